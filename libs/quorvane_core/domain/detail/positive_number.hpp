@@ -1,0 +1,34 @@
+#pragma once
+
+#include <compare>
+#include <string>
+
+#include <fmt/format.h>
+
+namespace quorvane_core::domain::detail {
+
+/// The shape every identifier and number of the model shares: one positive unsigned integer,
+/// totally ordered by its value, with no arithmetic. `Self` keeps each type distinct, so a round
+/// number where a participant identifier belongs does not compile.
+template <class Self, class Rep>
+class PositiveNumber {
+public:
+    using rep_type = Rep;
+
+    constexpr Rep value() const { return value_; }
+    /// The bare decimal number.
+    std::string display() const { return fmt::format("{}", value_); }
+
+    friend constexpr bool operator==(const Self& a, const Self& b) { return a.value_ == b.value_; }
+    friend constexpr std::strong_ordering operator<=>(const Self& a, const Self& b) {
+        return a.value_ <=> b.value_;
+    }
+
+protected:
+    explicit constexpr PositiveNumber(Rep value) : value_(value) {}
+
+private:
+    Rep value_;
+};
+
+}  // namespace quorvane_core::domain::detail

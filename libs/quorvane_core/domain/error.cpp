@@ -1,0 +1,33 @@
+#include "quorvane_core/domain/error.hpp"
+
+#include <fmt/format.h>
+
+namespace quorvane_core::domain::error {
+
+std::string_view word(IdentifierKind kind) {
+    switch (kind) {
+        case IdentifierKind::Tournament: return "tournament";
+        case IdentifierKind::Participant: return "participant";
+        case IdentifierKind::Encounter: return "encounter";
+    }
+    return "tournament";
+}
+
+std::string_view InvalidIdentifier::code() const {
+    switch (kind) {
+        case IdentifierKind::Tournament: return "DOM_INVALID_TOURNAMENT_ID";
+        case IdentifierKind::Participant: return "DOM_INVALID_PARTICIPANT_ID";
+        case IdentifierKind::Encounter: return "DOM_INVALID_ENCOUNTER_ID";
+    }
+    return "DOM_INVALID_TOURNAMENT_ID";
+}
+
+std::string InvalidIdentifier::message() const {
+    return fmt::format("{} identifier must be positive", word(kind));
+}
+
+std::string DuplicateEncounterParticipant::message() const {
+    return fmt::format("participant {} occupies more than one seat", participant);
+}
+
+}  // namespace quorvane_core::domain::error
