@@ -1,0 +1,93 @@
+#include "quorvane_core/diagnostics/canonical.hpp"
+
+#include <algorithm>
+
+#include <openssl/evp.h>
+
+#include "quorvane_core/defect.hpp"
+
+namespace quorvane_core::diagnostics::canonical {
+
+namespace {
+
+template <class Unsigned>
+void append_big_endian(std::vector<std::uint8_t>& buffer, Unsigned value) {
+    for (int shift = (static_cast<int>(sizeof(Unsigned)) - 1) * 8; shift >= 0; shift -= 8)
+        buffer.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+}  // namespace
+
+CanonicalWriter& CanonicalWriter::u8(std::uint8_t value) {
+    buffer_.push_back(value);
+    return *this;
+}
+
+CanonicalWriter& CanonicalWriter::u16(std::uint16_t value) {
+    append_big_endian(buffer_, value);
+    return *this;
+}
+
+CanonicalWriter& CanonicalWriter::u32(std::uint32_t value) {
+    append_big_endian(buffer_, value);
+    return *this;
+}
+
+CanonicalWriter& CanonicalWriter::i32(std::int32_t value) {
+    append_big_endian(buffer_, static_cast<std::uint32_t>(value));
+    return *this;
+}
+
+CanonicalWriter& CanonicalWriter::u64(std::uint64_t value) {
+    append_big_endian(buffer_, value);
+    return *this;
+}
+
+CanonicalWriter& CanonicalWriter::i64(std::int64_t value) {
+    append_big_endian(buffer_, static_cast<std::uint64_t>(value));
+    return *this;
+}
+
+CanonicalWriter& CanonicalWriter::length(std::uint64_t count) { return u64(count); }
+
+CanonicalWriter& CanonicalWriter::bytes(std::span<const std::uint8_t> bytes) {
+    u64(bytes.size());
+    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+    return *this;
+}
+
+CanonicalWriter& CanonicalWriter::str(std::string_view text) {
+    u64(text.size());
+    buffer_.insert(buffer_.end(), text.begin(), text.end());
+    return *this;
+}
+
+CanonicalWriter& CanonicalWriter::sorted_set(std::vector<std::vector<std::uint8_t>> encoded) {
+    // std::vector<uint8_t> compares bytewise as unsigned values, a proper prefix first.
+    std::sort(encoded.begin(), encoded.end());
+    u64(encoded.size());
+    for (const auto& element : encoded) buffer_.insert(buffer_.end(), element.begin(), element.end());
+    return *this;
+}
+
+CandidateDigest CandidateDigest::of_bytes(std::span<const std::uint8_t> bytes) {
+    std::array<std::uint8_t, 32> digest{};
+    unsigned int size = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_sha256(), nullptr) != 1 ||
+        size != digest.size())
+        throw Defect("SHA-256 digest could not be computed");
+    return CandidateDigest(digest);
+}
+
+std::string CandidateDigest::hex() const {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(64);
+    for (std::uint8_t byte : bytes_) {
+        text.push_back(kDigits[byte >> 4]);
+        text.push_back(kDigits[byte & 0x0f]);
+    }
+    return text;
+}
+
+}  // namespace quorvane_core::diagnostics::canonical
