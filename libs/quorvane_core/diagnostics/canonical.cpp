@@ -1,6 +1,7 @@
 #include "quorvane_core/diagnostics/canonical.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include <openssl/evp.h>
 
@@ -63,8 +64,15 @@ CanonicalWriter& CanonicalWriter::str(std::string_view text) {
 }
 
 CanonicalWriter& CanonicalWriter::sorted_set(std::vector<std::vector<std::uint8_t>> encoded) {
-    // std::vector<uint8_t> compares bytewise as unsigned values, a proper prefix first.
-    std::sort(encoded.begin(), encoded.end());
+    // Bytewise as unsigned values, a proper prefix first. Spelled out with memcmp: GCC 12 at -O2
+    // reports a spurious stringop-overread inside the vector's own <=>.
+    std::sort(encoded.begin(), encoded.end(), [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        std::size_t shared = std::min(a.size(), b.size());
+        if (shared != 0) {
+            if (int order = std::memcmp(a.data(), b.data(), shared); order != 0) return order < 0;
+        }
+        return a.size() < b.size();
+    });
     u64(encoded.size());
     for (const auto& element : encoded) buffer_.insert(buffer_.end(), element.begin(), element.end());
     return *this;
