@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "quorvane_core/diagnostics/canonical.hpp"
 #include "quorvane_core/display.hpp"
 #include "quorvane_core/domain/error.hpp"
 #include "quorvane_core/result.hpp"
@@ -38,6 +39,12 @@ public:
         // An i64 times a u64 cannot overflow 128 bits, and positive denominators keep the order.
         return static_cast<__int128>(numerator_) * static_cast<__int128>(other.denominator_) <=>
                static_cast<__int128>(other.numerator_) * static_cast<__int128>(denominator_);
+    }
+
+    /// The numerator as i64, then the denominator as u64. Lowest terms make equal values give
+    /// equal bytes.
+    void encode(diagnostics::canonical::CanonicalWriter& writer) const {
+        writer.i64(numerator_).u64(denominator_);
     }
 
     /// "3", "-2", "0", "1/2", "-3/2": never a mixed number, never spaces.
