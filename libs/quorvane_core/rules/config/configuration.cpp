@@ -1,0 +1,57 @@
+#include "quorvane_core/rules/config/configuration.hpp"
+
+#include <ranges>
+#include <vector>
+
+#include "quorvane_core/diagnostics/fingerprint.hpp"
+
+namespace quorvane_core::rules::config::configuration {
+
+namespace {
+
+constexpr bool is_method_byte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == ':' || c == '-';
+}
+
+}  // namespace
+
+Result<RandomMethod, ConfigurationError> RandomMethod::make(std::string_view text) {
+    if (text.empty() || text.size() > 64) return fail(error::InvalidRandomMethod{});
+    // Every byte of a non-ASCII character lies outside the allowed set.
+    for (char c : text)
+        if (!is_method_byte(c)) return fail(error::InvalidRandomMethod{});
+    return RandomMethod(std::string(text));
+}
+
+void RandomEvent::encode(diagnostics::canonical::CanonicalWriter& writer) const {
+    writer.str(parameter.text());
+    at.encode(writer);
+    value.encode(writer);
+    writer.str(method.text());
+    writer.u8(0).u32(recorded_at.value());
+}
+
+Result<void, ConfigurationError> TournamentConfiguration::insert(ParameterId parameter, ScopeKey at,
+                                                                 ParameterValue value, ValueSource source) {
+    ConfigurationKey key{parameter, at};
+    if (values_.contains(key)) return fail(error::AlreadySet{parameter, std::move(at)});
+    values_.emplace(std::move(key), ConfiguredValue{std::move(value), source});
+    return {};
+}
+
+std::optional<ConfiguredValue> TournamentConfiguration::value(ParameterId parameter, const ScopeKey& at) const {
+    auto found = values_.find(ConfigurationKey{parameter, at});
+    if (found == values_.end()) return std::nullopt;
+    return found->second;
+}
+
+void TournamentConfiguration::encode(diagnostics::canonical::CanonicalWriter& writer) const {
+    writer.tag("quorvane.configuration");
+    std::vector<diagnostics::fingerprint::ValueEntry> entries;
+    entries.reserve(values_.size());
+    for (const auto& [key, configured] : values_) entries.push_back({key.first, key.second, configured});
+    writer.set(entries);
+    writer.set(std::views::values(random_events_));
+}
+
+}  // namespace quorvane_core::rules::config::configuration
