@@ -1,0 +1,15 @@
+#include "quorvane_core/diagnostics/trace/level.hpp"
+
+namespace quorvane_core::diagnostics::trace::level {
+
+std::string_view keyword(TraceLevel level) {
+    switch (level) {
+        case TraceLevel::Off: return "OFF";
+        case TraceLevel::Summary: return "SUMMARY";
+        case TraceLevel::Decisions: return "DECISIONS";
+        case TraceLevel::Full: return "FULL";
+    }
+    return "OFF";
+}
+
+}  // namespace quorvane_core::diagnostics::trace::level
