@@ -1,0 +1,543 @@
+#include "quorvane_core/algorithms/matching/weighted_solver.hpp"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "quorvane_core/defect.hpp"
+
+namespace quorvane_core::algorithms::matching::weighted {
+namespace {
+
+// Duals are kept within plus or minus 2^125: with weights within 2^100 every slack,
+// dual[u] + dual[v] - 2w, then fits 128 bits without a check in the scan.
+constexpr __int128 kDualBound = static_cast<__int128>(1) << 125;
+
+// Position j taken round a cycle of `count` children (j may be negative).
+std::size_t cyclic(std::ptrdiff_t j, std::ptrdiff_t count) {
+    return static_cast<std::size_t>(((j % count) + count) % count);
+}
+
+}  // namespace
+
+Solver Solver::solve(const WeightedGraph& graph, bool maximum_cardinality) {
+    Solver solver(graph, maximum_cardinality);
+    solver.run();
+    return solver;
+}
+
+std::optional<std::size_t> Solver::partner(std::size_t vertex) const {
+    if (vertex >= vertex_count_) throw Defect("the partner is asked of a vertex of the graph");
+    if (n_ == 0 || mate_[vertex] == kNone) return std::nullopt;
+    return vertex_of(mate_[vertex]);
+}
+
+Solver::Solver(const WeightedGraph& graph, bool maximum_cardinality)
+    : vertex_count_(graph.vertex_count()), n_(0), m_(0), maximum_cardinality_(maximum_cardinality) {
+    const auto edges = graph.edges();
+    // Slots n to 2n - 1 and endpoints 2k + 1 must stay below kNone.
+    if (vertex_count_ >= kNone / 2 || edges.size() >= kNone / 2)
+        throw Defect("the graph is small enough for 32-bit vertex and endpoint numbers");
+    if (vertex_count_ == 0 || edges.empty()) return;  // nothing to match; every vertex stays unmatched
+    n_ = static_cast<Index>(vertex_count_);
+    m_ = static_cast<Index>(edges.size());
+
+    endpoint_vertex_.resize(2 * std::size_t{m_});
+    twice_weight_.resize(m_);
+    neighbour_begin_.assign(std::size_t{n_} + 1, 0);
+    __int128 largest_weight = 0;
+    for (Index k = 0; k < m_; ++k) {
+        endpoint_vertex_[2 * k] = static_cast<Index>(edges[k].u);
+        endpoint_vertex_[2 * k + 1] = static_cast<Index>(edges[k].v);
+        twice_weight_[k] = 2 * edges[k].weight;
+        largest_weight = std::max(largest_weight, edges[k].weight);
+        ++neighbour_begin_[edges[k].u + 1];
+        ++neighbour_begin_[edges[k].v + 1];
+    }
+    for (Index v = 0; v < n_; ++v) neighbour_begin_[v + 1] += neighbour_begin_[v];
+    neighbour_endpoint_.resize(2 * std::size_t{m_});
+    neighbour_vertex_.resize(2 * std::size_t{m_});
+    neighbour_twice_weight_.resize(2 * std::size_t{m_});
+    std::vector<Index> fill(neighbour_begin_.begin(), neighbour_begin_.end() - 1);
+    // Edge k gives its smaller vertex the endpoint 2k + 1 and its larger vertex the endpoint 2k;
+    // with the sorted edge list every vertex sees its neighbours in ascending order.
+    for (Index k = 0; k < m_; ++k) {
+        for (Index side = 0; side < 2; ++side) {
+            const Index here = endpoint_vertex_[2 * k + side];
+            const Index opposite = 2 * k + (side ^ 1);
+            const Index slot = fill[here]++;
+            neighbour_endpoint_[slot] = opposite;
+            neighbour_vertex_[slot] = endpoint_vertex_[opposite];
+            neighbour_twice_weight_[slot] = twice_weight_[k];
+        }
+    }
+
+    const std::size_t slots = 2 * std::size_t{n_};
+    mate_.assign(n_, kNone);
+    in_blossom_.resize(n_);
+    for (Index v = 0; v < n_; ++v) in_blossom_[v] = v;
+    label_.assign(slots, kFree);
+    label_end_.assign(slots, kNone);
+    blossom_parent_.assign(slots, kNone);
+    blossom_base_.assign(slots, kNone);
+    for (Index v = 0; v < n_; ++v) blossom_base_[v] = v;
+    blossom_children_.resize(slots);
+    blossom_endpoints_.resize(slots);
+    best_edge_.assign(slots, kNone);
+    blossom_best_edges_.resize(slots);
+    has_blossom_best_edges_.assign(slots, 0);
+    free_blossoms_.reserve(n_);
+    for (Index b = n_; b < 2 * n_; ++b) free_blossoms_.push_back(b);
+    dual_.assign(slots, 0);
+    std::fill(dual_.begin(), dual_.begin() + n_, largest_weight);
+    allowed_.assign(m_, 0);
+    queue_.reserve(n_);
+    path_.reserve(slots);
+    best_edge_to_.assign(slots, kNone);
+    leaf_stack_.reserve(n_);
+}
+
+void Solver::run() {
+    if (n_ == 0) return;
+    for (Index stage = 0; stage < n_; ++stage) {
+        start_stage();
+        bool augmented = false;
+        for (;;) {
+            while (!queue_.empty() && !augmented) {
+                const Index v = queue_.back();
+                queue_.pop_back();
+                augmented = scan(v);
+            }
+            if (augmented) break;
+
+            const Delta delta = choose_delta();
+            update_duals(delta.amount);
+            switch (delta.type) {
+            case DeltaType::EndOfRun:
+                return;  // no augmenting path is left: the matching is optimal
+            case DeltaType::FreeVertexEdge: {
+                allowed_[delta.edge] = 1;
+                Index i = endpoint_vertex_[2 * delta.edge];
+                if (label_[in_blossom_[i]] == kFree) i = endpoint_vertex_[2 * delta.edge + 1];
+                queue_.push_back(i);
+                break;
+            }
+            case DeltaType::OuterEdge:
+                allowed_[delta.edge] = 1;
+                queue_.push_back(endpoint_vertex_[2 * delta.edge]);
+                break;
+            case DeltaType::InnerBlossom:
+                expand_blossom(delta.blossom, false);
+                break;
+            case DeltaType::None:
+                unreachable("the delta step always chooses a type");
+            }
+        }
+        expand_zero_outer_blossoms();
+    }
+}
+
+// A stage: every label cleared, then every exposed vertex becomes the S-root of its own tree.
+void Solver::start_stage() {
+    std::fill(label_.begin(), label_.end(), kFree);
+    std::fill(best_edge_.begin(), best_edge_.end(), kNone);
+    for (Index b = n_; b < 2 * n_; ++b) {
+        has_blossom_best_edges_[b] = 0;
+        blossom_best_edges_[b].clear();
+    }
+    std::fill(allowed_.begin(), allowed_.end(), 0);
+    queue_.clear();
+    for (Index v = 0; v < n_; ++v)
+        if (mate_[v] == kNone && label_[in_blossom_[v]] == kFree) assign_label(v, kOuter, kNone);
+}
+
+// Scans the edges of the S-vertex v in neighbour order. Gives true when it augmented the matching.
+bool Solver::scan(Index v) {
+    const __int128 dual_v = dual_[v];  // duals change only in the delta step
+    for (Index entry = neighbour_begin_[v]; entry < neighbour_begin_[v + 1]; ++entry) {
+        const Index w = neighbour_vertex_[entry];
+        const Index bv = in_blossom_[v];  // a blossom made earlier in this scan may hold v now
+        const Index bw = in_blossom_[w];
+        if (bv == bw) continue;
+        const Index p = neighbour_endpoint_[entry];
+        const Index k = p >> 1;
+        __int128 s = 0;
+        if (!allowed_[k]) {
+            s = dual_v + dual_[w] - neighbour_twice_weight_[entry];
+            if (s <= 0) allowed_[k] = 1;
+        }
+        if (allowed_[k]) {
+            if (label_[bw] == kFree) {
+                assign_label(w, kInner, p ^ 1);
+            } else if (label_[bw] == kOuter) {
+                const Index base = trace_back(v, w);
+                if (base != kNone) {
+                    add_blossom(base, k);
+                } else {
+                    augment_matching(k);
+                    return true;
+                }
+            } else if (label_[w] == kFree) {
+                // w lies inside a T-blossom and is now reached from outside it.
+                label_[w] = kInner;
+                label_end_[w] = p ^ 1;
+            }
+        } else if (label_[bw] == kOuter) {
+            if (best_edge_[bv] == kNone || s < slack(best_edge_[bv])) best_edge_[bv] = k;
+        } else if (label_[w] == kFree) {
+            if (best_edge_[w] == kNone || s < slack(best_edge_[w])) best_edge_[w] = k;
+        }
+    }
+    return false;
+}
+
+// The delta step's choice. Candidates are taken in this order and a later one replaces the
+// current one only when strictly smaller.
+Solver::Delta Solver::choose_delta() const {
+    Delta delta;
+    if (!maximum_cardinality_) {
+        delta.type = DeltaType::EndOfRun;
+        delta.amount = *std::min_element(dual_.begin(), dual_.begin() + n_);
+    }
+    for (Index v = 0; v < n_; ++v) {
+        if (label_[in_blossom_[v]] != kFree || best_edge_[v] == kNone) continue;
+        const __int128 d = slack(best_edge_[v]);
+        if (delta.type == DeltaType::None || d < delta.amount)
+            delta = {DeltaType::FreeVertexEdge, d, best_edge_[v], kNone};
+    }
+    for (Index b = 0; b < 2 * n_; ++b) {
+        if (!top_level(b) || label_[b] != kOuter || best_edge_[b] == kNone) continue;
+        const __int128 d = slack(best_edge_[b]) / 2;  // the slack of an edge between S-blossoms is even
+        if (delta.type == DeltaType::None || d < delta.amount)
+            delta = {DeltaType::OuterEdge, d, best_edge_[b], kNone};
+    }
+    for (Index b = n_; b < 2 * n_; ++b) {
+        if (!in_use(b) || !top_level(b) || label_[b] != kInner) continue;
+        if (delta.type == DeltaType::None || dual_[b] < delta.amount)
+            delta = {DeltaType::InnerBlossom, dual_[b], kNone, b};
+    }
+    if (delta.type == DeltaType::None) {
+        // Only in maximum-cardinality mode: no tree can grow any further.
+        delta.type = DeltaType::EndOfRun;
+        delta.amount = std::max<__int128>(0, *std::min_element(dual_.begin(), dual_.begin() + n_));
+    }
+    return delta;
+}
+
+void Solver::update_duals(__int128 delta) {
+    auto move = [](__int128& dual, __int128 by) {
+        if (__builtin_add_overflow(dual, by, &dual) || dual > kDualBound || dual < -kDualBound)
+            throw Defect("the duals stay within plus or minus 2^125");
+    };
+    for (Index v = 0; v < n_; ++v) {
+        const std::uint8_t label = label_[in_blossom_[v]];
+        if (label == kOuter)
+            move(dual_[v], -delta);
+        else if (label == kInner)
+            move(dual_[v], delta);
+    }
+    for (Index b = n_; b < 2 * n_; ++b) {
+        if (!in_use(b) || !top_level(b)) continue;
+        if (label_[b] == kOuter)
+            move(dual_[b], delta);
+        else if (label_[b] == kInner)
+            move(dual_[b], -delta);
+    }
+}
+
+// End of an augmenting stage: S-blossoms whose dual came down to zero are dissolved.
+void Solver::expand_zero_outer_blossoms() {
+    for (Index b = n_; b < 2 * n_; ++b)
+        if (top_level(b) && in_use(b) && label_[b] == kOuter && dual_[b] == 0) expand_blossom(b, true);
+}
+
+template <class Visit>
+Solver::Index Solver::find_leaf(Index b, Visit&& visit) {
+    if (b < n_) return visit(b) ? b : kNone;
+    leaf_stack_.clear();
+    leaf_stack_.emplace_back(b, 0);
+    while (!leaf_stack_.empty()) {
+        const Index blossom = leaf_stack_.back().first;
+        const Index next = leaf_stack_.back().second;
+        const std::vector<Index>& children = blossom_children_[blossom];
+        if (next == children.size()) {
+            leaf_stack_.pop_back();
+            continue;
+        }
+        leaf_stack_.back().second = next + 1;
+        const Index child = children[next];
+        if (child >= n_)
+            leaf_stack_.emplace_back(child, 0);
+        else if (visit(child))
+            return child;
+    }
+    return kNone;
+}
+
+// Labels the top-level blossom of w with t, reached through the endpoint p. A T-blossom's base is
+// matched, and its mate's blossom becomes S at once. The S-blossom's vertices are queued; a
+// T-blossom's own vertices never are.
+void Solver::assign_label(Index w, std::uint8_t t, Index p) {
+    Index b = in_blossom_[w];
+    label_[w] = label_[b] = t;
+    label_end_[w] = label_end_[b] = p;
+    best_edge_[w] = best_edge_[b] = kNone;
+    if (t == kInner) {
+        const Index q = mate_[blossom_base_[b]];
+        if (q == kNone) throw Defect("the base of a blossom labelled T is matched");
+        const Index x = vertex_of(q);
+        const Index bx = in_blossom_[x];
+        label_[x] = label_[bx] = kOuter;
+        label_end_[x] = label_end_[bx] = q ^ 1;
+        best_edge_[x] = best_edge_[bx] = kNone;
+        b = bx;
+    }
+    for_each_leaf(b, [&](Index leaf) { queue_.push_back(leaf); });
+}
+
+// Walks up the trees of the S-vertices v and w in turn, leaving breadcrumbs. Gives the base of
+// the blossom their paths close, or none when they reach two different roots: then the edge
+// between them completes an augmenting path.
+Solver::Index Solver::trace_back(Index v, Index w) {
+    path_.clear();
+    Index base = kNone;
+    Index x = v;
+    Index y = w;
+    while (x != kNone || y != kNone) {
+        const Index b = in_blossom_[x];
+        if (label_[b] & kBreadcrumb) {
+            base = blossom_base_[b];
+            break;
+        }
+        path_.push_back(b);
+        label_[b] = kOuter | kBreadcrumb;
+        if (label_end_[b] == kNone) {
+            x = kNone;  // the root of this tree
+        } else {
+            x = vertex_of(label_end_[b]);               // through the T-blossom above ...
+            x = vertex_of(label_end_[in_blossom_[x]]);  // ... to the next S-blossom
+        }
+        if (y != kNone) std::swap(x, y);
+    }
+    for (Index b : path_) label_[b] = kOuter;
+    return base;
+}
+
+// Makes a new S-blossom of the cycle closed by edge k through the blossom of `base`.
+void Solver::add_blossom(Index base, Index k) {
+    const Index bb = in_blossom_[base];
+    Index bv = in_blossom_[endpoint_vertex_[2 * k]];
+    Index bw = in_blossom_[endpoint_vertex_[2 * k + 1]];
+    if (free_blossoms_.empty()) throw Defect("at most n/2 blossoms are in use at a time");
+    const Index b = free_blossoms_.back();
+    free_blossoms_.pop_back();
+    blossom_base_[b] = base;
+    blossom_parent_[b] = kNone;
+    blossom_parent_[bb] = b;
+
+    std::vector<Index>& children = blossom_children_[b];
+    std::vector<Index>& endpoints = blossom_endpoints_[b];
+    children.clear();
+    endpoints.clear();
+    while (bv != bb) {
+        blossom_parent_[bv] = b;
+        children.push_back(bv);
+        endpoints.push_back(label_end_[bv]);
+        bv = in_blossom_[vertex_of(label_end_[bv])];
+    }
+    children.push_back(bb);
+    std::reverse(children.begin(), children.end());
+    std::reverse(endpoints.begin(), endpoints.end());
+    endpoints.push_back(2 * k);
+    while (bw != bb) {
+        blossom_parent_[bw] = b;
+        children.push_back(bw);
+        endpoints.push_back(label_end_[bw] ^ 1);
+        bw = in_blossom_[vertex_of(label_end_[bw])];
+    }
+
+    label_[b] = kOuter;
+    label_end_[b] = label_end_[bb];
+    dual_[b] = 0;
+    for_each_leaf(b, [&](Index leaf) {
+        if (label_[in_blossom_[leaf]] == kInner) queue_.push_back(leaf);  // T-vertices become S
+        in_blossom_[leaf] = b;
+    });
+
+    // The least-slack edge from the new blossom to each neighbouring S-blossom, gathered from the
+    // children's own lists, or from their vertices' edges where a child has none.
+    std::fill(best_edge_to_.begin(), best_edge_to_.end(), kNone);
+    auto consider = [&](Index edge) {
+        Index j = endpoint_vertex_[2 * edge + 1];
+        if (in_blossom_[j] == b) j = endpoint_vertex_[2 * edge];
+        const Index bj = in_blossom_[j];
+        if (bj != b && label_[bj] == kOuter &&
+            (best_edge_to_[bj] == kNone || slack(edge) < slack(best_edge_to_[bj])))
+            best_edge_to_[bj] = edge;
+    };
+    for (Index c : children) {
+        if (has_blossom_best_edges_[c]) {
+            for (Index edge : blossom_best_edges_[c]) consider(edge);
+        } else {
+            for_each_leaf(c, [&](Index leaf) {
+                for (Index entry = neighbour_begin_[leaf]; entry < neighbour_begin_[leaf + 1]; ++entry)
+                    consider(neighbour_endpoint_[entry] >> 1);
+            });
+        }
+        has_blossom_best_edges_[c] = 0;
+        blossom_best_edges_[c].clear();
+        best_edge_[c] = kNone;
+    }
+    std::vector<Index>& best_edges = blossom_best_edges_[b];
+    best_edges.clear();
+    for (Index edge : best_edge_to_)
+        if (edge != kNone) best_edges.push_back(edge);
+    has_blossom_best_edges_[b] = 1;
+    best_edge_[b] = kNone;
+    for (Index edge : best_edges)
+        if (best_edge_[b] == kNone || slack(edge) < slack(best_edge_[b])) best_edge_[b] = edge;
+}
+
+// Flips the matched and unmatched edges along the augmenting path through edge k: from each end
+// of k back to the root of its tree.
+void Solver::augment_matching(Index k) {
+    const std::pair<Index, Index> starts[2] = {{endpoint_vertex_[2 * k], 2 * k + 1},
+                                               {endpoint_vertex_[2 * k + 1], 2 * k}};
+    for (auto [s, p] : starts) {
+        for (;;) {
+            const Index bs = in_blossom_[s];
+            if (bs >= n_) augment_blossom(bs, s);
+            mate_[s] = p;
+            if (label_end_[bs] == kNone) break;  // reached the root
+            const Index t = vertex_of(label_end_[bs]);
+            const Index bt = in_blossom_[t];
+            s = vertex_of(label_end_[bt]);
+            const Index j = vertex_of(label_end_[bt] ^ 1);
+            if (bt >= n_) augment_blossom(bt, j);
+            mate_[j] = label_end_[bt];
+            p = label_end_[bt] ^ 1;
+        }
+    }
+}
+
+Solver::Index Solver::position_of_child(Index b, Index child, const char* expectation) const {
+    const std::vector<Index>& children = blossom_children_[b];
+    const auto found = std::find(children.begin(), children.end(), child);
+    if (found == children.end()) throw Defect(expectation);
+    return static_cast<Index>(found - children.begin());
+}
+
+// Flips the edges inside blossom b along the even path from v to the base, so that v becomes
+// the new base.
+void Solver::augment_blossom(Index b, Index v) {
+    Index t = v;
+    while (blossom_parent_[t] != b) {
+        t = blossom_parent_[t];
+        if (t == kNone) throw Defect("the sub-blossom belongs to the blossom");
+    }
+    if (t >= n_) augment_blossom(t, v);
+    std::vector<Index>& children = blossom_children_[b];
+    std::vector<Index>& endpoints = blossom_endpoints_[b];
+    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(children.size());
+    const Index i = position_of_child(b, t, "the sub-blossom belongs to the blossom");
+    // Go round the cycle in the direction that gives an even-length path to the base.
+    std::ptrdiff_t j = i;
+    std::ptrdiff_t step = -1;
+    Index trick = 1;
+    if (i & 1) {
+        j -= count;
+        step = 1;
+        trick = 0;
+    }
+    while (j != 0) {
+        j += step;
+        Index child = children[cyclic(j, count)];
+        const Index p = endpoints[cyclic(j - trick, count)] ^ trick;
+        if (child >= n_) augment_blossom(child, vertex_of(p));
+        j += step;
+        child = children[cyclic(j, count)];
+        if (child >= n_) augment_blossom(child, vertex_of(p ^ 1));
+        mate_[vertex_of(p)] = p ^ 1;
+        mate_[vertex_of(p ^ 1)] = p;
+    }
+    std::rotate(children.begin(), children.begin() + i, children.end());
+    std::rotate(endpoints.begin(), endpoints.begin() + i, endpoints.end());
+    blossom_base_[b] = blossom_base_[children[0]];
+}
+
+// Dissolves the top-level blossom b into its sub-blossoms. At the end of a stage, sub-blossoms
+// whose dual is zero are dissolved too. A T-blossom dissolved in mid-stage passes its label on to
+// the sub-blossoms along the even path from its entry to its base.
+void Solver::expand_blossom(Index b, bool end_of_stage) {
+    for (Index s : blossom_children_[b]) {
+        blossom_parent_[s] = kNone;
+        if (s < n_) {
+            in_blossom_[s] = s;
+        } else if (end_of_stage && dual_[s] == 0) {
+            expand_blossom(s, true);
+        } else {
+            for_each_leaf(s, [&](Index leaf) { in_blossom_[leaf] = s; });
+        }
+    }
+    if (!end_of_stage && label_[b] == kInner) relabel_expanded_inner_blossom(b);
+
+    label_[b] = kFree;
+    label_end_[b] = kNone;
+    blossom_children_[b].clear();
+    blossom_endpoints_[b].clear();
+    blossom_base_[b] = kNone;
+    has_blossom_best_edges_[b] = 0;
+    blossom_best_edges_[b].clear();
+    best_edge_[b] = kNone;
+    free_blossoms_.push_back(b);
+}
+
+void Solver::relabel_expanded_inner_blossom(Index b) {
+    const std::vector<Index>& children = blossom_children_[b];
+    const std::vector<Index>& endpoints = blossom_endpoints_[b];
+    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(children.size());
+    const Index entry_child = in_blossom_[vertex_of(label_end_[b] ^ 1)];
+    std::ptrdiff_t j = position_of_child(b, entry_child, "the entry child belongs to the blossom");
+    std::ptrdiff_t step = -1;
+    Index trick = 1;
+    if (j & 1) {
+        j -= count;
+        step = 1;
+        trick = 0;
+    }
+    // The sub-blossoms on the even path from the entry child to the base alternate T and S.
+    Index p = label_end_[b];
+    while (j != 0) {
+        label_[vertex_of(p ^ 1)] = kFree;
+        label_[vertex_of(endpoints[cyclic(j - trick, count)] ^ trick ^ 1)] = kFree;
+        assign_label(vertex_of(p ^ 1), kInner, p);
+        allowed_[endpoints[cyclic(j - trick, count)] >> 1] = 1;
+        j += step;
+        p = endpoints[cyclic(j - trick, count)] ^ trick;
+        allowed_[p >> 1] = 1;
+        j += step;
+    }
+    // The base's sub-blossom becomes T without labelling its mate, which is already labelled.
+    Index bv = children[cyclic(j, count)];
+    label_[vertex_of(p ^ 1)] = label_[bv] = kInner;
+    label_end_[vertex_of(p ^ 1)] = label_end_[bv] = p;
+    best_edge_[bv] = kNone;
+    // The sub-blossoms on the odd path stay free, unless a vertex of theirs was reached from
+    // outside: then that vertex labels its sub-blossom T.
+    j += step;
+    while (children[cyclic(j, count)] != entry_child) {
+        bv = children[cyclic(j, count)];
+        if (label_[bv] == kOuter) {
+            j += step;
+            continue;
+        }
+        const Index reached = find_leaf(bv, [&](Index leaf) { return label_[leaf] != kFree; });
+        if (reached != kNone) {
+            label_[reached] = kFree;
+            label_[vertex_of(mate_[blossom_base_[bv]])] = kFree;
+            assign_label(reached, kInner, label_end_[reached]);
+        }
+        j += step;
+    }
+}
+
+}  // namespace quorvane_core::algorithms::matching::weighted

@@ -1,0 +1,157 @@
+#pragma once
+
+// Edmonds' blossom algorithm in Galil's primal-dual formulation, O(n^3), on exact signed 128-bit
+// integers. Vertex duals are kept doubled, so that no fraction ever arises: the slack of an edge
+// (u, v, w) is dual[u] + dual[v] - 2w.
+//
+// Several maximum-weight matchings of one graph are common (equal weights everywhere in a bracket
+// without history). Which one the solver returns follows from the order in which it scans vertices
+// and edges, the stack discipline of its queue, the numbering of its blossom slots and its
+// tie-breaks among equal slacks. All of these are fixed below and the rest of the engine relies on
+// them; changing any of them may change the pairing that is produced.
+//
+// Numbering. Edge k is the k-th edge of the graph's sorted list. It has two endpoints: 2k at its
+// smaller vertex and 2k + 1 at its larger vertex; the endpoint opposite to p is p ^ 1. Vertices
+// 0 to n - 1 are the trivial blossoms; n to 2n - 1 are slots for blossoms made of several.
+//
+// Phases of one run:
+// - a stage labels every exposed vertex S (outer) and grows alternating trees from them;
+// - a substage scans the queued S-vertices: a tight edge to a free blossom labels it T (inner), a
+//   tight edge between two S-blossoms either closes a blossom or reveals an augmenting path;
+// - when the queue runs dry, the delta step changes the duals by the least amount that makes a
+//   new edge tight (types 2 and 3) or brings a T-blossom's dual to zero (type 4, it is expanded),
+//   or ends the run (type 1);
+// - an augmentation ends the stage; S-blossoms whose dual is zero are then expanded.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "quorvane_core/algorithms/matching/weighted.hpp"
+
+namespace quorvane_core::algorithms::matching::weighted {
+
+class Solver {
+public:
+    /// A maximum-weight matching of `graph`; with `maximum_cardinality`, one of maximum weight
+    /// among the matchings of maximum cardinality. The returned state is read with `partner`.
+    static Solver solve(const WeightedGraph& graph, bool maximum_cardinality);
+
+    std::size_t vertex_count() const { return vertex_count_; }
+    /// The vertex matched to `vertex`, or none.
+    std::optional<std::size_t> partner(std::size_t vertex) const;
+
+private:
+    // Vertex, blossom, edge and endpoint numbers. 32 bits keep the scanned arrays compact; the
+    // solver refuses, as a defect, a graph too large for them.
+    using Index = std::uint32_t;
+    static constexpr Index kNone = UINT32_MAX;
+
+    // Labels of top-level blossoms, and of vertices inside a T-blossom (kInner: reached from
+    // outside). kBreadcrumb is or-ed onto kOuter while a trace-back walks up the trees.
+    static constexpr std::uint8_t kFree = 0;
+    static constexpr std::uint8_t kOuter = 1;
+    static constexpr std::uint8_t kInner = 2;
+    static constexpr std::uint8_t kBreadcrumb = 4;
+
+    enum class DeltaType : std::uint8_t {
+        None,
+        EndOfRun = 1,
+        FreeVertexEdge = 2,
+        OuterEdge = 3,
+        InnerBlossom = 4
+    };
+    struct Delta {
+        DeltaType type = DeltaType::None;
+        __int128 amount = 0;
+        Index edge = kNone;     // types 2 and 3
+        Index blossom = kNone;  // type 4
+    };
+
+    Solver(const WeightedGraph& graph, bool maximum_cardinality);
+
+    void run();
+    void start_stage();
+    bool scan(Index v);
+    Delta choose_delta() const;
+    void update_duals(__int128 delta);
+    void expand_zero_outer_blossoms();
+
+    void assign_label(Index w, std::uint8_t t, Index p);
+    Index trace_back(Index v, Index w);
+    void add_blossom(Index base, Index k);
+    void augment_matching(Index k);
+    void augment_blossom(Index b, Index v);
+    void expand_blossom(Index b, bool end_of_stage);
+    void relabel_expanded_inner_blossom(Index b);
+
+    Index vertex_of(Index endpoint) const { return endpoint_vertex_[endpoint]; }
+    __int128 slack(Index k) const {
+        return dual_[endpoint_vertex_[2 * k]] + dual_[endpoint_vertex_[2 * k + 1]] - twice_weight_[k];
+    }
+    bool in_use(Index b) const { return blossom_base_[b] != kNone; }
+    bool top_level(Index b) const { return blossom_parent_[b] == kNone; }
+    Index position_of_child(Index b, Index child, const char* expectation) const;
+    /// Calls `visit` on the leaves of `b` in child order until it returns true; gives that leaf,
+    /// or none.
+    template <class Visit>
+    Index find_leaf(Index b, Visit&& visit);
+    template <class Visit>
+    void for_each_leaf(Index b, Visit&& visit) {
+        find_leaf(b, [&](Index leaf) {
+            visit(leaf);
+            return false;
+        });
+    }
+
+    std::size_t vertex_count_;
+    Index n_;
+    Index m_;
+    bool maximum_cardinality_;
+
+    // The graph, copied into flat arrays. Edge k's endpoints 2k and 2k + 1 stand at the vertices
+    // endpoint_vertex_[2k] < endpoint_vertex_[2k + 1]; twice_weight_[k] is 2w.
+    std::vector<Index> endpoint_vertex_;
+    std::vector<__int128> twice_weight_;
+    // The neighbour lists, in edge order (so in ascending neighbour order): the entries of vertex
+    // v are neighbour_begin_[v] to neighbour_begin_[v + 1] - 1. Each entry is the opposite
+    // endpoint, its vertex and twice the edge's weight, side by side for the scan.
+    std::vector<Index> neighbour_begin_;
+    std::vector<Index> neighbour_endpoint_;
+    std::vector<Index> neighbour_vertex_;
+    std::vector<__int128> neighbour_twice_weight_;
+
+    // Per vertex.
+    std::vector<Index> mate_;        // the opposite endpoint of the matched edge, or none
+    std::vector<Index> in_blossom_;  // the top-level blossom containing the vertex
+    // Per blossom slot (vertices included).
+    std::vector<std::uint8_t> label_;
+    std::vector<Index> label_end_;  // the opposite endpoint of the edge that gave the label
+    std::vector<Index> blossom_parent_;
+    std::vector<Index> blossom_base_;  // none marks a free slot
+    // Sub-blossoms from the one holding the base round the cycle; endpoint i lies in child i and
+    // belongs to the edge joining child i to child i + 1 (cyclically). Released slots keep their
+    // capacity, so blossoms are made without allocating once the run has warmed up.
+    std::vector<std::vector<Index>> blossom_children_;
+    std::vector<std::vector<Index>> blossom_endpoints_;
+    // For a free vertex (or one inside a T-blossom): its least-slack edge to an S-vertex. For a
+    // top-level S-blossom: its least-slack edge to another S-blossom.
+    std::vector<Index> best_edge_;
+    // For a non-trivial top-level S-blossom: its least-slack edge to each neighbouring
+    // S-blossom, in ascending order of that blossom's number.
+    std::vector<std::vector<Index>> blossom_best_edges_;
+    std::vector<std::uint8_t> has_blossom_best_edges_;
+    std::vector<Index> free_blossoms_;   // a stack: released slots are reused first
+    std::vector<__int128> dual_;         // doubled for vertices
+    std::vector<std::uint8_t> allowed_;  // per edge: known to have zero slack
+    std::vector<Index> queue_;           // S-vertices to scan, used as a stack
+
+    // Scratch space, kept between uses.
+    std::vector<Index> path_;
+    std::vector<Index> best_edge_to_;
+    std::vector<std::pair<Index, Index>> leaf_stack_;
+};
+
+}  // namespace quorvane_core::algorithms::matching::weighted
