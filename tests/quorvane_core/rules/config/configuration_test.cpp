@@ -34,8 +34,11 @@ TEST(RandomMethodText, IsOneToSixtyFourAllowedBytes) {
         SCOPED_TRACE(row.text);
         auto method = RandomMethod::make(row.text);
         EXPECT_EQ(method.ok(), row.valid);
-        if (method.ok()) EXPECT_EQ(method.value().text(), row.text);
-        else EXPECT_EQ(method.error().code(), "CFG_INVALID_RANDOM_METHOD");
+        if (method.ok()) {
+            EXPECT_EQ(method.value().text(), row.text);
+        } else {
+            EXPECT_EQ(method.error().code(), "CFG_INVALID_RANDOM_METHOD");
+        }
     }
 }
 
