@@ -49,6 +49,9 @@ class ConfigurationAccess {
 public:
     ConfigurationAccess(const ConfigurationSchema<S>& schema, const TournamentConfiguration& configuration)
         : schema_(schema), configuration_(configuration) {}
+    // The access borrows: a temporary schema or configuration would be gone before the reads.
+    ConfigurationAccess(ConfigurationSchema<S>&&, const TournamentConfiguration&) = delete;
+    ConfigurationAccess(const ConfigurationSchema<S>&, TournamentConfiguration&&) = delete;
 
     const ConfigurationSchema<S>& schema() const { return schema_; }
     const TournamentConfiguration& configuration() const { return configuration_; }

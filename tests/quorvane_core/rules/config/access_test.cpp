@@ -13,6 +13,11 @@ using namespace testing;
 
 using ToyAccess = ConfigurationAccess<ToyState>;
 
+// The access borrows its schema and configuration, so it cannot be built over temporaries.
+static_assert(!std::is_constructible_v<ToyAccess, const ConfigurationSchema<ToyState>&, TournamentConfiguration&&>);
+static_assert(!std::is_constructible_v<ToyAccess, ConfigurationSchema<ToyState>&&, const TournamentConfiguration&>);
+static_assert(std::is_constructible_v<ToyAccess, const ConfigurationSchema<ToyState>&, const TournamentConfiguration&>);
+
 TEST(AccessGetAt, LogsTheDefaultsTargetBeforeTheParameterItself) {
     TournamentConfiguration empty;
     ToyAccess access(toy_schema(), empty);

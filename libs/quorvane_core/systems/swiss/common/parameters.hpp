@@ -1,0 +1,85 @@
+#pragma once
+
+// The configuration vocabulary of the Swiss rules: the eight parameters a tournament may or must
+// configure, with their types, defaults, permitted sources and descriptions, and the small
+// readers the Dutch engine and the tournament service share (the scoring points, the configured
+// initial colour) together with the round context against which the conditional parameters are
+// judged. Every call recomputes from its arguments.
+
+#include <cstdint>
+#include <optional>
+
+#include "quorvane_core/chess/colour.hpp"
+#include "quorvane_core/domain/points.hpp"
+#include "quorvane_core/domain/round.hpp"
+#include "quorvane_core/result.hpp"
+#include "quorvane_core/rules/config/access.hpp"
+#include "quorvane_core/rules/config/parameter.hpp"
+#include "quorvane_core/rules/config/schema.hpp"
+#include "quorvane_core/systems/swiss/common/error.hpp"
+
+namespace quorvane_core::systems::swiss::common::parameters {
+
+using chess::colour::ChessColour;
+using domain::points::Points;
+using domain::round::RoundNumber;
+using error::SwissError;
+using rules::config::parameter::ParameterId;
+
+// The Swiss parameters; every one has tournament scope.
+inline constexpr ParameterId kNumberOfRounds{"swiss.number_of_rounds"};
+inline constexpr ParameterId kInitialColour{"swiss.initial_colour"};
+inline constexpr ParameterId kPabPoints{"swiss.pab.points"};
+inline constexpr ParameterId kWinPoints{"scoring.points.win"};
+inline constexpr ParameterId kDrawPoints{"scoring.points.draw"};
+inline constexpr ParameterId kLossPoints{"scoring.points.loss"};
+inline constexpr ParameterId kAbsencePoints{"swiss.absence.points"};
+inline constexpr ParameterId kLateEntryMissedRoundPoints{"swiss.late_entry.missed_round_points"};
+
+/// The context of one round: the state over which the round-level procedures run and the
+/// argument of the schema's applicability predicates.
+struct SwissRoundContext {
+    std::uint64_t players;                      // participants to be paired in the round
+    std::uint64_t players_without_played_game;  // of them, those with no game that counts as played
+    std::uint64_t pab_eligible_players;         // of them, those who may still receive the PAB
+    RoundNumber round;                          // the round to be paired
+
+    // The context is built from the round's derived state by `of`, declared here beside the
+    // fields it fills.
+
+    bool operator==(const SwissRoundContext&) const = default;
+};
+
+/// The Swiss schema over the round context. Built once; the same schema on every call.
+const rules::config::schema::ConfigurationSchema<SwissRoundContext>& schema();
+
+/// Every access to a Swiss configuration reads through the Swiss schema.
+using SwissAccess = rules::config::access::ConfigurationAccess<SwissRoundContext>;
+
+/// The points of a game result.
+struct ScoringPoints {
+    Points win;
+    Points draw;
+    Points loss;
+
+    /// Reads the win, draw and loss points, in this order, at the tournament key. The first
+    /// failure wins: a refused read (its CFG_ error), SWS_MISSING_PARAMETER for a parameter
+    /// without any value, SWS_PARAMETER_TYPE for a value that is not points.
+    static Result<ScoringPoints, SwissError> read(const SwissAccess& access);
+
+    bool operator==(const ScoringPoints&) const = default;
+};
+
+/// The configured initial colour (C.04.3 Art. 5.1): White for "white", Black for "black",
+/// nothing when it has not been drawn or supplied; a refused read gives its CFG_ error and any
+/// other value SWS_PARAMETER_TYPE naming "swiss.initial_colour".
+Result<std::optional<ChessColour>, SwissError> initial_colour(const SwissAccess& access);
+
+/// Whether the initial colour is needed: at least two players, none of whom has played a game,
+/// and an even number of them or someone who may receive the pairing-allocated bye.
+bool needs_initial_colour(const SwissRoundContext& context);
+
+/// Whether a pairing-allocated bye is awarded: an odd number of players.
+bool awards_a_pab(const SwissRoundContext& context);
+
+}  // namespace quorvane_core::systems::swiss::common::parameters
