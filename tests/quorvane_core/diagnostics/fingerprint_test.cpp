@@ -31,13 +31,16 @@ Bytes encoded(const T& value) {
 
 Bytes cat(std::initializer_list<Bytes> parts) {
     Bytes all;
-    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    for (const Bytes& part : parts)
+        for (std::uint8_t byte : part) all.push_back(byte);
     return all;
 }
 
+/// An 8-byte big-endian length, then the bytes.
 Bytes text(std::string_view s) {
-    Bytes bytes = {0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(s.size())};
-    bytes.insert(bytes.end(), s.begin(), s.end());
+    Bytes bytes;
+    for (int shift = 56; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(s.size() >> shift));
+    for (char c : s) bytes.push_back(static_cast<std::uint8_t>(c));
     return bytes;
 }
 
