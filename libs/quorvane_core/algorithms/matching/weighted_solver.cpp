@@ -82,7 +82,7 @@ Solver::Solver(const WeightedGraph& graph, bool maximum_cardinality)
     for (Index v = 0; v < n_; ++v) blossom_base_[v] = v;
     blossom_children_.resize(slots);
     blossom_endpoints_.resize(slots);
-    best_edge_.assign(slots, kNone);
+    best_edge_.assign(slots, EdgeRecord{});
     blossom_best_edges_.resize(slots);
     has_blossom_best_edges_.assign(slots, 0);
     free_blossoms_.reserve(n_);
@@ -139,7 +139,7 @@ void Solver::run() {
 // A stage: every label cleared, then every exposed vertex becomes the S-root of its own tree.
 void Solver::start_stage() {
     std::fill(label_.begin(), label_.end(), kFree);
-    std::fill(best_edge_.begin(), best_edge_.end(), kNone);
+    std::fill(best_edge_.begin(), best_edge_.end(), EdgeRecord{});
     for (Index b = n_; b < 2 * n_; ++b) {
         has_blossom_best_edges_[b] = 0;
         blossom_best_edges_[b].clear();
@@ -152,23 +152,34 @@ void Solver::start_stage() {
 
 // Scans the edges of the S-vertex v in neighbour order. Gives true when it augmented the matching.
 bool Solver::scan(Index v) {
-    const __int128 dual_v = dual_[v];  // duals change only in the delta step
+    // These arrays keep their size for the whole run. Local pointers spare the reloads that the
+    // byte-sized stores below would otherwise force on every edge.
+    const Index* const neighbour_vertex = neighbour_vertex_.data();
+    const Index* const neighbour_endpoint = neighbour_endpoint_.data();
+    const __int128* const neighbour_twice_weight = neighbour_twice_weight_.data();
+    const Index* const in_blossom = in_blossom_.data();
+    const std::uint8_t* const label = label_.data();
+    std::uint8_t* const allowed = allowed_.data();
+    const __int128* const dual = dual_.data();
+    EdgeRecord* const best_edge = best_edge_.data();
+    const __int128 dual_v = dual[v];  // duals change only in the delta step
+
     for (Index entry = neighbour_begin_[v]; entry < neighbour_begin_[v + 1]; ++entry) {
-        const Index w = neighbour_vertex_[entry];
-        const Index bv = in_blossom_[v];  // a blossom made earlier in this scan may hold v now
-        const Index bw = in_blossom_[w];
+        const Index w = neighbour_vertex[entry];
+        const Index bv = in_blossom[v];  // a blossom made earlier in this scan may hold v now
+        const Index bw = in_blossom[w];
         if (bv == bw) continue;
-        const Index p = neighbour_endpoint_[entry];
+        const Index p = neighbour_endpoint[entry];
         const Index k = p >> 1;
         __int128 s = 0;
-        if (!allowed_[k]) {
-            s = dual_v + dual_[w] - neighbour_twice_weight_[entry];
-            if (s <= 0) allowed_[k] = 1;
+        if (!allowed[k]) {
+            s = dual_v + dual[w] - neighbour_twice_weight[entry];
+            if (s <= 0) allowed[k] = 1;
         }
-        if (allowed_[k]) {
-            if (label_[bw] == kFree) {
+        if (allowed[k]) {
+            if (label[bw] == kFree) {
                 assign_label(w, kInner, p ^ 1);
-            } else if (label_[bw] == kOuter) {
+            } else if (label[bw] == kOuter) {
                 const Index base = trace_back(v, w);
                 if (base != kNone) {
                     add_blossom(base, k);
@@ -181,10 +192,12 @@ bool Solver::scan(Index v) {
                 label_[w] = kInner;
                 label_end_[w] = p ^ 1;
             }
-        } else if (label_[bw] == kOuter) {
-            if (best_edge_[bv] == kNone || s < slack(best_edge_[bv])) best_edge_[bv] = k;
-        } else if (label_[w] == kFree) {
-            if (best_edge_[w] == kNone || s < slack(best_edge_[w])) best_edge_[w] = k;
+        } else if (label[bw] == kOuter) {
+            if (best_edge[bv].none() || s < slack(best_edge[bv]))
+                best_edge[bv] = {k, v, w, neighbour_twice_weight[entry]};
+        } else if (label[w] == kFree) {
+            if (best_edge[w].none() || s < slack(best_edge[w]))
+                best_edge[w] = {k, v, w, neighbour_twice_weight[entry]};
         }
     }
     return false;
@@ -199,16 +212,16 @@ Solver::Delta Solver::choose_delta() const {
         delta.amount = *std::min_element(dual_.begin(), dual_.begin() + n_);
     }
     for (Index v = 0; v < n_; ++v) {
-        if (label_[in_blossom_[v]] != kFree || best_edge_[v] == kNone) continue;
+        if (label_[in_blossom_[v]] != kFree || best_edge_[v].none()) continue;
         const __int128 d = slack(best_edge_[v]);
         if (delta.type == DeltaType::None || d < delta.amount)
-            delta = {DeltaType::FreeVertexEdge, d, best_edge_[v], kNone};
+            delta = {DeltaType::FreeVertexEdge, d, best_edge_[v].edge, kNone};
     }
     for (Index b = 0; b < 2 * n_; ++b) {
-        if (!top_level(b) || label_[b] != kOuter || best_edge_[b] == kNone) continue;
+        if (!top_level(b) || label_[b] != kOuter || best_edge_[b].none()) continue;
         const __int128 d = slack(best_edge_[b]) / 2;  // the slack of an edge between S-blossoms is even
         if (delta.type == DeltaType::None || d < delta.amount)
-            delta = {DeltaType::OuterEdge, d, best_edge_[b], kNone};
+            delta = {DeltaType::OuterEdge, d, best_edge_[b].edge, kNone};
     }
     for (Index b = n_; b < 2 * n_; ++b) {
         if (!in_use(b) || !top_level(b) || label_[b] != kInner) continue;
@@ -280,7 +293,7 @@ void Solver::assign_label(Index w, std::uint8_t t, Index p) {
     Index b = in_blossom_[w];
     label_[w] = label_[b] = t;
     label_end_[w] = label_end_[b] = p;
-    best_edge_[w] = best_edge_[b] = kNone;
+    best_edge_[w] = best_edge_[b] = EdgeRecord{};
     if (t == kInner) {
         const Index q = mate_[blossom_base_[b]];
         if (q == kNone) throw Defect("the base of a blossom labelled T is matched");
@@ -288,7 +301,7 @@ void Solver::assign_label(Index w, std::uint8_t t, Index p) {
         const Index bx = in_blossom_[x];
         label_[x] = label_[bx] = kOuter;
         label_end_[x] = label_end_[bx] = q ^ 1;
-        best_edge_[x] = best_edge_[bx] = kNone;
+        best_edge_[x] = best_edge_[bx] = EdgeRecord{};
         b = bx;
     }
     for_each_leaf(b, [&](Index leaf) { queue_.push_back(leaf); });
@@ -385,16 +398,16 @@ void Solver::add_blossom(Index base, Index k) {
         }
         has_blossom_best_edges_[c] = 0;
         blossom_best_edges_[c].clear();
-        best_edge_[c] = kNone;
+        best_edge_[c] = EdgeRecord{};
     }
     std::vector<Index>& best_edges = blossom_best_edges_[b];
     best_edges.clear();
     for (Index edge : best_edge_to_)
         if (edge != kNone) best_edges.push_back(edge);
     has_blossom_best_edges_[b] = 1;
-    best_edge_[b] = kNone;
+    best_edge_[b] = EdgeRecord{};
     for (Index edge : best_edges)
-        if (best_edge_[b] == kNone || slack(edge) < slack(best_edge_[b])) best_edge_[b] = edge;
+        if (best_edge_[b].none() || slack(edge) < slack(best_edge_[b])) best_edge_[b] = record_of(edge);
 }
 
 // Flips the matched and unmatched edges along the augmenting path through edge k: from each end
@@ -487,7 +500,7 @@ void Solver::expand_blossom(Index b, bool end_of_stage) {
     blossom_base_[b] = kNone;
     has_blossom_best_edges_[b] = 0;
     blossom_best_edges_[b].clear();
-    best_edge_[b] = kNone;
+    best_edge_[b] = EdgeRecord{};
     free_blossoms_.push_back(b);
 }
 
@@ -520,7 +533,7 @@ void Solver::relabel_expanded_inner_blossom(Index b) {
     Index bv = children[cyclic(j, count)];
     label_[vertex_of(p ^ 1)] = label_[bv] = kInner;
     label_end_[vertex_of(p ^ 1)] = label_end_[bv] = p;
-    best_edge_[bv] = kNone;
+    best_edge_[bv] = EdgeRecord{};
     // The sub-blossoms on the odd path stay free, unless a vertex of theirs was reached from
     // outside: then that vertex labels its sub-blossom T.
     j += step;

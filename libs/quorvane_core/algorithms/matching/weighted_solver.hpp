@@ -70,6 +70,16 @@ private:
         Index blossom = kNone;  // type 4
     };
 
+    // An edge together with what its slack needs, so that comparing against a remembered best
+    // edge reads no edge table.
+    struct EdgeRecord {
+        Index edge = kNone;
+        Index u = 0;
+        Index v = 0;
+        __int128 twice_weight = 0;
+        bool none() const { return edge == kNone; }
+    };
+
     Solver(const WeightedGraph& graph, bool maximum_cardinality);
 
     void run();
@@ -90,6 +100,10 @@ private:
     Index vertex_of(Index endpoint) const { return endpoint_vertex_[endpoint]; }
     __int128 slack(Index k) const {
         return dual_[endpoint_vertex_[2 * k]] + dual_[endpoint_vertex_[2 * k + 1]] - twice_weight_[k];
+    }
+    __int128 slack(const EdgeRecord& e) const { return dual_[e.u] + dual_[e.v] - e.twice_weight; }
+    EdgeRecord record_of(Index k) const {
+        return {k, endpoint_vertex_[2 * k], endpoint_vertex_[2 * k + 1], twice_weight_[k]};
     }
     bool in_use(Index b) const { return blossom_base_[b] != kNone; }
     bool top_level(Index b) const { return blossom_parent_[b] == kNone; }
@@ -138,7 +152,7 @@ private:
     std::vector<std::vector<Index>> blossom_endpoints_;
     // For a free vertex (or one inside a T-blossom): its least-slack edge to an S-vertex. For a
     // top-level S-blossom: its least-slack edge to another S-blossom.
-    std::vector<Index> best_edge_;
+    std::vector<EdgeRecord> best_edge_;
     // For a non-trivial top-level S-blossom: its least-slack edge to each neighbouring
     // S-blossom, in ascending order of that blossom's number.
     std::vector<std::vector<Index>> blossom_best_edges_;
