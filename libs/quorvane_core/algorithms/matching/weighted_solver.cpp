@@ -9,7 +9,9 @@ namespace quorvane_core::algorithms::matching::weighted {
 namespace {
 
 // Duals are kept within plus or minus 2^125: with weights within 2^100 every slack,
-// dual[u] + dual[v] - 2w, then fits 128 bits without a check in the scan.
+// dual[u] + dual[v] - 2w, then fits 128 bits without a check in the scan. A dual drifts by at
+// most a few times the largest weight per vertex of the graph, so only graphs of millions of
+// vertices could reach the bound; the dual update then stops the run as a defect, never wraps.
 constexpr __int128 kDualBound = static_cast<__int128>(1) << 125;
 
 // Position j taken round a cycle of `count` children (j may be negative).

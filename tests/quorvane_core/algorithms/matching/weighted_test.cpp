@@ -128,6 +128,9 @@ struct CompleteCase {
 
 void PrintTo(const CompleteCase& c, std::ostream* out) { *out << c.name; }
 
+// Leaving 0 over gives 5 + 2, leaving 2 over 1 + 2, leaving 4 over 1 + 3.
+const std::vector<WeightedEdge> kPathOfFive = {{0, 1, 1}, {1, 2, 5}, {2, 3, 3}, {3, 4, 2}};
+
 const CompleteCase kCompletes[] = {
     {"NoVertices", 0, {}, {}, ""},
     {"TwoVerticesNoEdge", 2, {}, {}, "none"},
@@ -146,8 +149,8 @@ const CompleteCase kCompletes[] = {
     // Completeness comes before weight: the single edge 0-1 weighs more than 0-2 with 1-3.
     {"CompleteBeforeHeavy", 4, {{0, 1, 100}, {0, 2, 1}, {1, 3, 1}}, {}, "0-2 1-3"},
     {"NegativeWeightsStillMatched", 2, {{0, 1, -kBound}}, {}, "0-1"},
-    {"OddLeavesTheBestEligible", 5, {{0, 1, 1}, {1, 2, 5}, {2, 3, 3}, {3, 4, 2}}, {4, 2, 0}, "1-2 3-4 unmatched 0"},
-    {"OddLeavesOnlyAnEligible", 5, {{0, 1, 1}, {1, 2, 5}, {2, 3, 3}, {3, 4, 2}}, {4, 2}, "0-1 2-3 unmatched 4"},
+    {"OddLeavesTheBestEligible", 5, kPathOfFive, {4, 2, 0}, "1-2 3-4 unmatched 0"},
+    {"OddLeavesOnlyAnEligible", 5, kPathOfFive, {4, 2}, "0-1 2-3 unmatched 4"},
     // Ties, settled by the solver's fixed scan orders.
     {"EqualSquareOfFour", 4, complete_graph(4, 7), {}, "0-3 1-2"},
     {"EqualTriangleAllEligible", 3, complete_graph(3, 7), {0, 1, 2}, "0-2 unmatched 1"},
@@ -220,7 +223,8 @@ const SolverCase kSolverCases[] = {
     {"ExpandSThenT", 8, false, "0-5 1-2 3-7 4-6",
      {{0, 1, 23}, {0, 4, 22}, {0, 5, 15}, {1, 2, 25}, {2, 3, 22}, {3, 4, 25}, {3, 7, 14}, {4, 6, 13}}},
     {"NestedSExpandT", 8, false, "0-7 1-2 3-6 4-5",
-     {{0, 1, 19}, {0, 2, 20}, {0, 7, 8}, {1, 2, 25}, {1, 3, 18}, {2, 4, 18}, {3, 4, 13}, {3, 6, 7}, {4, 5, 7}}},
+     {{0, 1, 19}, {0, 2, 20}, {0, 7, 8}, {1, 2, 25}, {1, 3, 18}, {2, 4, 18}, {3, 4, 13}, {3, 6, 7},
+      {4, 5, 7}}},
     {"ExpandTNasty", 10, false, "0-5 1-2 3-7 4-6 8-9",
      {{0, 1, 45}, {0, 4, 45}, {1, 2, 50}, {2, 3, 45}, {3, 4, 50}, {0, 5, 30}, {2, 8, 35}, {3, 7, 35},
       {4, 6, 26}, {8, 9, 5}}},

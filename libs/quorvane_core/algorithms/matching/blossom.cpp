@@ -1,0 +1,122 @@
+#include "quorvane_core/algorithms/matching/blossom.hpp"
+
+#include <algorithm>
+
+namespace quorvane_core::algorithms::matching::blossom {
+
+Matching maximum_matching(const Graph& graph) { return Solver::solve(graph).matching(); }
+
+Solver Solver::solve(const Graph& graph) {
+    Solver solver(graph.vertex_count());
+    for (std::size_t root = 0; root < solver.n_; ++root)
+        if (solver.mate_[root] == kNone) solver.search(graph, root);
+    return solver;
+}
+
+Solver::Solver(std::size_t vertex_count)
+    : n_(vertex_count),
+      mate_(n_, kNone),
+      parent_(n_, kNone),
+      base_(n_),
+      used_(n_, 0),
+      in_new_blossom_(n_, 0),
+      ancestor_marks_(n_, 0) {
+    queue_.reserve(n_);  // a vertex enters the queue at most once per search
+}
+
+Matching Solver::matching() const {
+    Matching matching;
+    matching.partner.resize(n_);
+    std::size_t matched = 0;
+    for (std::size_t v = 0; v < n_; ++v) {
+        if (mate_[v] == kNone) continue;
+        matching.partner[v] = mate_[v];
+        ++matched;
+    }
+    matching.pairs = matched / 2;
+    return matching;
+}
+
+// Grows an alternating tree from the exposed root, breadth first. Gives true when it found an
+// augmenting path and flipped it.
+bool Solver::search(const Graph& graph, std::size_t root) {
+    std::fill(used_.begin(), used_.end(), 0);
+    std::fill(parent_.begin(), parent_.end(), kNone);
+    for (std::size_t v = 0; v < n_; ++v) base_[v] = v;
+    used_[root] = 1;
+    queue_.clear();
+    queue_head_ = 0;
+    queue_.push_back(root);
+
+    while (queue_head_ < queue_.size()) {
+        const std::size_t v = queue_[queue_head_++];
+        for (std::size_t t : graph.neighbours(v)) {
+            if (base_[v] == base_[t] || mate_[v] == t) continue;
+            if (t == root || (mate_[t] != kNone && parent_[mate_[t]] != kNone)) {
+                // An odd cycle through two outer vertices: contract it onto its base.
+                const std::size_t c = common_ancestor(v, t);
+                std::fill(in_new_blossom_.begin(), in_new_blossom_.end(), 0);
+                mark_path(v, c, t);
+                mark_path(t, c, v);
+                for (std::size_t i = 0; i < n_; ++i) {
+                    if (!in_new_blossom_[base_[i]]) continue;
+                    base_[i] = c;
+                    if (!used_[i]) {
+                        used_[i] = 1;
+                        queue_.push_back(i);
+                    }
+                }
+            } else if (parent_[t] == kNone) {
+                parent_[t] = v;
+                if (mate_[t] == kNone) {
+                    augment(t);
+                    return true;
+                }
+                used_[mate_[t]] = 1;
+                queue_.push_back(mate_[t]);
+            }
+        }
+    }
+    return false;  // the root stays exposed for good
+}
+
+// The base where the tree paths of a and b meet.
+std::size_t Solver::common_ancestor(std::size_t a, std::size_t b) {
+    std::fill(ancestor_marks_.begin(), ancestor_marks_.end(), 0);
+    for (;;) {
+        a = base_[a];
+        ancestor_marks_[a] = 1;
+        if (mate_[a] == kNone) break;  // the root
+        a = parent_[mate_[a]];
+    }
+    for (;;) {
+        b = base_[b];
+        if (ancestor_marks_[b]) return b;
+        b = parent_[mate_[b]];
+    }
+}
+
+// Marks the blossoms on the tree path from v down to the base c, and points the parents of the
+// path's outer vertices across the new blossom, so that an augmenting path can run through it.
+void Solver::mark_path(std::size_t v, std::size_t c, std::size_t child) {
+    while (base_[v] != c) {
+        in_new_blossom_[base_[v]] = 1;
+        in_new_blossom_[base_[mate_[v]]] = 1;
+        parent_[v] = child;
+        child = mate_[v];
+        v = parent_[mate_[v]];
+    }
+}
+
+// Flips the path from the exposed vertex t back to the root.
+void Solver::augment(std::size_t t) {
+    while (t != kNone) {
+        const std::size_t p = parent_[t];
+        const std::size_t q = mate_[p];
+        mate_[t] = p;
+        mate_[p] = t;
+        t = q;
+    }
+}
+
+}  // namespace quorvane_core::algorithms::matching::blossom

@@ -1,0 +1,51 @@
+#pragma once
+
+// Maximum-cardinality matching without weights: Edmonds' blossom algorithm with a breadth-first
+// search from one root at a time, contracting blossoms through a base per vertex. O(n^3).
+//
+// The matching returned is fixed by the procedure: roots are taken in ascending order, each gets
+// exactly one search, there is no initial greedy matching, and neighbours are scanned in ascending
+// order from a first-in-first-out queue. (It differs from the weighted solver's choice among equal
+// weights: on the cycle 0-1-2-3-0 this one gives 0-1 and 2-3.)
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "quorvane_core/algorithms/matching/graph.hpp"
+#include "quorvane_core/algorithms/matching/weighted.hpp"
+
+namespace quorvane_core::algorithms::matching::blossom {
+
+using graph::Graph;
+using weighted::Matching;
+
+/// A matching of maximum cardinality.
+Matching maximum_matching(const Graph& graph);
+
+class Solver {
+public:
+    static Solver solve(const Graph& graph);
+    Matching matching() const;
+
+private:
+    static constexpr std::size_t kNone = SIZE_MAX;
+
+    explicit Solver(std::size_t vertex_count);
+    bool search(const Graph& graph, std::size_t root);
+    std::size_t common_ancestor(std::size_t a, std::size_t b);
+    void mark_path(std::size_t v, std::size_t c, std::size_t child);
+    void augment(std::size_t t);
+
+    std::size_t n_;
+    std::vector<std::size_t> mate_;
+    std::vector<std::size_t> parent_;  // the vertex through which this one was reached
+    std::vector<std::size_t> base_;    // the base of the contracted blossom holding this vertex
+    std::vector<std::uint8_t> used_;   // reached as an outer vertex in this search
+    std::vector<std::uint8_t> in_new_blossom_;
+    std::vector<std::uint8_t> ancestor_marks_;
+    std::vector<std::size_t> queue_;  // first in, first out: read from queue_head_
+    std::size_t queue_head_ = 0;
+};
+
+}  // namespace quorvane_core::algorithms::matching::blossom

@@ -1,0 +1,75 @@
+#pragma once
+
+// Can the players of a set all be paired along admissible pairs (a perfect matching), or all but
+// one chosen player (a near-perfect matching)? Each answer comes with one matching that proves it.
+// Pairs may be forced into the matching or forbidden from it.
+
+#include <cstddef>
+#include <optional>
+#include <set>
+#include <span>
+#include <vector>
+
+#include "quorvane_core/algorithms/matching/error.hpp"
+#include "quorvane_core/algorithms/matching/graph.hpp"
+#include "quorvane_core/algorithms/matching/weighted.hpp"
+#include "quorvane_core/result.hpp"
+
+namespace quorvane_core::algorithms::matching::feasibility {
+
+using error::MatchingError;
+using graph::Graph;
+using graph::VertexPair;
+using weighted::Matching;
+
+/// Pairs that must be matched to each other, and pairs that must not be. A pair is compared as
+/// written, so constraint pairs are given with the smaller vertex first: a forbidden pair written
+/// the other way round removes no edge.
+struct EdgeConstraints {
+    std::set<VertexPair> forced;
+    std::set<VertexPair> forbidden;
+};
+
+/// The graph left after applying constraints: edges only between vertices outside the forced
+/// pairs, forbidden pairs removed.
+class Reduced {
+public:
+    /// Refuses the first constraint pair (forced pairs first, each set ascending) with a vertex
+    /// out of range or joining a vertex to itself. Gives none when the constraints cannot be met:
+    /// a forced pair that is no edge, is also forbidden, or shares a vertex with an earlier one.
+    static Result<std::optional<Reduced>, MatchingError> make(const Graph& graph,
+                                                              const EdgeConstraints& constraints);
+
+    /// `matching`, a matching of the reduced graph, with the forced pairs added.
+    Matching with_forced(const Matching& matching) const;
+
+    const Graph& graph() const { return graph_; }
+    /// Ascending.
+    const std::vector<VertexPair>& forced() const { return forced_; }
+    /// Per vertex: it belongs to a forced pair.
+    const std::vector<bool>& covered() const { return covered_; }
+    std::size_t uncovered_count() const;
+
+private:
+    Reduced(Graph graph, std::vector<VertexPair> forced, std::vector<bool> covered)
+        : graph_(std::move(graph)), forced_(std::move(forced)), covered_(std::move(covered)) {}
+
+    Graph graph_;
+    std::vector<VertexPair> forced_;
+    std::vector<bool> covered_;
+};
+
+/// A perfect matching containing every forced pair and no forbidden pair, or none. None too when
+/// the vertices outside the forced pairs are odd in number.
+Result<std::optional<Matching>, MatchingError> perfect_matching(const Graph& graph,
+                                                                const EdgeConstraints& constraints);
+
+/// A matching leaving exactly one vertex unmatched, that vertex in `eligible` and outside the
+/// forced pairs, containing every forced pair and no forbidden pair; or none. None too when the
+/// vertices outside the forced pairs are even in number. The first eligible vertex out of range
+/// is refused before anything else.
+Result<std::optional<Matching>, MatchingError> near_perfect_matching(const Graph& graph,
+                                                                     std::span<const std::size_t> eligible,
+                                                                     const EdgeConstraints& constraints);
+
+}  // namespace quorvane_core::algorithms::matching::feasibility

@@ -1,0 +1,66 @@
+#pragma once
+
+// An undirected graph without weights: the compatibility questions of the pairing engine ("can
+// these players all be paired along admissible pairs?") are asked on it.
+
+#include <cstddef>
+#include <initializer_list>
+#include <ranges>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "quorvane_core/algorithms/matching/error.hpp"
+#include "quorvane_core/result.hpp"
+
+namespace quorvane_core::algorithms::matching::graph {
+
+using error::MatchingError;
+
+/// Two vertices, as an edge or as a constraint pair.
+using VertexPair = std::pair<std::size_t, std::size_t>;
+
+/// Vertices 0 to vertex_count - 1 with their neighbours. A graph that exists is valid: every
+/// neighbour is below the vertex count, no vertex is its own neighbour, the lists are symmetric,
+/// ascending and without repetition.
+class Graph {
+public:
+    /// Consumes `pairs` once, in order, refusing the first pair with a vertex out of range or
+    /// joining a vertex to itself. A pair given twice, or both ways round, is one edge.
+    template <std::ranges::input_range Pairs>
+    requires std::convertible_to<std::ranges::range_reference_t<Pairs>, VertexPair>
+    static Result<Graph, MatchingError> make(std::size_t vertex_count, Pairs&& pairs) {
+        std::vector<VertexPair> arcs;
+        for (auto&& given : pairs) {
+            const VertexPair pair = given;
+            TRY(check(vertex_count, pair));
+            arcs.emplace_back(pair.first, pair.second);
+            arcs.emplace_back(pair.second, pair.first);
+        }
+        return Graph(vertex_count, std::move(arcs));
+    }
+    static Result<Graph, MatchingError> make(std::size_t vertex_count,
+                                             std::initializer_list<VertexPair> pairs) {
+        return make(vertex_count, std::span<const VertexPair>(pairs.begin(), pairs.size()));
+    }
+
+    std::size_t vertex_count() const { return begin_.size() - 1; }
+    std::size_t edge_count() const { return neighbours_.size() / 2; }
+    /// The neighbours of `vertex`, ascending.
+    std::span<const std::size_t> neighbours(std::size_t vertex) const {
+        return std::span<const std::size_t>(neighbours_)
+            .subspan(begin_[vertex], begin_[vertex + 1] - begin_[vertex]);
+    }
+    bool adjacent(std::size_t u, std::size_t v) const;
+
+private:
+    Graph(std::size_t vertex_count, std::vector<VertexPair> arcs);
+    static Result<void, MatchingError> check(std::size_t vertex_count, VertexPair pair);
+
+    // The lists side by side: the neighbours of v are neighbours_[begin_[v]] to
+    // neighbours_[begin_[v + 1] - 1].
+    std::vector<std::size_t> begin_;
+    std::vector<std::size_t> neighbours_;
+};
+
+}  // namespace quorvane_core::algorithms::matching::graph

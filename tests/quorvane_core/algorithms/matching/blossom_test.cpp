@@ -1,0 +1,128 @@
+#include "quorvane_core/algorithms/matching/blossom.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "quorvane_core/algorithms/matching/graph.hpp"
+#include "quorvane_core/algorithms/matching/matching_support.hpp"
+#include "quorvane_core/defect.hpp"
+
+namespace quorvane_core::algorithms::matching::blossom {
+namespace {
+
+using graph::VertexPair;
+using weighted::WeightedEdge;
+
+std::vector<VertexPair> complete_pairs(std::size_t vertex_count) {
+    std::vector<VertexPair> pairs;
+    for (std::size_t u = 0; u < vertex_count; ++u)
+        for (std::size_t v = u + 1; v < vertex_count; ++v) pairs.emplace_back(u, v);
+    return pairs;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building a graph
+
+struct GraphCase {
+    const char* name;
+    std::size_t vertex_count;
+    std::vector<VertexPair> pairs;
+    std::string expected;  // "edges N:" and each vertex's neighbours, or the error's debug form
+};
+
+void PrintTo(const GraphCase& c, std::ostream* out) { *out << c.name; }
+
+std::string built(const GraphCase& c) {
+    auto made = Graph::make(c.vertex_count, c.pairs);
+    if (!made.ok()) return made.error().debug();
+    std::string text = fmt::format("edges {}:", made.value().edge_count());
+    for (std::size_t v = 0; v < made.value().vertex_count(); ++v)
+        text += fmt::format(" [{}]", fmt::join(made.value().neighbours(v), " "));
+    return text;
+}
+
+const GraphCase kGraphs[] = {
+    {"RepeatedAndReversedPairsAreOneEdge", 2, {{0, 1}, {1, 0}, {0, 1}}, "edges 1: [1] [0]"},
+    {"ListsAscending", 4, {{3, 0}, {0, 2}, {1, 0}, {2, 3}}, "edges 4: [1 2 3] [0] [0 3] [0 2]"},
+    {"NoVertices", 0, {}, "edges 0:"},
+    {"FirstVertexOutOfRange", 3, {{0, 1}, {3, 9}}, "VertexOutOfRange { vertex: 3, vertex_count: 3 }"},
+    {"SecondVertexOutOfRange", 3, {{1, 5}}, "VertexOutOfRange { vertex: 5, vertex_count: 3 }"},
+    {"SelfLoop", 3, {{0, 1}, {2, 2}, {0, 7}}, "SelfLoop { vertex: 2 }"},
+};
+class GraphMake : public ::testing::TestWithParam<GraphCase> {};
+
+TEST_P(GraphMake, BuildsSymmetricListsOrRefuses) { EXPECT_EQ(built(GetParam()), GetParam().expected); }
+INSTANTIATE_TEST_SUITE_P(Cases, GraphMake, ::testing::ValuesIn(kGraphs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GraphMake, VertexCountWithoutRoomForItsListsIsADefect) {
+    EXPECT_THROW((void)Graph::make(SIZE_MAX, std::vector<VertexPair>{}), Defect);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Maximum matching: the fixed procedure's choice
+
+struct MaximumCase {
+    const char* name;
+    std::size_t vertex_count;
+    std::vector<VertexPair> pairs;
+    std::string expected;
+};
+
+void PrintTo(const MaximumCase& c, std::ostream* out) { *out << c.name; }
+
+const MaximumCase kMaximums[] = {
+    {"NoVertices", 0, {}, ""},
+    {"NoEdges", 2, {}, "unmatched 0 1"},
+    // Root 0 takes its smallest neighbour first.
+    {"CycleOfFour", 4, {{0, 1}, {1, 2}, {2, 3}, {0, 3}}, "0-1 2-3"},
+    {"CompleteSix", 6, complete_pairs(6), "0-1 2-3 4-5"},
+    // Root 2 closes the triangle into a blossom before it reaches 3.
+    {"TriangleWithTail", 5, {{0, 1}, {1, 2}, {0, 2}, {2, 3}, {3, 4}}, "0-1 2-3 unmatched 4"},
+    // Root 4 reaches 5 along 4-0, 0=1, 1-2, 2=3, 3-5 and flips it.
+    {"AugmentAlongAlternatingPath", 6, {{0, 1}, {1, 2}, {0, 2}, {2, 3}, {0, 4}, {3, 5}}, "0-4 1-2 3-5"},
+    {"PetersenGraph", 10,
+     {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {0, 4}, {0, 5}, {1, 6}, {2, 7}, {3, 8}, {4, 9},
+      {5, 7}, {7, 9}, {6, 9}, {6, 8}, {5, 8}},
+     "0-1 2-3 4-9 5-7 6-8"},
+};
+class MaximumMatching : public ::testing::TestWithParam<MaximumCase> {};
+
+TEST_P(MaximumMatching, ReturnsTheFixedMatching) {
+    const MaximumCase& c = GetParam();
+    EXPECT_EQ(maximum_matching(Graph::make(c.vertex_count, c.pairs).value()).debug(), c.expected);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, MaximumMatching, ::testing::ValuesIn(kMaximums),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MaximumMatchingProperty, CardinalityIsMaximal) {
+    std::mt19937_64 random(11);
+    for (int round = 0; round < 800; ++round) {
+        const std::size_t n = std::uniform_int_distribution<std::size_t>(0, 10)(random);
+        const double density = std::uniform_real_distribution<double>(0.1, 0.8)(random);
+        std::vector<VertexPair> pairs;
+        std::vector<WeightedEdge> edges;
+        for (std::size_t u = 0; u < n; ++u)
+            for (std::size_t v = u + 1; v < n; ++v)
+                if (std::bernoulli_distribution(density)(random)) {
+                    pairs.emplace_back(v, u);
+                    edges.push_back({u, v, 0});
+                }
+        SCOPED_TRACE(fmt::format("graph {} with {} vertices", round, n));
+        const Matching matching = maximum_matching(Graph::make(n, pairs).value());
+        std::string fault;
+        (void)testing::weight_of(matching, n, edges, fault);
+        ASSERT_EQ(fault, "");
+        EXPECT_EQ(matching.pairs, testing::heaviest_matching(n, edges, true).pairs);
+    }
+}
+
+}  // namespace
+}  // namespace quorvane_core::algorithms::matching::blossom
