@@ -1,5 +1,6 @@
 #include "quorvane_core/systems/swiss/common/parameters.hpp"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -129,5 +130,42 @@ bool needs_initial_colour(const SwissRoundContext& context) {
 }
 
 bool awards_a_pab(const SwissRoundContext& context) { return context.players % 2 == 1; }
+
+Result<SwissRoundContext, SwissError> SwissRoundContext::of(const state::derive::DerivedState<ChessColour>& state,
+                                                           const eligibility::RoundEligibility& eligibility,
+                                                           const ScoringPoints& scoring) {
+    using state::history::Game;
+    using state::history::Participation;
+    using state::history::PlayState;
+    using Entry = state::history::RoundEntry<ChessColour>;
+
+    SwissRoundContext context{eligibility.players.size(), 0, 0, state.round};
+    for (const auto participant : eligibility.players) {
+        const auto* player = state.find(participant);
+        if (player == nullptr) return fail(error::UnknownParticipant{participant});
+
+        bool played = false;
+        for (const Entry& entry : player->history) {
+            const auto* game = std::get_if<Game<ChessColour>>(&entry.activity);
+            if (game == nullptr) continue;
+            if (game->played == PlayState::NoResult) return fail(error::ResultMissing{participant, entry.round});
+            if (game->played == PlayState::Played) played = true;
+        }
+        if (!played) ++context.players_without_played_game;
+
+        // C.04.1 Art. 4: no second pairing-allocated bye, and none for a participant who already
+        // scored a win's points without playing.
+        const bool eligible = std::none_of(player->history.begin(), player->history.end(), [&](const Entry& entry) {
+            if (const auto* game = std::get_if<Game<ChessColour>>(&entry.activity); game && game->played == PlayState::Played)
+                return false;
+            if (const auto* bye = std::get_if<Participation>(&entry.activity);
+                bye && bye->kind.kind() == domain::participation::ParticipationKind::Kind::PairingAllocatedBye)
+                return true;
+            return entry.points() >= scoring.win;  // exact: cross-multiplied in 128 bits
+        });
+        if (eligible) ++context.pab_eligible_players;
+    }
+    return context;
+}
 
 }  // namespace quorvane_core::systems::swiss::common::parameters

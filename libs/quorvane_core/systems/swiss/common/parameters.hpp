@@ -16,6 +16,8 @@
 #include "quorvane_core/rules/config/access.hpp"
 #include "quorvane_core/rules/config/parameter.hpp"
 #include "quorvane_core/rules/config/schema.hpp"
+#include "quorvane_core/state/derive.hpp"
+#include "quorvane_core/systems/swiss/common/eligibility.hpp"
 #include "quorvane_core/systems/swiss/common/error.hpp"
 
 namespace quorvane_core::systems::swiss::common::parameters {
@@ -36,6 +38,8 @@ inline constexpr ParameterId kLossPoints{"scoring.points.loss"};
 inline constexpr ParameterId kAbsencePoints{"swiss.absence.points"};
 inline constexpr ParameterId kLateEntryMissedRoundPoints{"swiss.late_entry.missed_round_points"};
 
+struct ScoringPoints;
+
 /// The context of one round: the state over which the round-level procedures run and the
 /// argument of the schema's applicability predicates.
 struct SwissRoundContext {
@@ -44,8 +48,15 @@ struct SwissRoundContext {
     std::uint64_t pab_eligible_players;         // of them, those who may still receive the PAB
     RoundNumber round;                          // the round to be paired
 
-    // The context is built from the round's derived state by `of`, declared here beside the
-    // fields it fills.
+    /// The context of the round the state was derived for, over the eligibility's players in
+    /// list order: a player the state does not hold is SWS_UNKNOWN_PARTICIPANT; a game without
+    /// result in a player's history is SWS_RESULT_MISSING (participant, round of that game). A
+    /// player has played when some game of its history counts as played (an adjourned game
+    /// does). It may still receive the pairing-allocated bye unless it had one, or some round it
+    /// did not play gave it at least the points of a win (C.04.1 Art. 4).
+    static Result<SwissRoundContext, SwissError> of(const state::derive::DerivedState<ChessColour>& state,
+                                                    const eligibility::RoundEligibility& eligibility,
+                                                    const ScoringPoints& scoring);
 
     bool operator==(const SwissRoundContext&) const = default;
 };
