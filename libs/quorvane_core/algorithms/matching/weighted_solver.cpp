@@ -91,7 +91,7 @@ Solver::Solver(const WeightedGraph& graph, bool maximum_cardinality)
     for (Index b = n_; b < 2 * n_; ++b) free_blossoms_.push_back(b);
     dual_.assign(slots, 0);
     std::fill(dual_.begin(), dual_.begin() + n_, largest_weight);
-    allowed_.assign(m_, 0);
+    allowed_.assign((std::size_t{m_} + 63) / 64, 0);
     queue_.reserve(n_);
     path_.reserve(slots);
     best_edge_to_.assign(slots, kNone);
@@ -117,14 +117,14 @@ void Solver::run() {
             case DeltaType::EndOfRun:
                 return;  // no augmenting path is left: the matching is optimal
             case DeltaType::FreeVertexEdge: {
-                allowed_[delta.edge] = 1;
+                allow(delta.edge);
                 Index i = endpoint_vertex_[2 * delta.edge];
                 if (label_[in_blossom_[i]] == kFree) i = endpoint_vertex_[2 * delta.edge + 1];
                 queue_.push_back(i);
                 break;
             }
             case DeltaType::OuterEdge:
-                allowed_[delta.edge] = 1;
+                allow(delta.edge);
                 queue_.push_back(endpoint_vertex_[2 * delta.edge]);
                 break;
             case DeltaType::InnerBlossom:
@@ -161,7 +161,7 @@ bool Solver::scan(Index v) {
     const __int128* const neighbour_twice_weight = neighbour_twice_weight_.data();
     const Index* const in_blossom = in_blossom_.data();
     const std::uint8_t* const label = label_.data();
-    std::uint8_t* const allowed = allowed_.data();
+    std::uint64_t* const allowed_bits = allowed_.data();
     const __int128* const dual = dual_.data();
     EdgeRecord* const best_edge = best_edge_.data();
     const __int128 dual_v = dual[v];  // duals change only in the delta step
@@ -174,11 +174,17 @@ bool Solver::scan(Index v) {
         const Index p = neighbour_endpoint[entry];
         const Index k = p >> 1;
         __int128 s = 0;
-        if (!allowed[k]) {
+        std::uint64_t& word = allowed_bits[k >> 6];
+        const std::uint64_t bit = std::uint64_t{1} << (k & 63);
+        bool tight = word & bit;
+        if (!tight) {
             s = dual_v + dual[w] - neighbour_twice_weight[entry];
-            if (s <= 0) allowed[k] = 1;
+            if (s <= 0) {
+                word |= bit;
+                tight = true;
+            }
         }
-        if (allowed[k]) {
+        if (tight) {
             if (label[bw] == kFree) {
                 assign_label(w, kInner, p ^ 1);
             } else if (label[bw] == kOuter) {
@@ -525,10 +531,10 @@ void Solver::relabel_expanded_inner_blossom(Index b) {
         label_[vertex_of(p ^ 1)] = kFree;
         label_[vertex_of(endpoints[cyclic(j - trick, count)] ^ trick ^ 1)] = kFree;
         assign_label(vertex_of(p ^ 1), kInner, p);
-        allowed_[endpoints[cyclic(j - trick, count)] >> 1] = 1;
+        allow(endpoints[cyclic(j - trick, count)] >> 1);
         j += step;
         p = endpoints[cyclic(j - trick, count)] ^ trick;
-        allowed_[p >> 1] = 1;
+        allow(p >> 1);
         j += step;
     }
     // The base's sub-blossom becomes T without labelling its mate, which is already labelled.

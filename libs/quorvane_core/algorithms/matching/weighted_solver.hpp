@@ -157,10 +157,13 @@ private:
     // S-blossom, in ascending order of that blossom's number.
     std::vector<std::vector<Index>> blossom_best_edges_;
     std::vector<std::uint8_t> has_blossom_best_edges_;
-    std::vector<Index> free_blossoms_;   // a stack: released slots are reused first
-    std::vector<__int128> dual_;         // doubled for vertices
-    std::vector<std::uint8_t> allowed_;  // per edge: known to have zero slack
-    std::vector<Index> queue_;           // S-vertices to scan, used as a stack
+    std::vector<Index> free_blossoms_;  // a stack: released slots are reused first
+    std::vector<__int128> dual_;        // doubled for vertices
+    // Per edge, one bit: known to have zero slack. Bits keep the table small enough to stay in
+    // cache while the scan reaches it in edge order from one side and scattered from the other.
+    std::vector<std::uint64_t> allowed_;
+    void allow(Index k) { allowed_[k >> 6] |= std::uint64_t{1} << (k & 63); }
+    std::vector<Index> queue_;  // S-vertices to scan, used as a stack
 
     // Scratch space, kept between uses.
     std::vector<Index> path_;
