@@ -1,0 +1,356 @@
+#include "quorvane_core/procedures/pipeline.hpp"
+
+#include <optional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "quorvane_core/procedures/decision_support.hpp"
+
+namespace quorvane_core::procedures::pipeline {
+namespace {
+
+using namespace quorvane_core::testing;
+using diagnostics::determinacy::Kind;
+using diagnostics::trace::context::TraceContext;
+using missing::MissingValue;
+using policy::MissingParametersPolicy;
+using procedure::ProcedureResult;
+using rules::config::parameter::ScopeKey;
+using systems::swiss::common::relaxation::Departure;
+using systems::swiss::common::relaxation::Departures;
+using systems::swiss::common::relaxation::RepeatedGame;
+
+using Result = ProcedureResult<Pair>;
+
+constexpr RuleReference kInfeasible{"C.04.3", "1.9.3"};
+const RoundNumber kRound = RoundNumber::make(3).value();
+
+// The payload kinds the record emits.
+constexpr PayloadKind kMade = 10;
+constexpr PayloadKind kUndetermined = 11;
+constexpr PayloadKind kSelected = 12;
+
+/// An execution record over a recording sink.
+struct Harness {
+    explicit Harness(MissingParametersPolicy missing = MissingParametersPolicy::Reject,
+                     const rules::config::configuration::TournamentConfiguration& configuration = empty_configuration(),
+                     std::optional<RelaxationProfile> relaxation = std::nullopt)
+        : sink(TraceLevel::Full), execution(policy_with(missing, relaxation), configuration, sink, kRound) {}
+
+    static DecisionPolicy policy_with(MissingParametersPolicy missing, std::optional<RelaxationProfile> relaxation) {
+        DecisionPolicy policy = fake_policy(missing);
+        policy.relaxation = relaxation;
+        return policy;
+    }
+
+    template <class P>
+    auto decide(const P& procedure) {
+        return execution.decide(procedure, FakeState{}, fake_schema(), TraceContext{});
+    }
+
+    RecordingSink sink;
+    Execution execution;
+};
+
+const Interrupt::Stopped& stopped(const auto& decided) {
+    return std::get<Interrupt::Stopped>(decided.error().which());
+}
+
+std::string_view scheduling_code(const auto& decided) {
+    return std::get<Interrupt::Scheduling>(decided.error().which()).error.code();
+}
+
+TEST(ExecutionDecide, DeterminedDecisionRecordsOneMadeEvent) {
+    Harness h;
+    auto decided = h.decide(ColourProcedure{{}, Result::candidates({{1, 2}})});
+    ASSERT_TRUE(decided.ok());
+    EXPECT_EQ(decided.value(), (Pair{1, 2}));
+    ASSERT_EQ(h.execution.determinacies().size(), 1u);
+    EXPECT_EQ(h.execution.determinacies()[0], Determinacy::ruleset_determined());
+    EXPECT_EQ(h.sink.kinds(), std::vector<PayloadKind>{kMade});
+    // The decision's context names the decision and, by default, the record's round.
+    const auto& context = h.sink.events[0].context;
+    EXPECT_EQ(context.decision, "dutch.colour.allocation");
+    EXPECT_EQ(context.round, kRound);
+    const auto& made = std::get<diagnostics::trace::payload::DecisionMade>(h.sink.events[0].payload.which());
+    EXPECT_EQ(made.candidates, 1u);
+    EXPECT_EQ(made.determinacy, Kind(Kind::RulesetDetermined{}));
+    EXPECT_TRUE(h.execution.ambiguities().empty());
+}
+
+TEST(ExecutionDecide, ConfiguredValueMakesTheDecisionConfigurationDetermined) {
+    Harness h(MissingParametersPolicy::Reject, configured_mode());
+    // An exempt read (the win points, by default) is no determining input; the stored mode is.
+    auto decided = h.decide(ColourProcedure{{kWinPoints, kMode}, Result::candidates({{1, 2}})});
+    ASSERT_TRUE(decided.ok());
+    const auto& inputs = h.execution.determinacies().at(0).inputs();
+    EXPECT_EQ(inputs.parameters(), std::set<ParameterId>{kMode});
+    EXPECT_FALSE(h.execution.determinacies()[0].is_underdetermined());
+}
+
+TEST(ExecutionDecide, NoCandidateStopsTheRoundRulesetDetermined) {
+    Harness h;
+    auto decided = h.decide(ColourProcedure{{}, Result::no_candidate(kInfeasible)});
+    ASSERT_FALSE(decided.ok());
+    EXPECT_EQ(stopped(decided).decision, "dutch.colour.allocation");
+    EXPECT_EQ(stopped(decided).reason, StopReason(StopReason::Rule{kInfeasible}));
+    ASSERT_EQ(h.execution.determinacies().size(), 1u);
+    EXPECT_EQ(h.execution.determinacies()[0], Determinacy::ruleset_determined());
+    EXPECT_EQ(h.sink.emitted, 1);
+    ASSERT_EQ(h.sink.kinds(), std::vector<PayloadKind>{kMade});
+    EXPECT_EQ(std::get<diagnostics::trace::payload::DecisionMade>(h.sink.events[0].payload.which()).candidates, 0u);
+    ASSERT_TRUE(h.execution.recorded_stop());
+    EXPECT_EQ(h.execution.recorded_stop()->reason, StopReason(StopReason::Rule{kInfeasible}));
+}
+
+TEST(ExecutionDecide, NoCandidateAfterAConfiguredReadIsConfigurationDetermined) {
+    Harness h(MissingParametersPolicy::Reject, configured_mode());
+    auto decided = h.decide(ColourProcedure{{kMode}, Result::no_candidate(kInfeasible)});
+    ASSERT_FALSE(decided.ok());
+    EXPECT_EQ(h.execution.determinacies().at(0).inputs().parameters(), std::set<ParameterId>{kMode});
+}
+
+TEST(ExecutionDecide, DecideAfterAStopRunsNothingAndEmitsNothing) {
+    Harness h;
+    ASSERT_FALSE(h.decide(ByeProcedure{{}, Result::no_candidate(kInfeasible)}).ok());
+    int runs = 0;
+    int emitted_before = h.sink.emitted;
+    auto later = h.decide(ColourProcedure{{}, Result::candidates({{1, 2}}), &runs});
+    ASSERT_FALSE(later.ok());
+    EXPECT_EQ(stopped(later).decision, "dutch.pab.assignment");
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(h.sink.emitted, emitted_before);
+    EXPECT_EQ(h.execution.determinacies().size(), 1u);
+    // The bracket form stops alike.
+    auto bracket = h.execution.decide_selected(std::vector<Pair>{{1, 2}}, fake_schema(), TraceContext{});
+    ASSERT_FALSE(bracket.ok());
+    EXPECT_EQ(stopped(bracket).decision, "dutch.pab.assignment");
+}
+
+TEST(ExecutionDecide, MissingInputUnderRejectStopsWithTheMissingParameter) {
+    Harness h;
+    auto decided = h.decide(ByeProcedure{{kFlag}, Result::missing_input()});
+    ASSERT_FALSE(decided.ok());
+    MissingSet expected = {MissingValue{kFlag, ScopeKey::tournament()}};
+    EXPECT_EQ(stopped(decided).reason, StopReason(StopReason::MissingInput{expected}));
+    ASSERT_EQ(h.execution.ambiguities().size(), 1u);
+    EXPECT_FALSE(h.execution.ambiguities()[0].fallback());
+    ASSERT_EQ(h.execution.determinacies().size(), 1u);
+    EXPECT_TRUE(h.execution.determinacies()[0].is_underdetermined());
+    EXPECT_TRUE(h.execution.determinacies()[0].selections().empty());
+    // Reported as undetermined, then made; no selection event.
+    EXPECT_EQ(h.sink.kinds(), (std::vector<PayloadKind>{kUndetermined, kMade}));
+    const auto& undetermined =
+        std::get<diagnostics::trace::payload::DecisionUndetermined>(h.sink.events[0].payload.which());
+    EXPECT_EQ(undetermined.missing, expected);
+}
+
+TEST(ExecutionDecide, EquivalentCandidatesAreSettledByTheTieBreakAndReported) {
+    Harness h;
+    std::vector<Pair> candidates = {{1, 2}, {2, 1}};
+    auto decided = h.decide(ColourProcedure{{}, Result::candidates(candidates)});
+    ASSERT_TRUE(decided.ok());
+    auto d12 = diagnostics::canonical::CandidateDigest::of(Pair{1, 2});
+    auto d21 = diagnostics::canonical::CandidateDigest::of(Pair{2, 1});
+    EXPECT_EQ(decided.value(), d12 < d21 ? (Pair{1, 2}) : (Pair{2, 1}));
+
+    // Undetermined event, selection event, made event: the decision is recorded last.
+    EXPECT_EQ(h.sink.kinds(), (std::vector<PayloadKind>{kUndetermined, kSelected, kMade}));
+    ASSERT_EQ(h.execution.determinacies().size(), 1u);
+    const auto& determinacy = h.execution.determinacies()[0];
+    ASSERT_EQ(determinacy.selections().size(), 1u);
+    const auto& selection = determinacy.selections()[0];
+    EXPECT_EQ(selection.selected(), std::min(d12, d21));
+    ASSERT_EQ(h.execution.ambiguities().size(), 1u);
+    EXPECT_EQ(h.execution.ambiguities()[0].fallback(), selection);
+    EXPECT_EQ(h.execution.ambiguities()[0].context().decision, "dutch.colour.allocation");
+    const auto& made = std::get<diagnostics::trace::payload::DecisionMade>(h.sink.events[2].payload.which());
+    EXPECT_EQ(made.candidates, 2u);
+}
+
+TEST(ExecutionDecide, ImplementationSelectSettlesAMissingChoice) {
+    Harness h(MissingParametersPolicy::ImplementationSelect);
+    auto decided = h.decide(ColourProcedure{{kInitialColour}, Result::candidates({{1, 2}, {2, 1}})});
+    ASSERT_TRUE(decided.ok());
+    EXPECT_TRUE(decided.value() == (Pair{1, 2}) || decided.value() == (Pair{2, 1}));
+    EXPECT_FALSE(h.execution.recorded_stop());
+    ASSERT_EQ(h.execution.ambiguities().size(), 1u);
+    EXPECT_TRUE(h.execution.ambiguities()[0].fallback());
+    EXPECT_TRUE(h.execution.ambiguities()[0].missing().parameters());
+}
+
+TEST(ExecutionDecide, ImplementationSelectRefusesParametersTheSchemaKeepsFromIt) {
+    // Exempt, integer or points parameters may not be chosen by the implementation.
+    for (ParameterId parameter : {kRounds, kCount, kPoints}) {
+        SCOPED_TRACE(parameter.text());
+        Harness h(MissingParametersPolicy::ImplementationSelect);
+        auto decided = h.decide(ColourProcedure{{kInitialColour, parameter}, Result::candidates({{1, 2}, {2, 1}})});
+        ASSERT_FALSE(decided.ok());
+        ASSERT_TRUE(std::holds_alternative<StopReason::MissingInput>(stopped(decided).reason.which()));
+        EXPECT_EQ(std::get<StopReason::MissingInput>(stopped(decided).reason.which()).missing.size(), 2u);
+    }
+}
+
+TEST(ExecutionDecide, ASingleCandidateLackingAValueIsSelectedWithoutDigests) {
+    Harness h(MissingParametersPolicy::ImplementationSelect);
+    auto decided = h.decide(ColourProcedure{{kFlag}, Result::candidates({{1, 2}})});
+    ASSERT_TRUE(decided.ok());
+    EXPECT_TRUE(h.execution.determinacies().at(0).is_underdetermined());
+    EXPECT_TRUE(h.execution.determinacies()[0].selections().empty());
+    EXPECT_FALSE(h.execution.ambiguities().at(0).fallback());
+    EXPECT_EQ(h.sink.kinds(), (std::vector<PayloadKind>{kUndetermined, kMade}));
+}
+
+TEST(ExecutionDecide, MissingValuesWithoutCandidatesAreNeverSelectable) {
+    for (auto missing : {MissingParametersPolicy::Reject, MissingParametersPolicy::ImplementationSelect}) {
+        Harness h(missing);
+        auto decided = h.decide(ColourProcedure{{kInitialColour}, Result::no_candidate(kInfeasible)});
+        ASSERT_FALSE(decided.ok());
+        EXPECT_TRUE(std::holds_alternative<StopReason::MissingInput>(stopped(decided).reason.which()));
+        ASSERT_EQ(h.execution.ambiguities().size(), 1u);
+        EXPECT_TRUE(h.execution.ambiguities()[0].candidates().empty());
+    }
+}
+
+TEST(ExecutionDecide, ConfigurationFailureEndsTheDecisionUnrecorded) {
+    Harness h;
+    auto decided = h.decide(ByeProcedure{{kUndefined}, Result::candidates({{1, 2}})});
+    ASSERT_FALSE(decided.ok());
+    const auto& error = std::get<Interrupt::Scheduling>(decided.error().which()).error;
+    EXPECT_EQ(error.code(), "DET_CONFIGURATION_ERROR");
+    EXPECT_EQ(error.arguments().at(1), arguments::Argument::code("cause", "CFG_UNDEFINED_PARAMETER"));
+    EXPECT_TRUE(h.execution.determinacies().empty());
+    EXPECT_EQ(h.sink.emitted, 0);
+    EXPECT_FALSE(h.execution.recorded_stop());
+}
+
+TEST(ExecutionDecide, MissingInputWithoutAMissingReadFails) {
+    Harness h(MissingParametersPolicy::Reject, configured_mode());
+    auto decided = h.decide(ByeProcedure{{kMode}, Result::missing_input()});
+    ASSERT_FALSE(decided.ok());
+    EXPECT_EQ(scheduling_code(decided), "DET_MISSING_INPUT_NOT_READ");
+    EXPECT_TRUE(h.execution.determinacies().empty());
+}
+
+TEST(ExecutionDecide, UnsupportedTieBreakPolicyFailsTheDecision) {
+    Harness h;
+    DecisionPolicy policy = fake_policy();
+    policy.tiebreak.version = rules::versions::ImplementationPolicyVersion::make(2).value();
+    Execution execution(policy, empty_configuration(), h.sink, kRound);
+    auto decided = execution.decide(ColourProcedure{{}, Result::candidates({{1, 2}, {2, 1}})}, FakeState{},
+                                    fake_schema(), TraceContext{});
+    ASSERT_FALSE(decided.ok());
+    EXPECT_EQ(scheduling_code(decided), "DET_UNSUPPORTED_TIEBREAK_POLICY");
+    EXPECT_TRUE(execution.determinacies().empty());
+    EXPECT_TRUE(execution.ambiguities().empty());
+}
+
+TEST(ExecutionDecide, TheDecisionNamesItselfInItsContext) {
+    // Whatever decision the given context names, the record's context is the procedure's own.
+    Harness h;
+    TraceContext context;
+    context.decision = "dutch.pab.assignment";
+    auto decided = h.execution.decide(ColourProcedure{{}, Result::candidates({{1, 2}, {2, 1}})}, FakeState{},
+                                      fake_schema(), context);
+    ASSERT_TRUE(decided.ok());
+    EXPECT_EQ(h.execution.ambiguities().at(0).context().decision, "dutch.colour.allocation");
+}
+
+TEST(ExecutionDecide, RelaxationPermissionIsConfigurationDeterminedByItsProfile) {
+    Harness h;
+    RelaxationProfile profile{relaxation_profile::RelaxationEntry::unlimited(), {}, {}};
+    auto decided = h.decide(PermissionProcedure{profile});
+    ASSERT_TRUE(decided.ok());
+    EXPECT_EQ(h.execution.determinacies().at(0).inputs().relaxation_profiles, std::set<RelaxationProfile>{profile});
+}
+
+TEST(ExecutionDecideSelected, SettlesTheSelectorsCandidates) {
+    Harness h;
+    auto one = h.execution.decide_selected(std::vector<Pair>{{5, 6}}, fake_schema(), TraceContext{});
+    ASSERT_TRUE(one.ok());
+    EXPECT_EQ(h.sink.events.back().context.decision, "dutch.bracket.candidate_selection");
+    EXPECT_EQ(h.execution.determinacies().back(), Determinacy::ruleset_determined());
+    auto two = h.execution.decide_selected(std::vector<Pair>{{5, 6}, {6, 5}}, fake_schema(), TraceContext{});
+    ASSERT_TRUE(two.ok());
+    EXPECT_EQ(h.execution.ambiguities().size(), 1u);
+}
+
+TEST(ExecutionSelectable, FollowsTheMissingParametersPolicy) {
+    using P = MissingParametersPolicy;
+    auto set = [](std::vector<ParameterId> parameters) {
+        MissingSet missing;
+        for (auto p : parameters) missing.insert({p, ScopeKey::tournament()});
+        return missing;
+    };
+    const auto& schema = fake_schema();
+    const char* d = "dutch.colour.allocation";
+    // No candidate: false before anything is looked up, even an undefined parameter.
+    EXPECT_FALSE(Execution::selectable(P::Reject, d, schema, set({kUndefined}), 0).value());
+    EXPECT_FALSE(Execution::selectable(P::ImplementationSelect, d, schema, set({kUndefined}), 0).value());
+    // Reject: only the first missing parameter in text order is looked up.
+    auto undefined_first = Execution::selectable(P::Reject, d, schema, set({kUndefined, kFlag}), 2);
+    ASSERT_FALSE(undefined_first.ok());
+    EXPECT_EQ(undefined_first.error().code(), "DET_CONFIGURATION_ERROR");
+    EXPECT_EQ(std::get<error::ConfigurationFailure>(undefined_first.error().which()).error.code(),
+              "CFG_UNDEFINED_PARAMETER");
+    EXPECT_FALSE(Execution::selectable(P::Reject, d, schema, set({kFlag}), 2).value());
+    EXPECT_FALSE(Execution::selectable(P::Reject, d, schema, set({kInitialColour}), 2).value());
+    // Implementation select: truth values and choices of parameters that are not exempt.
+    EXPECT_TRUE(Execution::selectable(P::ImplementationSelect, d, schema, set({kInitialColour, kFlag}), 2).value());
+    EXPECT_FALSE(Execution::selectable(P::ImplementationSelect, d, schema, set({kFlag, kRounds}), 2).value());
+    EXPECT_FALSE(Execution::selectable(P::ImplementationSelect, d, schema, set({kCount}), 2).value());
+    EXPECT_FALSE(Execution::selectable(P::ImplementationSelect, d, schema, set({kPoints}), 2).value());
+    EXPECT_FALSE(Execution::selectable(P::ImplementationSelect, d, schema, set({kFlag, kUndefined}), 2).ok());
+}
+
+RoundRelaxation relaxation_under(RelaxationProfile profile) {
+    std::vector<Departure> departures = {Departure::with_rule(kRound, {pid(1), pid(2)}, {"C.04.1", "2"},
+                                                              RepeatedGame{{RoundNumber::first()}},
+                                                              profile.repeated_game.maximum)};
+    return RoundRelaxation::make(profile, Departures::measure(departures), departures).value();
+}
+
+TEST(ExecutionRelaxation, RefusalNeedsAPolicyThatRelaxes) {
+    Harness strict;
+    auto refused = strict.execution.relaxation_refused(RelaxationRefusal::NoCompletion{});
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(std::get<Interrupt::Scheduling>(refused.error().which()).error.code(), "SCH_RELAXATION_MISMATCH");
+    EXPECT_FALSE(strict.execution.relaxation());
+}
+
+TEST(ExecutionRelaxation, OnlyTheFirstOutcomeIsRecorded) {
+    RelaxationProfile profile{relaxation_profile::RelaxationEntry::unlimited(), {}, {}};
+    Harness h(MissingParametersPolicy::Reject, empty_configuration(), profile);
+    ASSERT_TRUE(h.execution.relaxation_applied(relaxation_under(profile)).ok());
+    auto second = h.execution.relaxation_applied(relaxation_under(profile));
+    ASSERT_FALSE(second.ok());
+    EXPECT_EQ(std::get<Interrupt::Scheduling>(second.error().which()).error.code(), "SCH_RELAXATION_MISMATCH");
+    EXPECT_FALSE(h.execution.relaxation_refused(RelaxationRefusal::NoCompletion{}).ok());
+    ASSERT_TRUE(h.execution.relaxation());
+    EXPECT_EQ(*h.execution.relaxation(), RelaxationOutcome(RelaxationOutcome::Applied{relaxation_under(profile)}));
+}
+
+TEST(ExecutionRelaxation, AppliedRelaxationMustCarryThePolicysProfile) {
+    RelaxationProfile policy_profile{relaxation_profile::RelaxationEntry::unlimited(), {}, {}};
+    RelaxationProfile other{relaxation_profile::RelaxationEntry::at_most(3), {}, {}};
+    Harness h(MissingParametersPolicy::Reject, empty_configuration(), policy_profile);
+    EXPECT_FALSE(h.execution.relaxation_applied(relaxation_under(other)).ok());
+    EXPECT_FALSE(h.execution.relaxation());
+    Harness strict;
+    EXPECT_FALSE(strict.execution.relaxation_applied(relaxation_under(policy_profile)).ok());
+}
+
+TEST(ExecutionRecords, TakesEverythingOut) {
+    Harness h;
+    ASSERT_TRUE(h.decide(ColourProcedure{{}, Result::candidates({{1, 2}, {2, 1}})}).ok());
+    ASSERT_FALSE(h.decide(ByeProcedure{{}, Result::no_candidate(kInfeasible)}).ok());
+    ExecutionRecords records = std::move(h.execution).into_records();
+    EXPECT_EQ(records.determinacies.size(), 2u);
+    EXPECT_EQ(records.ambiguities.size(), 1u);
+    ASSERT_TRUE(records.stop);
+    EXPECT_EQ(records.stop->decision, "dutch.pab.assignment");
+}
+
+}  // namespace
+}  // namespace quorvane_core::procedures::pipeline
