@@ -32,6 +32,16 @@ Departure Departure::with_rule(RoundNumber round, std::vector<ParticipantId> par
     return Departure(kind, std::move(participants), round, rule, std::move(detail), maximum);
 }
 
+Departure Departure::with_allocation(Departure departure, ParticipantId player, std::vector<RuleReference> rules) {
+    auto* conflict = std::get_if<ColourConflict>(&departure.detail_);
+    if (conflict == nullptr) return departure;
+    std::sort(rules.begin(), rules.end());
+    rules.erase(std::unique(rules.begin(), rules.end()), rules.end());
+    conflict->player = player;
+    conflict->rules = std::move(rules);
+    return departure;
+}
+
 std::uint64_t DepartureMeasure::count(DepartureKind kind) const {
     switch (kind) {
         case DepartureKind::RepeatedGame: return repeated_games;

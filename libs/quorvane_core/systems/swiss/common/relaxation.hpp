@@ -23,10 +23,12 @@
 #include "quorvane_core/procedures/relaxation_profile.hpp"
 #include "quorvane_core/result.hpp"
 #include "quorvane_core/systems/swiss/common/pab.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/criteria/absolute_criterion.hpp"
 
 namespace quorvane_core::systems::swiss::common::relaxation {
 
 using chess::colour::ChessColour;
+using fide_dutch::criteria::absolute::AbsoluteCriterion;
 using domain::ids::ParticipantId;
 using domain::round::RoundNumber;
 using pab::PabIneligibility;
@@ -67,6 +69,10 @@ public:
     /// The departure with the participants sorted ascending and the kind given by the detail.
     static Departure with_rule(RoundNumber round, std::vector<ParticipantId> participants, RuleReference rule,
                                DepartureDetail detail, std::uint32_t maximum);
+    /// A colour conflict once the pair's colours are allocated: `player` received the colour the
+    /// two did not prefer, `rules` are the colour rules that allocation breaks (kept sorted, each
+    /// once). Any other departure is returned unchanged and `rules` dropped.
+    static Departure with_allocation(Departure departure, ParticipantId player, std::vector<RuleReference> rules);
 
     DepartureKind kind() const { return kind_; }
     /// Ascending: two for a pair, one for a bye.
@@ -97,6 +103,33 @@ private:
     RuleReference rule_;
     DepartureDetail detail_;
     std::uint32_t maximum_;
+};
+
+/// The verdict on one pair or one bye under the absolute criteria: admitted; admitted as a
+/// departure the relaxation profile permits; or rejected for the criterion it breaks.
+class Admission {
+public:
+    struct Admitted {
+        bool operator==(const Admitted&) const = default;
+    };
+    struct Rejected {
+        AbsoluteCriterion criterion;
+        bool operator==(const Rejected&) const = default;
+    };
+    using Case = std::variant<Admitted, Departure, Rejected>;
+
+    template <class C>
+        requires std::constructible_from<Case, C>
+    Admission(C c) : case_(std::move(c)) {}
+
+    bool rejected() const { return std::holds_alternative<Rejected>(case_); }
+    /// The departure, or null when the verdict is no departure.
+    const Departure* departure() const { return std::get_if<Departure>(&case_); }
+    const Case& which() const { return case_; }
+    bool operator==(const Admission&) const = default;
+
+private:
+    Case case_;
 };
 
 /// Five counts in order of significance, compared lexicographically.

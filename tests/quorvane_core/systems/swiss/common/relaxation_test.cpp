@@ -54,6 +54,33 @@ TEST(Departure, OrdersByKindThenParticipantsThenRound) {
     EXPECT_LT(repeat(4, 3, 4, {1}, 1), repeat(4, 3, 4, {1}, 2));
 }
 
+TEST(Departure, WithAllocationCompletesOnlyAColourConflict) {
+    const RuleReference rule_521{"C.04.3", "5.2.1"};
+    const RuleReference rule_524{"C.04.3", "5.2.4"};
+    Departure allocated = Departure::with_allocation(conflict(4, 1, 2), p(2), {rule_524, rule_521, rule_524});
+    const auto& detail = std::get<ColourConflict>(allocated.detail());
+    EXPECT_EQ(detail.player, p(2));
+    EXPECT_EQ(detail.rules, (std::vector<RuleReference>{rule_521, rule_524}));
+    EXPECT_EQ(detail.colour, ChessColour::White);
+    EXPECT_EQ(allocated.participants(), (std::vector<ParticipantId>{p(1), p(2)}));
+    // A repeated game has no colours to record: returned as it was.
+    EXPECT_EQ(Departure::with_allocation(repeat(4, 1, 2, {1}), p(2), {rule_521}), repeat(4, 1, 2, {1}));
+}
+
+TEST(Admission, TellsItsVerdict) {
+    Admission admitted = Admission::Admitted{};
+    Admission departure = repeat(4, 1, 2, {1});
+    Admission rejected = Admission::Rejected{AbsoluteCriterion::C2};
+    EXPECT_FALSE(admitted.rejected());
+    EXPECT_EQ(admitted.departure(), nullptr);
+    ASSERT_NE(departure.departure(), nullptr);
+    EXPECT_EQ(*departure.departure(), repeat(4, 1, 2, {1}));
+    EXPECT_TRUE(rejected.rejected());
+    EXPECT_NE(rejected, (Admission{Admission::Rejected{AbsoluteCriterion::C1}}));
+    EXPECT_EQ(fmt::format("{}", AbsoluteCriterion::C2), "C2");
+    EXPECT_EQ(fide_dutch::criteria::absolute::rule(AbsoluteCriterion::C3).display(), "C.04.3 Art. 2.1.3");
+}
+
 TEST(Departures, MeasureCountsDeparturesAndTheirRounds) {
     EXPECT_EQ(Departures::measure({}), DepartureMeasure{});
     // Two repeated games, one of them the third meeting of its pair.
