@@ -35,15 +35,17 @@ Bytes encoded(const T& value) {
     return std::move(writer).into_bytes();
 }
 
+// Element by element: GCC 12 at -O3 warns falsely about range inserts of small vectors.
 Bytes cat(std::initializer_list<Bytes> parts) {
     Bytes all;
-    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    for (const Bytes& part : parts)
+        for (std::uint8_t byte : part) all.push_back(byte);
     return all;
 }
 
 Bytes text(std::string_view s) {
     Bytes bytes = {0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(s.size())};
-    bytes.insert(bytes.end(), s.begin(), s.end());
+    for (char c : s) bytes.push_back(static_cast<std::uint8_t>(c));
     return bytes;
 }
 

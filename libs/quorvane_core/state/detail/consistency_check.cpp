@@ -2,9 +2,21 @@
 
 #include <algorithm>
 
+#include "quorvane_core/state/detail/participant_index.hpp"
+
 namespace quorvane_core::state::consistency::detail {
 
 using rules::config::parameter::ScopeKey;
+
+Enrolled::Enrolled(std::vector<const snapshot::Enrolment*> first_per_participant)
+    : enrolments_(std::move(first_per_participant)) {
+    participants_.reserve(enrolments_.size());
+    for (const snapshot::Enrolment* enrolment : enrolments_) participants_.push_back(enrolment->participant);
+}
+
+std::optional<std::size_t> Enrolled::position(ParticipantId participant) const {
+    return state::detail::position_of(participants_, participant);
+}
 
 Enrolled check_enrolments(std::span<const snapshot::Enrolment> enrolments, std::vector<SnapshotError>& errors) {
     std::vector<const snapshot::Enrolment*> ordered;
@@ -12,19 +24,22 @@ Enrolled check_enrolments(std::span<const snapshot::Enrolment> enrolments, std::
     for (const snapshot::Enrolment& enrolment : enrolments) ordered.push_back(&enrolment);
     std::sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) { return *a < *b; });
 
-    Enrolled enrolled;
-    std::set<PairingNumber> numbers;
-    std::set<PairingNumber> duplicated;
+    std::vector<const snapshot::Enrolment*> first;
+    std::vector<PairingNumber> numbers;
+    first.reserve(ordered.size());
+    numbers.reserve(ordered.size());
     for (const snapshot::Enrolment* enrolment : ordered) {
-        if (!enrolled.emplace(enrolment->participant, enrolment).second)
+        if (!first.empty() && first.back()->participant == enrolment->participant)
             errors.push_back(DuplicateParticipant{enrolment->participant});
-        if (!numbers.insert(enrolment->pairing_number).second) duplicated.insert(enrolment->pairing_number);
+        else
+            first.push_back(enrolment);
+        numbers.push_back(enrolment->pairing_number);
         if (enrolment->withdrawal_round && *enrolment->withdrawal_round <= enrolment->entry_round)
             errors.push_back(
                 WithdrawalNotAfterEntry{enrolment->participant, enrolment->entry_round, *enrolment->withdrawal_round});
     }
-    for (PairingNumber number : duplicated) errors.push_back(DuplicatePairingNumber{number});
-    return enrolled;
+    for (PairingNumber number : repeated(numbers)) errors.push_back(DuplicatePairingNumber{number});
+    return Enrolled(std::move(first));
 }
 
 void check_round_numbers(std::vector<RoundNumber> numbers, std::vector<SnapshotError>& errors) {
@@ -47,7 +62,7 @@ void check_configuration(const rules::config::configuration::TournamentConfigura
                          const Enrolled& enrolled, std::vector<SnapshotError>& errors) {
     auto check_key = [&](const ScopeKey& key) {
         if (const auto* at = std::get_if<ScopeKey::Participant>(&key.which()))
-            if (!enrolled.contains(at->participant)) errors.push_back(ConfigurationUnknownParticipant{at->participant});
+            if (enrolled.find(at->participant) == nullptr) errors.push_back(ConfigurationUnknownParticipant{at->participant});
     };
     for (const auto& [key, value] : configuration.values()) check_key(key.second);
     for (const auto& [key, event] : configuration.random_events()) check_key(event.at);

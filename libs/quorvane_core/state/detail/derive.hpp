@@ -2,12 +2,15 @@
 
 // The derivation of a snapshot's per-participant state, generic over the role type.
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "quorvane_core/state/derive.hpp"
+#include "quorvane_core/state/detail/participant_index.hpp"
 
 namespace quorvane_core::state::derive {
 
@@ -29,13 +32,36 @@ Result<DerivedState<R>, StateError> derive(const snapshot::TournamentSnapshot<R>
         return fail(RoundBeyondHistory{target, latest});
     }
 
-    std::map<ParticipantId, std::vector<RoundEntry<R>>> histories;
-    for (const auto& enrolment : snapshot.enrolments()) histories[enrolment.participant].reserve(derived);
-    std::map<Pair, std::vector<Meeting<R>>> meetings;
+    // One history per enrolled participant, by its position in ascending identifier order,
+    // found by `position_of`.
+    std::vector<ParticipantId> enrolled;
+    enrolled.reserve(snapshot.enrolments().size());
+    for (const auto& enrolment : snapshot.enrolments()) enrolled.push_back(enrolment.participant);
+    std::sort(enrolled.begin(), enrolled.end());
+    enrolled.erase(std::unique(enrolled.begin(), enrolled.end()), enrolled.end());
+    auto position = [&](ParticipantId participant) { return state::detail::position_of(enrolled, participant); };
+    std::vector<std::vector<RoundEntry<R>>> histories(enrolled.size());
+    for (auto& entries : histories) entries.reserve(derived);
 
+    // Every meeting in the order it happened, with its pair; grouped by pair below.
+    std::vector<Pair> pairs;
+    std::vector<Meeting<R>> met;
+    std::size_t seat_pairs = 0;
+    for (std::size_t k = 0; k < derived; ++k)
+        for (const auto& encounter : rounds[k].encounters())
+            seat_pairs += encounter.seats().size() * (encounter.seats().size() - 1) / 2;
+    pairs.reserve(seat_pairs);
+    met.reserve(seat_pairs);
+
+    std::vector<std::optional<Activity<R>>> activities(enrolled.size());
     for (std::size_t k = 0; k < derived; ++k) {
         const auto& record = rounds[k];
-        std::map<ParticipantId, Activity<R>> activities;
+        std::fill(activities.begin(), activities.end(), std::nullopt);
+        // A later seat or record of the same participant replaces an earlier one; a checked
+        // snapshot names nobody twice in a round. Participants without an enrolment are dropped.
+        auto put = [&](ParticipantId participant, Activity<R> activity) {
+            if (auto at = position(participant)) activities[*at] = std::move(activity);
+        };
         for (const auto& encounter : record.encounters()) {
             const auto& seats = encounter.seats();
             const auto& state = encounter.state();
@@ -50,7 +76,8 @@ Result<DerivedState<R>, StateError> derive(const snapshot::TournamentSnapshot<R>
                     const bool in_order = seats[i].participant < seats[j].participant;
                     const std::size_t lower = in_order ? i : j;
                     const std::size_t higher = in_order ? j : i;
-                    meetings[Pair{seats[lower].participant, seats[higher].participant}].push_back(Meeting<R>{
+                    pairs.push_back(Pair{seats[lower].participant, seats[higher].participant});
+                    met.push_back(Meeting<R>{
                         {outcome_of(lower), seats[lower].participant, seats[lower].role},
                         {outcome_of(higher), seats[higher].participant, seats[higher].role},
                         encounter.id(),
@@ -67,27 +94,42 @@ Result<DerivedState<R>, StateError> derive(const snapshot::TournamentSnapshot<R>
                     if (other.participant != seats[i].participant) opponents.push_back(other.participant);
                 std::optional<ParticipantOutcome> outcome = outcome_of(i);
                 const history::PlayState played = history::play_state(state.kind(), outcome);
-                activities.insert_or_assign(seats[i].participant,
-                                            Game<R>{std::move(outcome), std::move(opponents), encounter.id(),
-                                                    seats[i].role, state.kind(), played, result});
+                put(seats[i].participant, Game<R>{std::move(outcome), std::move(opponents), encounter.id(), seats[i].role,
+                                                  state.kind(), played, result});
             }
         }
         for (const auto& participation : record.participations())
-            activities.insert_or_assign(participation.participant,
-                                        history::Participation{participation.kind, participation.points});
-        // Activities of participants without an enrolment are dropped here.
-        for (auto& [participant, entries] : histories) {
-            auto found = activities.find(participant);
-            if (found == activities.end()) entries.push_back(RoundEntry<R>{history::NoRecord{}, record.round()});
-            else entries.push_back(RoundEntry<R>{std::move(found->second), record.round()});
+            put(participation.participant, history::Participation{participation.kind, participation.points});
+        for (std::size_t at = 0; at < histories.size(); ++at) {
+            if (activities[at]) histories[at].push_back(RoundEntry<R>{std::move(*activities[at]), record.round()});
+            else histories[at].push_back(RoundEntry<R>{history::NoRecord{}, record.round()});
         }
+    }
+
+    // Grouped by pair, each pair's meetings staying in the order they happened: the positions
+    // are sorted stably by pair, then the map is filled in key order, each insertion at its end.
+    std::vector<std::size_t> order(met.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return pairs[a] < pairs[b]; });
+    std::map<Pair, std::vector<Meeting<R>>> meetings;
+    for (std::size_t i : order) {
+        if (meetings.empty() || meetings.rbegin()->first != pairs[i])
+            meetings.emplace_hint(meetings.end(), pairs[i], std::vector<Meeting<R>>{});
+        meetings.rbegin()->second.push_back(std::move(met[i]));
     }
 
     std::vector<ParticipantState<R>> participants;
     participants.reserve(snapshot.enrolments().size());
+    std::vector<bool> taken(enrolled.size(), false);
     for (const auto& enrolment : snapshot.enrolments()) {
+        // An enrolment whose participant was taken already (never in a checked snapshot) gets
+        // an empty history.
         std::vector<RoundEntry<R>> entries;
-        if (auto taken = histories.extract(enrolment.participant)) entries = std::move(taken.mapped());
+        const std::size_t at = *position(enrolment.participant);
+        if (!taken[at]) {
+            entries = std::move(histories[at]);
+            taken[at] = true;
+        }
         // The exact sum in points; a sum that does not fit is refused, never widened or rounded.
         domain::points::Points score = domain::points::Points::zero();
         for (const RoundEntry<R>& entry : entries) {
