@@ -1,0 +1,85 @@
+#include "quorvane_core/systems/swiss/fide_dutch/facts.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "quorvane_core/systems/swiss/common/colour_history.hpp"
+#include "quorvane_core/systems/swiss/common/tpn.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/facts/score.hpp"
+
+namespace quorvane_core::systems::swiss::fide_dutch::facts {
+
+namespace {
+
+unsigned __int128 gcd(unsigned __int128 a, unsigned __int128 b) {
+    while (b != 0) a = std::exchange(b, a % b);
+    return a;
+}
+
+/// Half the maximum score possible before the last of `rounds` rounds, win x (rounds - 1) / 2,
+/// the topscorer threshold (C.04.3 Art. 1.8), exact and in lowest terms.
+Result<Points, DutchError> threshold_of(Points win, std::uint32_t rounds) {
+    // An i64 times a u32 and a u64 times 2 cannot overflow 128 bits.
+    __int128 numerator = static_cast<__int128>(win.numerator()) * static_cast<__int128>(rounds - 1);
+    unsigned __int128 denominator = static_cast<unsigned __int128>(win.denominator()) * 2u;
+    const unsigned __int128 magnitude =
+        numerator < 0 ? static_cast<unsigned __int128>(-numerator) : static_cast<unsigned __int128>(numerator);
+    const unsigned __int128 common = gcd(magnitude, denominator);
+    numerator /= static_cast<__int128>(common);
+    denominator /= common;
+    if (numerator > std::numeric_limits<std::int64_t>::max() || numerator < std::numeric_limits<std::int64_t>::min() ||
+        denominator > std::numeric_limits<std::uint64_t>::max())
+        return fail(error::MaximumScoreOverflow{rounds});
+    auto threshold = Points::make(static_cast<std::int64_t>(numerator), static_cast<std::uint64_t>(denominator));
+    if (!threshold.ok()) unreachable("a reduced threshold has a positive denominator");
+    return threshold.value();
+}
+
+}  // namespace
+
+Result<RoundFacts, DutchError> RoundFacts::derive(const state::derive::DerivedState<ChessColour>& state,
+                                                  const common::eligibility::RoundEligibility& eligibility,
+                                                  const ScoringPoints& scoring, std::uint32_t number_of_rounds) {
+    const common::tpn::TpnIndex numbers = TRY(common::tpn::TpnIndex::for_round(state, eligibility));
+
+    const RoundNumber round = state.round;
+    if (round.value() > number_of_rounds) return fail(common::error::RoundBeyondDeclared{round, number_of_rounds});
+    RoundFacts facts{std::nullopt, {}, {}, round};
+    if (round.value() == number_of_rounds) facts.topscorer_threshold = TRY(threshold_of(scoring.win, number_of_rounds));
+
+    facts.players.reserve(eligibility.players.size());
+    for (ParticipantId player : eligibility.players) {
+        const auto* participant = state.find(player);
+        if (participant == nullptr) return fail(common::error::UnknownParticipant{player});
+        const Points score = TRY(score::pairing_score(*participant, round, scoring.draw));
+        const auto tpn = numbers.by_participant.find(player);
+        if (tpn == numbers.by_participant.end()) return fail(common::error::UnknownParticipant{player});
+        ColourFacts colour = ColourFacts::from_history(TRY(common::colour_history::ColourHistory::of(*participant)));
+        const bool topscorer = facts.topscorer_threshold && score > *facts.topscorer_threshold;
+        FloatHistory floats = TRY(FloatHistory::of(state, *participant, scoring.draw, scoring.loss));
+        // C.04.1 Art. 4: the earliest bar to the bye decides eligibility; all are kept for the
+        // departures of a relaxed round.
+        std::vector<PabIneligibility> ineligibilities = TRY(common::pab::pab_ineligibilities(*participant, scoring.win));
+        std::optional<PabIneligibility> first;
+        if (!ineligibilities.empty()) first = ineligibilities.front();
+        facts.players.push_back(PlayerFacts{player, tpn->second, score, topscorer, std::move(colour), std::move(floats),
+                                            std::move(ineligibilities), first});
+    }
+
+    // Exact score order (Points compares by 128-bit cross-multiplication), then pairing number.
+    std::stable_sort(facts.players.begin(), facts.players.end(), [](const PlayerFacts& a, const PlayerFacts& b) {
+        if (a.score != b.score) return a.score > b.score;
+        return a.tpn < b.tpn;
+    });
+    for (std::size_t position = 0; position < facts.players.size(); ++position)
+        facts.index.emplace(facts.players[position].participant, position);
+    return facts;
+}
+
+const PlayerFacts* RoundFacts::player(ParticipantId participant) const {
+    const auto found = index.find(participant);
+    return found == index.end() ? nullptr : &players[found->second];
+}
+
+}  // namespace quorvane_core::systems::swiss::fide_dutch::facts
