@@ -1,29 +1,23 @@
 #pragma once
 
 // The pairing-allocated bye record of a player (C.04.1 Art. 4): the rounds that make him
-// ineligible for the pairing-allocated bye.
+// ineligible for the pairing-allocated bye, and whether he may still receive it.
 
-#include <compare>
+#include <optional>
 #include <vector>
 
 #include "quorvane_core/chess/colour.hpp"
+#include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/points.hpp"
 #include "quorvane_core/domain/round.hpp"
+#include "quorvane_core/procedures/relaxation_profile.hpp"
 #include "quorvane_core/result.hpp"
 #include "quorvane_core/state/participant_state.hpp"
 #include "quorvane_core/systems/swiss/common/error.hpp"
+#include "quorvane_core/systems/swiss/common/pab_ineligibility.hpp"
+#include "quorvane_core/systems/swiss/common/relaxation.hpp"
 
 namespace quorvane_core::systems::swiss::common::pab {
-
-/// One round that makes a player ineligible for the pairing-allocated bye: he received that bye
-/// in the round (scored false), or he scored at least a win's points there without playing
-/// (scored true). Ordered by scored (false first), then round.
-struct PabIneligibility {
-    bool scored;
-    domain::round::RoundNumber round;
-
-    auto operator<=>(const PabIneligibility&) const = default;
-};
 
 /// Every round of the participant's history that makes him ineligible, in history order: a
 /// pairing-allocated bye, or a round without a played game (a forfeit, an unplayed game, another
@@ -32,5 +26,12 @@ struct PabIneligibility {
 Result<std::vector<PabIneligibility>, error::SwissError> pab_ineligibilities(
     const state::participant_state::ParticipantState<chess::colour::ChessColour>& participant,
     domain::points::Points win);
+
+/// Whether the player may receive the bye in `round`: admitted without any ineligibility; with
+/// some, a departure from C.04.1 Art. 4 (the ineligibilities sorted and each once, the profile's
+/// maximum) when a profile is given and permits ineligible byes; otherwise rejected for C2.
+relaxation::Admission admit_bye(domain::round::RoundNumber round, domain::ids::ParticipantId participant,
+                                std::vector<PabIneligibility> ineligibilities,
+                                const std::optional<procedures::relaxation_profile::RelaxationProfile>& profile);
 
 }  // namespace quorvane_core::systems::swiss::common::pab

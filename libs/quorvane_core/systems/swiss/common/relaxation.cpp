@@ -106,15 +106,21 @@ Result<RoundRelaxation, RelaxedRoundCondition> RoundRelaxation::make(const Relax
         if (!entry.permitted || departure.maximum() != entry.maximum) return fail(RelaxedRoundCondition::NotPermitted);
     }
     if (Departures::measure(departures) != least) return fail(RelaxedRoundCondition::NotLeast);
+    if (!profile_breaches(profile, least).empty()) return fail(RelaxedRoundCondition::BeyondMaximum);
+    return RoundRelaxation(std::move(departures), profile, least);
+}
+
+std::vector<ProfileBreach> profile_breaches(const RelaxationProfile& profile, const DepartureMeasure& measure) {
+    std::vector<ProfileBreach> breaches;
     for (DepartureKind kind : procedures::relaxation_profile::kDepartureKinds) {
-        std::uint64_t count = least.count(kind);
+        std::uint64_t count = measure.count(kind);
         if (count == 0) continue;
         const auto& entry = profile.entry(kind);
         if (count > std::numeric_limits<std::uint32_t>::max() || !entry.permitted ||
-            (entry.maximum != 0 && entry.maximum < count))
-            return fail(RelaxedRoundCondition::BeyondMaximum);
+            (entry.maximum != 0 && count > entry.maximum))
+            breaches.push_back({count, kind, entry.permitted, entry.maximum});
     }
-    return RoundRelaxation(std::move(departures), profile, least);
+    return breaches;
 }
 
 std::vector<ParticipantId> RoundRelaxation::participants() const {

@@ -22,7 +22,7 @@
 #include "quorvane_core/procedures/decision.hpp"
 #include "quorvane_core/procedures/relaxation_profile.hpp"
 #include "quorvane_core/result.hpp"
-#include "quorvane_core/systems/swiss/common/pab.hpp"
+#include "quorvane_core/systems/swiss/common/pab_ineligibility.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/absolute_criterion.hpp"
 
 namespace quorvane_core::systems::swiss::common::relaxation {
@@ -213,6 +213,11 @@ struct ProfileBreach {
     std::uint32_t maximum;
     bool operator==(const ProfileBreach&) const = default;
 };
+
+/// The kinds, in kind order, whose count of departures in `measure` the profile does not allow: a
+/// count above 0 that does not fit 32 bits, whose kind is not permitted, or that exceeds the
+/// kind's maximum. The earlier meetings and the ineligibility entries are not limited.
+std::vector<ProfileBreach> profile_breaches(const RelaxationProfile& profile, const DepartureMeasure& measure);
 
 /// Why a round cannot be paired even under relaxation.
 class RelaxationRefusal {

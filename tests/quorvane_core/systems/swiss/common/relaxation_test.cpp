@@ -150,6 +150,18 @@ TEST(RoundRelaxation, ParticipantsAreSortedOnce) {
     EXPECT_EQ(relaxation.participants(), (std::vector<ParticipantId>{p(3), p(5), p(7), p(9)}));
 }
 
+TEST(ProfileBreaches, CountsOfDeparturesAgainstTheProfile) {
+    const RelaxationProfile profile{RelaxationEntry::at_most(2), kNo, kAny};
+    // Within every limit; the earlier meetings and ineligibility entries are never limited.
+    EXPECT_TRUE(profile_breaches(profile, {2, 900, 0, 0, 7}).empty());
+    // Over the maximum, a kind not permitted, and a count beyond 32 bits even without a maximum.
+    const std::uint64_t beyond = std::uint64_t{1} << 32;
+    EXPECT_EQ(profile_breaches(profile, {3, 3, 1, 1, beyond}),
+              (std::vector<ProfileBreach>{{3, DepartureKind::RepeatedGame, true, 2},
+                                          {1, DepartureKind::IneligibleBye, false, 0},
+                                          {beyond, DepartureKind::ColourConflict, true, 0}}));
+}
+
 TEST(RelaxedRoundCondition, KeywordsAndSentences) {
     EXPECT_EQ(keyword(RelaxedRoundCondition::NotLeast), "not_least");
     EXPECT_EQ(sentence(RelaxedRoundCondition::NotLeast), "the departures' measure is not the round's least departure");

@@ -1,0 +1,222 @@
+#include "quorvane_core/systems/swiss/fide_dutch/criteria/completion.hpp"
+
+#include <algorithm>
+#include <deque>
+
+#include "quorvane_core/algorithms/matching/blossom.hpp"
+#include "quorvane_core/algorithms/matching/feasibility.hpp"
+#include "quorvane_core/defect.hpp"
+
+namespace quorvane_core::systems::swiss::fide_dutch::criteria::completion {
+
+namespace {
+
+using algorithms::matching::blossom::maximum_matching;
+using algorithms::matching::feasibility::EdgeConstraints;
+using algorithms::matching::feasibility::near_perfect_matching;
+using algorithms::matching::feasibility::perfect_matching;
+using algorithms::matching::graph::Graph;
+using algorithms::matching::graph::VertexPair;
+using algorithms::matching::weighted::Matching;
+using common::relaxation::Departures;
+using common::relaxation::profile_breaches;
+
+/// The perfect or near-perfect matching of the graph along its edges, the unmatched vertex (for
+/// an odd count) one of the bye-eligible vertices.
+Result<std::optional<Matching>, algorithms::matching::error::MatchingError> complete_matching(
+    const CompatibilityGraph& graph) {
+    if (graph.vertex_count() % 2 == 1) return near_perfect_matching(graph.graph, graph.bye_eligible, EdgeConstraints{});
+    return perfect_matching(graph.graph, EdgeConstraints{});
+}
+
+std::vector<ParticipantId> participants(const CompatibilityGraph& graph, const std::vector<std::size_t>& vertices) {
+    std::vector<ParticipantId> result;
+    result.reserve(vertices.size());
+    for (std::size_t v : vertices) result.push_back(graph.vertices[v]);
+    return result;
+}
+
+/// Why a graph without a complete matching has none: the Gallai-Edmonds decomposition. D holds
+/// the vertices that some maximum matching misses, A the vertices outside D next to one of them;
+/// every odd component of the graph without A is a group that needs a partner from A, and there
+/// are more such groups than A can serve.
+PartnerShortage partner_shortage(const CompatibilityGraph& graph) {
+    const std::size_t n = graph.vertex_count();
+    auto again = complete_matching(graph);
+    if (!again.ok()) throw Defect("eligible vertices are in range");
+    if (again.value()) throw Defect("a graph without a complete matching has a partner shortage");
+
+    const Matching maximum = maximum_matching(graph.graph);
+    std::vector<bool> in_d(n, false);
+    for (std::size_t v = 0; v < n; ++v)
+        if (!maximum.partner[v]) in_d[v] = true;
+    // x is missed by some maximum matching exactly when G - x (x's edges removed) still has a
+    // matching of the same size; every vertex that matching misses is in D too, so it needs no
+    // matching of its own.
+    for (std::size_t x = 0; x < n; ++x) {
+        if (in_d[x]) continue;
+        std::vector<VertexPair> edges;
+        for (std::size_t u = 0; u < n; ++u) {
+            if (u == x) continue;
+            for (std::size_t v : graph.graph.neighbours(u))
+                if (u < v && v != x) edges.emplace_back(u, v);
+        }
+        auto without_x = Graph::make(n, edges);
+        if (!without_x.ok()) throw Defect("a subgraph of a valid graph");
+        const Matching other = maximum_matching(without_x.value());
+        if (other.pairs != maximum.pairs) continue;
+        for (std::size_t v = 0; v < n; ++v)
+            if (!other.partner[v]) in_d[v] = true;
+    }
+
+    std::vector<bool> in_a(n, false);
+    std::vector<std::size_t> partners;
+    for (std::size_t v = 0; v < n; ++v) {
+        if (in_d[v]) continue;
+        const auto neighbours = graph.graph.neighbours(v);
+        if (std::any_of(neighbours.begin(), neighbours.end(), [&](std::size_t w) { return in_d[w]; })) {
+            in_a[v] = true;
+            partners.push_back(v);
+        }
+    }
+
+    std::vector<bool> reached(n, false);
+    std::vector<OddGroup> groups;
+    bool bye_possible = false;
+    for (std::size_t start = 0; start < n; ++start) {
+        if (in_a[start] || reached[start]) continue;
+        std::vector<std::size_t> component;
+        std::deque<std::size_t> queue = {start};
+        reached[start] = true;
+        while (!queue.empty()) {
+            std::size_t u = queue.front();
+            queue.pop_front();
+            component.push_back(u);
+            for (std::size_t w : graph.graph.neighbours(u)) {
+                if (in_a[w] || reached[w]) continue;
+                reached[w] = true;
+                queue.push_back(w);
+            }
+        }
+        if (component.size() % 2 == 0) continue;
+        std::sort(component.begin(), component.end());
+        bool can_take_bye = std::any_of(component.begin(), component.end(), [&](std::size_t v) {
+            return std::binary_search(graph.bye_eligible.begin(), graph.bye_eligible.end(), v);
+        });
+        bye_possible = bye_possible || (n % 2 == 1 && can_take_bye);
+        groups.push_back({participants(graph, component), can_take_bye});
+    }
+    return {participants(graph, partners), std::move(groups), bye_possible};
+}
+
+}  // namespace
+
+DepartureMeasure RelaxedCompletion::least() const { return Departures::measure(least_completion.departures); }
+
+std::optional<LegalCompletion> legal_completion(const CompatibilityGraph& graph) {
+    LegalCompletion completion;
+    if (graph.relaxation) {
+        const auto& least = graph.relaxation->least();
+        if (!least || *least != DepartureMeasure{}) return std::nullopt;
+        auto matching = graph.least_matching(graph.bye_eligible);
+        if (!matching.ok()) throw Defect("the least departure was computed with the same weights");
+        if (!matching.value()) throw Defect("the least departure is attained");
+        for (auto [u, v] : matching.value()->pairs) completion.pairs.emplace_back(graph.vertices[u], graph.vertices[v]);
+        if (matching.value()->bye) completion.bye = graph.vertices[*matching.value()->bye];
+        return completion;
+    }
+    auto matching = complete_matching(graph);
+    if (!matching.ok()) throw Defect("the eligible vertices belong to the graph and there are no constraints");
+    if (!matching.value()) return std::nullopt;
+    const auto& partner = matching.value()->partner;
+    for (std::size_t v = 0; v < graph.vertex_count(); ++v) {
+        if (!partner[v])
+            completion.bye = graph.vertices[v];
+        else if (v < *partner[v])
+            completion.pairs.emplace_back(graph.vertices[v], graph.vertices[*partner[v]]);
+    }
+    return completion;
+}
+
+Result<Completion, DutchError> check_strict(const PairCompatibility& compatibility,
+                                            std::span<const ParticipantId> players) {
+    const CompatibilityGraph graph = TRY(compatibility.graph(players));
+    const std::size_t n = graph.vertex_count();
+    if (auto legal = legal_completion(graph)) return Completion(std::move(*legal));
+
+    std::vector<std::size_t> lonely;
+    for (std::size_t v = 0; v < n; ++v)
+        if (graph.graph.neighbours(v).empty()) lonely.push_back(v);
+    Incompleteness incompleteness{participants(graph, lonely), NoByeCandidate{}, n};
+
+    if (n % 2 == 1 && graph.bye_eligible.empty()) {
+        NoByeCandidate none;
+        for (ParticipantId participant : graph.vertices) {
+            const auto* facts = compatibility.facts().player(participant);
+            if (facts == nullptr || !facts->first_bye_ineligibility)
+                throw Defect("a player barred from the bye has a first bye ineligibility");
+            none.players.push_back({participant, *facts->first_bye_ineligibility});
+        }
+        incompleteness.obstruction = std::move(none);
+        return Completion(std::move(incompleteness));
+    }
+    incompleteness.obstruction = partner_shortage(graph);
+    return Completion(std::move(incompleteness));
+}
+
+Result<std::optional<LeastCompletion>, DutchError> least_completion(const PairCompatibility& compatibility,
+                                                                    const CompatibilityGraph& graph) {
+    if (!graph.relaxation) return std::optional<LeastCompletion>();
+    auto matching = graph.least_matching(graph.bye_eligible);
+    if (!matching.ok()) throw Defect("the least departure was computed with the same weights");
+    if (!matching.value()) return std::optional<LeastCompletion>();
+    LeastCompletion least;
+    for (auto [u, v] : matching.value()->pairs) least.pairs.emplace_back(graph.vertices[u], graph.vertices[v]);
+    if (matching.value()->bye) least.bye = graph.vertices[*matching.value()->bye];
+    auto departures = TRY(compatibility.departures(least.pairs, least.bye));
+    if (!departures) throw Defect("every pair and bye of the graph is admissible");
+    least.departures = std::move(*departures);
+    return std::optional<LeastCompletion>(std::move(least));
+}
+
+Result<Completion, DutchError> check_completion(const PairCompatibility& compatibility,
+                                                std::span<const ParticipantId> players) {
+    if (!compatibility.profile()) return check_strict(compatibility, players);
+    Completion strict = TRY(check_strict(compatibility.strict(), players));
+    auto* incompleteness = std::get_if<Incompleteness>(&strict);
+    if (incompleteness == nullptr) return strict;
+
+    const CompatibilityGraph relaxed = TRY(compatibility.graph(players));
+    auto least = TRY(least_completion(compatibility, relaxed));
+    if (!least) return strict;
+    if (!profile_breaches(*compatibility.profile(), Departures::measure(least->departures)).empty()) return strict;
+    return Completion(RelaxedCompletion{std::move(*incompleteness), std::move(*least)});
+}
+
+Result<Completion, DutchError> check_round(const PairCompatibility& compatibility) {
+    std::vector<ParticipantId> players;
+    players.reserve(compatibility.facts().players.size());
+    for (const auto& player : compatibility.facts().players) players.push_back(player.participant);
+    return check_completion(compatibility, players);
+}
+
+Result<bool, DutchError> completion_possible(const PairCompatibility& compatibility,
+                                             std::span<const ParticipantId> players) {
+    const CompatibilityGraph graph = TRY(compatibility.graph(players));
+    return legal_completion(graph).has_value();
+}
+
+Result<std::optional<RelaxationRefusal>, DutchError> relaxation_refusal(const PairCompatibility& compatibility,
+                                                                        std::span<const ParticipantId> players) {
+    if (!compatibility.profile()) return std::optional<RelaxationRefusal>();
+    if (TRY(completion_possible(compatibility.strict(), players))) return std::optional<RelaxationRefusal>();
+    const CompatibilityGraph relaxed = TRY(compatibility.graph(players));
+    if (!relaxed.relaxation) throw Defect("a graph built under a profile is relaxed");
+    const auto& least = relaxed.relaxation->least();
+    if (!least) return std::optional<RelaxationRefusal>(RelaxationRefusal::NoCompletion{});
+    auto breaches = profile_breaches(*compatibility.profile(), *least);
+    if (breaches.empty()) return std::optional<RelaxationRefusal>();
+    return std::optional<RelaxationRefusal>(RelaxationRefusal::ProfileExceeded{*least, std::move(breaches)});
+}
+
+}  // namespace quorvane_core::systems::swiss::fide_dutch::criteria::completion

@@ -1,0 +1,47 @@
+#pragma once
+
+// Round facts written as a table of players, for the tests of the absolute criteria, the pair
+// compatibility and the completion check: each row gives exactly what those read (score, round
+// pairing number, colours, topscorer mark, bye record), so a test states its situation directly
+// instead of replaying the rounds that would lead to it.
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "quorvane_core/domain/points.hpp"
+#include "quorvane_core/systems/swiss/common/pab.hpp"
+#include "quorvane_core/systems/swiss/common/rematch.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/facts.hpp"
+
+namespace quorvane_core::testing_support {
+
+struct PlayerRow {
+    std::uint64_t id;
+    std::uint32_t tpn;
+    domain::points::Points score;
+    /// One letter per earlier round: 'W', 'B', or '-' for a round without a played game.
+    const char* colours = "";
+    bool topscorer = false;
+    std::vector<systems::swiss::common::pab::PabIneligibility> byes = {};
+};
+
+/// The facts of round `round` with the rows' players, put into round order (score descending,
+/// then TPN ascending).
+systems::swiss::fide_dutch::facts::RoundFacts table(std::uint32_t round, std::vector<PlayerRow> rows);
+
+/// Players `first` to `first + count - 1`, TPN equal to the identifier, all on zero points with no
+/// colours and no bye record.
+std::vector<PlayerRow> plain_rows(std::uint64_t first, std::uint64_t count);
+
+/// The pairs that met, each with the rounds of their meetings.
+systems::swiss::common::rematch::PlayedPairs met(
+    const std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, std::vector<std::uint32_t>>>& meetings);
+
+/// A bye ineligibility: an earlier pairing-allocated bye (scored false) or a round scored without
+/// playing (scored true).
+systems::swiss::common::pab::PabIneligibility earlier_bye(std::uint32_t round);
+systems::swiss::common::pab::PabIneligibility scored_unplayed(std::uint32_t round);
+
+}  // namespace quorvane_core::testing_support
