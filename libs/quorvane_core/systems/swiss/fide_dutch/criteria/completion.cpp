@@ -140,6 +140,8 @@ std::optional<LegalCompletion> legal_completion(const CompatibilityGraph& graph)
 
 Result<Completion, DutchError> check_strict(const PairCompatibility& compatibility,
                                             std::span<const ParticipantId> players) {
+    // The decomposition reads the graph's edges as the legal pairs, so it is always built strictly.
+    if (compatibility.profile()) return check_strict(compatibility.strict(), players);
     const CompatibilityGraph graph = TRY(compatibility.graph(players));
     const std::size_t n = graph.vertex_count();
     if (auto legal = legal_completion(graph)) return Completion(std::move(*legal));

@@ -118,7 +118,7 @@ Result<Completion, DutchError> check_round(const PairCompatibility& compatibilit
 Result<Completion, DutchError> check_completion(const PairCompatibility& compatibility,
                                                 std::span<const ParticipantId> players);
 
-/// The strict completion of the players (never Relaxed); `compatibility` must be strict.
+/// The strict completion of the players (never Relaxed); a profile of `compatibility` is ignored.
 Result<Completion, DutchError> check_strict(const PairCompatibility& compatibility,
                                             std::span<const ParticipantId> players);
 

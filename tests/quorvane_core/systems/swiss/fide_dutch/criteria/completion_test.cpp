@@ -97,6 +97,10 @@ TEST(CheckRound, RelaxedWithTheLeastRepeat) {
         auto refusal = relaxation_refusal(PairCompatibility(profile, facts, met(kAMetAll)), all_of(facts));
         ASSERT_TRUE(refusal.ok());
         EXPECT_FALSE(refusal.value());
+        // The strict check ignores the profile.
+        auto strict_only = check_strict(PairCompatibility(profile, facts, met(kAMetAll)), all_of(facts));
+        ASSERT_TRUE(strict_only.ok());
+        EXPECT_EQ(strict_only.value(), Completion(strict));
     }
 }
 
