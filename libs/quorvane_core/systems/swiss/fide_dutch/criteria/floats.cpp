@@ -1,0 +1,178 @@
+#include "quorvane_core/systems/swiss/fide_dutch/criteria/floats.hpp"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <variant>
+
+#include "quorvane_core/defect.hpp"
+#include "quorvane_core/evaluation/kind.hpp"
+#include "quorvane_core/evaluation/measure.hpp"
+#include "quorvane_core/systems/swiss/common/error.hpp"
+
+namespace quorvane_core::systems::swiss::fide_dutch::criteria::floats {
+
+namespace {
+
+using evaluation::measure::PointsVector;
+using facts::PlayerFacts;
+using facts::floats::FloatHistory;
+using Pairs = std::vector<std::pair<ParticipantId, ParticipantId>>;
+
+enum class Direction : std::uint8_t { Up, Down };
+
+/// Which earlier round a criterion looks at.
+enum class Back : std::uint32_t { Previous = 1, TwoBefore = 2 };
+
+/// The float of a player `back` rounds before the round being paired; none before his first
+/// round, or when the history does not reach that round. A pairing-allocated bye and points
+/// scored without playing count as floating down (C.04.3 Art. 1.4.3).
+std::optional<Direction> float_in(const FloatHistory& history, Back back) {
+    const std::uint32_t round = history.round.value();
+    const std::uint32_t steps = static_cast<std::uint32_t>(back);
+    // The round looked at is round - steps, history element round - steps - 1.
+    if (round <= steps) return std::nullopt;
+    const std::size_t element = round - steps - 1;
+    if (element >= history.rounds.size()) return std::nullopt;
+    struct Direct {
+        std::optional<Direction> operator()(const facts::floats::Float& f) const {
+            return f.upward ? Direction::Up : Direction::Down;
+        }
+        std::optional<Direction> operator()(const facts::floats::PairingAllocatedBye&) const { return Direction::Down; }
+        std::optional<Direction> operator()(const facts::floats::ScoredWithoutPlaying&) const { return Direction::Down; }
+        std::optional<Direction> operator()(const facts::floats::NoFloat&) const { return std::nullopt; }
+    };
+    return std::visit(Direct{}, history.rounds[element]);
+}
+
+const PlayerFacts& facts_of(const RoundFacts& facts, ParticipantId participant) {
+    const PlayerFacts* found = facts.player(participant);
+    if (found == nullptr) throw Defect("every player of the bracket has facts");
+    return *found;
+}
+
+bool floated(const RoundFacts& facts, ParticipantId participant, Back back, Direction direction) {
+    return float_in(facts_of(facts, participant).floats, back) == direction;
+}
+
+/// `minuend - subtrahend` exactly, or SWS_SCORE_OVERFLOW naming `mdp`.
+Result<Points, DutchError> difference(Points minuend, Points subtrahend, ParticipantId mdp) {
+    auto result = minuend.checked_sub(subtrahend);
+    if (!result.ok()) return fail(common::error::ScoreOverflow{mdp});
+    return std::move(result).value();
+}
+
+/// C14, C16: downfloating residents who floated down in the round looked at.
+CriterionMeasure resident_downfloats(const RoundFacts& facts, const FloatMembership& membership, Back back) {
+    std::uint64_t count = 0;
+    for (ParticipantId resident : membership.downfloating_residents)
+        if (floated(facts, resident, back, Direction::Down)) ++count;
+    return CriterionMeasure::count(count);
+}
+
+/// C15, C17: residents paired with an MDP who floated up in the round looked at.
+CriterionMeasure resident_upfloats(const RoundFacts& facts, const FloatMembership& membership, Back back) {
+    std::uint64_t count = 0;
+    for (const auto& [resident, mdp] : membership.mdp_opponents)
+        if (floated(facts, resident, back, Direction::Up)) ++count;
+    return CriterionMeasure::count(count);
+}
+
+/// C18, C20: for every MDP who floated down in the round looked at, his score minus his
+/// partner's; one left unpaired is measured against the bracket's score less one point.
+Result<CriterionMeasure, DutchError> mdp_differences(const RoundFacts& facts, const Bracket& bracket,
+                                                     const FloatMembership& membership, Back back) {
+    std::vector<Points> differences;
+    for (const auto& [mdp, partner] : membership.mdp_partners) {
+        const PlayerFacts& player = facts_of(facts, mdp);
+        if (float_in(player.floats, back) != Direction::Down) continue;
+        Points against = partner ? facts_of(facts, *partner).score
+                                 : TRY(difference(bracket.score, Points::integer(1), mdp));
+        differences.push_back(TRY(difference(player.score, against, mdp)));
+    }
+    return vector(differences);
+}
+
+/// C19, C21: for every resident paired with an MDP who floated up in the round looked at, the
+/// MDP's score minus the resident's.
+Result<CriterionMeasure, DutchError> opponent_differences(const RoundFacts& facts, const FloatMembership& membership,
+                                                          Back back) {
+    std::vector<Points> differences;
+    for (const auto& [resident, mdp] : membership.mdp_opponents) {
+        const PlayerFacts& player = facts_of(facts, resident);
+        if (float_in(player.floats, back) != Direction::Up) continue;
+        differences.push_back(TRY(difference(facts_of(facts, mdp).score, player.score, mdp)));
+    }
+    return vector(differences);
+}
+
+}  // namespace
+
+Result<FloatMembership, DutchError> FloatMembership::of(const Bracket& bracket, const Pairs& pairs) {
+    const std::vector<ParticipantId> downfloaters = TRY(bracket.downfloaters(pairs));
+
+    // The checks above leave every player in at most one pair; emplace keeps the first anyway.
+    std::map<ParticipantId, ParticipantId> partner;
+    for (const auto& [first, second] : pairs) {
+        partner.emplace(first, second);
+        partner.emplace(second, first);
+    }
+    const std::set<ParticipantId> mdps(bracket.moved_down.begin(), bracket.moved_down.end());
+
+    FloatMembership membership;
+    for (ParticipantId player : downfloaters)
+        if (!mdps.contains(player)) membership.downfloating_residents.push_back(player);
+    for (ParticipantId resident : bracket.residents) {
+        const auto found = partner.find(resident);
+        if (found != partner.end() && mdps.contains(found->second))
+            membership.mdp_opponents.emplace_back(resident, found->second);
+    }
+    for (ParticipantId mdp : bracket.moved_down) {
+        const auto found = partner.find(mdp);
+        membership.mdp_partners.emplace_back(mdp, found == partner.end() ? std::nullopt
+                                                                         : std::optional<ParticipantId>(found->second));
+    }
+    return membership;
+}
+
+Result<FloatEvaluation, DutchError> FloatCriteria::evaluate(const Pairs& pairs) const {
+    const FloatMembership membership = TRY(FloatMembership::of(bracket, pairs));
+    // Braced lists evaluate in order, so the first overflow met is that of the earliest criterion.
+    return FloatEvaluation{{
+        resident_downfloats(facts, membership, Back::Previous),
+        resident_upfloats(facts, membership, Back::Previous),
+        resident_downfloats(facts, membership, Back::TwoBefore),
+        resident_upfloats(facts, membership, Back::TwoBefore),
+        TRY(mdp_differences(facts, bracket, membership, Back::Previous)),
+        TRY(opponent_differences(facts, membership, Back::Previous)),
+        TRY(mdp_differences(facts, bracket, membership, Back::TwoBefore)),
+        TRY(opponent_differences(facts, membership, Back::TwoBefore)),
+    }};
+}
+
+Result<CriterionMeasure, DutchError> FloatCriteria::ideal(std::size_t index) const {
+    if (index >= kFloatCriteria) throw Defect("a float criterion index is 0 to 7");
+    switch (index) {
+        case 4:
+        case 6: {
+            // At best every MDP that floated down then meets a resident of the bracket's score.
+            const Back back = index == 4 ? Back::Previous : Back::TwoBefore;
+            std::vector<Points> differences;
+            for (ParticipantId mdp : bracket.moved_down) {
+                const PlayerFacts& player = facts_of(facts, mdp);
+                if (float_in(player.floats, back) != Direction::Down) continue;
+                differences.push_back(TRY(difference(player.score, bracket.score, mdp)));
+            }
+            return vector(differences);
+        }
+        case 5:
+        case 7: return vector({});
+        default: return CriterionMeasure::count(0);
+    }
+}
+
+CriterionMeasure vector(std::span<const Points> values) {
+    return CriterionMeasure::vector(PointsVector::make(evaluation::kind::VectorOrder::SortedDescending, values));
+}
+
+}  // namespace quorvane_core::systems::swiss::fide_dutch::criteria::floats
