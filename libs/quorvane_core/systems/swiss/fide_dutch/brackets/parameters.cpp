@@ -1,0 +1,202 @@
+#include "quorvane_core/systems/swiss/fide_dutch/brackets/parameters.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <utility>
+
+#include "quorvane_core/algorithms/matching/weighted.hpp"
+#include "quorvane_core/defect.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/criteria/pab.hpp"
+
+namespace quorvane_core::systems::swiss::fide_dutch::brackets::parameters {
+
+namespace {
+
+using algorithms::matching::weighted::kWeightBound;
+using algorithms::matching::weighted::maximum_weight_complete_matching;
+using algorithms::matching::weighted::WeightedEdge;
+using algorithms::matching::weighted::WeightedGraph;
+using compatibility::graph::CompatibilityGraph;
+using compatibility::graph::WeightSource;
+using domain::ids::ParticipantId;
+
+/// What a player is to the bracket. Our vertices are numbered MDPs first, then residents, then
+/// lower players, so in a pair of an MDP and a resident the MDP has the smaller number.
+struct Role {
+    enum Kind : std::uint8_t { Mdp, Resident, Lower } kind;
+    /// The MDP's level: the index of its run of equal scores among the MDPs.
+    std::size_t level = 0;
+};
+
+/// The optimum weight of a pair of the given roles.
+__int128 edge_weight(const LevelWeights& weights, const Role& a, const Role& b) {
+    if (a.kind == Role::Resident && b.kind == Role::Resident) return weights.resident_pair();
+    if (a.kind == Role::Mdp && b.kind == Role::Resident) return weights.mdp_with_resident(a.level);
+    if (a.kind == Role::Resident && b.kind == Role::Mdp) return weights.mdp_with_resident(b.level);
+    // Two MDPs, or anyone with a lower player: not a pair of this bracket.
+    return 0;
+}
+
+}  // namespace
+
+Result<LevelWeights, DutchError> LevelWeights::of(const std::vector<std::uint64_t>& counts, std::size_t moved_down) {
+    const error::ParameterWeightOverflow overflow{moved_down, counts.size()};
+    LevelWeights weights;
+    weights.m.resize(counts.size());
+    // The sum of m[j]·count[j] over the levels below the current one.
+    __int128 below = 0;
+    for (std::size_t k = counts.size(); k-- > 0;) {
+        __int128 term = 0;
+        if (__builtin_add_overflow(below, static_cast<__int128>(1), &weights.m[k]) ||
+            __builtin_mul_overflow(weights.m[k], static_cast<__int128>(counts[k]), &term) ||
+            __builtin_add_overflow(below, term, &below))
+            return fail(overflow);
+    }
+    __int128 largest = 0;
+    if (__builtin_add_overflow(below, static_cast<__int128>(1), &weights.total) ||
+        __builtin_add_overflow(weights.total, weights.m.empty() ? static_cast<__int128>(0) : weights.m.front(),
+                               &largest) ||
+        largest > kWeightBound)
+        return fail(overflow);
+    return weights;
+}
+
+Result<std::optional<BracketParameters>, DutchError> BracketParameters::of(const PairCompatibility& compatibility,
+                                                                           const Bracket& bracket) {
+    using None = std::optional<BracketParameters>;
+    const facts::RoundFacts& facts = compatibility.facts();
+
+    std::vector<ParticipantId> players;
+    players.reserve(bracket.moved_down.size() + bracket.residents.size() + bracket.lower.size());
+    players.insert(players.end(), bracket.moved_down.begin(), bracket.moved_down.end());
+    players.insert(players.end(), bracket.residents.begin(), bracket.residents.end());
+    players.insert(players.end(), bracket.lower.begin(), bracket.lower.end());
+    const CompatibilityGraph graph = TRY(compatibility.graph(players));
+    const std::size_t n = players.size();
+
+    // The compatibility graph numbers its vertices in round order, which need not be the
+    // bracket's order of MDPs; our vertex i is players[i], and the two numberings are mapped
+    // both ways.
+    std::map<ParticipantId, std::size_t> graph_vertex;
+    for (std::size_t g = 0; g < graph.vertex_count(); ++g) graph_vertex.emplace(graph.vertices[g], g);
+    if (graph_vertex.size() != n) throw Defect("the compatibility graph has one vertex per player");
+    std::vector<std::size_t> to_graph(n);
+    std::vector<std::size_t> from_graph(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        auto found = graph_vertex.find(players[i]);
+        if (found == graph_vertex.end()) throw Defect("the compatibility graph has one vertex per player");
+        to_graph[i] = found->second;
+        from_graph[found->second] = i;
+    }
+
+    const std::size_t m0 = bracket.moved_down.size();
+    const std::size_t resident_end = m0 + bracket.residents.size();
+    std::vector<Points> scores;
+    std::vector<Points> graph_scores(n, Points::zero());
+    std::vector<Role> roles;
+    std::vector<std::uint64_t> counts;
+    scores.reserve(n);
+    roles.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const facts::PlayerFacts* player = facts.player(players[i]);
+        if (player == nullptr) throw Defect("a player of the compatibility graph is to be paired");
+        scores.push_back(player->score);
+        graph_scores[to_graph[i]] = player->score;
+        if (i < m0) {
+            if (i == 0 || scores[i] != scores[i - 1]) counts.push_back(0);
+            ++counts.back();
+            roles.push_back({Role::Mdp, counts.size() - 1});
+        } else {
+            roles.push_back({i < resident_end ? Role::Resident : Role::Lower});
+        }
+    }
+
+    // For an odd count one player sits out, and only at the lowest score at which that keeps the
+    // rest completely pairable.
+    std::optional<Points> lowest_pab_score;
+    std::vector<std::size_t> bye_vertices;  // in the graph's numbering
+    if (n % 2 == 1) {
+        auto pab = criteria::pab::lowest_pab_score(graph, graph_scores);
+        if (!pab) return None();
+        lowest_pab_score = pab->score;
+        bye_vertices = std::move(pab->vertices);
+    }
+
+    const LevelWeights weights = TRY(LevelWeights::of(counts, m0));
+
+    // The optimum's pairs in our numbering, smaller vertex first.
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    std::optional<DepartureMeasure> least_departure;
+    if (!graph.relaxation) {
+        std::vector<WeightedEdge> edges;
+        for (const auto& [gu, gv] : graph.edges()) {
+            const std::size_t u = from_graph[gu];
+            const std::size_t v = from_graph[gv];
+            edges.push_back({u, v, edge_weight(weights, roles[u], roles[v])});
+        }
+        auto weighted = WeightedGraph::make(n, edges);
+        if (!weighted.ok()) throw Defect("the edges of a graph, with weights in range");
+        std::vector<std::size_t> eligible;
+        for (std::size_t g : bye_vertices) eligible.push_back(from_graph[g]);
+        auto matching = maximum_weight_complete_matching(weighted.value(), eligible);
+        if (!matching.ok()) throw Defect("the eligible vertices belong to the graph");
+        if (!matching.value()) return None();
+        const auto& partner = matching.value()->partner;
+        for (std::size_t u = 0; u < n; ++u)
+            if (partner[u] && u < *partner[u]) pairs.emplace_back(u, *partner[u]);
+    } else {
+        // Among the matchings of the round's least departure, one of greatest weight.
+        const WeightSource source{
+            [&](std::size_t gu, std::size_t gv) { return edge_weight(weights, roles[from_graph[gu]], roles[from_graph[gv]]); },
+            weights.largest()};
+        auto least = graph.least_matching(bye_vertices, source);
+        if (!least.ok()) return fail(error::ParameterWeightOverflow{m0, counts.size()});
+        if (!least.value()) return None();
+        for (const auto& [gu, gv] : least.value()->pairs) {
+            const std::size_t u = from_graph[gu];
+            const std::size_t v = from_graph[gv];
+            pairs.emplace_back(std::min(u, v), std::max(u, v));
+        }
+        least_departure = graph.relaxation->least();
+    }
+
+    BracketParameters parameters;
+    parameters.lowest_pab_score = lowest_pab_score;
+    parameters.least_departure = least_departure;
+    std::vector<bool> paired(m0, false);
+    for (const auto& [u, v] : pairs) {
+        // With the MDPs numbered first, a pair within the bracket has a resident as its larger
+        // vertex and no lower player.
+        if (roles[v].kind != Role::Resident) continue;
+        ++parameters.max_pairs;
+        if (roles[u].kind == Role::Mdp) {
+            paired[u] = true;
+            ++parameters.m1;
+        }
+    }
+    parameters.mdp_scores.assign(scores.begin(), scores.begin() + static_cast<std::ptrdiff_t>(m0));
+    for (std::size_t i = 0; i < m0; ++i)
+        if (!paired[i]) parameters.limbo_scores.push_back(scores[i]);
+    parameters.m0 = m0;
+    parameters.players = resident_end;
+    parameters.score = bracket.score;
+    return None(std::move(parameters));
+}
+
+std::vector<Points> BracketParameters::downfloater_scores() const {
+    // Each pair within the bracket uses one resident when it pairs an MDP and two otherwise.
+    std::uint64_t residents = 0;
+    std::uint64_t twice_pairs = 0;
+    std::uint64_t residents_paired = 0;
+    std::uint64_t left = 0;
+    if (__builtin_sub_overflow(players, m0, &residents) || __builtin_mul_overflow(max_pairs, 2u, &twice_pairs) ||
+        __builtin_sub_overflow(twice_pairs, m1, &residents_paired) ||
+        __builtin_sub_overflow(residents, residents_paired, &left))
+        throw Defect("the optimum pairs no more residents than the bracket has");
+    std::vector<Points> downfloaters = limbo_scores;
+    downfloaters.insert(downfloaters.end(), left, score);
+    return downfloaters;
+}
+
+}  // namespace quorvane_core::systems::swiss::fide_dutch::brackets::parameters
