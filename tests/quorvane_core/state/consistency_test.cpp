@@ -122,6 +122,35 @@ const std::vector<CheckCase>& check_cases() {
                  seated(1, {{Colour::White, pid(1)}, {Colour::White, pid(2)}})));
          },
          {EncounterRoles{rnd(1), eid(1)}}},
+        // The enrolment first in (participant, pairing number, entry, withdrawal) order decides the
+        // window: neither the first given (entry 3) nor the last given (entry 2) would allow round 1.
+        {"FirstEnrolmentInOrderDecides",
+         [] {
+             return builder().participants({enrolment(5, 2, 3), enrolment(5, 1, 1), enrolment(5, 4, 2), enrolment(6, 3)})
+                 .round(round(1).encounter(played(1, 5, 6))).round(round(2).encounter(played(2, 6, 5)));
+         },
+         {DuplicateParticipant{pid(5)}}},
+        {"UnknownParticipantNamedTwice",
+         [] {
+             return builder().participants(enrolments(2)).round(round(1).encounter(played(1, 1, 7))
+                 .participation(record(7, ParticipationKind::absence())));
+         },
+         {UnknownParticipant{rnd(1), pid(7)}, ParticipantTwiceInRound{rnd(1), pid(7)}}},
+        {"TwoRecordsInOneRound",
+         [] {
+             return builder().participants(enrolments(1)).round(round(1).participation(record(1, ParticipationKind::absence()))
+                 .participation(record(1, ParticipationKind::requested_bye())));
+         },
+         {ParticipantTwiceInRound{rnd(1), pid(1)}}},
+        // Identifiers with gaps are found by search; an unknown one inside a gap stays unknown.
+        {"IdentifiersWithGaps",
+         [] {
+             return builder().participants({enrolment(9, 1), enrolment(2, 2), enrolment(4, 3)})
+                 .round(round(1).encounter(played(1, 9, 5)).encounter(played(2, 2, 4))
+                            .participation(record(4, ParticipationKind::absence())))
+                 .round(round(2).participation(record(3, ParticipationKind::absence())));
+         },
+         {UnknownParticipant{rnd(1), pid(5)}, UnknownParticipant{rnd(2), pid(3)}, ParticipantTwiceInRound{rnd(1), pid(4)}}},
         {"WithdrewWithoutWithdrawalRound",
          [] {
              return builder().participants({enrolment(1, 1), enrolment(2, 2), enrolment(3, 3), enrolment(4, 4, 1, 3)})

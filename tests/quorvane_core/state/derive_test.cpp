@@ -220,6 +220,61 @@ TEST(Derive, MeetingsOfAPairAreKeptInRoundOrderLowerIdentifierFirst) {
     EXPECT_EQ(state.meetings.at({pid(2), pid(3)}).size(), 2u);
 }
 
+// Identifiers with gaps, given out of order: every history, score and meeting must land on its
+// own participant, not on a neighbour in the identifier order.
+TEST(Derive, IdentifiersWithGapsKeepTheirOwnHistories) {
+    const ChessSnapshot s = snapshot(
+        builder()
+            .participants({enrolment(30, 1), enrolment(7, 2), enrolment(12, 3), enrolment(21, 4)})
+            .round(round(1).encounter(played(1, 30, 7, PlayedResult::WhiteWins)).encounter(played(2, 12, 21)))
+            .round(round(2).encounter(played(3, 21, 7)).participation(
+                record(30, ParticipationKind::pairing_allocated_bye(), pts(1))))
+            .round(round(3).encounter(played(4, 7, 30, PlayedResult::BlackWins))
+                       .encounter(played(5, 12, 21, PlayedResult::WhiteWins))));
+    const DerivedState<Colour> state = derived(s, 4);
+
+    // Per round: the opponent, 0 for a participation record, -1 for no record.
+    auto opponents = [](const ParticipantState<Colour>& participant) {
+        std::vector<std::int64_t> seen;
+        for (const auto& entry : participant.history) {
+            if (const auto* g = std::get_if<Game<Colour>>(&entry.activity))
+                seen.push_back(static_cast<std::int64_t>(g->opponents.at(0).value()));
+            else seen.push_back(std::holds_alternative<Participation>(entry.activity) ? 0 : -1);
+        }
+        return seen;
+    };
+    struct Row {
+        std::uint64_t participant;
+        std::vector<std::int64_t> opponents;
+        domain::points::Points score;
+    };
+    const Row rows[] = {
+        {7, {30, 21, 30}, pts(1, 2)},
+        {12, {21, -1, 21}, pts(3, 2)},
+        {21, {12, 7, 12}, pts(1)},
+        {30, {7, 0, 7}, pts(3)},
+    };
+    ASSERT_EQ(state.participants.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].participant);
+        const ParticipantState<Colour>& participant = state.participants[i];
+        EXPECT_EQ(participant.participant, pid(rows[i].participant));
+        EXPECT_EQ(opponents(participant), rows[i].opponents);
+        EXPECT_EQ(participant.score, rows[i].score);
+    }
+
+    ASSERT_EQ(state.meetings.size(), 3u);  // 7-21, 7-30, 12-21
+    const auto& rematch = state.meetings.at({pid(7), pid(30)});
+    ASSERT_EQ(rematch.size(), 2u);
+    EXPECT_EQ(rematch[0].encounter, eid(1));
+    EXPECT_EQ(rematch[0].lower.role, Colour::Black);
+    EXPECT_EQ(rematch[1].encounter, eid(4));
+    EXPECT_EQ(rematch[1].lower.role, Colour::White);
+    EXPECT_EQ(rematch[1].higher.outcome->points(), pts(1));
+    EXPECT_EQ(state.meetings.at({pid(7), pid(21)}).size(), 1u);
+    EXPECT_EQ(state.meetings.at({pid(12), pid(21)}).size(), 2u);
+}
+
 TEST(Derive, ScoreBeyondPointsIsRefusedForTheFirstParticipant) {
     const auto huge = pts(INT64_MAX);
     const ChessSnapshot s = snapshot(

@@ -90,6 +90,28 @@ TEST(SnapshotEncoding, RoundsAndEnrolmentsAreSetsEndingWithNoExternalFacts) {
     EXPECT_EQ(CandidateDigest::of(s), CandidateDigest::of_bytes(prefixed));
 }
 
+// A small tournament written out byte by byte, independently of the encoders: the length and
+// digest of every field's exact bytes. Any change of a width, a tag, a field order or the set
+// order changes the digest.
+TEST(SnapshotEncoding, SmallTournamentHasItsKnownDigest) {
+    rules::config::configuration::TournamentConfiguration values;
+    ASSERT_TRUE(values.insert(ParameterId("swiss.number_of_rounds"), ScopeKey::tournament(), ParameterValue::integer(9),
+                              ValueSource::TournamentDefined).ok());
+    auto snapshot = builder()
+                        .configuration(values)
+                        .participants({enrolment(3, 3, 1, 3), enrolment(1, 1), enrolment(2, 2)})
+                        .round(ChessRound::make(rnd(2), Provenance::Manual)
+                                   .participation(record(2, ParticipationKind::requested_bye(), pts(1, 2)))
+                                   .encounter(scheduled(6, 1, 3)))
+                        .round(round(1).encounter(played(5, 2, 1, chess::result::PlayedResult::WhiteWins))
+                                   .participation(record(3, ParticipationKind::pairing_allocated_bye(), pts(1))))
+                        .build();
+    ASSERT_TRUE(snapshot.ok()) << snapshot.error().display();
+    EXPECT_EQ(encoded(snapshot.value()).size(), 494u);
+    EXPECT_EQ(CandidateDigest::of(snapshot.value()).hex(),
+              "65666a61b63e523b7c5cb4349a40dd882ffc6bf10134989bcb6bf281d12c063e");
+}
+
 rules::config::configuration::TournamentConfiguration configuration(bool reversed) {
     rules::config::configuration::TournamentConfiguration values;
     std::vector<std::pair<const char*, ScopeKey>> keys = {{"swiss.number_of_rounds", ScopeKey::tournament()},
