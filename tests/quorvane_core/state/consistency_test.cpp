@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "quorvane_core/rules/config/configuration.hpp"
@@ -230,6 +231,7 @@ TEST(InconsistentSnapshot, PrintsEveryCodeAndMessage) {
     EXPECT_EQ(built.error().display(),
               "inconsistent tournament snapshot: SNP_DUPLICATE_ROUND: round 2 is recorded more than once; "
               "SNP_ROUNDS_NOT_CONTIGUOUS: expected round 3 next but found round 4");
+    EXPECT_EQ(fmt::format("{}", built.error()), built.error().display());
     EXPECT_EQ(built.error().codes(),
               (std::vector<std::string_view>{"SNP_DUPLICATE_ROUND", "SNP_ROUNDS_NOT_CONTIGUOUS"}));
 }
@@ -290,7 +292,7 @@ TEST(SnapshotError, CarriesCodeMessageAndArguments) {
         SCOPED_TRACE(row.code);
         EXPECT_EQ(row.error.code(), row.code);
         EXPECT_EQ(row.error.message(), row.message);
-        EXPECT_EQ(row.error.display(), row.message);
+        EXPECT_EQ(fmt::format("{}", row.error), row.message);
         EXPECT_EQ(row.error.arguments(), row.arguments);
     }
 }

@@ -4,6 +4,7 @@
 #include <variant>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "quorvane_core/state/snapshot_support.hpp"
@@ -289,7 +290,7 @@ TEST(Derive, ScoreBeyondPointsIsRefusedForTheFirstParticipant) {
     auto state = derive(s, rnd(3));
     ASSERT_FALSE(state.ok());
     EXPECT_EQ(state.error(), StateError(ScoreOverflow{pid(3)}));
-    EXPECT_EQ(state.error().display(), "STA_SCORE_OVERFLOW: the score of participant 3 overflows");
+    EXPECT_EQ(fmt::format("{}", state.error()), "STA_SCORE_OVERFLOW: the score of participant 3 overflows");
     EXPECT_EQ(state.error().arguments(),
               (std::vector<arguments::Argument>{arguments::Argument::participant("participant", 3)}));
     // Up to the round that still fits, the same scores derive exactly.

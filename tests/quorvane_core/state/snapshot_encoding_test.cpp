@@ -90,9 +90,10 @@ TEST(SnapshotEncoding, RoundsAndEnrolmentsAreSetsEndingWithNoExternalFacts) {
     EXPECT_EQ(CandidateDigest::of(s), CandidateDigest::of_bytes(prefixed));
 }
 
-// A small tournament written out byte by byte, independently of the encoders: the length and
-// digest of every field's exact bytes. Any change of a width, a tag, a field order or the set
-// order changes the digest.
+// A small tournament whose bytes were written out field by field by hand, independently of the
+// encoders: a completed and a scheduled game, a bye, a half-point bye, a withdrawal, a manual
+// round and one configuration value. A change of any width, tag, field order or set order
+// changes the digest.
 TEST(SnapshotEncoding, SmallTournamentHasItsKnownDigest) {
     rules::config::configuration::TournamentConfiguration values;
     ASSERT_TRUE(values.insert(ParameterId("swiss.number_of_rounds"), ScopeKey::tournament(), ParameterValue::integer(9),
