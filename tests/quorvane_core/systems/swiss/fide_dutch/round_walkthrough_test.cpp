@@ -8,6 +8,7 @@
 #include "quorvane_core/systems/swiss/common/rematch.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/brackets/parameters.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/brackets/scoregroup.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/colour/allocation.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/compatibility.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/floats.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/facts.hpp"
@@ -255,6 +256,33 @@ TEST_F(RoundWalkthrough, FloatCriteriaOfTheCandidate) {
         auto ideal = floats.ideal(k);
         ASSERT_TRUE(ideal.ok());
         EXPECT_EQ(other.value().measures[k], ideal.value());
+    }
+}
+
+TEST_F(RoundWalkthrough, ColoursOfTheCandidateAndOfAnAlternative) {
+    using colour::allocation::ColourAllocation;
+    using colour::allocation::ColourRule;
+    using colour::allocation::PairColours;
+    struct Row {
+        std::uint64_t first, second, white, black;
+        ColourRule rule;
+    };
+    const Row rows[] = {
+        // The candidate's boards: 1 (WBWB) wants White mildly and 2 (BWBW) Black; 17 (BWBB)
+        // must have White and 8 (BBWW) Black. Both pairs grant both preferences.
+        {1, 2, 1, 2, ColourRule::BothPreferences},
+        {8, 17, 17, 8, ColourRule::BothPreferences},
+        // 2 (BWBW) and 3 (WBBW) both want Black mildly. Going back from round 4, their colours
+        // first differ in round 2 (2 White, 3 Black), so each gets the other colour from then.
+        {2, 3, 3, 2, ColourRule::Alternation},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.first << "-" << row.second);
+        auto allocation =
+            colour::allocation::allocate_colours(*facts.player(pid(row.first)), *facts.player(pid(row.second)));
+        ASSERT_TRUE(allocation.ok()) << allocation.error().message();
+        EXPECT_EQ(allocation.value(),
+                  PairColours(PairColours::Decided{ColourAllocation{pid(row.white), pid(row.black), row.rule}}));
     }
 }
 
