@@ -148,7 +148,9 @@ Result<std::optional<BracketParameters>, DutchError> BracketParameters::of(const
     } else {
         // Among the matchings of the round's least departure, one of greatest weight.
         const WeightSource source{
-            [&](std::size_t gu, std::size_t gv) { return edge_weight(weights, roles[from_graph[gu]], roles[from_graph[gv]]); },
+            [&](std::size_t gu, std::size_t gv) {
+                return edge_weight(weights, roles[from_graph[gu]], roles[from_graph[gv]]);
+            },
             weights.largest()};
         auto least = graph.least_matching(bye_vertices, source);
         if (!least.ok()) return fail(error::ParameterWeightOverflow{m0, counts.size()});

@@ -223,8 +223,8 @@ TEST_P(BracketParametersOf, OptimumOfTheBracket) {
         profile = RelaxationProfile{RelaxationEntry::unlimited(), RelaxationEntry::forbidden(),
                                     RelaxationEntry::forbidden()};
     compatibility::PairCompatibility compatibility(profile, facts, met(c.met));
-    const Bracket bracket{pids(c.moved_down), pids(c.residents), pids(c.lower), facts.player(pid(c.residents[0]))->score,
-                          2};
+    const Points score = facts.player(pid(c.residents[0]))->score;
+    const Bracket bracket{pids(c.moved_down), pids(c.residents), pids(c.lower), score, 2};
     auto parameters = BracketParameters::of(compatibility, bracket);
     ASSERT_TRUE(parameters.ok()) << parameters.error().message();
     if (!c.expected) {
