@@ -4,6 +4,10 @@
 #include <optional>
 #include <set>
 
+#include "quorvane_core/defect.hpp"
+#include "quorvane_core/diagnostics/trace/payload.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/brackets/parameters.hpp"
+
 namespace quorvane_core::systems::swiss::fide_dutch::brackets::bracket {
 
 Result<std::vector<ParticipantId>, DutchError> Bracket::downfloaters(
@@ -31,6 +35,25 @@ Result<std::vector<ParticipantId>, DutchError> Bracket::downfloaters(
     for (ParticipantId player : residents) visit(player);
     if (repeated) return fail(error::DuplicatePlayer{*repeated});
     return unpaired;
+}
+
+void Bracket::trace(diagnostics::trace::sink::TraceSink& sink, diagnostics::trace::context::TraceContext context,
+                    const parameters::BracketParameters* parameters) const {
+    using diagnostics::trace::payload::BracketFormed;
+    using diagnostics::trace::payload::BracketTargets;
+    if (!sink.accepts(diagnostics::trace::payload::kind_of<BracketFormed>())) return;
+
+    std::optional<BracketTargets> targets;
+    if (parameters) {
+        if (parameters->m1 > parameters->max_pairs) throw Defect("M1 never exceeds MaxPairs");
+        targets = BracketTargets{parameters->max_pairs, parameters->m1};
+    }
+    auto payload = BracketFormed::make(number, score, residents, moved_down, targets);
+    if (!payload.ok()) throw Defect("M1 never exceeds MaxPairs");
+
+    context.bracket = diagnostics::trace::context::GroupNumber{number};
+    context.rule = procedures::decision::RuleReference{"C.04.3", "1.3.2"};
+    sink.emit(std::move(context), std::move(payload).value());
 }
 
 }  // namespace quorvane_core::systems::swiss::fide_dutch::brackets::bracket

@@ -8,10 +8,16 @@
 #include <utility>
 #include <vector>
 
+#include "quorvane_core/diagnostics/trace/context.hpp"
+#include "quorvane_core/diagnostics/trace/sink.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/points.hpp"
 #include "quorvane_core/result.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/error.hpp"
+
+namespace quorvane_core::systems::swiss::fide_dutch::brackets::parameters {
+struct BracketParameters;
+}
 
 namespace quorvane_core::systems::swiss::fide_dutch::brackets::bracket {
 
@@ -37,6 +43,12 @@ struct Bracket {
     /// player of the bracket, MDPs first).
     Result<std::vector<ParticipantId>, DutchError> downfloaters(
         const std::vector<std::pair<ParticipantId, ParticipantId>>& pairs) const;
+
+    /// Records the bracket (C.04.3 Art. 1.3.2) when the sink keeps bracket events, with its
+    /// MaxPairs and M1 when `parameters` is given; the event's context is `context` naming the
+    /// bracket by its score-group number. Builds nothing for a sink that does not keep the kind.
+    void trace(diagnostics::trace::sink::TraceSink& sink, diagnostics::trace::context::TraceContext context,
+               const parameters::BracketParameters* parameters = nullptr) const;
 
     bool operator==(const Bracket&) const = default;
 };
