@@ -4,6 +4,7 @@
 
 #include "quorvane_core/algorithms/matching/feasibility.hpp"
 #include "quorvane_core/defect.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/facts.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::criteria::pab {
 
@@ -41,6 +42,30 @@ std::optional<PabScore> lowest_pab_score(const CompatibilityGraph& graph, std::s
         if (completable_without_one_of(graph, candidates)) return PabScore{level, std::move(candidates)};
     }
     return std::nullopt;
+}
+
+std::optional<PabAssignee> pab_assignee_unplayed_games(const CandidateContext& candidate) {
+    if (!candidate.lowest_pab_score || candidate.downfloaters.size() != 1) return std::nullopt;
+    const ParticipantId receiver = candidate.downfloaters.front();
+    const facts::PlayerFacts* player = candidate.bracket.compatibility().facts().player(receiver);
+    if (player == nullptr) throw Defect("a player of the compatibility graph is to be paired");
+
+    const CompatibilityGraph& left = candidate.left;
+    if (!left.relaxation) {
+        if (player->first_bye_ineligibility) return std::nullopt;
+    } else {
+        // Under relaxation a barred player may still take the bye when the profile admits it;
+        // the graph of the players left knows whom it admits.
+        auto vertex = std::find(left.vertices.begin(), left.vertices.end(), receiver);
+        if (vertex == left.vertices.end()) return std::nullopt;
+        const auto number = static_cast<std::size_t>(vertex - left.vertices.begin());
+        if (!std::binary_search(left.bye_eligible.begin(), left.bye_eligible.end(), number)) return std::nullopt;
+    }
+    if (player->score != *candidate.lowest_pab_score) return std::nullopt;
+
+    const auto& history = player->colour.history.colours;
+    const auto unplayed = std::count(history.begin(), history.end(), std::nullopt);
+    return PabAssignee{receiver, static_cast<std::uint64_t>(unplayed)};
 }
 
 }  // namespace quorvane_core::systems::swiss::fide_dutch::criteria::pab

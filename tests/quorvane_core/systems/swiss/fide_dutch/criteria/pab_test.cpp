@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "quorvane_core/state/snapshot_support.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/brackets/parameters.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/brackets/scoregroup.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/compatibility.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/round_table_support.hpp"
 
@@ -73,6 +75,115 @@ TEST_P(LowestPabScore, FirstCompletableScore) {
 }
 INSTANTIATE_TEST_SUITE_P(Graphs, LowestPabScore, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// The bye assignee of a candidate
+
+/// The first bracket of a round of the rows, with everything its candidate contexts refer to.
+class FirstBracket {
+public:
+    FirstBracket(std::vector<PlayerRow> rows, std::optional<RelaxationProfile> profile = std::nullopt)
+        : facts_(table(4, std::move(rows))),
+          compatibility_(std::move(profile), facts_, met({})),
+          groups_(brackets::scoregroup::ScoreGroups::of(facts_)),
+          bracket_(*groups_.first_bracket()),
+          parameters_(parameters_of(compatibility_, bracket_)),
+          context_(context_of(compatibility_, groups_, bracket_, parameters_)) {}
+
+    /// The context of the candidate with these pairs; the candidate must be acceptable.
+    CandidateContext candidate(const std::vector<std::pair<std::uint64_t, std::uint64_t>>& ids) const {
+        std::vector<compatibility::ParticipantPair> pairs;
+        for (const auto& [a, b] : ids) pairs.emplace_back(pid(a), pid(b));
+        auto made = context_.candidate(pairs);
+        if (!made.ok()) throw std::runtime_error(made.error().message());
+        if (!made.value()) throw std::runtime_error("the candidate cannot be completed");
+        return *std::move(made).value();
+    }
+
+private:
+    static brackets::parameters::BracketParameters parameters_of(const PairCompatibility& compatibility,
+                                                                 const brackets::bracket::Bracket& bracket) {
+        auto parameters = brackets::parameters::BracketParameters::of(compatibility, bracket);
+        if (!parameters.ok()) throw std::runtime_error(parameters.error().message());
+        if (!parameters.value()) throw std::runtime_error("the round cannot be completed");
+        return *std::move(parameters).value();
+    }
+    static context::BracketContext context_of(const PairCompatibility& compatibility,
+                                              const brackets::scoregroup::ScoreGroups& groups,
+                                              const brackets::bracket::Bracket& bracket,
+                                              const brackets::parameters::BracketParameters& parameters) {
+        auto made = context::BracketContext::make(compatibility, groups, bracket, parameters);
+        if (!made.ok()) throw std::runtime_error(made.error().message());
+        return std::move(made).value();
+    }
+
+    facts::RoundFacts facts_;
+    PairCompatibility compatibility_;
+    brackets::scoregroup::ScoreGroups groups_;
+    brackets::bracket::Bracket bracket_;
+    brackets::parameters::BracketParameters parameters_;
+    context::BracketContext context_;
+};
+
+// Five residents on 2 points, nobody below: 4 has missed two rounds, 5 one.
+std::vector<PlayerRow> five_residents() {
+    return {{1, 1, pts(2), "WBW"}, {2, 2, pts(2), "BWB"}, {3, 3, pts(2), "WBW"}, {4, 4, pts(2), "--W"},
+            {5, 5, pts(2), "W-B"}};
+}
+
+TEST(PabAssigneeUnplayedGames, TheOneDownfloaterOfTheByeScore) {
+    const FirstBracket bracket(five_residents());
+    EXPECT_EQ(pab_assignee_unplayed_games(bracket.candidate({{1, 2}, {3, 4}})), (PabAssignee{pid(5), 1}));
+    EXPECT_EQ(pab_assignee_unplayed_games(bracket.candidate({{1, 2}, {3, 5}})), (PabAssignee{pid(4), 2}));
+    EXPECT_EQ(pab_assignee_unplayed_games(bracket.candidate({{1, 5}, {3, 4}})), (PabAssignee{pid(2), 0}));
+    // Three downfloaters: who of them gets the bye is not settled here.
+    EXPECT_EQ(pab_assignee_unplayed_games(bracket.candidate({{1, 2}})), std::nullopt);
+}
+
+TEST(PabAssigneeUnplayedGames, NoneWithoutAnOddRestOrWithEveryonePaired) {
+    // Four residents and nobody below: pairing everyone leaves no downfloater and nobody left.
+    const FirstBracket even({{1, 1, pts(2)}, {2, 2, pts(2)}, {3, 3, pts(2)}, {4, 4, pts(2)}});
+    EXPECT_EQ(pab_assignee_unplayed_games(even.candidate({{1, 2}, {3, 4}})), std::nullopt);
+    // Two downfloaters, an even number of players left: no lowest PAB score.
+    EXPECT_EQ(pab_assignee_unplayed_games(even.candidate({{1, 2}})), std::nullopt);
+    // One downfloater and one lower player: an even number left.
+    const FirstBracket one_below({{1, 1, pts(2)}, {2, 2, pts(2)}, {3, 3, pts(2)}, {4, 4, pts(1)}});
+    EXPECT_EQ(pab_assignee_unplayed_games(one_below.candidate({{1, 2}})), std::nullopt);
+}
+
+TEST(PabAssigneeUnplayedGames, TheDownfloaterMustBeOfTheLowestScoreAndMayTakeTheBye) {
+    // Residents 1 to 3 on 2 points, 3 barred by an earlier bye; 4 and 5 below on 1 point.
+    const FirstBracket bracket({{1, 1, pts(2)}, {2, 2, pts(2)}, {3, 3, pts(2), "W-B", false, {earlier_bye(2)}},
+                                {4, 4, pts(1)}, {5, 5, pts(1)}});
+    // 3 floats, but a 1-point player gets the bye.
+    const CandidateContext three_floats = bracket.candidate({{1, 2}});
+    ASSERT_EQ(three_floats.lowest_pab_score, pts(1));
+    EXPECT_EQ(pab_assignee_unplayed_games(three_floats), std::nullopt);
+    // Even at his own score, a barred player is no bye assignee.
+    CandidateContext at_his_score = three_floats;
+    at_his_score.lowest_pab_score = pts(2);
+    EXPECT_EQ(pab_assignee_unplayed_games(at_his_score), std::nullopt);
+    // 2 floats instead, free to take the bye: still not of the lowest score.
+    EXPECT_EQ(pab_assignee_unplayed_games(bracket.candidate({{1, 3}})), std::nullopt);
+}
+
+TEST(PabAssigneeUnplayedGames, UnderRelaxationTheGraphOfThePlayersLeftAdmits) {
+    // Everyone is barred from the bye. The profile admits an ineligible bye; the residents are
+    // barred by one round each and the lower players by two, so the least departure gives the
+    // bye to a resident.
+    const std::vector<PlayerRow> rows = {
+        {1, 1, pts(2), "W-B", false, {earlier_bye(2)}},
+        {2, 2, pts(2), "B-W", false, {earlier_bye(2)}},
+        {3, 3, pts(2), "-WB", false, {earlier_bye(1)}},
+        {4, 4, pts(1), "--B", false, {earlier_bye(1), scored_unplayed(2)}},
+        {5, 5, pts(1), "--W", false, {earlier_bye(1), scored_unplayed(2)}},
+    };
+    const FirstBracket relaxed(
+        rows, RelaxationProfile{RelaxationEntry::forbidden(), RelaxationEntry::unlimited(), RelaxationEntry::forbidden()});
+    const CandidateContext three_floats = relaxed.candidate({{1, 2}});
+    ASSERT_EQ(three_floats.lowest_pab_score, pts(2));
+    EXPECT_EQ(pab_assignee_unplayed_games(three_floats), (PabAssignee{pid(3), 1}));
+}
 
 }  // namespace
 }  // namespace quorvane_core::systems::swiss::fide_dutch::criteria::pab
