@@ -178,8 +178,9 @@ TEST(PabAssigneeUnplayedGames, UnderRelaxationTheGraphOfThePlayersLeftAdmits) {
         {4, 4, pts(1), "--B", false, {earlier_bye(1), scored_unplayed(2)}},
         {5, 5, pts(1), "--W", false, {earlier_bye(1), scored_unplayed(2)}},
     };
-    const FirstBracket relaxed(
-        rows, RelaxationProfile{RelaxationEntry::forbidden(), RelaxationEntry::unlimited(), RelaxationEntry::forbidden()});
+    const RelaxationProfile byes_only{RelaxationEntry::forbidden(), RelaxationEntry::unlimited(),
+                                      RelaxationEntry::forbidden()};
+    const FirstBracket relaxed(rows, byes_only);
     const CandidateContext three_floats = relaxed.candidate({{1, 2}});
     ASSERT_EQ(three_floats.lowest_pab_score, pts(2));
     EXPECT_EQ(pab_assignee_unplayed_games(three_floats), (PabAssignee{pid(3), 1}));
