@@ -10,7 +10,11 @@
 #include "quorvane_core/systems/swiss/fide_dutch/brackets/scoregroup.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/colour/allocation.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/compatibility.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/criteria/colour.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/criteria/context.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/floats.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/criteria/lookahead.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/criteria/pab.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/facts.hpp"
 #include "quorvane_core/systems/swiss/swiss_support.hpp"
 
@@ -284,6 +288,54 @@ TEST_F(RoundWalkthrough, ColoursOfTheCandidateAndOfAnAlternative) {
         EXPECT_EQ(allocation.value(),
                   PairColours(PairColours::Decided{ColourAllocation{pid(row.white), pid(row.black), row.rule}}));
     }
+}
+
+TEST_F(RoundWalkthrough, ColourCriteriaOfTheCandidate) {
+    // Every player of the candidate gets his preference, nobody passes a difference of 2 or gets
+    // a third colour in a row.
+    auto evaluation = criteria::colour::evaluate_colours(facts, candidate);
+    ASSERT_TRUE(evaluation.ok()) << evaluation.error().message();
+    EXPECT_EQ(evaluation.value(), criteria::colour::ColourEvaluation{});
+
+    // Pairing 1-8 and 2-3 instead: 3 gets White by alternation against his mild wish for Black
+    // (C12 only: a mild preference), and his last two games were Black and White, so no third
+    // White in a row.
+    auto other = criteria::colour::evaluate_colours(facts, pairs_of({{1, 8}, {2, 3}}));
+    ASSERT_TRUE(other.ok()) << other.error().message();
+    EXPECT_EQ(other.value(), (criteria::colour::ColourEvaluation{{{{}, {}, pids({3}), {}}}}));
+}
+
+TEST_F(RoundWalkthrough, CandidateContextAndLookahead) {
+    const Bracket first = *groups.first_bracket();
+    const BracketParameters parameters = *BracketParameters::of(compatibility, first).value();
+    auto made = criteria::context::BracketContext::make(compatibility, groups, first, parameters);
+    ASSERT_TRUE(made.ok()) << made.error().message();
+    const criteria::context::BracketContext context = made.value();
+
+    auto judged = context.candidate(candidate);
+    ASSERT_TRUE(judged.ok()) << judged.error().message();
+    ASSERT_TRUE(judged.value().has_value()) << "the candidate leaves a round that can be completed";
+    const criteria::context::CandidateContext& left = *judged.value();
+    EXPECT_EQ(left.downfloaters, pids({3}));
+    // Sixteen players are left, an even number: no bye, so no lowest PAB score and no assignee.
+    EXPECT_EQ(left.left.vertices, pids({3, 6, 10, 12, 19, 5, 7, 9, 18, 4, 20, 11, 13, 14, 15, 16}));
+    EXPECT_EQ(left.lowest_pab_score, std::nullopt);
+    EXPECT_EQ(left.departures, std::nullopt);
+    EXPECT_EQ(criteria::pab::pab_assignee_unplayed_games(left), std::nullopt);
+
+    // C8: 3 joins the 2½ group; its optimum pairs him and one more pair of residents, and one
+    // resident of 2½ floats on.
+    auto following = criteria::lookahead::following_bracket(left);
+    ASSERT_TRUE(following.ok()) << following.error().message();
+    ASSERT_TRUE(following.value().has_value());
+    EXPECT_EQ(following.value()->bracket, *groups.next_bracket(first, candidate).value());
+    EXPECT_EQ(following.value()->parameters.m1, 1u);
+    EXPECT_EQ(criteria::lookahead::FollowingBracket::measure(following.value()),
+              criteria::lookahead::following_bracket_measure(1, std::vector{pts(5, 2)}));
+    // The bound: the top bracket always leaves one player (f = 5 - 2·2), the next group has four
+    // (e = 4), so one player of the next group must float (f + e odd), at the group's score.
+    EXPECT_EQ(criteria::lookahead::following_bracket_bound(context),
+              (criteria::lookahead::LookaheadBound{1, {pts(5, 2)}}));
 }
 
 }  // namespace
