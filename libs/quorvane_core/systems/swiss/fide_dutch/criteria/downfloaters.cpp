@@ -1,0 +1,146 @@
+#include "quorvane_core/systems/swiss/fide_dutch/criteria/downfloaters.hpp"
+
+#include <algorithm>
+#include <compare>
+#include <functional>
+#include <limits>
+
+#include "quorvane_core/defect.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/criteria/pab.hpp"
+
+namespace quorvane_core::systems::swiss::fide_dutch::criteria::downfloaters {
+
+namespace {
+
+using evaluation::kind::VectorOrder;
+using evaluation::measure::PointsVector;
+
+void check_index(std::size_t k) {
+    if (k >= kDownfloaterCriteria) throw Defect("a downfloater criterion is one of C5 to C9");
+}
+
+CriterionMeasure points_or_zero(const std::optional<Points>& points) {
+    return CriterionMeasure::points(points.value_or(Points::zero()));
+}
+
+CriterionMeasure descending(const std::vector<Points>& scores) {
+    return CriterionMeasure::vector(PointsVector::make(VectorOrder::SortedDescending, scores));
+}
+
+std::uint64_t unplayed_rounds(const facts::PlayerFacts& player) {
+    const auto& history = player.colour.history.colours;
+    return static_cast<std::uint64_t>(std::count(history.begin(), history.end(), std::nullopt));
+}
+
+/// The fewest unplayed rounds among the bracket's players who could receive the bye at the
+/// score of its only downfloater, when that is the lowest bye score; 0 in every other case.
+std::uint64_t c9_bound(const BracketContext& context, const std::vector<Points>& downfloater_scores) {
+    const auto& parameters = context.parameters();
+    if (downfloater_scores.size() != 1 || !parameters.lowest_pab_score ||
+        *parameters.lowest_pab_score != downfloater_scores.front())
+        return 0;
+    const Points score = downfloater_scores.front();
+    // When the round's least departure gives the bye to an ineligible player, only such a player
+    // can receive it; otherwise only an eligible one.
+    const bool departure_needed = parameters.least_departure && parameters.least_departure->ineligible_byes != 0;
+
+    std::optional<std::uint64_t> least;
+    auto consider = [&](ParticipantId participant) {
+        const facts::PlayerFacts* player = context.compatibility().facts().player(participant);
+        if (!player) throw Defect("a player of the round");
+        if (player->score != score) return;
+        const bool eligible = !player->first_bye_ineligibility;
+        if (departure_needed) {
+            if (eligible) return;
+            auto admitted = context.compatibility().admits_bye(participant);
+            if (!admitted.ok()) throw Defect("a player of the round");
+            if (!admitted.value()) return;
+        } else if (!eligible) {
+            return;
+        }
+        const std::uint64_t unplayed = unplayed_rounds(*player);
+        if (!least || unplayed < *least) least = unplayed;
+    };
+    for (ParticipantId player : context.bracket().moved_down) consider(player);
+    for (ParticipantId player : context.bracket().residents) consider(player);
+    return least.value_or(0);
+}
+
+}  // namespace
+
+std::vector<Points> downfloater_scores(const CandidateContext& candidate) {
+    std::vector<Points> scores;
+    scores.reserve(candidate.downfloaters.size());
+    for (ParticipantId downfloater : candidate.downfloaters) {
+        const facts::PlayerFacts* player = candidate.bracket.compatibility().facts().player(downfloater);
+        if (!player) throw Defect("a player of the round");
+        scores.push_back(player->score);
+    }
+    // Points compare exactly; equal scores are identical, so the sort need not be stable.
+    std::sort(scores.begin(), scores.end(), std::greater<>());
+    return scores;
+}
+
+DownfloaterBounds DownfloaterBounds::of(const BracketContext& context) {
+    const auto& parameters = context.parameters();
+    std::vector<Points> scores = parameters.downfloater_scores();
+
+    std::uint64_t paired = 0;
+    std::uint64_t unpaired = 0;
+    if (__builtin_mul_overflow(parameters.max_pairs, std::uint64_t{2}, &paired) ||
+        __builtin_sub_overflow(parameters.players, paired, &unpaired) ||
+        unpaired > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        throw Defect("MaxPairs pairs fit in the bracket");
+
+    const std::uint64_t min_unplayed = c9_bound(context, scores);
+    return DownfloaterBounds{parameters.lowest_pab_score, std::move(scores), lookahead::following_bracket_bound(context),
+                             static_cast<std::int64_t>(unpaired), min_unplayed};
+}
+
+CriterionMeasure DownfloaterBounds::measure(std::size_t k) const {
+    check_index(k);
+    switch (k) {
+        case 0: return points_or_zero(lowest_pab_score);
+        case 1:
+            if (min_downfloaters < 0) throw Defect("MaxPairs pairs fit in the bracket");
+            return CriterionMeasure::count(static_cast<std::uint64_t>(min_downfloaters));
+        case 2: return descending(downfloater_scores);
+        case 3:
+            if (!lookahead) return lookahead::following_bracket_measure(0, {});
+            return lookahead::following_bracket_measure(lookahead->count, lookahead->scores);
+        default: return CriterionMeasure::count(min_unplayed_rounds);
+    }
+}
+
+Result<DownfloaterEvaluation, DutchError> DownfloaterEvaluation::of(const CandidateContext& candidate) {
+    DownfloaterEvaluation evaluation{candidate.lowest_pab_score, candidate.downfloaters, downfloater_scores(candidate),
+                                     TRY(lookahead::following_bracket(candidate)), std::nullopt};
+    if (const auto assignee = pab::pab_assignee_unplayed_games(candidate))
+        evaluation.pab_unplayed_rounds = assignee->unplayed;
+    return evaluation;
+}
+
+CriterionMeasure DownfloaterEvaluation::measure(std::size_t k) const {
+    check_index(k);
+    switch (k) {
+        case 0: return points_or_zero(lowest_pab_score);
+        case 1: return CriterionMeasure::count(downfloaters.size());
+        case 2: return descending(scores);
+        case 3: return FollowingBracket::measure(following);
+        default: return CriterionMeasure::count(pab_unplayed_rounds.value_or(0));
+    }
+}
+
+bool DownfloaterEvaluation::fulfils(std::size_t k, const DownfloaterBounds& bounds) const {
+    const auto order = CriterionMeasure::cmp_same_kind(measure(k), bounds.measure(k));
+    if (!order) throw Defect("a value and its bound have the same kind");
+    return *order != std::strong_ordering::greater;
+}
+
+bool DownfloaterEvaluation::fulfils_all(const DownfloaterBounds& bounds) const {
+    for (std::size_t k = 0; k < kDownfloaterCriteria; ++k)
+        if (!fulfils(k, bounds)) return false;
+    return true;
+}
+
+}  // namespace quorvane_core::systems::swiss::fide_dutch::criteria::downfloaters
