@@ -93,8 +93,9 @@ DownfloaterBounds DownfloaterBounds::of(const BracketContext& context) {
         throw Defect("MaxPairs pairs fit in the bracket");
 
     const std::uint64_t min_unplayed = c9_bound(context, scores);
-    return DownfloaterBounds{parameters.lowest_pab_score, std::move(scores), lookahead::following_bracket_bound(context),
-                             static_cast<std::int64_t>(unpaired), min_unplayed};
+    return DownfloaterBounds{parameters.lowest_pab_score, std::move(scores),
+                             lookahead::following_bracket_bound(context), static_cast<std::int64_t>(unpaired),
+                             min_unplayed};
 }
 
 CriterionMeasure DownfloaterBounds::measure(std::size_t k) const {

@@ -46,8 +46,9 @@ CriterionMeasure FollowingBracket::measure(const std::optional<FollowingBracket>
 CriterionMeasure following_bracket_measure(std::uint64_t count, std::span<const Points> scores) {
     using evaluation::kind::VectorOrder;
     using evaluation::measure::PointsVector;
+    PointsVector highest_first = PointsVector::make(VectorOrder::SortedDescending, scores);
     return CriterionMeasure::tuple(
-        {CriterionMeasure::count(count), CriterionMeasure::vector(PointsVector::make(VectorOrder::SortedDescending, scores))});
+        {CriterionMeasure::count(count), CriterionMeasure::vector(std::move(highest_first))});
 }
 
 std::optional<LookaheadBound> following_bracket_bound(const BracketContext& context) {
