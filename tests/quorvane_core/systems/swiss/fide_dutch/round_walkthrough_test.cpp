@@ -12,6 +12,7 @@
 #include "quorvane_core/systems/swiss/fide_dutch/compatibility.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/colour.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/context.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/criteria/downfloaters.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/floats.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/lookahead.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/pab.hpp"
@@ -336,6 +337,28 @@ TEST_F(RoundWalkthrough, CandidateContextAndLookahead) {
     // (e = 4), so one player of the next group must float (f + e odd), at the group's score.
     EXPECT_EQ(criteria::lookahead::following_bracket_bound(context),
               (criteria::lookahead::LookaheadBound{1, {pts(5, 2)}}));
+
+    // C5 to C9: no bye (0), one downfloater on 3 points, the following bracket above, no bye
+    // receiver (0). The bracket's bounds are the same values, so the candidate meets them all;
+    // it falls behind the best candidates only on C16.
+    auto evaluation = criteria::downfloaters::DownfloaterEvaluation::of(left);
+    ASSERT_TRUE(evaluation.ok()) << evaluation.error().message();
+    const auto bounds = criteria::downfloaters::DownfloaterBounds::of(context);
+    const std::vector<Points> three = {pts(3)};
+    const CriterionMeasure expected[] = {
+        CriterionMeasure::points(pts(0)),
+        CriterionMeasure::count(1),
+        CriterionMeasure::vector(evaluation::measure::PointsVector::make(evaluation::kind::VectorOrder::SortedDescending,
+                                                                         three)),
+        criteria::lookahead::following_bracket_measure(1, std::vector{pts(5, 2)}),
+        CriterionMeasure::count(0),
+    };
+    for (std::size_t k = 0; k < std::size(expected); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(evaluation.value().measure(k), expected[k]);
+        EXPECT_EQ(bounds.measure(k), expected[k]);
+    }
+    EXPECT_TRUE(evaluation.value().fulfils_all(bounds));
 }
 
 }  // namespace
