@@ -345,11 +345,12 @@ TEST_F(RoundWalkthrough, CandidateContextAndLookahead) {
     ASSERT_TRUE(evaluation.ok()) << evaluation.error().message();
     const auto bounds = criteria::downfloaters::DownfloaterBounds::of(context);
     const std::vector<Points> three = {pts(3)};
+    using evaluation::kind::VectorOrder;
+    using evaluation::measure::PointsVector;
     const CriterionMeasure expected[] = {
         CriterionMeasure::points(pts(0)),
         CriterionMeasure::count(1),
-        CriterionMeasure::vector(evaluation::measure::PointsVector::make(evaluation::kind::VectorOrder::SortedDescending,
-                                                                         three)),
+        CriterionMeasure::vector(PointsVector::make(VectorOrder::SortedDescending, three)),
         criteria::lookahead::following_bracket_measure(1, std::vector{pts(5, 2)}),
         CriterionMeasure::count(0),
     };
