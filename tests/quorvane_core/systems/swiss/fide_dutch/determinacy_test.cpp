@@ -11,6 +11,7 @@
 #include "quorvane_core/procedures/decision_support.hpp"
 #include "quorvane_core/procedures/pipeline.hpp"
 #include "quorvane_core/state/snapshot_support.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/colour/colour_support.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::determinacy {
 namespace {
@@ -18,9 +19,7 @@ namespace {
 using diagnostics::ambiguity::SummaryItem;
 using diagnostics::canonical::CandidateDigest;
 using diagnostics::trace::context::TraceContext;
-using diagnostics::trace::level::TraceLevel;
 using procedures::decision::RuleReference;
-using procedures::pipeline::Execution;
 using procedures::pipeline::Interrupt;
 using procedures::pipeline::StopReason;
 using procedures::policy::MissingParametersPolicy;
@@ -28,13 +27,13 @@ using rules::config::configuration::TournamentConfiguration;
 using rules::config::error::ConfigurationError;
 using rules::config::parameter::ParameterValue;
 using rules::config::parameter::Scope;
-using rules::config::parameter::ScopeKey;
 using rules::config::parameter::ValueSource;
 using rules::config::parameter::ValueType;
 using testing::FakeState;
-using testing::RecordingSink;
+using testing_support::initial_colour_configured;
 using testing_support::pid;
 using testing_support::rnd;
+using testing_support::SwissDecisions;
 
 constexpr ChessColour White = ChessColour::White;
 constexpr ChessColour Black = ChessColour::Black;
@@ -180,14 +179,6 @@ using Ran = ProcedureResult<InitialColourAllocation>;
 
 const SwissRoundContext kRound{4, 4, 4, rnd(1)};
 
-TournamentConfiguration configured(ParameterValue value) {
-    TournamentConfiguration configuration;
-    configuration
-        .insert(common::parameters::kInitialColour, ScopeKey::tournament(), value, ValueSource::RandomlyDetermined)
-        .value();
-    return configuration;
-}
-
 TEST(InitialColoursRun, OffersEachColourOfTheDomainOrTheConfiguredOne) {
     const auto white = InitialColourAllocation::of(White, kWaiting);
     const auto black = InitialColourAllocation::of(Black, kWaiting);
@@ -206,7 +197,8 @@ TEST(InitialColoursRun, OffersEachColourOfTheDomainOrTheConfiguredOne) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TournamentConfiguration configuration = c.value ? configured(*c.value) : TournamentConfiguration{};
+        TournamentConfiguration configuration =
+            c.value ? initial_colour_configured(*c.value) : TournamentConfiguration{};
         SwissAccess access(common::parameters::schema(), configuration);
         Ran ran = InitialColours{kWaiting, c.domain}.run(kRound, access);
         const auto* listed = std::get_if<Ran::Candidates>(&ran.which());
@@ -231,7 +223,7 @@ TEST(InitialColoursRun, AnEmptyDomainWithoutAValueIsAMissingInput) {
 TEST(InitialColoursRun, RefusesAnotherValueAndPassesARefusedReadThrough) {
     for (ParameterValue value : {ParameterValue::choice("Black"), ParameterValue::boolean(true)}) {
         SCOPED_TRACE(value.debug());
-        TournamentConfiguration configuration = configured(value);
+        TournamentConfiguration configuration = initial_colour_configured(value);
         SwissAccess access(common::parameters::schema(), configuration);
         Ran ran = InitialColours{kWaiting, {White, Black}}.run(kRound, access);
         const auto* failed = std::get_if<Ran::ConfigurationFailed>(&ran.which());
@@ -249,31 +241,20 @@ TEST(InitialColoursRun, RefusesAnotherValueAndPassesARefusedReadThrough) {
     EXPECT_EQ(failed->error.code(), "CFG_UNDEFINED_PARAMETER");
 }
 
-/// An execution record over the Swiss schema and a recording sink.
-struct Decide {
-    explicit Decide(MissingParametersPolicy missing, TournamentConfiguration configuration = {})
-        : configuration(std::move(configuration)),
-          sink(TraceLevel::Full),
-          execution(testing::fake_policy(missing), this->configuration, sink, rnd(1)) {}
-
-    auto operator()(const InitialColours& procedure) {
-        TraceContext context;
-        context.rule = colour::allocation::reference(colour::allocation::ColourRule::InitialColour);
-        return execution.decide(procedure, kRound, common::parameters::schema(), std::move(context));
-    }
-
-    TournamentConfiguration configuration;
-    RecordingSink sink;
-    Execution execution;
-};
+/// The context the round driver gives the decision: it cites C.04.3 Art. 5.2.5.
+TraceContext citing_initial_colour() {
+    TraceContext context;
+    context.rule = colour::allocation::reference(colour::allocation::ColourRule::InitialColour);
+    return context;
+}
 
 TEST(InitialColoursDecision, TiedColoursAreUndeterminedAndSettledByThePolicy) {
     const InitialColours procedure{kWaiting, initial_colour_domain(common::parameters::schema()).value()};
     const auto white = InitialColourAllocation::of(White, kWaiting);
     const auto black = InitialColourAllocation::of(Black, kWaiting);
 
-    Decide reject(MissingParametersPolicy::Reject);
-    auto stopped = reject(procedure);
+    SwissDecisions reject(MissingParametersPolicy::Reject);
+    auto stopped = reject.decide(procedure, citing_initial_colour());
     ASSERT_FALSE(stopped.ok());
     const auto& stop = std::get<Interrupt::Stopped>(stopped.error().which());
     EXPECT_EQ(stop.decision, "dutch.colour.allocation");
@@ -282,8 +263,8 @@ TEST(InitialColoursDecision, TiedColoursAreUndeterminedAndSettledByThePolicy) {
     EXPECT_EQ(reject.execution.ambiguities()[0].candidates().size(), 2u);
     EXPECT_TRUE(reject.execution.determinacies().back().is_underdetermined());
 
-    Decide select(MissingParametersPolicy::ImplementationSelect);
-    auto chosen = select(procedure);
+    SwissDecisions select(MissingParametersPolicy::ImplementationSelect);
+    auto chosen = select.decide(procedure, citing_initial_colour());
     ASSERT_TRUE(chosen.ok());
     EXPECT_EQ(CandidateDigest::of(chosen.value()), std::min(CandidateDigest::of(white), CandidateDigest::of(black)));
     EXPECT_TRUE(select.execution.determinacies().back().is_underdetermined());
@@ -294,8 +275,9 @@ TEST(InitialColoursDecision, TiedColoursAreUndeterminedAndSettledByThePolicy) {
 }
 
 TEST(InitialColoursDecision, AConfiguredColourDeterminesIt) {
-    Decide configured_black(MissingParametersPolicy::Reject, configured(ParameterValue::choice("black")));
-    auto chosen = configured_black(InitialColours{kWaiting, {White, Black}});
+    SwissDecisions configured_black(MissingParametersPolicy::Reject,
+                                    initial_colour_configured(ParameterValue::choice("black")));
+    auto chosen = configured_black.decide(InitialColours{kWaiting, {White, Black}});
     ASSERT_TRUE(chosen.ok());
     EXPECT_EQ(chosen.value(), InitialColourAllocation::of(Black, kWaiting));
     EXPECT_FALSE(configured_black.execution.determinacies().back().is_underdetermined());
@@ -303,8 +285,8 @@ TEST(InitialColoursDecision, AConfiguredColourDeterminesIt) {
 }
 
 TEST(InitialColoursDecision, AnEmptyDomainStopsTheRoundForTheMissingColour) {
-    Decide select(MissingParametersPolicy::ImplementationSelect);
-    auto stopped = select(InitialColours{kWaiting, {}});
+    SwissDecisions select(MissingParametersPolicy::ImplementationSelect);
+    auto stopped = select.decide(InitialColours{kWaiting, {}});
     ASSERT_FALSE(stopped.ok());
     const auto& stop = std::get<Interrupt::Stopped>(stopped.error().which());
     const auto* missing = std::get_if<StopReason::MissingInput>(&stop.reason.which());

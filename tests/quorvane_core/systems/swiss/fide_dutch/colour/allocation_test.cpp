@@ -12,6 +12,7 @@
 #include "quorvane_core/procedures/decision_support.hpp"
 #include "quorvane_core/procedures/pipeline.hpp"
 #include "quorvane_core/state/snapshot_support.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/colour/colour_support.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/round_table_support.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::colour::allocation {
@@ -21,19 +22,18 @@ using diagnostics::ambiguity::SummaryItem;
 using diagnostics::canonical::CandidateDigest;
 using diagnostics::trace::level::TraceLevel;
 using diagnostics::trace::payload::ColoursAllocated;
-using procedures::pipeline::Execution;
 using procedures::pipeline::Interrupt;
 using procedures::pipeline::StopReason;
 using procedures::policy::MissingParametersPolicy;
 using rules::config::configuration::TournamentConfiguration;
 using rules::config::parameter::ParameterValue;
-using rules::config::parameter::ScopeKey;
-using rules::config::parameter::ValueSource;
 using testing::RecordingSink;
+using testing_support::initial_colour_configured;
 using testing_support::pid;
 using testing_support::PlayerRow;
 using testing_support::pts;
 using testing_support::rnd;
+using testing_support::SwissDecisions;
 using testing_support::table;
 
 using Waiting = PairColours::Waiting;
@@ -267,14 +267,6 @@ using common::parameters::SwissRoundContext;
 
 const SwissRoundContext kRound{2, 2, 2, rnd(1)};
 
-TournamentConfiguration configured(ParameterValue value) {
-    TournamentConfiguration configuration;
-    configuration
-        .insert(common::parameters::kInitialColour, ScopeKey::tournament(), value, ValueSource::RandomlyDetermined)
-        .value();
-    return configuration;
-}
-
 const PairColours kWaiting = Waiting{pid(5), pid(9), 3};
 const PairColours kDecided = PairColours::Decided{allocation(2, 1, ColourRule::Alternation)};
 
@@ -313,7 +305,8 @@ TEST(PairColoursRun, AWaitingPairReadsTheInitialColour) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TournamentConfiguration configuration = c.value ? configured(*c.value) : TournamentConfiguration{};
+        TournamentConfiguration configuration =
+            c.value ? initial_colour_configured(*c.value) : TournamentConfiguration{};
         SwissAccess access(common::parameters::schema(), configuration);
         Ran run = kWaiting.run(kRound, access);
         if (c.error) {
@@ -345,32 +338,16 @@ TEST(PairColoursRun, ARefusedReadPassesThroughUnchanged) {
               ConfigurationError(rules::config::error::UndefinedParameter{common::parameters::kInitialColour}));
 }
 
-/// An execution record over the Swiss schema and a recording sink.
-struct Decide {
-    explicit Decide(MissingParametersPolicy missing, TournamentConfiguration configuration = {})
-        : configuration(std::move(configuration)),
-          sink(TraceLevel::Full),
-          execution(testing::fake_policy(missing), this->configuration, sink, rnd(1)) {}
-
-    auto operator()(const PairColours& pair) {
-        return execution.decide(pair, kRound, common::parameters::schema(), TraceContext{});
-    }
-
-    TournamentConfiguration configuration;
-    RecordingSink sink;
-    Execution execution;
-};
-
 TEST(PairColoursDecision, DecidedAndConfiguredPairsAreDetermined) {
     using diagnostics::determinacy::Kind;
-    Decide decided(MissingParametersPolicy::Reject);
-    auto rules_only = decided(kDecided);
+    SwissDecisions decided(MissingParametersPolicy::Reject);
+    auto rules_only = decided.decide(kDecided);
     ASSERT_TRUE(rules_only.ok());
     EXPECT_EQ(rules_only.value(), allocation(2, 1, ColourRule::Alternation));
     EXPECT_EQ(decided.execution.determinacies().back().kind(), Kind(Kind::RulesetDetermined{}));
 
-    Decide black(MissingParametersPolicy::Reject, configured(ParameterValue::choice("black")));
-    auto by_configuration = black(kWaiting);
+    SwissDecisions black(MissingParametersPolicy::Reject, initial_colour_configured(ParameterValue::choice("black")));
+    auto by_configuration = black.decide(kWaiting);
     ASSERT_TRUE(by_configuration.ok());
     EXPECT_EQ(by_configuration.value(), allocation(9, 5, ColourRule::InitialColour));
     EXPECT_TRUE(std::holds_alternative<Kind::ConfigurationDetermined>(
@@ -382,15 +359,15 @@ TEST(PairColoursDecision, WithoutAnInitialColourTheRoundStopsOrTheTieBreakChoose
     const ColourAllocation white = allocation(5, 9, ColourRule::InitialColour);
     const ColourAllocation black = allocation(9, 5, ColourRule::InitialColour);
 
-    Decide reject(MissingParametersPolicy::Reject);
-    auto stopped = reject(kWaiting);
+    SwissDecisions reject(MissingParametersPolicy::Reject);
+    auto stopped = reject.decide(kWaiting);
     ASSERT_FALSE(stopped.ok());
     const auto& stop = std::get<Interrupt::Stopped>(stopped.error().which());
     EXPECT_EQ(stop.decision, "dutch.colour.allocation");
     EXPECT_TRUE(std::holds_alternative<StopReason::MissingInput>(stop.reason.which()));
 
-    Decide select(MissingParametersPolicy::ImplementationSelect);
-    auto chosen = select(kWaiting);
+    SwissDecisions select(MissingParametersPolicy::ImplementationSelect);
+    auto chosen = select.decide(kWaiting);
     ASSERT_TRUE(chosen.ok());
     // The canonical tie-break takes the smaller digest.
     const auto lesser = std::min(CandidateDigest::of(white), CandidateDigest::of(black));
@@ -404,8 +381,9 @@ TEST(PairColoursDecision, WithoutAnInitialColourTheRoundStopsOrTheTieBreakChoose
 }
 
 TEST(PairColoursDecision, AMistypedInitialColourFailsTheDecision) {
-    Decide mistyped(MissingParametersPolicy::ImplementationSelect, configured(ParameterValue::choice("White")));
-    auto failed = mistyped(kWaiting);
+    SwissDecisions mistyped(MissingParametersPolicy::ImplementationSelect,
+                            initial_colour_configured(ParameterValue::choice("White")));
+    auto failed = mistyped.decide(kWaiting);
     ASSERT_FALSE(failed.ok());
     const auto& scheduling = std::get<Interrupt::Scheduling>(failed.error().which());
     EXPECT_NE(scheduling.error.message().find("swiss.initial_colour"), std::string::npos);
