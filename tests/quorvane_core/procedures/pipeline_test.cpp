@@ -352,5 +352,166 @@ TEST(ExecutionRecords, TakesEverythingOut) {
     EXPECT_EQ(records.stop->decision, "dutch.pab.assignment");
 }
 
+namespace flow {
+
+using quorvane_core::procedures::pipeline::Execution;
+
+enum class Ends : std::uint8_t { Chosen, RuleStop, MissingStop, Fails };
+
+/// One decision taken through the record: what it is given and what it must leave behind.
+struct FlowCase {
+    const char* name;
+    MissingParametersPolicy missing;
+    std::uint32_t tiebreak_version;
+    bool configured;
+    std::vector<ParameterId> reads;
+    Result result;
+    Ends ends;
+    std::string_view error;                    // the interrupt's code when the decision fails
+    std::vector<PayloadKind> events;           // in emission order
+    std::optional<std::string_view> recorded;  // the determinacy recorded, if any
+    std::optional<std::uint64_t> made_with;    // the candidate count of the decision-made event
+    std::size_t ambiguities;
+    bool fallback;
+};
+
+std::vector<FlowCase> flow_cases() {
+    using P = MissingParametersPolicy;
+    constexpr std::string_view kRuleset = "RULESET_DETERMINED";
+    constexpr std::string_view kConfigured = "CONFIGURATION_DETERMINED";
+    constexpr std::string_view kUnder = "UNDERDETERMINED";
+    const Result one = Result::candidates({{1, 2}});
+    const Result two = Result::candidates({{1, 2}, {2, 1}});
+    return {
+        {"Determined", P::Reject, 1, false, {}, one, Ends::Chosen, "", {kMade}, kRuleset, 1, 0, false},
+        {"ConfigurationDetermined", P::Reject, 1, true, {kMode}, one, Ends::Chosen, "", {kMade}, kConfigured, 1, 0,
+         false},
+        {"NoCandidate", P::Reject, 1, false, {}, Result::no_candidate(kInfeasible), Ends::RuleStop, "", {kMade},
+         kRuleset, 0, 0, false},
+        {"NoCandidateAfterAConfiguredRead", P::Reject, 1, true, {kMode}, Result::no_candidate(kInfeasible),
+         Ends::RuleStop, "", {kMade}, kConfigured, 0, 0, false},
+        {"MissingUnderReject", P::Reject, 1, false, {kFlag}, Result::missing_input(), Ends::MissingStop, "",
+         {kUndetermined, kMade}, kUnder, 0, 1, false},
+        {"EquivalentCandidates", P::Reject, 1, false, {}, two, Ends::Chosen, "", {kUndetermined, kSelected, kMade},
+         kUnder, 2, 1, true},
+        {"MissingChoiceSelected", P::ImplementationSelect, 1, false, {kInitialColour}, two, Ends::Chosen, "",
+         {kUndetermined, kSelected, kMade}, kUnder, 2, 1, true},
+        {"MissingFlagSingleCandidate", P::ImplementationSelect, 1, false, {kFlag}, one, Ends::Chosen, "",
+         {kUndetermined, kMade}, kUnder, 1, 1, false},
+        {"MissingExemptNotSelectable", P::ImplementationSelect, 1, false, {kRounds}, two, Ends::MissingStop, "",
+         {kUndetermined, kMade}, kUnder, 2, 1, false},
+        // The tie-break policy is refused once the tie-break is consulted, even for one candidate,
+        // after the undetermined event and before anything is recorded.
+        {"UnsupportedPolicyTwoCandidates", P::Reject, 2, false, {}, two, Ends::Fails,
+         "DET_UNSUPPORTED_TIEBREAK_POLICY", {kUndetermined}, std::nullopt, std::nullopt, 0, false},
+        {"UnsupportedPolicySingleCandidate", P::ImplementationSelect, 2, false, {kFlag}, one, Ends::Fails,
+         "DET_UNSUPPORTED_TIEBREAK_POLICY", {kUndetermined}, std::nullopt, std::nullopt, 0, false},
+        // A determined decision never consults the tie-break.
+        {"UnsupportedPolicyUnused", P::Reject, 2, false, {}, one, Ends::Chosen, "", {kMade}, kRuleset, 1, 0, false},
+        {"ConfigurationFailure", P::Reject, 1, false, {kUndefined}, one, Ends::Fails, "DET_CONFIGURATION_ERROR", {},
+         std::nullopt, std::nullopt, 0, false},
+        {"MissingInputNotRead", P::Reject, 1, true, {kMode}, Result::missing_input(), Ends::Fails,
+         "DET_MISSING_INPUT_NOT_READ", {}, std::nullopt, std::nullopt, 0, false},
+        // The report is made before the undetermined event, and refuses the twins first.
+        {"IndistinguishableCandidates", P::Reject, 1, false, {}, Result::candidates({{1, 2}, {1, 2}}), Ends::Fails,
+         "TRC_INDISTINGUISHABLE_CANDIDATES", {}, std::nullopt, std::nullopt, 0, false},
+    };
+}
+
+class DecisionFlow : public ::testing::TestWithParam<FlowCase> {};
+
+TEST_P(DecisionFlow, EmitsAndRecordsInOrder) {
+    const FlowCase& c = GetParam();
+    for (TraceLevel level : {TraceLevel::Off, TraceLevel::Summary, TraceLevel::Full}) {
+        SCOPED_TRACE(diagnostics::trace::level::keyword(level));
+        DecisionPolicy policy = fake_policy(c.missing);
+        policy.tiebreak.version = rules::versions::ImplementationPolicyVersion::make(c.tiebreak_version).value();
+        RecordingSink sink(level);
+        Execution execution(policy, c.configured ? configured_mode() : empty_configuration(), sink, kRound);
+        auto decided = execution.decide(ColourProcedure{c.reads, c.result}, FakeState{}, fake_schema(), TraceContext{});
+
+        switch (c.ends) {
+            case Ends::Chosen: ASSERT_TRUE(decided.ok()); break;
+            case Ends::RuleStop:
+                ASSERT_FALSE(decided.ok());
+                EXPECT_EQ(stopped(decided).reason, StopReason(StopReason::Rule{kInfeasible}));
+                break;
+            case Ends::MissingStop:
+                ASSERT_FALSE(decided.ok());
+                EXPECT_TRUE(std::holds_alternative<StopReason::MissingInput>(stopped(decided).reason.which()));
+                break;
+            case Ends::Fails:
+                ASSERT_FALSE(decided.ok());
+                EXPECT_EQ(scheduling_code(decided), c.error);
+                EXPECT_FALSE(execution.recorded_stop());
+                break;
+        }
+
+        // Every event of the record is a summary kind: nothing at Off, all of them from Summary.
+        if (level == TraceLevel::Off) {
+            EXPECT_EQ(sink.emitted, 0);
+            EXPECT_TRUE(sink.events.empty());
+        } else {
+            EXPECT_EQ(sink.kinds(), c.events);
+            for (const auto& event : sink.events) {
+                EXPECT_EQ(event.context.decision, "dutch.colour.allocation");
+                EXPECT_EQ(event.context.round, kRound);
+            }
+            if (!sink.events.empty() && c.made_with) {
+                const auto& made = std::get<diagnostics::trace::payload::DecisionMade>(sink.events.back().payload.which());
+                EXPECT_EQ(made.candidates, *c.made_with);
+                EXPECT_EQ(made.determinacy.name(), *c.recorded);
+            }
+        }
+
+        // The decision is recorded last: one determinacy for a decision that reached `made`.
+        if (c.recorded) {
+            ASSERT_EQ(execution.determinacies().size(), 1u);
+            EXPECT_EQ(execution.determinacies()[0].kind().name(), *c.recorded);
+        } else {
+            EXPECT_TRUE(execution.determinacies().empty());
+        }
+        ASSERT_EQ(execution.ambiguities().size(), c.ambiguities);
+        if (c.ambiguities == 1) {
+            EXPECT_EQ(execution.ambiguities()[0].fallback().has_value(), c.fallback);
+            if (c.fallback) {
+                EXPECT_EQ(*execution.ambiguities()[0].fallback(), execution.determinacies()[0].selections()[0]);
+            }
+        }
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Decisions, DecisionFlow, ::testing::ValuesIn(flow_cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DecisionFlowEvents, TheUndeterminedEventCarriesTheMissingSetOnlyWhenValuesAreMissing) {
+    RecordingSink sink(TraceLevel::Summary);
+    Execution execution(fake_policy(MissingParametersPolicy::ImplementationSelect), empty_configuration(), sink, kRound);
+    ASSERT_TRUE(execution.decide(ColourProcedure{{}, Result::candidates({{1, 2}, {2, 1}, {3, 4}})}, FakeState{},
+                                 fake_schema(), TraceContext{})
+                    .ok());
+    ASSERT_TRUE(execution.decide(ColourProcedure{{kInitialColour}, Result::candidates({{1, 2}, {2, 1}})}, FakeState{},
+                                 fake_schema(), TraceContext{})
+                    .ok());
+    using diagnostics::trace::payload::DecisionUndetermined;
+    using diagnostics::trace::payload::ImplementationSelected;
+    const auto& unknown = std::get<DecisionUndetermined>(sink.events.at(0).payload.which());
+    EXPECT_EQ(unknown.candidates, 3u);
+    EXPECT_FALSE(unknown.missing);
+    const auto& missing = std::get<DecisionUndetermined>(sink.events.at(3).payload.which());
+    EXPECT_EQ(missing.candidates, 2u);
+    EXPECT_EQ(missing.missing, (MissingSet{MissingValue{kInitialColour, ScopeKey::tournament()}}));
+    // The selection event carries the selection the determinacy records.
+    const auto& selected = std::get<ImplementationSelected>(sink.events.at(1).payload.which());
+    EXPECT_EQ(selected.selection, execution.determinacies().at(0).selections()[0]);
+    EXPECT_EQ(selected.selection.candidates().size(), 3u);
+    // The round's determinacies aggregate to both selections, in decision order.
+    auto round = Determinacy::aggregate(execution.determinacies());
+    ASSERT_EQ(round.selections().size(), 2u);
+    EXPECT_EQ(round.selections()[0], execution.determinacies()[0].selections()[0]);
+    EXPECT_EQ(round.selections()[1], execution.determinacies()[1].selections()[0]);
+}
+
+}  // namespace flow
+
 }  // namespace
 }  // namespace quorvane_core::procedures::pipeline
