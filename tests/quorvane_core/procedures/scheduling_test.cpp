@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "quorvane_core/chess/snapshot.hpp"
@@ -82,10 +83,18 @@ RoundRelaxation relaxation(RoundNumber round) {
     return RoundRelaxation::make(kRelaxC1, Departures::measure(departures), departures).value();
 }
 
-TEST(SchedulingEngine, RefusesASnapshotOfAnotherRuleset) {
-    auto snapshot = state::snapshot::SnapshotBuilder<Colour>::make(
-                        domain::ids::TournamentId::make(1).value(), rules::ruleset::RulesetId("fide:dutch:2026-02-02"),
-                        chess::snapshot::chess_layout())
+// Rulesets that differ from "fide:dutch:2026-02-01" in the last digit, by a missing or an extra
+// character at the end, or in letter case only.
+const std::string_view kOtherRulesets[] = {"fide:dutch:2026-02-02", "fide:dutch:2026-02-0", "fide:dutch:2026-02-011",
+                                           "FIDE:dutch:2026-02-01"};
+
+class OtherRuleset : public ::testing::TestWithParam<std::string_view> {};
+
+TEST_P(OtherRuleset, IsOneInvalidInputResultWithoutRoundOrDiagnostics) {
+    const std::string_view found = GetParam();
+    auto snapshot = state::snapshot::SnapshotBuilder<Colour>::make(domain::ids::TournamentId::make(1).value(),
+                                                                   rules::ruleset::RulesetId(found),
+                                                                   chess::snapshot::chess_layout())
                         .build()
                         .value();
     FakeSystem system{decide(Result::candidates({{1, 2}}))};
@@ -101,10 +110,10 @@ TEST(SchedulingEngine, RefusesASnapshotOfAnotherRuleset) {
     const InputError& problem = invalid->problems[0];
     EXPECT_EQ(problem.code(), "SCH_RULESET_MISMATCH");
     EXPECT_EQ(problem.message(),
-              "the snapshot names ruleset fide:dutch:2026-02-02, the strategy pairs under fide:dutch:2026-02-01");
+              fmt::format("the snapshot names ruleset {}, the strategy pairs under fide:dutch:2026-02-01", found));
     EXPECT_EQ(problem.arguments(), (std::vector<arguments::Argument>{
                                        arguments::Argument::text("expected", "fide:dutch:2026-02-01"),
-                                       arguments::Argument::text("found", "fide:dutch:2026-02-02")}));
+                                       arguments::Argument::text("found", found)}));
     EXPECT_FALSE(result.pairing);
     EXPECT_FALSE(result.relaxation_refusal);
     EXPECT_FALSE(result.determinacy);
@@ -114,6 +123,8 @@ TEST(SchedulingEngine, RefusesASnapshotOfAnotherRuleset) {
     EXPECT_EQ(result.tiebreak_policy, diagnostics::tiebreak_policy::TiebreakPolicy::canonical_sha256_v1());
     EXPECT_EQ(result.engine_build, build_version());
 }
+INSTANTIATE_TEST_SUITE_P(Rulesets, OtherRuleset, ::testing::ValuesIn(kOtherRulesets),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 TEST(SchedulingEngine, PairsTheRoundAfterTheLastRecordedOne) {
     FakeSystem system{decide(Result::candidates({{1, 2}}))};
@@ -202,6 +213,58 @@ TEST(SchedulingEngine, UndeterminedRunCarriesReportsWithFallbacks) {
     ASSERT_EQ(diagnostics.ambiguities.size(), 1u);
     EXPECT_EQ(diagnostics.ambiguities[0].fallback(), diagnostics.determinacy.selections()[0]);
     EXPECT_EQ(scheduled.value().rounds[0].determinacy, diagnostics.determinacy);
+}
+
+TEST(SchedulingEngine, AggregatesTheDeterminacyOfEveryDecisionOfTheRound) {
+    // The snapshot's configuration is the one every decision of the round reads.
+    auto snapshot = builder().configuration(configured_mode()).build().value();
+    FakeSystem system{[](RoundNumber round, Execution& execution) -> ::quorvane_core::Result<FakePairing, Interrupt> {
+        auto context = TraceContext::of_round(round);
+        auto first = execution.decide(ColourProcedure{{}, Result::candidates({{1, 2}, {2, 1}})}, FakeState{},
+                                      fake_schema(), context);
+        auto configured =
+            execution.decide(ColourProcedure{{kMode}, Result::candidates({{3, 4}})}, FakeState{}, fake_schema(), context);
+        auto bye = execution.decide(ByeProcedure{{}, Result::candidates({{5, 6}, {6, 5}})}, FakeState{}, fake_schema(),
+                                    context);
+        if (!first.ok() || !configured.ok() || !bye.ok()) return fail(Interrupt(Interrupt::InvalidInput{{}}));
+        return FakePairing{round, {first.value(), configured.value(), bye.value()}};
+    }};
+    auto scheduled = SchedulingEngine(build_version()).schedule(
+        system, request(snapshot, DiagnosticsRequest::WithTrace, std::nullopt, TraceLevel::Summary));
+    ASSERT_TRUE(scheduled.ok()) << scheduled.error().message();
+    const auto& result = scheduled.value().rounds.at(0);
+    const auto& diagnostics = *scheduled.value().diagnostics;
+
+    // Underdetermined by the two tie-breaks, in decision order, with the configured mode among
+    // the inputs although its own decision was configuration-determined.
+    ASSERT_TRUE(result.determinacy);
+    const Determinacy& round = *result.determinacy;
+    ASSERT_TRUE(round.is_underdetermined());
+    ASSERT_EQ(round.selections().size(), 2u);
+    EXPECT_EQ(round.selections()[0].decision(), "dutch.colour.allocation");
+    EXPECT_EQ(round.selections()[1].decision(), "dutch.pab.assignment");
+    EXPECT_EQ(round.inputs().parameters(), std::set<rules::config::parameter::ParameterId>{kMode});
+    EXPECT_EQ(diagnostics.determinacy, round);
+    ASSERT_EQ(diagnostics.ambiguities.size(), 2u);
+    EXPECT_EQ(diagnostics.ambiguities[0].fallback(), round.selections()[0]);
+    EXPECT_EQ(diagnostics.ambiguities[1].fallback(), round.selections()[1]);
+
+    std::vector<PayloadKind> kinds;
+    for (const auto& event : diagnostics.trace->events) kinds.push_back(event.payload.kind());
+    EXPECT_EQ(kinds, (std::vector<PayloadKind>{11, 12, 10, 10, 11, 12, 10}));
+
+    // The configured decision alone makes a configuration-determined round.
+    FakeSystem configured_only{[](RoundNumber round, Execution& execution) -> ::quorvane_core::Result<FakePairing, Interrupt> {
+        auto pair = execution.decide(ColourProcedure{{kMode, kWinPoints}, Result::candidates({{3, 4}})}, FakeState{},
+                                     fake_schema(), TraceContext::of_round(round));
+        return FakePairing{round, {pair.value()}};
+    }};
+    auto configured =
+        SchedulingEngine(build_version()).schedule(configured_only, request(snapshot, DiagnosticsRequest::None));
+    ASSERT_TRUE(configured.ok());
+    const auto& determinacy = *configured.value().rounds.at(0).determinacy;
+    EXPECT_EQ(determinacy.kind().name(), "CONFIGURATION_DETERMINED");
+    EXPECT_EQ(determinacy.inputs().parameters(), std::set<rules::config::parameter::ParameterId>{kMode});
 }
 
 struct StatusCase {
