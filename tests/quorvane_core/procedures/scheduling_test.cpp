@@ -267,6 +267,25 @@ TEST(SchedulingEngine, AggregatesTheDeterminacyOfEveryDecisionOfTheRound) {
     EXPECT_EQ(determinacy.inputs().parameters(), std::set<rules::config::parameter::ParameterId>{kMode});
 }
 
+TEST(SchedulingEngine, DiagnosticsRefuseADeterminacyWithoutItsReport) {
+    // A system that records an underdetermined decision without deciding it leaves no report:
+    // only the diagnostics' check finds the disagreement.
+    FakeSystem system{[](RoundNumber round, Execution& execution) -> ::quorvane_core::Result<FakePairing, Interrupt> {
+        execution.made(TraceContext::of_round(round), "dutch.colour.allocation", Determinacy::underdetermined({}, {}), 2);
+        return FakePairing{round, {}};
+    }};
+    SchedulingEngine engine(build_version());
+    auto unchecked = engine.schedule(system, request(dutch_snapshot(), DiagnosticsRequest::None));
+    ASSERT_TRUE(unchecked.ok());
+    EXPECT_TRUE(unchecked.value().rounds.at(0).determinacy->is_underdetermined());
+    for (auto diagnostics : {DiagnosticsRequest::WithoutTrace, DiagnosticsRequest::WithTrace}) {
+        auto checked = engine.schedule(system, request(dutch_snapshot(), diagnostics));
+        ASSERT_FALSE(checked.ok());
+        EXPECT_EQ(checked.error().code(), "TRC_INCONSISTENT_DETERMINACY");
+        EXPECT_EQ(checked.error().message(), "determinacy, ambiguity reports and implementation selections disagree");
+    }
+}
+
 struct StatusCase {
     const char* name;
     std::optional<RelaxationProfile> relaxation;
