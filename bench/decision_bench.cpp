@@ -147,8 +147,8 @@ struct FakeSystem {
     using Pairing = FakePairing;
     std::uint64_t units;
 
-    Result<FakePairing, Interrupt> pair_round(const state::snapshot::TournamentSnapshot<ChessColour>&, RoundNumber round,
-                                              Execution& execution) const {
+    Result<FakePairing, Interrupt> pair_round(const state::snapshot::TournamentSnapshot<ChessColour>&,
+                                              RoundNumber round, Execution& execution) const {
         TraceContext root = TraceContext::of_round(round);
         std::uint64_t decided = 0;
         const auto& walk = bracket_candidates();

@@ -81,7 +81,8 @@ TEST(AmbiguityReport, DoesNotDependOnTheOrderOfTheCandidates) {
 TEST(AmbiguityReport, MissingValuesWithoutCandidates) {
     MissingSet missing = {{kInitialColour, ScopeKey::tournament()}};
     ReadLog reads = two_reads();
-    auto report = AmbiguityReport::from_decision(TraceContext{}, undetermined({}, MissingDeterminant::Parameters{missing}, reads));
+    auto report =
+        AmbiguityReport::from_decision(TraceContext{}, undetermined({}, MissingDeterminant::Parameters{missing}, reads));
     ASSERT_TRUE(report.ok());
     EXPECT_EQ(report.value().missing(), MissingDeterminant(MissingDeterminant::Parameters{missing}));
     EXPECT_TRUE(report.value().candidates().empty());
@@ -109,7 +110,8 @@ TEST(AmbiguityReport, ContextMustNameThisDecisionOrNone) {
     auto refused = AmbiguityReport::from_decision(other, undetermined({{1, 2}, {2, 1}}));
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().code(), "TRC_CONTEXT_MISMATCH");
-    EXPECT_EQ(refused.error().arguments(), std::vector<arguments::Argument>{arguments::Argument::text("decision", kColours)});
+    EXPECT_EQ(refused.error().arguments(),
+              std::vector<arguments::Argument>{arguments::Argument::text("decision", kColours)});
 }
 
 TEST(AmbiguityReport, RefusesOutcomesThatAreNoAmbiguity) {

@@ -103,7 +103,8 @@ TEST(DeterminingInputs, ValuesOrderNumericallyAndByOptionText) {
         EXPECT_LT(ascending[i - 1], ascending[i]);
     }
     // Parameter text first (a proper prefix first), then the scope key.
-    EXPECT_LT(value(ParameterId("test.a"), ParameterValue::integer(99)), value(ParameterId("test.ab"), ParameterValue::integer(1)));
+    EXPECT_LT(value(ParameterId("test.a"), ParameterValue::integer(99)),
+              value(ParameterId("test.ab"), ParameterValue::integer(1)));
     EXPECT_LT(value(p, ParameterValue::integer(99), ScopeKey::tournament()),
               value(p, ParameterValue::integer(1), ScopeKey::round(domain::round::RoundNumber::first())));
 }

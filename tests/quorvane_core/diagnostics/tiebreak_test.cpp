@@ -137,7 +137,8 @@ TEST_P(UnsupportedPolicy, IsRefusedBeforeTheCandidatesAreLookedAt) {
         ASSERT_FALSE(settled.ok());
         EXPECT_EQ(settled.error().code(), "DET_UNSUPPORTED_TIEBREAK_POLICY");
         EXPECT_EQ(settled.error().message(), message);
-        EXPECT_EQ(settled.error().arguments(), std::vector<arguments::Argument>{arguments::Argument::text("policy", c.written)});
+        EXPECT_EQ(settled.error().arguments(),
+                  std::vector<arguments::Argument>{arguments::Argument::text("policy", c.written)});
     }
 }
 INSTANTIATE_TEST_SUITE_P(Policies, UnsupportedPolicy, ::testing::ValuesIn(kUnsupported),
@@ -148,7 +149,8 @@ TEST(CanonicalTieBreak, RefusesNothingAndIndistinguishableCandidates) {
     ASSERT_FALSE(none.ok());
     EXPECT_EQ(none.error().code(), "DET_NOTHING_TO_SELECT");
     EXPECT_EQ(none.error().message(), "decision dutch.colour.allocation has no candidate to select");
-    EXPECT_EQ(none.error().arguments(), std::vector<arguments::Argument>{arguments::Argument::text("decision", kColours)});
+    EXPECT_EQ(none.error().arguments(),
+              std::vector<arguments::Argument>{arguments::Argument::text("decision", kColours)});
 
     // Unequal candidates, one encoding: no rule on the values can choose, wherever they stand.
     auto twins = select(TiebreakPolicy::canonical_sha256_v1(), "dutch.pab.assignment",

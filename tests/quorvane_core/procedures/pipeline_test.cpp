@@ -458,7 +458,8 @@ TEST_P(DecisionFlow, EmitsAndRecordsInOrder) {
                 EXPECT_EQ(event.context.round, kRound);
             }
             if (!sink.events.empty() && c.made_with) {
-                const auto& made = std::get<diagnostics::trace::payload::DecisionMade>(sink.events.back().payload.which());
+                const auto& made =
+                    std::get<diagnostics::trace::payload::DecisionMade>(sink.events.back().payload.which());
                 EXPECT_EQ(made.candidates, *c.made_with);
                 EXPECT_EQ(made.determinacy.name(), *c.recorded);
             }
@@ -485,7 +486,8 @@ INSTANTIATE_TEST_SUITE_P(Decisions, DecisionFlow, ::testing::ValuesIn(flow_cases
 
 TEST(DecisionFlowEvents, TheUndeterminedEventCarriesTheMissingSetOnlyWhenValuesAreMissing) {
     RecordingSink sink(TraceLevel::Summary);
-    Execution execution(fake_policy(MissingParametersPolicy::ImplementationSelect), empty_configuration(), sink, kRound);
+    Execution execution(fake_policy(MissingParametersPolicy::ImplementationSelect), empty_configuration(), sink,
+                        kRound);
     ASSERT_TRUE(execution.decide(ColourProcedure{{}, Result::candidates({{1, 2}, {2, 1}, {3, 4}})}, FakeState{},
                                  fake_schema(), TraceContext{})
                     .ok());

@@ -98,7 +98,8 @@ TEST_P(OtherRuleset, IsOneInvalidInputResultWithoutRoundOrDiagnostics) {
                         .build()
                         .value();
     FakeSystem system{decide(Result::candidates({{1, 2}}))};
-    auto scheduled = SchedulingEngine(build_version()).schedule(system, request(snapshot, DiagnosticsRequest::WithTrace));
+    auto scheduled =
+        SchedulingEngine(build_version()).schedule(system, request(snapshot, DiagnosticsRequest::WithTrace));
     ASSERT_TRUE(scheduled.ok()) << scheduled.error().message();
     EXPECT_EQ(system.calls, 0);
     EXPECT_FALSE(scheduled.value().diagnostics);
@@ -223,7 +224,8 @@ TEST(SchedulingEngine, AggregatesTheDeterminacyOfEveryDecisionOfTheRound) {
         auto first = execution.decide(ColourProcedure{{}, Result::candidates({{1, 2}, {2, 1}})}, FakeState{},
                                       fake_schema(), context);
         auto configured =
-            execution.decide(ColourProcedure{{kMode}, Result::candidates({{3, 4}})}, FakeState{}, fake_schema(), context);
+            execution.decide(ColourProcedure{{kMode}, Result::candidates({{3, 4}})}, FakeState{}, fake_schema(),
+                             context);
         auto bye = execution.decide(ByeProcedure{{}, Result::candidates({{5, 6}, {6, 5}})}, FakeState{}, fake_schema(),
                                     context);
         if (!first.ok() || !configured.ok() || !bye.ok()) return fail(Interrupt(Interrupt::InvalidInput{{}}));
@@ -254,7 +256,8 @@ TEST(SchedulingEngine, AggregatesTheDeterminacyOfEveryDecisionOfTheRound) {
     EXPECT_EQ(kinds, (std::vector<PayloadKind>{11, 12, 10, 10, 11, 12, 10}));
 
     // The configured decision alone makes a configuration-determined round.
-    FakeSystem configured_only{[](RoundNumber round, Execution& execution) -> ::quorvane_core::Result<FakePairing, Interrupt> {
+    FakeSystem configured_only{[](RoundNumber round,
+                                  Execution& execution) -> ::quorvane_core::Result<FakePairing, Interrupt> {
         auto pair = execution.decide(ColourProcedure{{kMode, kWinPoints}, Result::candidates({{3, 4}})}, FakeState{},
                                      fake_schema(), TraceContext::of_round(round));
         return FakePairing{round, {pair.value()}};
@@ -271,7 +274,8 @@ TEST(SchedulingEngine, DiagnosticsRefuseADeterminacyWithoutItsReport) {
     // A system that records an underdetermined decision without deciding it leaves no report:
     // only the diagnostics' check finds the disagreement.
     FakeSystem system{[](RoundNumber round, Execution& execution) -> ::quorvane_core::Result<FakePairing, Interrupt> {
-        execution.made(TraceContext::of_round(round), "dutch.colour.allocation", Determinacy::underdetermined({}, {}), 2);
+        execution.made(TraceContext::of_round(round), "dutch.colour.allocation",
+                       Determinacy::underdetermined({}, {}), 2);
         return FakePairing{round, {}};
     }};
     SchedulingEngine engine(build_version());
