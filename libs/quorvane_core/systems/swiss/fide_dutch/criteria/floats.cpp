@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <utility>
 #include <variant>
 
 #include "quorvane_core/defect.hpp"
@@ -137,16 +138,22 @@ Result<FloatMembership, DutchError> FloatMembership::of(const Bracket& bracket, 
 
 Result<FloatEvaluation, DutchError> FloatCriteria::evaluate(const Pairs& pairs) const {
     const FloatMembership membership = TRY(FloatMembership::of(bracket, pairs));
-    // Braced lists evaluate in order, so the first overflow met is that of the earliest criterion.
+    // One statement per fallible measure, in criterion order: the first overflow met is that of
+    // the earliest criterion, and leaving early from inside a braced list would not release
+    // the measures already built in it.
+    CriterionMeasure c18 = TRY(mdp_differences(facts, bracket, membership, Back::Previous));
+    CriterionMeasure c19 = TRY(opponent_differences(facts, membership, Back::Previous));
+    CriterionMeasure c20 = TRY(mdp_differences(facts, bracket, membership, Back::TwoBefore));
+    CriterionMeasure c21 = TRY(opponent_differences(facts, membership, Back::TwoBefore));
     return FloatEvaluation{{
         resident_downfloats(facts, membership, Back::Previous),
         resident_upfloats(facts, membership, Back::Previous),
         resident_downfloats(facts, membership, Back::TwoBefore),
         resident_upfloats(facts, membership, Back::TwoBefore),
-        TRY(mdp_differences(facts, bracket, membership, Back::Previous)),
-        TRY(opponent_differences(facts, membership, Back::Previous)),
-        TRY(mdp_differences(facts, bracket, membership, Back::TwoBefore)),
-        TRY(opponent_differences(facts, membership, Back::TwoBefore)),
+        std::move(c18),
+        std::move(c19),
+        std::move(c20),
+        std::move(c21),
     }};
 }
 

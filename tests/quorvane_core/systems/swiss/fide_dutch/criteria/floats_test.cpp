@@ -179,6 +179,9 @@ const FailureCase kFailures[] = {
     // C19 names the MDP of the pair, not the resident who floated.
     {"C19DifferenceOverflows", {1}, {{3, "--U"}}, {{1, pts(kMax)}, {3, pts(-1)}}, pts(2), {{1, 3}, {4, 5}},
      "SWS_SCORE_OVERFLOW", 1},
+    // C18 already holds a difference when C19 overflows: the error alone comes back.
+    {"C19OverflowsAfterAMeasuredC18", {1, 2}, {{2, "--D"}, {3, "--U"}}, {{1, pts(kMax)}, {3, pts(-1)}}, pts(2),
+     {{1, 3}, {2, 4}, {5, 6}}, "SWS_SCORE_OVERFLOW", 1},
     {"C21DifferenceOverflows", {2}, {{3, "-U-"}}, {{2, pts(kMin)}, {3, pts(1)}}, pts(2), {{3, 2}, {4, 5}},
      "SWS_SCORE_OVERFLOW", 2},
 };
