@@ -105,6 +105,23 @@ TEST(EvaluateColours, ListsFollowTheRoundOrderAndAddUpOverPairs) {
     for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(sums[k], evaluation.value().lists[k].size()) << k;
 }
 
+TEST(EvaluateColours, ManyPairsKeepTheRoundOrder) {
+    // Twelve pairs, more entries than the short sort handles. In pair k the first player (2k + 1)
+    // has a mild White preference that loses to his opponent's strong one; the first players of
+    // pairs 2j and 2j + 1 share a score of j, and the later pair's first player has the smaller TPN.
+    std::vector<PlayerRow> rows;
+    Pairs pairs;
+    for (std::uint32_t k = 0; k < 12; ++k) {
+        rows.push_back({2 * k + 1, 100 - k, pts(k / 2), "WB"});
+        rows.push_back({2 * k + 2, 200 - k, pts(k / 2), "BWB"});
+        pairs.emplace_back(2 * k + 1, 2 * k + 2);
+    }
+    const auto facts = table(4, rows);
+    auto evaluation = evaluate_colours(facts, pairs_of(pairs));
+    ASSERT_TRUE(evaluation.ok()) << evaluation.error().message();
+    EXPECT_EQ(evaluation.value(), expected_of({{{}, {}, {23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1}, {}}}));
+}
+
 struct FailureCase {
     const char* name;
     Pairs pairs;
