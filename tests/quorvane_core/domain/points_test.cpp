@@ -72,6 +72,11 @@ const ArithmeticCase kArithmetic[] = {
     {"MinPlusZeroFits", Op::Add, {kMin, 1}, {0, 1}, Fraction{kMin, 1}},
     {"WideDenominatorsReduceFirst", Op::Add, {1, 1ull << 32}, {1, 1ull << 32}, Fraction{1, 1ull << 31}},
     {"SumDenominatorAtLeastTwoTo127", Op::Add, {1, kMaxDen}, {1, (1ull << 63) + 1}, std::nullopt},
+    // The product of the denominators is tested before anything is reduced: the exact sum 0 and
+    // the exact product 1/9 would fit, yet both are refused.
+    {"WideDenominatorsRefusedBeforeReducingTheSum", Op::Add, {1, kMaxDen}, {-1, kMaxDen}, std::nullopt},
+    {"WideDenominatorsRefusedBeforeReducingTheProduct", Op::Mul, {1ll << 62, kMaxDen},
+     {6148914691236517205, 3ull << 62}, std::nullopt},
     {"SubtrahendCannotBeNegated", Op::Sub, {-1, 1}, {kMin, 1}, std::nullopt},
     {"SubtrahendMinRefusedEvenIfDifferenceFits", Op::Sub, {kMin, 1}, {kMin, 1}, std::nullopt},
     {"MinusOneMinusMaxFits", Op::Sub, {-1, 1}, {kMax, 1}, Fraction{kMin, 1}},
