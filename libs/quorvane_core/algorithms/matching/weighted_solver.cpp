@@ -46,19 +46,27 @@ Solver::Solver(const WeightedGraph& graph, bool maximum_cardinality)
     endpoint_vertex_.resize(2 * std::size_t{m_});
     twice_weight_.resize(m_);
     neighbour_begin_.assign(std::size_t{n_} + 1, 0);
-    __int128 largest_weight = 0;
+    largest_weight_ = edges[0].weight;
+    __int128 smallest_weight = edges[0].weight;
     for (Index k = 0; k < m_; ++k) {
         endpoint_vertex_[2 * k] = static_cast<Index>(edges[k].u);
         endpoint_vertex_[2 * k + 1] = static_cast<Index>(edges[k].v);
         twice_weight_[k] = 2 * edges[k].weight;
-        largest_weight = std::max(largest_weight, edges[k].weight);
+        largest_weight_ = std::max(largest_weight_, edges[k].weight);
+        smallest_weight = std::min(smallest_weight, edges[k].weight);
         ++neighbour_begin_[edges[k].u + 1];
         ++neighbour_begin_[edges[k].v + 1];
     }
     for (Index v = 0; v < n_; ++v) neighbour_begin_[v + 1] += neighbour_begin_[v];
     neighbour_endpoint_.resize(2 * std::size_t{m_});
+    entry_of_endpoint_.resize(2 * std::size_t{m_});
     neighbour_vertex_.resize(2 * std::size_t{m_});
-    neighbour_twice_weight_.resize(2 * std::size_t{m_});
+    // Both weights lie within 2^100 of zero, so their difference is exact in 128 bits.
+    weights_below_largest_ = largest_weight_ - smallest_weight <= static_cast<__int128>(UINT64_MAX);
+    if (weights_below_largest_)
+        neighbour_weight_below_.resize(2 * std::size_t{m_});
+    else
+        neighbour_twice_weight_.resize(2 * std::size_t{m_});
     std::vector<Index> fill(neighbour_begin_.begin(), neighbour_begin_.end() - 1);
     // Edge k gives its smaller vertex the endpoint 2k + 1 and its larger vertex the endpoint 2k;
     // with the sorted edge list every vertex sees its neighbours in ascending order.
@@ -68,8 +76,12 @@ Solver::Solver(const WeightedGraph& graph, bool maximum_cardinality)
             const Index opposite = 2 * k + (side ^ 1);
             const Index slot = fill[here]++;
             neighbour_endpoint_[slot] = opposite;
+            entry_of_endpoint_[opposite] = slot;
             neighbour_vertex_[slot] = endpoint_vertex_[opposite];
-            neighbour_twice_weight_[slot] = twice_weight_[k];
+            if (weights_below_largest_)
+                neighbour_weight_below_[slot] = static_cast<std::uint64_t>(largest_weight_ - edges[k].weight);
+            else
+                neighbour_twice_weight_[slot] = twice_weight_[k];
         }
     }
 
@@ -90,11 +102,11 @@ Solver::Solver(const WeightedGraph& graph, bool maximum_cardinality)
     free_blossoms_.reserve(n_);
     for (Index b = n_; b < 2 * n_; ++b) free_blossoms_.push_back(b);
     dual_.assign(slots, 0);
-    std::fill(dual_.begin(), dual_.begin() + n_, largest_weight);
-    allowed_.assign((std::size_t{m_} + 63) / 64, 0);
+    std::fill(dual_.begin(), dual_.begin() + n_, std::max<__int128>(0, largest_weight_));
+    allowed_.assign((2 * std::size_t{m_} + 63) / 64, 0);
     queue_.reserve(n_);
     path_.reserve(slots);
-    best_edge_to_.assign(slots, kNone);
+    best_edge_to_.assign(slots, EdgeRecord{});
     leaf_stack_.reserve(n_);
 }
 
@@ -154,58 +166,68 @@ void Solver::start_stage() {
 
 // Scans the edges of the S-vertex v in neighbour order. Gives true when it augmented the matching.
 bool Solver::scan(Index v) {
+    if (weights_below_largest_) {
+        const std::uint64_t* const below = neighbour_weight_below_.data();
+        const __int128 twice_largest = 2 * largest_weight_;
+        return scan_with(v, [=](Index entry) { return twice_largest - 2 * static_cast<__int128>(below[entry]); });
+    }
+    const __int128* const twice_weight = neighbour_twice_weight_.data();
+    return scan_with(v, [=](Index entry) { return twice_weight[entry]; });
+}
+
+// The scan, reading twice the weight of the edge at a neighbour entry through `twice_weight`.
+template <class TwiceWeight>
+bool Solver::scan_with(Index v, TwiceWeight twice_weight) {
     // These arrays keep their size for the whole run. Local pointers spare the reloads that the
     // byte-sized stores below would otherwise force on every edge.
     const Index* const neighbour_vertex = neighbour_vertex_.data();
     const Index* const neighbour_endpoint = neighbour_endpoint_.data();
-    const __int128* const neighbour_twice_weight = neighbour_twice_weight_.data();
     const Index* const in_blossom = in_blossom_.data();
     const std::uint8_t* const label = label_.data();
     std::uint64_t* const allowed_bits = allowed_.data();
     const __int128* const dual = dual_.data();
     EdgeRecord* const best_edge = best_edge_.data();
     const __int128 dual_v = dual[v];  // duals change only in the delta step
+    // Stands in for the remembered edge of a vertex whose edges are not remembered: no slack is
+    // smaller than its own.
+    EdgeRecord not_remembered{kNone, -kLargestSlack - 1};
 
-    for (Index entry = neighbour_begin_[v]; entry < neighbour_begin_[v + 1]; ++entry) {
+    Index bv = in_blossom[v];  // changes only when a blossom is made round v below
+    const Index end = neighbour_begin_[v + 1];
+    for (Index entry = neighbour_begin_[v]; entry < end; ++entry) {
         const Index w = neighbour_vertex[entry];
-        const Index bv = in_blossom[v];  // a blossom made earlier in this scan may hold v now
         const Index bw = in_blossom[w];
         if (bv == bw) continue;
-        const Index p = neighbour_endpoint[entry];
-        const Index k = p >> 1;
-        __int128 s = 0;
-        std::uint64_t& word = allowed_bits[k >> 6];
-        const std::uint64_t bit = std::uint64_t{1} << (k & 63);
-        bool tight = word & bit;
-        if (!tight) {
-            s = dual_v + dual[w] - neighbour_twice_weight[entry];
-            if (s <= 0) {
-                word |= bit;
-                tight = true;
+        const std::uint64_t bit = std::uint64_t{1} << (entry & 63);
+        if (!(allowed_bits[entry >> 6] & bit)) {
+            const __int128 s = dual_v + dual[w] - twice_weight(entry);
+            if (s > 0) {
+                // Not tight: remember it as the least-slack edge of v's S-blossom to another
+                // S-blossom, or of the free vertex w to an S-vertex, when it beats the one known.
+                EdgeRecord* const best = label[bw] == kOuter ? &best_edge[bv]
+                                         : label[w] == kFree ? &best_edge[w]
+                                                             : &not_remembered;
+                if (s < best->slack) *best = {neighbour_endpoint[entry] >> 1, s};
+                continue;
             }
+            allow(neighbour_endpoint[entry] >> 1);
         }
-        if (tight) {
-            if (label[bw] == kFree) {
-                assign_label(w, kInner, p ^ 1);
-            } else if (label[bw] == kOuter) {
-                const Index base = trace_back(v, w);
-                if (base != kNone) {
-                    add_blossom(base, k);
-                } else {
-                    augment_matching(k);
-                    return true;
-                }
-            } else if (label_[w] == kFree) {
-                // w lies inside a T-blossom and is now reached from outside it.
-                label_[w] = kInner;
-                label_end_[w] = p ^ 1;
-            }
+        const Index p = neighbour_endpoint[entry];
+        if (label[bw] == kFree) {
+            assign_label(w, kInner, p ^ 1);
         } else if (label[bw] == kOuter) {
-            if (best_edge[bv].none() || s < slack(best_edge[bv]))
-                best_edge[bv] = {k, v, w, neighbour_twice_weight[entry]};
-        } else if (label[w] == kFree) {
-            if (best_edge[w].none() || s < slack(best_edge[w]))
-                best_edge[w] = {k, v, w, neighbour_twice_weight[entry]};
+            const Index base = trace_back(v, w);
+            if (base != kNone) {
+                create_blossom(base, p >> 1);
+                bv = in_blossom[v];
+            } else {
+                augment_matching(p >> 1);
+                return true;
+            }
+        } else if (label_[w] == kFree) {
+            // w lies inside a T-blossom and is now reached from outside it.
+            label_[w] = kInner;
+            label_end_[w] = p ^ 1;
         }
     }
     return false;
@@ -221,13 +243,13 @@ Solver::Delta Solver::choose_delta() const {
     }
     for (Index v = 0; v < n_; ++v) {
         if (label_[in_blossom_[v]] != kFree || best_edge_[v].none()) continue;
-        const __int128 d = slack(best_edge_[v]);
+        const __int128 d = best_edge_[v].slack;
         if (delta.type == DeltaType::None || d < delta.amount)
             delta = {DeltaType::FreeVertexEdge, d, best_edge_[v].edge, kNone};
     }
     for (Index b = 0; b < 2 * n_; ++b) {
         if (!top_level(b) || label_[b] != kOuter || best_edge_[b].none()) continue;
-        const __int128 d = slack(best_edge_[b]) / 2;  // the slack of an edge between S-blossoms is even
+        const __int128 d = best_edge_[b].slack / 2;  // the slack of an edge between S-blossoms is even
         if (delta.type == DeltaType::None || d < delta.amount)
             delta = {DeltaType::OuterEdge, d, best_edge_[b].edge, kNone};
     }
@@ -263,6 +285,8 @@ void Solver::update_duals(__int128 delta) {
         else if (label_[b] == kInner)
             move(dual_[b], -delta);
     }
+    for (EdgeRecord& best : best_edge_)
+        if (!best.none()) best.slack = slack(best.edge);
 }
 
 // End of an augmenting stage: S-blossoms whose dual came down to zero are dissolved.
@@ -294,6 +318,10 @@ Solver::Index Solver::find_leaf(Index b, Visit&& visit) {
     return kNone;
 }
 
+void Solver::collect_leaves(Index b, std::vector<Index>& out) {
+    for_each_leaf(b, [&](Index leaf) { out.push_back(leaf); });
+}
+
 // Labels the top-level blossom of w with t, reached through the endpoint p. A T-blossom's base is
 // matched, and its mate's blossom becomes S at once. The S-blossom's vertices are queued; a
 // T-blossom's own vertices never are.
@@ -312,7 +340,7 @@ void Solver::assign_label(Index w, std::uint8_t t, Index p) {
         best_edge_[x] = best_edge_[bx] = EdgeRecord{};
         b = bx;
     }
-    for_each_leaf(b, [&](Index leaf) { queue_.push_back(leaf); });
+    collect_leaves(b, queue_);
 }
 
 // Walks up the trees of the S-vertices v and w in turn, leaving breadcrumbs. Gives the base of
@@ -344,7 +372,7 @@ Solver::Index Solver::trace_back(Index v, Index w) {
 }
 
 // Makes a new S-blossom of the cycle closed by edge k through the blossom of `base`.
-void Solver::add_blossom(Index base, Index k) {
+void Solver::create_blossom(Index base, Index k) {
     const Index bb = in_blossom_[base];
     Index bv = in_blossom_[endpoint_vertex_[2 * k]];
     Index bw = in_blossom_[endpoint_vertex_[2 * k + 1]];
@@ -386,14 +414,14 @@ void Solver::add_blossom(Index base, Index k) {
 
     // The least-slack edge from the new blossom to each neighbouring S-blossom, gathered from the
     // children's own lists, or from their vertices' edges where a child has none.
-    std::fill(best_edge_to_.begin(), best_edge_to_.end(), kNone);
+    std::fill(best_edge_to_.begin(), best_edge_to_.end(), EdgeRecord{});
     auto consider = [&](Index edge) {
         Index j = endpoint_vertex_[2 * edge + 1];
         if (in_blossom_[j] == b) j = endpoint_vertex_[2 * edge];
         const Index bj = in_blossom_[j];
-        if (bj != b && label_[bj] == kOuter &&
-            (best_edge_to_[bj] == kNone || slack(edge) < slack(best_edge_to_[bj])))
-            best_edge_to_[bj] = edge;
+        if (bj == b || label_[bj] != kOuter) return;
+        const __int128 s = slack(edge);
+        if (best_edge_to_[bj].none() || s < best_edge_to_[bj].slack) best_edge_to_[bj] = {edge, s};
     };
     for (Index c : children) {
         if (has_blossom_best_edges_[c]) {
@@ -410,12 +438,13 @@ void Solver::add_blossom(Index base, Index k) {
     }
     std::vector<Index>& best_edges = blossom_best_edges_[b];
     best_edges.clear();
-    for (Index edge : best_edge_to_)
-        if (edge != kNone) best_edges.push_back(edge);
-    has_blossom_best_edges_[b] = 1;
     best_edge_[b] = EdgeRecord{};
-    for (Index edge : best_edges)
-        if (best_edge_[b].none() || slack(edge) < slack(best_edge_[b])) best_edge_[b] = record_of(edge);
+    for (const EdgeRecord& best : best_edge_to_) {
+        if (best.none()) continue;
+        best_edges.push_back(best.edge);
+        if (best_edge_[b].none() || best.slack < best_edge_[b].slack) best_edge_[b] = best;
+    }
+    has_blossom_best_edges_[b] = 1;
 }
 
 // Flips the matched and unmatched edges along the augmenting path through edge k: from each end

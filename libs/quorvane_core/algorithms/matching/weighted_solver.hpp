@@ -70,13 +70,13 @@ private:
         Index blossom = kNone;  // type 4
     };
 
-    // An edge together with what its slack needs, so that comparing against a remembered best
-    // edge reads no edge table.
+    // A remembered least-slack edge with its slack. The slack is refreshed whenever the duals
+    // move (update_duals), so comparing against the remembered edge reads no edge table or dual.
+    // No edge has the largest slack there is, so that any edge's slack is smaller.
+    static constexpr __int128 kLargestSlack = static_cast<__int128>(~static_cast<unsigned __int128>(0) >> 1);
     struct EdgeRecord {
         Index edge = kNone;
-        Index u = 0;
-        Index v = 0;
-        __int128 twice_weight = 0;
+        __int128 slack = kLargestSlack;
         bool none() const { return edge == kNone; }
     };
 
@@ -85,13 +85,15 @@ private:
     void run();
     void start_stage();
     bool scan(Index v);
+    template <class TwiceWeight>
+    bool scan_with(Index v, TwiceWeight twice_weight);
     Delta choose_delta() const;
     void update_duals(__int128 delta);
     void expand_zero_outer_blossoms();
 
     void assign_label(Index w, std::uint8_t t, Index p);
     Index trace_back(Index v, Index w);
-    void add_blossom(Index base, Index k);
+    void create_blossom(Index base, Index k);
     void augment_matching(Index k);
     void augment_blossom(Index b, Index v);
     void expand_blossom(Index b, bool end_of_stage);
@@ -100,10 +102,6 @@ private:
     Index vertex_of(Index endpoint) const { return endpoint_vertex_[endpoint]; }
     __int128 slack(Index k) const {
         return dual_[endpoint_vertex_[2 * k]] + dual_[endpoint_vertex_[2 * k + 1]] - twice_weight_[k];
-    }
-    __int128 slack(const EdgeRecord& e) const { return dual_[e.u] + dual_[e.v] - e.twice_weight; }
-    EdgeRecord record_of(Index k) const {
-        return {k, endpoint_vertex_[2 * k], endpoint_vertex_[2 * k + 1], twice_weight_[k]};
     }
     bool in_use(Index b) const { return blossom_base_[b] != kNone; }
     bool top_level(Index b) const { return blossom_parent_[b] == kNone; }
@@ -119,6 +117,8 @@ private:
             return false;
         });
     }
+    /// Appends the leaves of `b` (b itself when it is a vertex) to `out`, in child order.
+    void collect_leaves(Index b, std::vector<Index>& out);
 
     std::size_t vertex_count_;
     Index n_;
@@ -131,10 +131,17 @@ private:
     std::vector<__int128> twice_weight_;
     // The neighbour lists, in edge order (so in ascending neighbour order): the entries of vertex
     // v are neighbour_begin_[v] to neighbour_begin_[v + 1] - 1. Each entry is the opposite
-    // endpoint, its vertex and twice the edge's weight, side by side for the scan.
+    // endpoint, its vertex and the edge's weight, side by side for the scan.
     std::vector<Index> neighbour_begin_;
     std::vector<Index> neighbour_endpoint_;
     std::vector<Index> neighbour_vertex_;
+    // The scan reads the weights of all edges of every S-vertex in every stage, so their size
+    // bounds its speed. When every weight lies less than 2^64 below the largest one (weights
+    // that share their high bits, as a bracket's encoded criteria mostly do), an entry keeps only
+    // that distance, in 8 bytes; otherwise it keeps twice the weight in 16.
+    __int128 largest_weight_ = 0;
+    bool weights_below_largest_ = false;
+    std::vector<std::uint64_t> neighbour_weight_below_;
     std::vector<__int128> neighbour_twice_weight_;
 
     // Per vertex.
@@ -159,15 +166,21 @@ private:
     std::vector<std::uint8_t> has_blossom_best_edges_;
     std::vector<Index> free_blossoms_;  // a stack: released slots are reused first
     std::vector<__int128> dual_;        // doubled for vertices
-    // Per edge, one bit: known to have zero slack. Bits keep the table small enough to stay in
-    // cache while the scan reaches it in edge order from one side and scattered from the other.
+    // Per edge: known to have zero slack. The flag is kept twice, once beside each of the edge's
+    // two neighbour entries, so that the scan reads the flags of a vertex's edges in a row.
+    // entry_of_endpoint_[p] is the neighbour entry that holds the endpoint p.
+    std::vector<Index> entry_of_endpoint_;
     std::vector<std::uint64_t> allowed_;
-    void allow(Index k) { allowed_[k >> 6] |= std::uint64_t{1} << (k & 63); }
+    static void set_bit(std::uint64_t* bits, Index i) { bits[i >> 6] |= std::uint64_t{1} << (i & 63); }
+    void allow(Index k) {
+        set_bit(allowed_.data(), entry_of_endpoint_[2 * k]);
+        set_bit(allowed_.data(), entry_of_endpoint_[2 * k + 1]);
+    }
     std::vector<Index> queue_;  // S-vertices to scan, used as a stack
 
     // Scratch space, kept between uses.
     std::vector<Index> path_;
-    std::vector<Index> best_edge_to_;
+    std::vector<EdgeRecord> best_edge_to_;
     std::vector<std::pair<Index, Index>> leaf_stack_;
 };
 

@@ -92,6 +92,8 @@ const BuildCase kBuilds[] = {
      fmt::format("WeightOutOfRange {{ u: 0, v: 1, weight: {} }}", text(-kBound - 1))},
     {"LargestInt128NotWrapped", 3, {{0, 1, kLargest}},
      "WeightOutOfRange { u: 0, v: 1, weight: 170141183460469231731687303715884105727 }"},
+    {"SmallestInt128NotWrapped", 3, {{1, 2, -kLargest - 1}},
+     "WeightOutOfRange { u: 1, v: 2, weight: -170141183460469231731687303715884105728 }"},
     {"FirstEndpointOutOfRange", 3, {{0, 1, 1}, {3, 0, 1}}, "VertexOutOfRange { vertex: 3, vertex_count: 3 }"},
     {"SecondEndpointOutOfRange", 3, {{0, 4, 1}}, "VertexOutOfRange { vertex: 4, vertex_count: 3 }"},
     {"LoopBeyondCountIsOutOfRange", 3, {{3, 3, 1}}, "VertexOutOfRange { vertex: 3, vertex_count: 3 }"},
@@ -387,6 +389,42 @@ TEST(CompleteMatchingProperty, ExtremeWeightsInDenseGraphsStayExact) {
         const __int128 weight = testing::weight_of(*result.value(), n, edges, fault);
         ASSERT_EQ(fault, "");
         EXPECT_EQ(text(weight), text(*testing::heaviest_complete(n, edges, everyone)));
+    }
+}
+
+// The solver keeps the weights of a graph whose weights all lie less than 2^64 below its largest
+// one as 64-bit distances, and the others at full width. Spreads on both sides of that line, and
+// of the signed 64-bit one, must give the optimum all the same.
+TEST(CompleteMatchingProperty, WeightSpreadsAroundSixtyFourBitsStayExact) {
+    constexpr __int128 kTwo64 = static_cast<__int128>(1) << 64;
+    constexpr __int128 kTwo63 = static_cast<__int128>(1) << 63;
+    const __int128 distances[] = {0, 1, 2, kTwo63 - 1, kTwo63, kTwo63 + 1, kTwo64 - 2, kTwo64 - 1, kTwo64};
+    std::mt19937_64 random(64);
+    for (const __int128 top : {kBound, static_cast<__int128>(5), -kBound + kTwo64}) {
+        for (int round = 0; round < 150; ++round) {
+            const std::size_t n = std::uniform_int_distribution<std::size_t>(2, 10)(random);
+            // Without the last distance the spread stays within 2^64 - 1.
+            const std::size_t choices = round % 2 == 0 ? std::size(distances) - 1 : std::size(distances);
+            std::vector<WeightedEdge> edges;
+            for (std::size_t u = 0; u < n; ++u)
+                for (std::size_t v = u + 1; v < n; ++v) {
+                    if (!std::bernoulli_distribution(0.8)(random)) continue;
+                    const std::size_t pick = std::uniform_int_distribution<std::size_t>(0, choices - 1)(random);
+                    edges.push_back({u, v, top - distances[pick]});
+                }
+            std::vector<std::size_t> everyone(n);
+            for (std::size_t v = 0; v < n; ++v) everyone[v] = v;
+            SCOPED_TRACE(fmt::format("top {} round {} with {} vertices", text(top), round, n));
+            auto result = maximum_weight_complete_matching(graph_of(n, edges), everyone);
+            ASSERT_TRUE(result.ok());
+            const std::optional<__int128> best = testing::heaviest_complete(n, edges, everyone);
+            ASSERT_EQ(result.value().has_value(), best.has_value());
+            if (!best) continue;
+            std::string fault;
+            const __int128 weight = testing::weight_of(*result.value(), n, edges, fault);
+            ASSERT_EQ(fault, "");
+            EXPECT_EQ(text(weight), text(*best));
+        }
     }
 }
 
