@@ -174,6 +174,17 @@ const ParametersCase kParameters[] = {
      {{{1, 3}, {1}}, {{1, 4}, {2}}, {{2, 3}, {1}}, {{2, 4}, {2}}},
      false,
      Expected{std::nullopt, {kThree, kTwoAndHalf}, {kThree, kTwoAndHalf}, 1, 0, {kThree, kTwoAndHalf}}},
+    // The MDPs may meet neither the residents nor the lower players: they must play each other,
+    // which is no pair within the bracket, and both stay in Limbo.
+    {"MdpsPairedWithEachOther",
+     {row(1, kThree), row(2, kTwoAndHalf), row(3, kTwo), row(4, kTwo), row(5, kOnePoint), row(6, kOnePoint)},
+     {1, 2},
+     {3, 4},
+     {5, 6},
+     {{{1, 3}, {1}}, {{1, 4}, {2}}, {{2, 3}, {1}}, {{2, 4}, {2}}, {{1, 5}, {3}}, {{1, 6}, {3}}, {{2, 5}, {3}},
+      {{2, 6}, {3}}},
+     false,
+     Expected{std::nullopt, {kThree, kTwoAndHalf}, {kThree, kTwoAndHalf}, 1, 0, {kThree, kTwoAndHalf}}},
     // The MDPs moved down in an order other than the round's: level 0 is the first MDP's score
     // (2½), so he takes the one resident and the MDP of 3 stays in Limbo.
     {"LevelsFollowTheOrderOfMdps",
@@ -286,6 +297,18 @@ TEST(BracketParametersOf, NinetyNineDistinctMdpsPassAndAHundredOverflow) {
         EXPECT_EQ(parameters.error().code(), "DUT_PARAMETER_WEIGHT_OVERFLOW");
         EXPECT_EQ(parameters.error(), DutchError(error::ParameterWeightOverflow{100, 100}));
     }
+}
+
+TEST(BracketParametersOf, RelaxedLeastMatchingBeyondTheWeightRangeOverflows) {
+    // The level weights of 99 distinct MDPs fit, but under relaxation they are scaled below one
+    // step of departure, which leaves the exact range: the same refusal, naming the MDPs.
+    const DistinctMdps round = distinct_mdps(99);
+    const RelaxationProfile repeats{RelaxationEntry::unlimited(), RelaxationEntry::forbidden(),
+                                    RelaxationEntry::forbidden()};
+    compatibility::PairCompatibility compatibility(repeats, round.facts, met({}));
+    auto parameters = BracketParameters::of(compatibility, round.bracket);
+    ASSERT_FALSE(parameters.ok());
+    EXPECT_EQ(parameters.error(), DutchError(error::ParameterWeightOverflow{99, 99}));
 }
 
 TEST(BracketParametersOf, RefusalsOfTheGraphPassThrough) {
