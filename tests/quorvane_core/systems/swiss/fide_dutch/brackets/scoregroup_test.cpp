@@ -123,6 +123,9 @@ const std::vector<DownfloaterCase>& downfloater_cases() {
         // The first repeated player in bracket order (2 is an MDP, before resident 5).
         {"RepeatedInBracketOrder", {{5, 3}, {5, 7}, {2, 9}, {2, 7}}, std::nullopt,
          DutchError(error::DuplicatePlayer{pid(2)})},
+        // MDP 9 comes before resident 3 in the bracket, though his number is larger.
+        {"RepeatedMdpBeforeSmallerResident", {{3, 9}, {5, 3}, {9, 7}}, std::nullopt,
+         DutchError(error::DuplicatePlayer{pid(9)})},
         {"PairedWithItself", {{3, 3}}, std::nullopt, DutchError(error::DuplicatePlayer{pid(3)})},
         // A stranger is reported before a repetition.
         {"StrangerBeforeRepetition", {{5, 5}, {3, 8}}, std::nullopt, DutchError(error::NotInBracket{pid(8)})},
