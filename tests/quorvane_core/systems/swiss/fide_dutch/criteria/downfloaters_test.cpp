@@ -164,6 +164,11 @@ std::vector<C9Case> c9_cases() {
         // Two downfloater scores: no single receiver.
         {"TwoDownfloaterScores", {row(1, pts(2), "--"), row(2, pts(2), "--"), row(3, pts(1)), row(4, pts(1))},
          {{{1, 2}, {1}}}, std::nullopt, 0},
+        // 1 and 2 have met and 3 below may not take the bye: the lowest bye score is that of
+        // both downfloaters, but two scores leave no single receiver.
+        {"TwoDownfloaterScoresAtTheByeScore",
+         {row(1, pts(2), "-B"), row(2, pts(2), "--"), row(3, pts(1), "", {earlier_bye(1)})}, {{{1, 2}, {1}}},
+         std::nullopt, 0},
         // The bye goes to a lower player, not at the downfloater's score.
         {"ByeBelowTheBracket",
          {row(1, pts(2), "--"), row(2, pts(2), "--"), row(3, pts(2), "--"), row(4, pts(1)), row(5, pts(1))},

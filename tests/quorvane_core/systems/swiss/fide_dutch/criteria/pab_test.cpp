@@ -151,6 +151,22 @@ TEST(PabAssigneeUnplayedGames, NoneWithoutAnOddRestOrWithEveryonePaired) {
     EXPECT_EQ(pab_assignee_unplayed_games(one_below.candidate({{1, 2}})), std::nullopt);
 }
 
+TEST(PabAssigneeUnplayedGames, NoneUnlessExactlyOneDownfloaterAtAByeScore) {
+    // Residents 1 to 4 on 2 points and 5 below on 1: an odd number of players is left whatever
+    // the candidate, so each context has a lowest PAB score.
+    const FirstBracket free_below({{1, 1, pts(2), "--"}, {2, 2, pts(2), "-W"}, {3, 3, pts(2), "W-"},
+                                   {4, 4, pts(2), "--"}, {5, 5, pts(1)}});
+    const CandidateContext nobody_floats = free_below.candidate({{1, 2}, {3, 4}});
+    ASSERT_EQ(nobody_floats.lowest_pab_score, pts(1));
+    EXPECT_EQ(pab_assignee_unplayed_games(nobody_floats), std::nullopt);
+    // 5 may not take the bye: one of the two downfloaters on 2 points must, but which is open.
+    const FirstBracket barred_below({{1, 1, pts(2), "--"}, {2, 2, pts(2), "-W"}, {3, 3, pts(2), "W-"},
+                                     {4, 4, pts(2), "--"}, {5, 5, pts(1), "", false, {earlier_bye(1)}}});
+    const CandidateContext two_float = barred_below.candidate({{1, 2}});
+    ASSERT_EQ(two_float.lowest_pab_score, pts(2));
+    EXPECT_EQ(pab_assignee_unplayed_games(two_float), std::nullopt);
+}
+
 TEST(PabAssigneeUnplayedGames, TheDownfloaterMustBeOfTheLowestScoreAndMayTakeTheBye) {
     // Residents 1 to 3 on 2 points, 3 barred by an earlier bye; 4 and 5 below on 1 point.
     const FirstBracket bracket({{1, 1, pts(2)}, {2, 2, pts(2)}, {3, 3, pts(2), "W-B", false, {earlier_bye(2)}},
