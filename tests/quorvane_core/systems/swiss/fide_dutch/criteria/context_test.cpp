@@ -251,12 +251,18 @@ std::vector<RelaxedCase> relaxed_cases() {
     std::vector<PlayerRow> same_colour = rows;
     same_colour[0].colours = "WW";
     same_colour[1].colours = "WW";
+    // 3 and 4 below both played White twice: they can only be paired with 1 and 2.
+    std::vector<PlayerRow> same_colour_below = rows;
+    same_colour_below[2].colours = "WW";
+    same_colour_below[3].colours = "WW";
     return {
         {"OwnRepeatIsTheLeastDeparture", rows, crossed, {{1, 2}}, DepartureMeasure{1, 1, 0, 0, 0}},
         {"NoPairsLeaveTheRepeatToTheRest", rows, crossed, {}, DepartureMeasure{}},
         {"RepeatBeyondTheLeastDeparture", rows, within, {{1, 2}}, std::nullopt},
         {"NoDepartureNeededNoneTaken", rows, within, {}, DepartureMeasure{}},
         {"PairNotAdmissibleEvenRelaxed", same_colour, {}, {{1, 2}}, std::nullopt},
+        // The candidate's own pair departs from nothing, but the rest has no completion at all.
+        {"RestWithoutAnyCompletion", same_colour_below, {}, {{1, 2}}, std::nullopt},
     };
 }
 
