@@ -97,6 +97,7 @@ Solver::Solver(const WeightedGraph& graph, bool maximum_cardinality)
     blossom_children_.resize(slots);
     blossom_endpoints_.resize(slots);
     best_edge_.assign(slots, EdgeRecord{});
+    best_edge_.push_back(EdgeRecord{kNone, -kLargestSlack - 1});
     blossom_best_edges_.resize(slots);
     has_blossom_best_edges_.assign(slots, 0);
     free_blossoms_.reserve(n_);
@@ -153,7 +154,7 @@ void Solver::run() {
 // A stage: every label cleared, then every exposed vertex becomes the S-root of its own tree.
 void Solver::start_stage() {
     std::fill(label_.begin(), label_.end(), kFree);
-    std::fill(best_edge_.begin(), best_edge_.end(), EdgeRecord{});
+    std::fill(best_edge_.begin(), best_edge_.begin() + 2 * n_, EdgeRecord{});
     for (Index b = n_; b < 2 * n_; ++b) {
         has_blossom_best_edges_[b] = 0;
         blossom_best_edges_[b].clear();
@@ -188,9 +189,7 @@ bool Solver::scan_with(Index v, TwiceWeight twice_weight) {
     const __int128* const dual = dual_.data();
     EdgeRecord* const best_edge = best_edge_.data();
     const __int128 dual_v = dual[v];  // duals change only in the delta step
-    // Stands in for the remembered edge of a vertex whose edges are not remembered: no slack is
-    // smaller than its own.
-    EdgeRecord not_remembered{kNone, -kLargestSlack - 1};
+    const Index not_remembered = 2 * n_;  // the record past the slots, which no slack beats
 
     Index bv = in_blossom[v];  // changes only when a blossom is made round v below
     const Index end = neighbour_begin_[v + 1];
@@ -204,10 +203,10 @@ bool Solver::scan_with(Index v, TwiceWeight twice_weight) {
             if (s > 0) {
                 // Not tight: remember it as the least-slack edge of v's S-blossom to another
                 // S-blossom, or of the free vertex w to an S-vertex, when it beats the one known.
-                EdgeRecord* const best = label[bw] == kOuter ? &best_edge[bv]
-                                         : label[w] == kFree ? &best_edge[w]
-                                                             : &not_remembered;
-                if (s < best->slack) *best = {neighbour_endpoint[entry] >> 1, s};
+                // Chosen without branching: which case holds is hard to predict.
+                const Index free_target = label[w] == kFree ? w : not_remembered;
+                const Index target = label[bw] == kOuter ? bv : free_target;
+                if (s < best_edge[target].slack) best_edge[target] = {neighbour_endpoint[entry] >> 1, s};
                 continue;
             }
             allow(neighbour_endpoint[entry] >> 1);

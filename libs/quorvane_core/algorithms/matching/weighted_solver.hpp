@@ -158,7 +158,9 @@ private:
     std::vector<std::vector<Index>> blossom_children_;
     std::vector<std::vector<Index>> blossom_endpoints_;
     // For a free vertex (or one inside a T-blossom): its least-slack edge to an S-vertex. For a
-    // top-level S-blossom: its least-slack edge to another S-blossom.
+    // top-level S-blossom: its least-slack edge to another S-blossom. One more record past the
+    // slots holds no edge and the least slack there is, so that the scan can aim an update at it
+    // when an edge is not to be remembered.
     std::vector<EdgeRecord> best_edge_;
     // For a non-trivial top-level S-blossom: its least-slack edge to each neighbouring
     // S-blossom, in ascending order of that blossom's number.
