@@ -154,14 +154,14 @@ Result<std::optional<LeastMatching>, WeightOverflow> GraphRelaxation::solve(std:
     edges.reserve(pairs.size() + (n % 2 == 1 ? bye_vertices.size() : 0));
     for (const VertexPair& given : pairs) {
         auto [u, v] = std::minmax(given.first, given.second);
-        __int128 base = 0;
-        if (source) {
-            base = source->weight(u, v);
-            // A base weight beyond the declared largest would let the base weights outweigh a
-            // step of departure, or leave the exact range once scaled.
-            if (base < 0 || base > largest) return fail(WeightOverflow{});
-        }
-        edges.push_back({u, v, base - TRY(scaled(measure_of(u, v)))});
+        const __int128 base = source ? source->weight(u, v) : 0;
+        // Base weights within 0 and the largest keep every edge in range (T·K + W was checked
+        // above); one beyond them may not, and then the matching could not weigh it exactly.
+        __int128 weight = 0;
+        if (__builtin_sub_overflow(base, TRY(scaled(measure_of(u, v))), &weight) || weight < -kWeightBound ||
+            weight > kWeightBound)
+            return fail(WeightOverflow{});
+        edges.push_back({u, v, weight});
     }
     if (n % 2 == 1) {
         // The extra vertex n stands for the bye: the vertex matched with it sits out.

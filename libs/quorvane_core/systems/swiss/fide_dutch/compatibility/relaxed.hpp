@@ -43,8 +43,10 @@ struct MeasuredPair {
 };
 
 /// Caller-given base weights that choose among the matchings of least departure. `weight` is asked
-/// once per pair, smaller vertex first; every weight it gives must lie within 0 and `largest`
-/// (a negative `largest` counts as 0), or the answer is WeightOverflow.
+/// once per pair, smaller vertex first. `largest` bounds them (a negative one counts as 0): only
+/// weights within 0 and `largest` are sure never to outweigh a step of departure. A weight beyond
+/// it is still added as given; the matching it wins is no answer when its departure is not the
+/// least, and an edge weight it drives beyond the exact range is WeightOverflow.
 struct WeightSource {
     std::function<__int128(std::size_t u, std::size_t v)> weight;
     __int128 largest = 0;
@@ -83,8 +85,7 @@ public:
     /// base weights are scaled below the departure: with K = E·W + 1 (E the most pairs a matching
     /// has, W the largest base weight), a pair weighs its base weight minus K times its departure
     /// weight, so all base weights together never outweigh one step of departure. WeightOverflow
-    /// when K, T·K + W or a scaled weight leaves the exact range, or a base weight lies outside
-    /// 0 to W.
+    /// when K, T·K + W or an edge's weight leaves the exact range.
     Result<std::optional<LeastMatching>, WeightOverflow> least_matching(std::span<const VertexPair> pairs,
                                                                         std::span<const std::size_t> bye_vertices,
                                                                         const WeightSource& source) const;

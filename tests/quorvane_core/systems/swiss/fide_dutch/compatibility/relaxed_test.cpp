@@ -1,6 +1,7 @@
 #include "quorvane_core/systems/swiss/fide_dutch/compatibility/relaxed.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <random>
@@ -145,38 +146,55 @@ TEST(GraphRelaxation, BaseWeightsChooseOnlyAmongLeastDepartures) {
     EXPECT_EQ(least.value()->measure, kZero);
 }
 
-TEST(GraphRelaxation, BaseWeightsOutsideTheirBoundAreAWeightRangeFailure) {
+TEST(GraphRelaxation, BaseWeightsAreAddedAsGiven) {
     GraphRelaxation relaxation = made(4, kFour, Byes(4));
-    auto constant = [](__int128 value) { return [value](std::size_t, std::size_t) { return value; }; };
+    using Weight = std::function<__int128(std::size_t, std::size_t)>;
+    auto constant = [](__int128 value) -> Weight { return [value](std::size_t, std::size_t) { return value; }; };
+    // Only the repeated pair 0-1 gets a base weight.
+    auto on_repeat = [](__int128 value) -> Weight {
+        return [value](std::size_t u, std::size_t v) -> __int128 { return u == 0 && v == 1 ? value : 0; };
+    };
+    enum class Answer { Least, None, Overflow };
     struct Case {
         const char* name;
-        __int128 weight;
+        Weight weight;
         __int128 largest;
-        bool overflow;
+        Answer answer;
     };
     const Case cases[] = {
-        // With no bound (0, or negative) K = 1 and zero base weights leave the departures as they are.
-        {"ZeroWeightsUnderZeroBound", 0, 0, false},
-        {"ZeroWeightsUnderNegativeBound", 0, -5, false},
-        // A positive weight under a zero bound could outweigh a colour conflict.
-        {"PositiveWeightUnderZeroBound", 1, 0, true},
-        {"WeightAboveItsBound", 8, 7, true},
-        {"NegativeWeight", -1, 7, true},
-        {"AtTheBound", 7, 7, false},
+        // With no bound (0, or negative) K = 1 and the base weights are added to the unscaled
+        // departure weights.
+        {"ZeroWeightsUnderZeroBound", constant(0), 0, Answer::Least},
+        {"ZeroWeightsUnderNegativeBound", constant(0), -5, Answer::Least},
+        {"PositiveWeightUnderZeroBound", constant(1), 0, Answer::Least},
+        {"WeightAboveItsBound", constant(8), 7, Answer::Least},
+        {"NegativeWeight", constant(-1), 7, Answer::Least},
+        {"AtTheBound", constant(7), 7, Answer::Least},
+        // Under no bound, 100 on the repeat (-12) outweighs two colour conflicts (-2): the
+        // matching found repeats a game, which is not the least departure, so there is no answer.
+        {"UnboundedWeightWinsARepeat", on_repeat(100), 0, Answer::None},
+        // Under a bound that covers it, K = 2·100 + 1 keeps the departure first.
+        {"BoundedWeightCannot", on_repeat(100), 100, Answer::Least},
+        // A base weight that drives a clean pair's weight beyond 2^100.
+        {"WeightBeyondTheRange", constant(kLimit + 1), 0, Answer::Overflow},
         // T·K + W beyond 2^100: the scaled departure would leave the exact range.
-        {"BoundBeyondTheRange", 0, kLimit / 27, true},
+        {"BoundBeyondTheRange", constant(0), kLimit / 27, Answer::Overflow},
         // E·W + 1 itself leaves the signed 128-bit range.
-        {"ScaleOverflows", 0, std::numeric_limits<__int128>::max() / 2 + 1, true},
+        {"ScaleOverflows", constant(0), std::numeric_limits<__int128>::max() / 2 + 1, Answer::Overflow},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto least = relaxation.least_matching(pairs_of(kFour), {}, WeightSource{constant(c.weight), c.largest});
-        if (c.overflow) {
+        auto least = relaxation.least_matching(pairs_of(kFour), {}, WeightSource{c.weight, c.largest});
+        if (c.answer == Answer::Overflow) {
             ASSERT_FALSE(least.ok());
             EXPECT_EQ(least.error(), WeightOverflow{});
             continue;
         }
         ASSERT_TRUE(least.ok());
+        if (c.answer == Answer::None) {
+            EXPECT_EQ(least.value(), std::nullopt);
+            continue;
+        }
         ASSERT_TRUE(least.value());
         EXPECT_EQ(least.value()->measure, (DepartureMeasure{0, 0, 0, 0, 2}));
     }
