@@ -36,10 +36,10 @@ std::optional<std::size_t> Solver::partner(std::size_t vertex) const {
 Solver::Solver(const WeightedGraph& graph, bool maximum_cardinality)
     : vertex_count_(graph.vertex_count()), n_(0), m_(0), maximum_cardinality_(maximum_cardinality) {
     const auto edges = graph.edges();
+    if (vertex_count_ == 0 || edges.empty()) return;  // nothing to match; every vertex stays unmatched
     // Slots n to 2n - 1 and endpoints 2k + 1 must stay below kNone.
     if (vertex_count_ >= kNone / 2 || edges.size() >= kNone / 2)
         throw Defect("the graph is small enough for 32-bit vertex and endpoint numbers");
-    if (vertex_count_ == 0 || edges.empty()) return;  // nothing to match; every vertex stays unmatched
     n_ = static_cast<Index>(vertex_count_);
     m_ = static_cast<Index>(edges.size());
 

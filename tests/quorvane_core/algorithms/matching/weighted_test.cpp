@@ -436,6 +436,8 @@ TEST(CompleteMatching, HugeVertexCountsAreDefectsNotCrashes) {
         const WeightedGraph graph = graph_of(count, {{0, 1, 1}});
         EXPECT_THROW((void)maximum_weight_complete_matching(graph, std::vector<std::size_t>{}), Defect);
     }
+    // Without edges nothing needs numbering: no complete matching exists, whatever the count.
+    EXPECT_EQ(completed(graph_of(std::size_t{1} << 32, {}), {}), "none");
 }
 
 TEST(CompleteMatching, RepeatedCallsAgree) {
