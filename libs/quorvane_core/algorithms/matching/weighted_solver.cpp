@@ -220,7 +220,7 @@ bool Solver::scan_with(Index v, TwiceWeight twice_weight) {
                 create_blossom(base, p >> 1);
                 bv = in_blossom[v];
             } else {
-                augment_matching(p >> 1);
+                augment_along_edge(p >> 1);
                 return true;
             }
         } else if (label_[w] == kFree) {
@@ -448,7 +448,7 @@ void Solver::create_blossom(Index base, Index k) {
 
 // Flips the matched and unmatched edges along the augmenting path through edge k: from each end
 // of k back to the root of its tree.
-void Solver::augment_matching(Index k) {
+void Solver::augment_along_edge(Index k) {
     const std::pair<Index, Index> starts[2] = {{endpoint_vertex_[2 * k], 2 * k + 1},
                                                {endpoint_vertex_[2 * k + 1], 2 * k}};
     for (auto [s, p] : starts) {

@@ -94,7 +94,7 @@ private:
     void assign_label(Index w, std::uint8_t t, Index p);
     Index trace_back(Index v, Index w);
     void create_blossom(Index base, Index k);
-    void augment_matching(Index k);
+    void augment_along_edge(Index k);
     void augment_blossom(Index b, Index v);
     void expand_blossom(Index b, bool end_of_stage);
     void relabel_expanded_inner_blossom(Index b);
