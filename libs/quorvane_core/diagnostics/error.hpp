@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "quorvane_core/arguments.hpp"
+#include "quorvane_core/error_cases.hpp"
 #include "quorvane_core/procedures/decision.hpp"
 
 namespace quorvane_core::diagnostics::error {
@@ -69,31 +70,13 @@ struct PolicyMismatch {
     bool operator==(const PolicyMismatch&) const = default;
 };
 
-class DiagnosticsError {
+class DiagnosticsError
+    : public ErrorCases<NotAnAmbiguity, ContextMismatch, IndistinguishableCandidates, FallbackMismatch,
+                        RulesetMismatch, InconsistentDeterminacy, PolicyMismatch> {
 public:
-    using Case = std::variant<NotAnAmbiguity, ContextMismatch, IndistinguishableCandidates, FallbackMismatch,
-                              RulesetMismatch, InconsistentDeterminacy, PolicyMismatch>;
-
-    template <class C>
-        requires std::constructible_from<Case, C>
-    DiagnosticsError(C c) : case_(std::move(c)) {}
-
-    std::string_view code() const {
-        return std::visit([](const auto& c) { return c.code(); }, case_);
-    }
-    std::string message() const {
-        return std::visit([](const auto& c) { return c.message(); }, case_);
-    }
-    std::vector<Argument> arguments() const {
-        return std::visit([](const auto& c) { return c.arguments(); }, case_);
-    }
+    using ErrorCases::ErrorCases;
     /// The printed form is the message alone.
     std::string display() const { return message(); }
-    const Case& which() const { return case_; }
-    bool operator==(const DiagnosticsError&) const = default;
-
-private:
-    Case case_;
 };
 
 }  // namespace quorvane_core::diagnostics::error

@@ -18,7 +18,7 @@ std::string EvaluationError::debug() const {
                                e.left.debug(), e.right.debug());
         }
     };
-    return std::visit(Describe{}, case_);
+    return std::visit(Describe{}, which());
 }
 
 }  // namespace quorvane_core::evaluation::error

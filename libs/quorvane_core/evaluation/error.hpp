@@ -8,6 +8,7 @@
 #include <string>
 #include <variant>
 
+#include "quorvane_core/error_cases.hpp"
 #include "quorvane_core/evaluation/criterion.hpp"
 #include "quorvane_core/evaluation/kind.hpp"
 
@@ -45,21 +46,13 @@ struct MeasureKindMismatch {
     bool operator==(const MeasureKindMismatch&) const = default;
 };
 
-class EvaluationError {
+// Its cases have no code, so the error has no code(), message() or arguments() either.
+class EvaluationError
+    : public ErrorCases<EmptyCriterionId, DuplicateCriterion, MeasureCountMismatch, MeasureKindMismatch> {
 public:
-    using Case = std::variant<EmptyCriterionId, DuplicateCriterion, MeasureCountMismatch, MeasureKindMismatch>;
-
-    template <class C>
-        requires std::constructible_from<Case, C>
-    EvaluationError(C c) : case_(std::move(c)) {}
-
-    const Case& which() const { return case_; }
-    bool operator==(const EvaluationError&) const = default;
+    using ErrorCases::ErrorCases;
     /// A description for defect reports and test output, e.g. "DuplicateCriterion { c5 }".
     std::string debug() const;
-
-private:
-    Case case_;
 };
 
 }  // namespace quorvane_core::evaluation::error

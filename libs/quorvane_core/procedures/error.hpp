@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "quorvane_core/arguments.hpp"
+#include "quorvane_core/error_cases.hpp"
 #include "quorvane_core/diagnostics/tiebreak_policy.hpp"
 #include "quorvane_core/procedures/decision.hpp"
 #include "quorvane_core/rules/config/error.hpp"
@@ -100,33 +101,14 @@ struct ConfigurationFailure {
 };
 
 // Every case is trivially copyable, so a decision error moves as plain bytes.
-class DecisionError {
+class DecisionError
+    : public ErrorCases<InvalidDecisionId, InvalidRuleReference, NoDeterminingInput, MissingInputNotRead,
+                        InvalidImplementationSelection, UnsupportedTiebreakPolicy, NothingToSelect,
+                        IndistinguishableCandidates, ConfigurationFailure> {
 public:
-    using Case = std::variant<InvalidDecisionId, InvalidRuleReference, NoDeterminingInput, MissingInputNotRead,
-                              InvalidImplementationSelection, UnsupportedTiebreakPolicy, NothingToSelect,
-                              IndistinguishableCandidates, ConfigurationFailure>;
-
-    template <class C>
-        requires std::constructible_from<Case, C>
-    DecisionError(C c) : case_(std::move(c)) {}
-
-    std::string_view code() const {
-        return std::visit([](const auto& c) { return c.code(); }, case_);
-    }
-    std::string message() const {
-        return std::visit([](const auto& c) { return c.message(); }, case_);
-    }
-    /// A new list on each call.
-    std::vector<Argument> arguments() const {
-        return std::visit([](const auto& c) { return c.arguments(); }, case_);
-    }
+    using ErrorCases::ErrorCases;
     /// The printed form is the message alone.
     std::string display() const { return message(); }
-    const Case& which() const { return case_; }
-    bool operator==(const DecisionError&) const = default;
-
-private:
-    Case case_;
 };
 
 }  // namespace quorvane_core::procedures::error

@@ -12,6 +12,7 @@
 
 #include "quorvane_core/arguments.hpp"
 #include "quorvane_core/diagnostics/error.hpp"
+#include "quorvane_core/error_cases.hpp"
 #include "quorvane_core/procedures/decision.hpp"
 #include "quorvane_core/procedures/error.hpp"
 
@@ -79,14 +80,10 @@ struct SystemDefect {
     bool operator==(const SystemDefect&) const = default;
 };
 
-class SchedulingError {
+class SchedulingError : public ErrorCases<DecisionFailed, DiagnosticsFailed, StopIgnored, UnrecordedStop,
+                                           EmptyInvalidInput, RelaxationMismatch, SystemDefect> {
 public:
-    using Case = std::variant<DecisionFailed, DiagnosticsFailed, StopIgnored, UnrecordedStop, EmptyInvalidInput,
-                              RelaxationMismatch, SystemDefect>;
-
-    template <class C>
-        requires std::constructible_from<Case, C>
-    SchedulingError(C c) : case_(std::in_place_type<C>, std::move(c)) {}
+    using ErrorCases::ErrorCases;
 
     /// Wraps an error of the pairing system under the given code (callers pass the error's own).
     template <class E>
@@ -94,21 +91,7 @@ public:
         return SystemDefect{std::string(error.message()), error.arguments(), code};
     }
 
-    std::string_view code() const {
-        return std::visit([](const auto& c) { return c.code(); }, case_);
-    }
-    std::string message() const {
-        return std::visit([](const auto& c) { return c.message(); }, case_);
-    }
-    std::vector<Argument> arguments() const {
-        return std::visit([](const auto& c) { return c.arguments(); }, case_);
-    }
     std::string display() const { return message(); }
-    const Case& which() const { return case_; }
-    bool operator==(const SchedulingError&) const = default;
-
-private:
-    Case case_;
 };
 
 }  // namespace quorvane_core::procedures::scheduling_error

@@ -20,6 +20,7 @@
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/participation.hpp"
 #include "quorvane_core/domain/round.hpp"
+#include "quorvane_core/error_cases.hpp"
 #include "quorvane_core/rules/ruleset.hpp"
 
 namespace quorvane_core::state::snapshot {
@@ -202,36 +203,20 @@ struct WithdrewNotWithdrawn {
 
 /// A violation of snapshot consistency. Violations order by kind in the order of the variant,
 /// then by their fields in declared order; the check returns them in this order.
-class SnapshotError {
+class SnapshotError
+    : public ErrorCases<DuplicateParticipant, DuplicatePairingNumber, DuplicateEncounter, DuplicateRound,
+                        RoundsNotContiguous, UnknownParticipant, ConfigurationUnknownParticipant,
+                        UnregisteredRuleset, ParticipantTwiceInRound, EncounterArity, EncounterRoles, LayoutTooSmall,
+                        WithdrawalNotAfterEntry, PairedBeforeEntry, PairedAfterWithdrawal, NotYetEnteredAfterEntry,
+                        WithdrawnBeforeWithdrawal, WithdrewNotWithdrawn> {
 public:
-    using Case = std::variant<DuplicateParticipant, DuplicatePairingNumber, DuplicateEncounter, DuplicateRound,
-                              RoundsNotContiguous, UnknownParticipant, ConfigurationUnknownParticipant,
-                              UnregisteredRuleset, ParticipantTwiceInRound, EncounterArity, EncounterRoles,
-                              LayoutTooSmall, WithdrawalNotAfterEntry, PairedBeforeEntry, PairedAfterWithdrawal,
-                              NotYetEnteredAfterEntry, WithdrawnBeforeWithdrawal, WithdrewNotWithdrawn>;
-
-    template <class C>
-        requires std::constructible_from<Case, C>
-    SnapshotError(C c) : case_(std::move(c)) {}
-
-    std::string_view code() const {
-        return std::visit([](const auto& c) { return c.code(); }, case_);
-    }
-    std::string message() const {
-        return std::visit([](const auto& c) { return c.message(); }, case_);
-    }
-    std::vector<Argument> arguments() const {
-        return std::visit([](const auto& c) { return c.arguments(); }, case_);
-    }
+    using ErrorCases::ErrorCases;
     /// The printed form is the message alone.
     std::string display() const { return message(); }
-    const Case& which() const { return case_; }
 
+    // Unlike other errors, violations are ordered: the check sorts them and drops repeats.
     bool operator==(const SnapshotError&) const = default;
-    std::strong_ordering operator<=>(const SnapshotError& other) const { return case_ <=> other.case_; }
-
-private:
-    Case case_;
+    std::strong_ordering operator<=>(const SnapshotError& other) const { return which() <=> other.which(); }
 };
 
 /// The refusal of a snapshot builder: every violation found, sorted and without repeats.

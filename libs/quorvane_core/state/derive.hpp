@@ -18,6 +18,7 @@
 #include "quorvane_core/domain/encounter.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/round.hpp"
+#include "quorvane_core/error_cases.hpp"
 #include "quorvane_core/result.hpp"
 #include "quorvane_core/state/history.hpp"
 #include "quorvane_core/state/participant_state.hpp"
@@ -50,30 +51,11 @@ struct ScoreOverflow {
     bool operator==(const ScoreOverflow&) const = default;
 };
 
-class StateError {
+class StateError : public ErrorCases<RoundBeyondHistory, ScoreOverflow> {
 public:
-    using Case = std::variant<RoundBeyondHistory, ScoreOverflow>;
-
-    template <class C>
-        requires std::constructible_from<Case, C>
-    StateError(C c) : case_(std::move(c)) {}
-
-    std::string_view code() const {
-        return std::visit([](const auto& c) { return c.code(); }, case_);
-    }
-    std::string message() const {
-        return std::visit([](const auto& c) { return c.message(); }, case_);
-    }
-    std::vector<Argument> arguments() const {
-        return std::visit([](const auto& c) { return c.arguments(); }, case_);
-    }
+    using ErrorCases::ErrorCases;
     /// The code, ": " and the message.
     std::string display() const;
-    const Case& which() const { return case_; }
-    bool operator==(const StateError&) const = default;
-
-private:
-    Case case_;
 };
 
 /// An ordered pair of participants, the lower identifier first.

@@ -22,6 +22,6 @@ struct DebugForm {
 
 }  // namespace
 
-std::string MatchingError::debug() const { return std::visit(DebugForm{}, case_); }
+std::string MatchingError::debug() const { return std::visit(DebugForm{}, which()); }
 
 }  // namespace quorvane_core::algorithms::matching::error

@@ -8,6 +8,8 @@
 #include <string>
 #include <variant>
 
+#include "quorvane_core/error_cases.hpp"
+
 namespace quorvane_core::algorithms::matching::error {
 
 /// A vertex index is not below the vertex count.
@@ -38,20 +40,12 @@ struct WeightOutOfRange {
     bool operator==(const WeightOutOfRange&) const = default;
 };
 
-class MatchingError {
+// Its cases have no code, so the error has no code(), message() or arguments() either.
+class MatchingError : public ErrorCases<VertexOutOfRange, SelfLoop, DuplicateEdge, WeightOutOfRange> {
 public:
-    using Case = std::variant<VertexOutOfRange, SelfLoop, DuplicateEdge, WeightOutOfRange>;
-
-    template <class C>
-    requires std::constructible_from<Case, C> MatchingError(C c) : case_(std::move(c)) {}
-
+    using ErrorCases::ErrorCases;
     /// The variant and its fields, e.g. "DuplicateEdge { u: 2, v: 5 }".
     std::string debug() const;
-    const Case& which() const { return case_; }
-    bool operator==(const MatchingError&) const = default;
-
-private:
-    Case case_;
 };
 
 }  // namespace quorvane_core::algorithms::matching::error
