@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "quorvane_core/arguments.hpp"
+#include "quorvane_core/error_cases.hpp"
 
 namespace quorvane_core::domain::error {
 
@@ -136,35 +137,15 @@ struct MultipleWins {
     bool operator==(const MultipleWins&) const = default;
 };
 
-class DomainError {
+class DomainError
+    : public ErrorCases<InvalidIdentifier, InvalidRoundNumber, InvalidPairingNumber, RoundNumberOverflow,
+                        ZeroPointsDenominator, PointsOverflow, InvalidResultCode, EncounterTooFewParticipants,
+                        DuplicateEncounterParticipant, ForfeitWinNotWin, AbsentSideNotLoss, AbsentSidePositiveAward,
+                        LonePlayedParticipant, ForfeitWinWithoutAbsentSide, MixedUnplayed, MultipleWins> {
 public:
-    using Case = std::variant<InvalidIdentifier, InvalidRoundNumber, InvalidPairingNumber,
-                              RoundNumberOverflow, ZeroPointsDenominator, PointsOverflow,
-                              InvalidResultCode, EncounterTooFewParticipants,
-                              DuplicateEncounterParticipant, ForfeitWinNotWin, AbsentSideNotLoss,
-                              AbsentSidePositiveAward, LonePlayedParticipant,
-                              ForfeitWinWithoutAbsentSide, MixedUnplayed, MultipleWins>;
-
-    template <class C>
-        requires std::constructible_from<Case, C>
-    DomainError(C c) : case_(std::move(c)) {}
-
-    std::string_view code() const {
-        return std::visit([](const auto& c) { return c.code(); }, case_);
-    }
-    std::string message() const {
-        return std::visit([](const auto& c) { return c.message(); }, case_);
-    }
-    std::vector<Argument> arguments() const {
-        return std::visit([](const auto& c) { return c.arguments(); }, case_);
-    }
+    using ErrorCases::ErrorCases;
     /// The printed form is the message alone.
     std::string display() const { return message(); }
-    const Case& which() const { return case_; }
-    bool operator==(const DomainError&) const = default;
-
-private:
-    Case case_;
 };
 
 }  // namespace quorvane_core::domain::error

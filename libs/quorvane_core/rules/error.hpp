@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "quorvane_core/arguments.hpp"
+#include "quorvane_core/error_cases.hpp"
 
 namespace quorvane_core::rules::error {
 
@@ -166,34 +167,16 @@ struct InvalidRelaxationProfile {
     bool operator==(const InvalidRelaxationProfile&) const = default;
 };
 
-class RulesetError {
+class RulesetError
+    : public ErrorCases<InvalidPairingSystemId, InvalidRulesetId, InvalidRulesetVersion, UnknownRulesetName,
+                        UnregisteredRuleset, ConflictingRegistration, StateTypeMismatch, InvalidDigest, EmptyManifest,
+                        InvalidDocument, DuplicateDocument, InvalidPolicyId, InvalidPolicyVersion,
+                        InvalidEngineVersion, InvalidSourceRevision, RelaxationZeroMaximum, RelaxationEmptyProfile,
+                        InvalidRelaxationProfile> {
 public:
-    using Case = std::variant<InvalidPairingSystemId, InvalidRulesetId, InvalidRulesetVersion, UnknownRulesetName,
-                              UnregisteredRuleset, ConflictingRegistration, StateTypeMismatch, InvalidDigest,
-                              EmptyManifest, InvalidDocument, DuplicateDocument, InvalidPolicyId,
-                              InvalidPolicyVersion, InvalidEngineVersion, InvalidSourceRevision,
-                              RelaxationZeroMaximum, RelaxationEmptyProfile, InvalidRelaxationProfile>;
-
-    template <class C>
-        requires std::constructible_from<Case, C>
-    RulesetError(C c) : case_(std::move(c)) {}
-
-    std::string_view code() const {
-        return std::visit([](const auto& c) { return c.code(); }, case_);
-    }
-    std::string message() const {
-        return std::visit([](const auto& c) { return c.message(); }, case_);
-    }
-    std::vector<Argument> arguments() const {
-        return std::visit([](const auto& c) { return c.arguments(); }, case_);
-    }
+    using ErrorCases::ErrorCases;
     /// The printed form is the message alone.
     std::string display() const { return message(); }
-    const Case& which() const { return case_; }
-    bool operator==(const RulesetError&) const = default;
-
-private:
-    Case case_;
 };
 
 }  // namespace quorvane_core::rules::error

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "quorvane_core/arguments.hpp"
+#include "quorvane_core/error_cases.hpp"
 #include "quorvane_core/rules/config/parameter.hpp"
 
 namespace quorvane_core::rules::config::error {
@@ -160,34 +161,15 @@ struct InvalidRandomMethod {
     bool operator==(const InvalidRandomMethod&) const = default;
 };
 
-class ConfigurationError {
+class ConfigurationError
+    : public ErrorCases<InvalidParameterId, UnknownParameterName, UndefinedParameter, DuplicateParameter,
+                        InvalidIntegerRange, InvalidValueType, InvalidDefault, DefaultCycle,
+                        ApplicabilityScopeMismatch, ValueTypeMismatch, ValueOutOfRange, UnknownChoice, ScopeMismatch,
+                        SourceNotAllowed, RandomValueWithoutEvent, AlreadySet, InvalidRandomMethod> {
 public:
-    using Case = std::variant<InvalidParameterId, UnknownParameterName, UndefinedParameter,
-                              DuplicateParameter, InvalidIntegerRange, InvalidValueType, InvalidDefault,
-                              DefaultCycle, ApplicabilityScopeMismatch, ValueTypeMismatch,
-                              ValueOutOfRange, UnknownChoice, ScopeMismatch, SourceNotAllowed,
-                              RandomValueWithoutEvent, AlreadySet, InvalidRandomMethod>;
-
-    template <class C>
-        requires std::constructible_from<Case, C>
-    ConfigurationError(C c) : case_(std::move(c)) {}
-
-    std::string_view code() const {
-        return std::visit([](const auto& c) { return c.code(); }, case_);
-    }
-    std::string message() const {
-        return std::visit([](const auto& c) { return c.message(); }, case_);
-    }
-    std::vector<Argument> arguments() const {
-        return std::visit([](const auto& c) { return c.arguments(); }, case_);
-    }
+    using ErrorCases::ErrorCases;
     /// The printed form is the message alone.
     std::string display() const { return message(); }
-    const Case& which() const { return case_; }
-    bool operator==(const ConfigurationError&) const = default;
-
-private:
-    Case case_;
 };
 
 }  // namespace quorvane_core::rules::config::error

@@ -72,7 +72,7 @@ std::vector<Argument> PabAwardMismatch::arguments() const {
 }
 
 std::string SwissError::message() const {
-    return std::visit([](const auto& c) { return fmt::format("{}: {}", c.code(), c.sentence()); }, case_);
+    return std::visit([](const auto& c) { return fmt::format("{}: {}", c.code(), c.sentence()); }, which());
 }
 
 }  // namespace quorvane_core::systems::swiss::common::error

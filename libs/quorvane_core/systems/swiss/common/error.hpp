@@ -16,6 +16,7 @@
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/points.hpp"
 #include "quorvane_core/domain/round.hpp"
+#include "quorvane_core/error_cases.hpp"
 #include "quorvane_core/rules/config/error.hpp"
 #include "quorvane_core/rules/config/parameter.hpp"
 
@@ -117,33 +118,20 @@ struct PabAwardMismatch {
     bool operator==(const PabAwardMismatch&) const = default;
 };
 
-class SwissError {
+/// The code of a configuration case is the configuration error's own CFG_ code. The cases give
+/// sentences, so the error writes its message itself.
+class SwissError : public ErrorCases<Configuration, ParameterType, MissingParameter, ResultMissing,
+                                      UnknownParticipant, RoundBeyondDeclared, ScoreOverflow, DuplicateTpn,
+                                      ConflictingTpn, PabAwardMismatch> {
 public:
-    using Case = std::variant<Configuration, ParameterType, MissingParameter, ResultMissing, UnknownParticipant,
-                              RoundBeyondDeclared, ScoreOverflow, DuplicateTpn, ConflictingTpn, PabAwardMismatch>;
-
-    template <class C>
-        requires std::constructible_from<Case, C>
-    SwissError(C c) : case_(std::move(c)) {}
+    using ErrorCases::ErrorCases;
     /// A configuration error passes through whole, so `TRY` over a configuration read works.
-    SwissError(ConfigurationError error) : case_(Configuration{std::move(error)}) {}
+    SwissError(ConfigurationError error) : ErrorCases(Configuration{std::move(error)}) {}
 
-    /// The case's code; for a configuration error its own CFG_ code.
-    std::string_view code() const {
-        return std::visit([](const auto& c) { return c.code(); }, case_);
-    }
     /// The code, ": " and the sentence.
     std::string message() const;
-    std::vector<Argument> arguments() const {
-        return std::visit([](const auto& c) { return c.arguments(); }, case_);
-    }
     /// The printed form is the message: code, ": ", sentence.
     std::string display() const { return message(); }
-    const Case& which() const { return case_; }
-    bool operator==(const SwissError&) const = default;
-
-private:
-    Case case_;
 };
 
 }  // namespace quorvane_core::systems::swiss::common::error

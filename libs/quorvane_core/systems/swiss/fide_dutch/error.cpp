@@ -161,7 +161,7 @@ std::string DutchError::message() const {
             if constexpr (std::is_same_v<std::decay_t<decltype(c)>, Swiss>) return c.message();
             else return fmt::format("{}: {}", c.code(), c.sentence());
         },
-        case_);
+        which());
 }
 
 }  // namespace quorvane_core::systems::swiss::fide_dutch::error

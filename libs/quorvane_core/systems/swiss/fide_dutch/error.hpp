@@ -17,6 +17,7 @@
 #include "quorvane_core/arguments.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/round.hpp"
+#include "quorvane_core/error_cases.hpp"
 #include "quorvane_core/systems/swiss/common/error.hpp"
 #include "quorvane_core/systems/swiss/common/relaxation.hpp"
 
@@ -203,42 +204,28 @@ struct PlaceMismatch {
     bool operator==(const PlaceMismatch&) const = default;
 };
 
-class DutchError {
+/// The code of a Swiss case is the Swiss error's own SWS_ (or CFG_) code. The engine's own cases
+/// give sentences, so the error writes its message itself.
+class DutchError
+    : public ErrorCases<Swiss, MaximumScoreOverflow, NotATwoPlayerGame, PlayerNotToBePaired, DuplicatePlayer,
+                        NotInBracket, ParameterWeightOverflow, DepartureWeightOverflow, NotABsn,
+                        ParametersOfAnotherBracket, NotInSequence, BracketOfOtherScoreGroups, NoBracketParameters,
+                        NoAcceptableCandidate, PlayersLeftUnpaired, RelaxedRoundInconsistent, SearchMismatch,
+                        EnginePairingOfOtherPlayers, EnginePairingNotSelected, PlaceMismatch> {
 public:
-    using Case = std::variant<Swiss, MaximumScoreOverflow, NotATwoPlayerGame, PlayerNotToBePaired, DuplicatePlayer,
-                              NotInBracket, ParameterWeightOverflow, DepartureWeightOverflow, NotABsn,
-                              ParametersOfAnotherBracket, NotInSequence, BracketOfOtherScoreGroups,
-                              NoBracketParameters, NoAcceptableCandidate, PlayersLeftUnpaired,
-                              RelaxedRoundInconsistent, SearchMismatch, EnginePairingOfOtherPlayers,
-                              EnginePairingNotSelected, PlaceMismatch>;
-
-    template <class C>
-        requires std::constructible_from<Case, C>
-    DutchError(C c) : case_(std::move(c)) {}
+    using ErrorCases::ErrorCases;
     /// A Swiss error (or any of its cases) passes through whole, so `TRY` over a Swiss input
     /// reader works in an engine function.
-    DutchError(SwissError error) : case_(Swiss{std::move(error)}) {}
+    DutchError(SwissError error) : ErrorCases(Swiss{std::move(error)}) {}
     template <class C>
         requires(!std::constructible_from<Case, C> && !std::same_as<std::decay_t<C>, SwissError> &&
                  std::constructible_from<SwissError, C>)
-    DutchError(C c) : case_(Swiss{SwissError(std::move(c))}) {}
+    DutchError(C c) : ErrorCases(Swiss{SwissError(std::move(c))}) {}
 
-    /// The case's code; for a Swiss error its own SWS_ (or CFG_) code.
-    std::string_view code() const {
-        return std::visit([](const auto& c) -> std::string_view { return c.code(); }, case_);
-    }
     /// The code, ": " and the sentence; a Swiss error's own message unchanged.
     std::string message() const;
-    std::vector<Argument> arguments() const {
-        return std::visit([](const auto& c) { return c.arguments(); }, case_);
-    }
     /// The printed form is the message.
     std::string display() const { return message(); }
-    const Case& which() const { return case_; }
-    bool operator==(const DutchError&) const = default;
-
-private:
-    Case case_;
 };
 
 }  // namespace quorvane_core::systems::swiss::fide_dutch::error
