@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvane_core/diagnostics/canonical_support.hpp"
 #include "quorvane_core/rules/config/config_support.hpp"
 
 namespace quorvane_core::diagnostics::fingerprint {
 namespace {
 
-using canonical::CanonicalWriter;
+using canonical::testing::Bytes;
+using canonical::testing::cat;
+using canonical::testing::count;
+using canonical::testing::encoded;
+using canonical::testing::text;
 using rules::config::configuration::RandomEvent;
 using rules::config::configuration::RandomMethod;
 using rules::config::configuration::TournamentConfiguration;
@@ -19,32 +24,6 @@ using rules::config::parameter::ParameterValue;
 using rules::config::parameter::ScopeKey;
 using rules::config::parameter::ValueSource;
 using rules::config::testing::points;
-
-using Bytes = std::vector<std::uint8_t>;
-
-template <class T>
-Bytes encoded(const T& value) {
-    CanonicalWriter writer;
-    value.encode(writer);
-    return std::move(writer).into_bytes();
-}
-
-Bytes cat(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts)
-        for (std::uint8_t byte : part) all.push_back(byte);
-    return all;
-}
-
-/// An 8-byte big-endian length, then the bytes.
-Bytes text(std::string_view s) {
-    Bytes bytes;
-    for (int shift = 56; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(s.size() >> shift));
-    for (char c : s) bytes.push_back(static_cast<std::uint8_t>(c));
-    return bytes;
-}
-
-Bytes count(std::uint8_t n) { return {0, 0, 0, 0, 0, 0, 0, n}; }
 
 domain::round::RoundNumber round(std::uint32_t n) { return domain::round::RoundNumber::make(n).value(); }
 

@@ -8,6 +8,7 @@
 #include "quorvane_core/chess/colour.hpp"
 #include "quorvane_core/chess/result.hpp"
 #include "quorvane_core/diagnostics/canonical.hpp"
+#include "quorvane_core/diagnostics/canonical_support.hpp"
 #include "quorvane_core/domain/encounter.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/participation.hpp"
@@ -18,36 +19,18 @@
 namespace quorvane_core::domain {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 using chess::colour::ChessColour;
 using diagnostics::canonical::CandidateDigest;
 using diagnostics::canonical::CanonicalWriter;
+using diagnostics::canonical::testing::Bytes;
+using diagnostics::canonical::testing::cat;
+using diagnostics::canonical::testing::encoded;
+using diagnostics::canonical::testing::text;
 using points::Points;
 using result::NominalOutcome;
 using result::ParticipantOutcome;
 using result::ResultCode;
 using result::ResultRealization;
-
-template <class T>
-Bytes encoded(const T& value) {
-    CanonicalWriter writer;
-    value.encode(writer);
-    return std::move(writer).into_bytes();
-}
-
-// Element by element: GCC 12 at -O3 warns falsely about range inserts of small vectors.
-Bytes cat(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts)
-        for (std::uint8_t byte : part) all.push_back(byte);
-    return all;
-}
-
-Bytes text(std::string_view s) {
-    Bytes bytes = {0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(s.size())};
-    for (char c : s) bytes.push_back(static_cast<std::uint8_t>(c));
-    return bytes;
-}
 
 Points pts(std::int64_t num, std::uint64_t den = 1) { return Points::make(num, den).value(); }
 ResultCode code(std::string_view s) { return ResultCode::make(s).value(); }

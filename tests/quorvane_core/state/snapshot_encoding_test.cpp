@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "quorvane_core/diagnostics/canonical.hpp"
+#include "quorvane_core/diagnostics/canonical_support.hpp"
 #include "quorvane_core/rules/config/configuration.hpp"
 #include "quorvane_core/state/snapshot.hpp"
 #include "quorvane_core/state/snapshot_support.hpp"
@@ -15,37 +16,17 @@ namespace quorvane_core::state::snapshot {
 namespace {
 
 using namespace testing_support;
-using Bytes = std::vector<std::uint8_t>;
 using diagnostics::canonical::CandidateDigest;
-using diagnostics::canonical::CanonicalWriter;
+using diagnostics::canonical::testing::Bytes;
+using diagnostics::canonical::testing::cat;
+using diagnostics::canonical::testing::count;
+using diagnostics::canonical::testing::encoded;
+using diagnostics::canonical::testing::text;
 using domain::participation::ParticipationKind;
 using rules::config::parameter::ParameterId;
 using rules::config::parameter::ParameterValue;
 using rules::config::parameter::ScopeKey;
 using rules::config::parameter::ValueSource;
-
-template <class T>
-Bytes encoded(const T& value) {
-    CanonicalWriter writer;
-    value.encode(writer);
-    return std::move(writer).into_bytes();
-}
-
-// Element by element: GCC 12 at -O3 warns falsely about range inserts of small vectors.
-Bytes cat(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts)
-        for (std::uint8_t byte : part) all.push_back(byte);
-    return all;
-}
-
-Bytes text(std::string_view s) {
-    Bytes bytes = {0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(s.size())};
-    for (char c : s) bytes.push_back(static_cast<std::uint8_t>(c));
-    return bytes;
-}
-
-Bytes count(std::uint8_t n) { return {0, 0, 0, 0, 0, 0, 0, n}; }
 
 TEST(SnapshotEncoding, EnrolmentIsSeventeenOrTwentyOneBytes) {
     EXPECT_EQ(encoded(enrolment(7, 3, 1)), (Bytes{0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 3, 0, 0, 0, 1, 0}));
