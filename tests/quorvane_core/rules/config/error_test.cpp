@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvane_core/error_table_support.hpp"
+
 namespace quorvane_core::rules::config::error {
 namespace {
 
 using arguments::Argument;
+using testing_support::ErrorRow;
+using testing_support::expect_error_table;
 using arguments::KeywordArgument;
 using parameter::ScopeKey;
 
@@ -14,13 +18,7 @@ constexpr ParameterId kRounds{"swiss.number_of_rounds"};
 Argument naming_rounds() { return Argument::parameter("parameter", "swiss.number_of_rounds"); }
 
 TEST(ConfigurationError, EveryCaseHasItsCodeMessageAndArguments) {
-    struct Row {
-        ConfigurationError error;
-        std::string_view code;
-        std::string message;
-        std::vector<Argument> arguments;
-    };
-    const Row rows[] = {
+    const ErrorRow<ConfigurationError> rows[] = {
         {InvalidParameterId{}, "CFG_INVALID_PARAMETER_ID",
          "parameter identifier must be at least two dot-separated segments of a-z, 0-9 and '_', each "
          "starting with a letter",
@@ -62,16 +60,7 @@ TEST(ConfigurationError, EveryCaseHasItsCodeMessageAndArguments) {
         {InvalidRandomMethod{}, "CFG_INVALID_RANDOM_METHOD",
          "random method must be 1 to 64 characters from a-z, 0-9, '_', '.', ':', '-'", {}},
     };
-    ASSERT_EQ(std::size(rows), std::variant_size_v<ConfigurationError::Case>);
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        const Row& row = rows[i];
-        SCOPED_TRACE(row.code);
-        EXPECT_EQ(row.error.which().index(), i) << "variants keep their code order";
-        EXPECT_EQ(row.error.code(), row.code);
-        EXPECT_EQ(row.error.message(), row.message);
-        EXPECT_EQ(row.error.display(), row.message);
-        EXPECT_EQ(row.error.arguments(), row.arguments);
-    }
+    expect_error_table(rows);
 }
 
 TEST(ConfigurationError, KeywordArgumentsOfferTheLowerCaseNames) {

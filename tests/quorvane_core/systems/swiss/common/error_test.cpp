@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvane_core/error_table_support.hpp"
+
 namespace quorvane_core::systems::swiss::common::error {
 namespace {
+
+using testing_support::ErrorRow;
+using testing_support::expect_error_table;
 
 ParticipantId participant(std::uint64_t id) { return ParticipantId::make(id).value(); }
 RoundNumber round(std::uint32_t number) { return RoundNumber::make(number).value(); }
@@ -11,13 +16,7 @@ Points points(std::int64_t numerator, std::uint64_t denominator) { return Points
 
 TEST(SwissError, EveryCaseHasItsCodeMessageAndArguments) {
     constexpr ParameterId kRounds{"swiss.number_of_rounds"};
-    struct Row {
-        SwissError error;
-        std::string_view code;
-        std::string message;
-        std::vector<Argument> arguments;
-    };
-    const Row rows[] = {
+    const ErrorRow<SwissError> rows[] = {
         {ConfigurationError(rules::config::error::UndefinedParameter{kRounds}), "CFG_UNDEFINED_PARAMETER",
          "CFG_UNDEFINED_PARAMETER: parameter swiss.number_of_rounds is not defined by the schema",
          {Argument::parameter("parameter", "swiss.number_of_rounds")}},
@@ -46,16 +45,7 @@ TEST(SwissError, EveryCaseHasItsCodeMessageAndArguments) {
          {Argument::participant("participant", 7), Argument::integer("round", 2), Argument::points("awarded", 1, 2),
           Argument::points("expected", 1, 1)}},
     };
-    ASSERT_EQ(std::size(rows), std::variant_size_v<SwissError::Case>);
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        const Row& row = rows[i];
-        SCOPED_TRACE(row.code);
-        EXPECT_EQ(row.error.which().index(), i) << "variants keep their order";
-        EXPECT_EQ(row.error.code(), row.code);
-        EXPECT_EQ(row.error.message(), row.message);
-        EXPECT_EQ(fmt::format("{}", row.error), row.message);
-        EXPECT_EQ(row.error.arguments(), row.arguments);
-    }
+    expect_error_table(rows);
 }
 
 TEST(SwissError, WrapsAConfigurationErrorWhole) {

@@ -8,9 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvane_core/error_table_support.hpp"
+
 namespace quorvane_core::systems::swiss::fide_dutch::error {
 namespace {
 
+using testing_support::ErrorRow;
+using testing_support::expect_error_table;
 using arguments::KeywordArgument;
 using arguments::ScalarKind;
 using common::relaxation::condition_keywords;
@@ -20,13 +24,7 @@ RoundNumber round(std::uint32_t number) { return RoundNumber::make(number).value
 
 TEST(DutchError, EveryCaseHasItsCodeMessageAndArguments) {
     constexpr rules::config::parameter::ParameterId kWin{"scoring.points.win"};
-    struct Row {
-        DutchError error;
-        std::string_view code;
-        std::string message;
-        std::vector<Argument> arguments;
-    };
-    const Row rows[] = {
+    const ErrorRow<DutchError> rows[] = {
         // A wrapped Swiss error adds nothing of its own.
         {SwissError(common::error::MissingParameter{kWin}), "SWS_MISSING_PARAMETER",
          "SWS_MISSING_PARAMETER: parameter scoring.points.win has no value",
@@ -93,16 +91,7 @@ TEST(DutchError, EveryCaseHasItsCodeMessageAndArguments) {
          "DUT_PLACE_MISMATCH: the place computed for a pairing of bracket 3 does not prepare to it",
          {Argument::integer("bracket", 3)}},
     };
-    ASSERT_EQ(std::size(rows), std::variant_size_v<DutchError::Case>);
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        const Row& row = rows[i];
-        SCOPED_TRACE(row.code);
-        EXPECT_EQ(row.error.which().index(), i) << "variants keep their order";
-        EXPECT_EQ(row.error.code(), row.code);
-        EXPECT_EQ(row.error.message(), row.message);
-        EXPECT_EQ(fmt::format("{}", row.error), row.message);
-        EXPECT_EQ(row.error.arguments(), row.arguments);
-    }
+    expect_error_table(rows);
 }
 
 TEST(DutchError, SwissErrorsPassThroughWhole) {
