@@ -6,6 +6,7 @@
 
 #include "quorvane_core/systems/swiss/common/colour_history.hpp"
 #include "quorvane_core/systems/swiss/common/tpn.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/criteria/absolute.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/facts/score.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::facts {
@@ -67,11 +68,7 @@ Result<RoundFacts, DutchError> RoundFacts::derive(const state::derive::DerivedSt
                                             std::move(ineligibilities), first});
     }
 
-    // Exact score order (Points compares by 128-bit cross-multiplication), then pairing number.
-    std::stable_sort(facts.players.begin(), facts.players.end(), [](const PlayerFacts& a, const PlayerFacts& b) {
-        if (a.score != b.score) return a.score > b.score;
-        return a.tpn < b.tpn;
-    });
+    std::stable_sort(facts.players.begin(), facts.players.end(), criteria::absolute::ranks_above);
     for (std::size_t position = 0; position < facts.players.size(); ++position)
         facts.index.emplace(facts.players[position].participant, position);
     return facts;
