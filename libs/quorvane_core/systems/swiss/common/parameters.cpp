@@ -1,11 +1,11 @@
 #include "quorvane_core/systems/swiss/common/parameters.hpp"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "quorvane_core/defect.hpp"
+#include "quorvane_core/systems/swiss/common/pab.hpp"
 
 namespace quorvane_core::systems::swiss::common::parameters {
 
@@ -135,7 +135,6 @@ Result<SwissRoundContext, SwissError> SwissRoundContext::of(const state::derive:
                                                            const eligibility::RoundEligibility& eligibility,
                                                            const ScoringPoints& scoring) {
     using state::history::Game;
-    using state::history::Participation;
     using state::history::PlayState;
     using Entry = state::history::RoundEntry<ChessColour>;
 
@@ -153,17 +152,7 @@ Result<SwissRoundContext, SwissError> SwissRoundContext::of(const state::derive:
         }
         if (!played) ++context.players_without_played_game;
 
-        // C.04.1 Art. 4: no second pairing-allocated bye, and none for a participant who already
-        // scored a win's points without playing.
-        const bool eligible = std::none_of(player->history.begin(), player->history.end(), [&](const Entry& entry) {
-            if (const auto* game = std::get_if<Game<ChessColour>>(&entry.activity); game && game->played == PlayState::Played)
-                return false;
-            if (const auto* bye = std::get_if<Participation>(&entry.activity);
-                bye && bye->kind.kind() == domain::participation::ParticipationKind::Kind::PairingAllocatedBye)
-                return true;
-            return entry.points() >= scoring.win;  // exact: cross-multiplied in 128 bits
-        });
-        if (eligible) ++context.pab_eligible_players;
+        if (TRY(pab::pab_ineligibilities(*player, scoring.win)).empty()) ++context.pab_eligible_players;
     }
     return context;
 }
