@@ -39,13 +39,10 @@ std::vector<ParticipantId> participants(const CompatibilityGraph& graph, const s
 /// Why a graph without a complete matching has none: the Gallai-Edmonds decomposition. D holds
 /// the vertices that some maximum matching misses, A the vertices outside D next to one of them;
 /// every odd component of the graph without A is a group that needs a partner from A, and there
-/// are more such groups than A can serve.
+/// are more such groups than A can serve. Asked only of a graph already found without a complete
+/// matching.
 PartnerShortage partner_shortage(const CompatibilityGraph& graph) {
     const std::size_t n = graph.vertex_count();
-    auto again = complete_matching(graph);
-    if (!again.ok()) throw Defect("eligible vertices are in range");
-    if (again.value()) throw Defect("a graph without a complete matching has a partner shortage");
-
     const Matching maximum = maximum_matching(graph.graph);
     std::vector<bool> in_d(n, false);
     for (std::size_t v = 0; v < n; ++v)
