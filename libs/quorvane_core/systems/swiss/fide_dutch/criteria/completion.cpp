@@ -106,25 +106,34 @@ PartnerShortage partner_shortage(const CompatibilityGraph& graph) {
     return {participants(graph, partners), std::move(groups), bye_possible};
 }
 
+/// The least-departure matching of a relaxed graph over all its edges and bye-eligible vertices,
+/// its pairs and bye named by participant; none when the graph has no complete matching.
+std::optional<LegalCompletion> least_named(const CompatibilityGraph& graph) {
+    auto matching = graph.least_matching(graph.bye_eligible);
+    if (!matching.ok()) throw Defect("the least departure was computed with the same weights");
+    if (!matching.value()) return std::nullopt;
+    LegalCompletion named;
+    for (auto [u, v] : matching.value()->pairs) named.pairs.emplace_back(graph.vertices[u], graph.vertices[v]);
+    if (matching.value()->bye) named.bye = graph.vertices[*matching.value()->bye];
+    return named;
+}
+
 }  // namespace
 
 DepartureMeasure RelaxedCompletion::least() const { return Departures::measure(least_completion.departures); }
 
 std::optional<LegalCompletion> legal_completion(const CompatibilityGraph& graph) {
-    LegalCompletion completion;
     if (graph.relaxation) {
         const auto& least = graph.relaxation->least();
         if (!least || *least != DepartureMeasure{}) return std::nullopt;
-        auto matching = graph.least_matching(graph.bye_eligible);
-        if (!matching.ok()) throw Defect("the least departure was computed with the same weights");
-        if (!matching.value()) throw Defect("the least departure is attained");
-        for (auto [u, v] : matching.value()->pairs) completion.pairs.emplace_back(graph.vertices[u], graph.vertices[v]);
-        if (matching.value()->bye) completion.bye = graph.vertices[*matching.value()->bye];
+        auto completion = least_named(graph);
+        if (!completion) throw Defect("the least departure is attained");
         return completion;
     }
     auto matching = complete_matching(graph);
     if (!matching.ok()) throw Defect("the eligible vertices belong to the graph and there are no constraints");
     if (!matching.value()) return std::nullopt;
+    LegalCompletion completion;
     const auto& partner = matching.value()->partner;
     for (std::size_t v = 0; v < graph.vertex_count(); ++v) {
         if (!partner[v])
@@ -166,12 +175,9 @@ Result<Completion, DutchError> check_strict(const PairCompatibility& compatibili
 Result<std::optional<LeastCompletion>, DutchError> least_completion(const PairCompatibility& compatibility,
                                                                     const CompatibilityGraph& graph) {
     if (!graph.relaxation) return std::optional<LeastCompletion>();
-    auto matching = graph.least_matching(graph.bye_eligible);
-    if (!matching.ok()) throw Defect("the least departure was computed with the same weights");
-    if (!matching.value()) return std::optional<LeastCompletion>();
-    LeastCompletion least;
-    for (auto [u, v] : matching.value()->pairs) least.pairs.emplace_back(graph.vertices[u], graph.vertices[v]);
-    if (matching.value()->bye) least.bye = graph.vertices[*matching.value()->bye];
+    auto named = least_named(graph);
+    if (!named) return std::optional<LeastCompletion>();
+    LeastCompletion least{std::move(named->pairs), named->bye, {}};
     auto departures = TRY(compatibility.departures(least.pairs, least.bye));
     if (!departures) throw Defect("every pair and bye of the graph is admissible");
     least.departures = std::move(*departures);
