@@ -60,15 +60,6 @@ bool before(const Entry& a, const Entry& b) {
     return a.player->participant < b.player->participant;
 }
 
-void order(std::vector<Entry>& entries) {
-    if (entries.size() > 20) {
-        std::sort(entries.begin(), entries.end(), before);
-        return;
-    }
-    for (std::size_t i = 1; i < entries.size(); ++i)
-        for (std::size_t j = i; j > 0 && before(entries[j], entries[j - 1]); --j) std::swap(entries[j], entries[j - 1]);
-}
-
 }  // namespace
 
 CriterionMeasure ColourEvaluation::measure(std::size_t index) const {
@@ -115,7 +106,8 @@ Result<ColourEvaluation, DutchError> evaluate_colours(const RoundFacts& facts,
         entries.push_back({&a, flags_of(a, b, colour_of_a)});
         entries.push_back({&b, flags_of(b, a, colour_of_a.opposite())});
     }
-    order(entries);
+    // Every player is listed once, so `before` is a strict total order: any sort gives one result.
+    std::sort(entries.begin(), entries.end(), before);
 
     ColourEvaluation evaluation;
     for (const Entry& entry : entries)
