@@ -27,11 +27,6 @@ CriterionMeasure descending(const std::vector<Points>& scores) {
     return CriterionMeasure::vector(PointsVector::make(VectorOrder::SortedDescending, scores));
 }
 
-std::uint64_t unplayed_rounds(const facts::PlayerFacts& player) {
-    const auto& history = player.colour.history.colours;
-    return static_cast<std::uint64_t>(std::count(history.begin(), history.end(), std::nullopt));
-}
-
 /// The fewest unplayed rounds among the bracket's players who could receive the bye at the
 /// score of its only downfloater, when that is the lowest bye score; 0 in every other case.
 std::uint64_t c9_bound(const BracketContext& context, const std::vector<Points>& downfloater_scores) {
@@ -58,7 +53,7 @@ std::uint64_t c9_bound(const BracketContext& context, const std::vector<Points>&
         } else if (!eligible) {
             return;
         }
-        const std::uint64_t unplayed = unplayed_rounds(*player);
+        const std::uint64_t unplayed = pab::unplayed_rounds(*player);
         if (!least || unplayed < *least) least = unplayed;
     };
     for (ParticipantId player : context.bracket().moved_down) consider(player);

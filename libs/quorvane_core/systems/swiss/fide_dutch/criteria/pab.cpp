@@ -4,7 +4,6 @@
 
 #include "quorvane_core/algorithms/matching/feasibility.hpp"
 #include "quorvane_core/defect.hpp"
-#include "quorvane_core/systems/swiss/fide_dutch/facts.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::criteria::pab {
 
@@ -44,6 +43,11 @@ std::optional<PabScore> lowest_pab_score(const CompatibilityGraph& graph, std::s
     return std::nullopt;
 }
 
+std::uint64_t unplayed_rounds(const facts::PlayerFacts& player) {
+    const auto& history = player.colour.history.colours;
+    return static_cast<std::uint64_t>(std::count(history.begin(), history.end(), std::nullopt));
+}
+
 std::optional<PabAssignee> pab_assignee_unplayed_games(const CandidateContext& candidate) {
     if (!candidate.lowest_pab_score || candidate.downfloaters.size() != 1) return std::nullopt;
     const ParticipantId receiver = candidate.downfloaters.front();
@@ -63,9 +67,7 @@ std::optional<PabAssignee> pab_assignee_unplayed_games(const CandidateContext& c
     }
     if (player->score != *candidate.lowest_pab_score) return std::nullopt;
 
-    const auto& history = player->colour.history.colours;
-    const auto unplayed = std::count(history.begin(), history.end(), std::nullopt);
-    return PabAssignee{receiver, static_cast<std::uint64_t>(unplayed)};
+    return PabAssignee{receiver, unplayed_rounds(*player)};
 }
 
 }  // namespace quorvane_core::systems::swiss::fide_dutch::criteria::pab

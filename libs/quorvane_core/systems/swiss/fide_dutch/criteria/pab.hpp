@@ -15,6 +15,7 @@
 #include "quorvane_core/domain/points.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/compatibility/graph.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/context.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/facts.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::criteria::pab {
 
@@ -35,6 +36,9 @@ struct PabScore {
 /// vertices are paired (under relaxation: with the graph's least departure), with the vertices
 /// of that score that may take the bye. None when no vertex may take it, or none can.
 std::optional<PabScore> lowest_pab_score(const CompatibilityGraph& graph, std::span<const Points> scores);
+
+/// The entries of the player's colour history without a played game.
+std::uint64_t unplayed_rounds(const facts::PlayerFacts& player);
 
 /// The player a candidate leaves for the pairing-allocated bye, with his rounds without a game.
 struct PabAssignee {
