@@ -201,4 +201,13 @@ std::vector<Points> BracketParameters::downfloater_scores() const {
     return downfloaters;
 }
 
+std::uint64_t BracketParameters::downfloater_count() const {
+    std::uint64_t paired = 0;
+    std::uint64_t unpaired = 0;
+    if (__builtin_mul_overflow(max_pairs, std::uint64_t{2}, &paired) ||
+        __builtin_sub_overflow(players, paired, &unpaired))
+        throw Defect("MaxPairs pairs fit in the bracket");
+    return unpaired;
+}
+
 }  // namespace quorvane_core::systems::swiss::fide_dutch::brackets::parameters

@@ -93,6 +93,8 @@ struct BracketParameters {
     /// The scores of the optimum's downfloaters: the Limbo scores, then the bracket's score once
     /// for every resident the optimum leaves unpaired.
     std::vector<Points> downfloater_scores() const;
+    /// The number of the optimum's downfloaters: the bracket's players less two per pair.
+    std::uint64_t downfloater_count() const;
 
     bool operator==(const BracketParameters&) const = default;
 };

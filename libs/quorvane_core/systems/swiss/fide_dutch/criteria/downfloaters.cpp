@@ -80,11 +80,8 @@ DownfloaterBounds DownfloaterBounds::of(const BracketContext& context) {
     const auto& parameters = context.parameters();
     std::vector<Points> scores = parameters.downfloater_scores();
 
-    std::uint64_t paired = 0;
-    std::uint64_t unpaired = 0;
-    if (__builtin_mul_overflow(parameters.max_pairs, std::uint64_t{2}, &paired) ||
-        __builtin_sub_overflow(parameters.players, paired, &unpaired) ||
-        unpaired > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+    const std::uint64_t unpaired = parameters.downfloater_count();
+    if (unpaired > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
         throw Defect("MaxPairs pairs fit in the bracket");
 
     const std::uint64_t min_unplayed = c9_bound(context, scores);

@@ -7,20 +7,6 @@
 
 namespace quorvane_core::systems::swiss::fide_dutch::criteria::lookahead {
 
-namespace {
-
-/// The players the bracket's optimum leaves unpaired: its players less two per pair.
-std::uint64_t unpaired_by_optimum(const BracketParameters& parameters) {
-    std::uint64_t paired = 0;
-    std::uint64_t unpaired = 0;
-    if (__builtin_mul_overflow(parameters.max_pairs, std::uint64_t{2}, &paired) ||
-        __builtin_sub_overflow(parameters.players, paired, &unpaired))
-        throw Defect("MaxPairs pairs fit in the bracket");
-    return unpaired;
-}
-
-}  // namespace
-
 Result<std::optional<FollowingBracket>, DutchError> following_bracket(const CandidateContext& candidate) {
     const BracketContext& context = candidate.bracket;
     std::vector<domain::ids::ParticipantId> downfloaters = TRY(context.bracket().downfloaters(candidate.pairs));
@@ -40,7 +26,7 @@ Result<std::optional<FollowingBracket>, DutchError> following_bracket(const Cand
 CriterionMeasure FollowingBracket::measure(const std::optional<FollowingBracket>& following) {
     if (!following) return following_bracket_measure(0, {});
     const std::vector<Points> scores = following->parameters.downfloater_scores();
-    return following_bracket_measure(unpaired_by_optimum(following->parameters), scores);
+    return following_bracket_measure(following->parameters.downfloater_count(), scores);
 }
 
 CriterionMeasure following_bracket_measure(std::uint64_t count, std::span<const Points> scores) {
@@ -57,7 +43,7 @@ std::optional<LookaheadBound> following_bracket_bound(const BracketContext& cont
 
     const BracketParameters& parameters = context.parameters();
     // Every candidate leaves f players; e residents of the next group wait for them.
-    const std::uint64_t f = unpaired_by_optimum(parameters);
+    const std::uint64_t f = parameters.downfloater_count();
     const std::uint64_t e = context.groups().groups[next].members.size();
     const Points s = context.groups().groups[next].score;
 
