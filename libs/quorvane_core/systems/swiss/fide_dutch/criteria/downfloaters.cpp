@@ -6,14 +6,12 @@
 #include <limits>
 
 #include "quorvane_core/defect.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/criteria/floats.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/pab.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::criteria::downfloaters {
 
 namespace {
-
-using evaluation::kind::VectorOrder;
-using evaluation::measure::PointsVector;
 
 void check_index(std::size_t k) {
     if (k >= kDownfloaterCriteria) throw Defect("a downfloater criterion is one of C5 to C9");
@@ -21,10 +19,6 @@ void check_index(std::size_t k) {
 
 CriterionMeasure points_or_zero(const std::optional<Points>& points) {
     return CriterionMeasure::points(points.value_or(Points::zero()));
-}
-
-CriterionMeasure descending(const std::vector<Points>& scores) {
-    return CriterionMeasure::vector(PointsVector::make(VectorOrder::SortedDescending, scores));
 }
 
 /// The fewest unplayed rounds among the bracket's players who could receive the bye at the
@@ -97,7 +91,7 @@ CriterionMeasure DownfloaterBounds::measure(std::size_t k) const {
         case 1:
             if (min_downfloaters < 0) throw Defect("MaxPairs pairs fit in the bracket");
             return CriterionMeasure::count(static_cast<std::uint64_t>(min_downfloaters));
-        case 2: return descending(downfloater_scores);
+        case 2: return floats::vector(downfloater_scores);
         case 3:
             if (!lookahead) return lookahead::following_bracket_measure(0, {});
             return lookahead::following_bracket_measure(lookahead->count, lookahead->scores);
@@ -118,7 +112,7 @@ CriterionMeasure DownfloaterEvaluation::measure(std::size_t k) const {
     switch (k) {
         case 0: return points_or_zero(lowest_pab_score);
         case 1: return CriterionMeasure::count(downfloaters.size());
-        case 2: return descending(scores);
+        case 2: return floats::vector(scores);
         case 3: return FollowingBracket::measure(following);
         default: return CriterionMeasure::count(pab_unplayed_rounds.value_or(0));
     }

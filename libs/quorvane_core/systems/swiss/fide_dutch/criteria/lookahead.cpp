@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "quorvane_core/defect.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/criteria/floats.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::criteria::lookahead {
 
@@ -30,11 +31,7 @@ CriterionMeasure FollowingBracket::measure(const std::optional<FollowingBracket>
 }
 
 CriterionMeasure following_bracket_measure(std::uint64_t count, std::span<const Points> scores) {
-    using evaluation::kind::VectorOrder;
-    using evaluation::measure::PointsVector;
-    PointsVector highest_first = PointsVector::make(VectorOrder::SortedDescending, scores);
-    return CriterionMeasure::tuple(
-        {CriterionMeasure::count(count), CriterionMeasure::vector(std::move(highest_first))});
+    return CriterionMeasure::tuple({CriterionMeasure::count(count), floats::vector(scores)});
 }
 
 std::optional<LookaheadBound> following_bracket_bound(const BracketContext& context) {
