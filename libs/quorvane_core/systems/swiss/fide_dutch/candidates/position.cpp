@@ -59,11 +59,4 @@ Result<MdpSet, DutchError> MdpSet::make(std::vector<Bsn> bsns) {
     return MdpSet(std::move(bsns));
 }
 
-std::strong_ordering SequencePosition::operator<=>(const SequencePosition& other) const {
-    if (const auto order = mdp_set <=> other.mdp_set; order != 0) return order;
-    if (const auto order = mdp_transposition <=> other.mdp_transposition; order != 0) return order;
-    if (const auto order = exchange <=> other.exchange; order != 0) return order;
-    return transposition <=> other.transposition;
-}
-
 }  // namespace quorvane_core::systems::swiss::fide_dutch::candidates::position

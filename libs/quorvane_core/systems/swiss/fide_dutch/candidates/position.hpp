@@ -82,7 +82,7 @@ struct SequencePosition {
     /// The order of the rule-order sequence: the parts compared in turn, the first that differs
     /// deciding. BSN lists compare element by element, the shorter first on a common prefix;
     /// the exchanges by their own order. Every two positions are ordered.
-    std::strong_ordering operator<=>(const SequencePosition& other) const;
+    std::strong_ordering operator<=>(const SequencePosition&) const = default;
 };
 
 }  // namespace quorvane_core::systems::swiss::fide_dutch::candidates::position
