@@ -12,6 +12,7 @@
 #include "quorvane_core/procedures/pipeline.hpp"
 #include "quorvane_core/state/snapshot_support.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/colour/colour_support.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/round_table_support.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::determinacy {
 namespace {
@@ -31,6 +32,7 @@ using rules::config::parameter::ValueSource;
 using rules::config::parameter::ValueType;
 using testing::FakeState;
 using testing_support::initial_colour_configured;
+using testing_support::pairs_of;
 using testing_support::pid;
 using testing_support::rnd;
 using testing_support::SwissDecisions;
@@ -39,12 +41,6 @@ constexpr ChessColour White = ChessColour::White;
 constexpr ChessColour Black = ChessColour::Black;
 
 using Pairs = std::vector<std::pair<ParticipantId, ParticipantId>>;
-
-Pairs pairs(std::vector<std::pair<std::uint64_t, std::uint64_t>> list) {
-    Pairs result;
-    for (auto [white, black] : list) result.emplace_back(pid(white), pid(black));
-    return result;
-}
 
 /// (H=5, L=9, TPN 3) and (H=2, L=7, TPN 4), in board order.
 const std::vector<WaitingPair> kWaiting = {{pid(5), pid(9), 3}, {pid(2), pid(7), 4}};
@@ -59,10 +55,10 @@ TEST(InitialColourAllocation, GivesEveryWaitingPairItsColoursSorted) {
         Pairs expected;
     };
     const std::vector<Case> cases = {
-        {"White: odd TPN takes it, even TPN the other", White, kWaiting, pairs({{5, 9}, {7, 2}})},
-        {"Black", Black, kWaiting, pairs({{2, 7}, {9, 5}})},
+        {"White: odd TPN takes it, even TPN the other", White, kWaiting, pairs_of({{5, 9}, {7, 2}})},
+        {"Black", Black, kWaiting, pairs_of({{2, 7}, {9, 5}})},
         {"sorted by White, then Black", White, {{pid(8), pid(1), 1}, {pid(3), pid(4), 2}, {pid(6), pid(2), 5}},
-         pairs({{4, 3}, {6, 2}, {8, 1}})},
+         pairs_of({{4, 3}, {6, 2}, {8, 1}})},
         {"no waiting pair", Black, {}, {}},
     };
     for (const auto& c : cases) {
@@ -106,7 +102,7 @@ TEST(InitialColourAllocation, EncodesTheColourAndThePairsAsASet) {
 
     // The set is written in byte order whatever order the pairs are held in.
     CanonicalWriter reversed;
-    InitialColourAllocation{pairs({{9, 5}, {2, 7}}), Black}.encode(reversed);
+    InitialColourAllocation{pairs_of({{9, 5}, {2, 7}}), Black}.encode(reversed);
     EXPECT_EQ(reversed.view(), two.view());
 
     // Without pairs the colour alone tells the two candidates apart.

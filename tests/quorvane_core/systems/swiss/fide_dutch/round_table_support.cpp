@@ -52,14 +52,29 @@ std::vector<PlayerRow> plain_rows(std::uint64_t first, std::uint64_t count) {
     return rows;
 }
 
-systems::swiss::common::rematch::PlayedPairs met(
-    const std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, std::vector<std::uint32_t>>>& meetings) {
+systems::swiss::common::rematch::PlayedPairs met(const Meetings& meetings) {
     std::map<systems::swiss::common::rematch::PlayerPair, std::vector<domain::round::RoundNumber>> pairs;
     for (const auto& [pair, rounds] : meetings) {
         auto& kept = pairs[{pid(pair.first), pid(pair.second)}];
         for (std::uint32_t r : rounds) kept.push_back(rnd(r));
     }
     return systems::swiss::common::rematch::PlayedPairs(pairs);
+}
+
+std::vector<std::pair<domain::ids::ParticipantId, domain::ids::ParticipantId>> pairs_of(const RawPairs& raw) {
+    std::vector<std::pair<domain::ids::ParticipantId, domain::ids::ParticipantId>> pairs;
+    for (const auto& [a, b] : raw) pairs.emplace_back(pid(a), pid(b));
+    return pairs;
+}
+
+procedures::relaxation_profile::RelaxationProfile repeats_permitted() {
+    using procedures::relaxation_profile::RelaxationEntry;
+    return {RelaxationEntry::unlimited(), RelaxationEntry::forbidden(), RelaxationEntry::forbidden()};
+}
+
+procedures::relaxation_profile::RelaxationProfile byes_permitted() {
+    using procedures::relaxation_profile::RelaxationEntry;
+    return {RelaxationEntry::forbidden(), RelaxationEntry::unlimited(), RelaxationEntry::forbidden()};
 }
 
 systems::swiss::common::pab::PabIneligibility earlier_bye(std::uint32_t round) { return {false, rnd(round)}; }

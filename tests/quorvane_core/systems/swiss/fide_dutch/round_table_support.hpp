@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/points.hpp"
+#include "quorvane_core/procedures/relaxation_profile.hpp"
 #include "quorvane_core/systems/swiss/common/pab.hpp"
 #include "quorvane_core/systems/swiss/common/rematch.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/facts.hpp"
@@ -35,9 +37,20 @@ systems::swiss::fide_dutch::facts::RoundFacts table(std::uint32_t round, std::ve
 /// colours and no bye record.
 std::vector<PlayerRow> plain_rows(std::uint64_t first, std::uint64_t count);
 
+/// Pairs of players that met, each with the rounds of their meetings.
+using Meetings = std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, std::vector<std::uint32_t>>>;
+using RawPairs = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+
 /// The pairs that met, each with the rounds of their meetings.
-systems::swiss::common::rematch::PlayedPairs met(
-    const std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, std::vector<std::uint32_t>>>& meetings);
+systems::swiss::common::rematch::PlayedPairs met(const Meetings& meetings);
+
+/// The pairs as participants, in the given order.
+std::vector<std::pair<domain::ids::ParticipantId, domain::ids::ParticipantId>> pairs_of(const RawPairs& raw);
+
+/// A profile that permits repeated games only, without a maximum.
+procedures::relaxation_profile::RelaxationProfile repeats_permitted();
+/// A profile that permits byes to ineligible players only, without a maximum.
+procedures::relaxation_profile::RelaxationProfile byes_permitted();
 
 /// A bye ineligibility: an earlier pairing-allocated bye (scored false) or a round scored without
 /// playing (scored true).

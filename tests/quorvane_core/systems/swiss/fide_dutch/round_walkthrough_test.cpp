@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "quorvane_core/state/snapshot_support.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/round_table_support.hpp"
 #include "quorvane_core/systems/swiss/common/rematch.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/brackets/parameters.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/brackets/scoregroup.hpp"
@@ -88,12 +89,6 @@ PlayedPairs played_pairs(const ChessState& state, const RoundFacts& facts) {
 }
 
 using Pairs = std::vector<std::pair<ParticipantId, ParticipantId>>;
-
-Pairs pairs_of(const std::vector<std::pair<std::uint64_t, std::uint64_t>>& ids) {
-    Pairs pairs;
-    for (const auto& [a, b] : ids) pairs.emplace_back(pid(a), pid(b));
-    return pairs;
-}
 
 class RoundWalkthrough : public ::testing::Test {
 protected:

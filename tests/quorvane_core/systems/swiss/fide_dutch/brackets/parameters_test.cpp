@@ -12,10 +12,8 @@ namespace quorvane_core::systems::swiss::fide_dutch::brackets::parameters {
 namespace {
 
 using namespace quorvane_core::testing_support;
-using procedures::relaxation_profile::RelaxationEntry;
 using procedures::relaxation_profile::RelaxationProfile;
 
-using Meetings = std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, std::vector<std::uint32_t>>>;
 
 constexpr __int128 kOne = 1;
 
@@ -230,9 +228,7 @@ TEST_P(BracketParametersOf, OptimumOfTheBracket) {
     const ParametersCase& c = GetParam();
     auto facts = table(4, c.rows);
     std::optional<RelaxationProfile> profile;
-    if (c.relaxed)
-        profile = RelaxationProfile{RelaxationEntry::unlimited(), RelaxationEntry::forbidden(),
-                                    RelaxationEntry::forbidden()};
+    if (c.relaxed) profile = repeats_permitted();
     compatibility::PairCompatibility compatibility(profile, facts, met(c.met));
     const Points score = facts.player(pid(c.residents[0]))->score;
     const Bracket bracket{pids(c.moved_down), pids(c.residents), pids(c.lower), score, 2};
@@ -303,9 +299,7 @@ TEST(BracketParametersOf, RelaxedLeastMatchingBeyondTheWeightRangeOverflows) {
     // The level weights of 99 distinct MDPs fit, but under relaxation they are scaled below one
     // step of departure, which leaves the exact range: the same refusal, naming the MDPs.
     const DistinctMdps round = distinct_mdps(99);
-    const RelaxationProfile repeats{RelaxationEntry::unlimited(), RelaxationEntry::forbidden(),
-                                    RelaxationEntry::forbidden()};
-    compatibility::PairCompatibility compatibility(repeats, round.facts, met({}));
+    compatibility::PairCompatibility compatibility(repeats_permitted(), round.facts, met({}));
     auto parameters = BracketParameters::of(compatibility, round.bracket);
     ASSERT_FALSE(parameters.ok());
     EXPECT_EQ(parameters.error(), DutchError(error::ParameterWeightOverflow{99, 99}));

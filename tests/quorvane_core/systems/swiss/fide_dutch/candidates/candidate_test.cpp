@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "quorvane_core/state/snapshot_support.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/round_table_support.hpp"
 #include "quorvane_core/systems/swiss/swiss_support.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::candidates::candidate {
@@ -18,13 +19,6 @@ namespace {
 
 using namespace testing_support;
 using Pairs = std::vector<std::pair<ParticipantId, ParticipantId>>;
-using RawPairs = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
-
-Pairs pairs(const RawPairs& raw) {
-    Pairs result;
-    for (const auto& [a, b] : raw) result.emplace_back(pid(a), pid(b));
-    return result;
-}
 
 constexpr std::uint64_t kTop = std::numeric_limits<std::uint64_t>::max();
 
@@ -50,10 +44,10 @@ class Identity : public ::testing::TestWithParam<IdentityCase> {};
 
 TEST_P(Identity, IsSortedWithTheSmallerPlayerFirst) {
     const IdentityCase& c = GetParam();
-    const Pairs given = pairs(c.pairs);
+    const Pairs given = pairs_of(c.pairs);
     const std::vector<ParticipantId> unpaired = pids(c.downfloaters);
     const CandidateIdentity identity = CandidateIdentity::of(given, unpaired);
-    EXPECT_EQ(identity.pairs, pairs(c.expected_pairs));
+    EXPECT_EQ(identity.pairs, pairs_of(c.expected_pairs));
     EXPECT_EQ(identity.downfloaters, pids(c.expected_downfloaters));
 }
 INSTANTIATE_TEST_SUITE_P(Pairings, Identity, ::testing::ValuesIn(kIdentities),
@@ -84,9 +78,9 @@ TEST(Identity, EveryListingOfOnePairingGivesOneIdentity) {
 }
 
 TEST(Identity, DistinguishesWhoMeetsWhomAndWhoFloats) {
-    const CandidateIdentity base = CandidateIdentity::of(pairs({{1, 2}, {3, 4}}), pids({5}));
-    EXPECT_NE(CandidateIdentity::of(pairs({{1, 3}, {2, 4}}), pids({5})), base);
-    EXPECT_NE(CandidateIdentity::of(pairs({{1, 2}, {3, 5}}), pids({4})), base);
+    const CandidateIdentity base = CandidateIdentity::of(pairs_of({{1, 2}, {3, 4}}), pids({5}));
+    EXPECT_NE(CandidateIdentity::of(pairs_of({{1, 3}, {2, 4}}), pids({5})), base);
+    EXPECT_NE(CandidateIdentity::of(pairs_of({{1, 2}, {3, 5}}), pids({4})), base);
 }
 
 }  // namespace

@@ -29,17 +29,6 @@ criteria::context::BracketContext context_of(const TableRound& round, const brac
 
 }  // namespace
 
-std::vector<std::pair<domain::ids::ParticipantId, domain::ids::ParticipantId>> pairs_of(const RawPairs& raw) {
-    std::vector<std::pair<domain::ids::ParticipantId, domain::ids::ParticipantId>> pairs;
-    for (const auto& [a, b] : raw) pairs.emplace_back(pid(a), pid(b));
-    return pairs;
-}
-
-procedures::relaxation_profile::RelaxationProfile repeats_permitted() {
-    using procedures::relaxation_profile::RelaxationEntry;
-    return {RelaxationEntry::unlimited(), RelaxationEntry::forbidden(), RelaxationEntry::forbidden()};
-}
-
 TableRound::TableRound(std::vector<PlayerRow> rows, const Meetings& meetings,
                        std::optional<procedures::relaxation_profile::RelaxationProfile> profile)
     : facts(table(4, std::move(rows))),

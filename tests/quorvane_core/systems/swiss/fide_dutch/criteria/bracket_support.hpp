@@ -22,15 +22,6 @@
 
 namespace quorvane_core::testing_support {
 
-using Meetings = std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, std::vector<std::uint32_t>>>;
-using RawPairs = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
-
-/// The pairs as participants, in the given order.
-std::vector<std::pair<domain::ids::ParticipantId, domain::ids::ParticipantId>> pairs_of(const RawPairs& raw);
-
-/// A profile that permits repeated games only, without a maximum.
-procedures::relaxation_profile::RelaxationProfile repeats_permitted();
-
 /// Round 4 of the rows' players; strict without a profile.
 class TableRound {
 public:

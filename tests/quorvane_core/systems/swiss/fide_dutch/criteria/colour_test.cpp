@@ -21,12 +21,6 @@ using namespace quorvane_core::testing_support;
 using Pairs = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
 using Lists = std::array<std::vector<std::uint64_t>, 4>;
 
-std::vector<std::pair<ParticipantId, ParticipantId>> pairs_of(const Pairs& pairs) {
-    std::vector<std::pair<ParticipantId, ParticipantId>> result;
-    for (const auto& [a, b] : pairs) result.emplace_back(pid(a), pid(b));
-    return result;
-}
-
 ColourEvaluation expected_of(const Lists& lists) {
     ColourEvaluation evaluation;
     for (std::size_t k = 0; k < 4; ++k) evaluation.lists[k] = pids(lists[k]);

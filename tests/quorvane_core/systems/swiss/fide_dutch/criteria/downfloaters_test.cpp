@@ -15,16 +15,11 @@ namespace quorvane_core::systems::swiss::fide_dutch::criteria::downfloaters {
 namespace {
 
 using namespace quorvane_core::testing_support;
-using procedures::relaxation_profile::RelaxationEntry;
 using procedures::relaxation_profile::RelaxationProfile;
 
 PlayerRow row(std::uint64_t id, Points score, const char* colours = "",
               std::vector<common::pab::PabIneligibility> byes = {}) {
     return {id, static_cast<std::uint32_t>(id), score, colours, false, std::move(byes)};
-}
-
-RelaxationProfile byes_permitted() {
-    return {RelaxationEntry::forbidden(), RelaxationEntry::unlimited(), RelaxationEntry::forbidden()};
 }
 
 CriterionMeasure vector(const std::vector<Points>& scores) {

@@ -64,12 +64,6 @@ Bracket bracket_of(const std::vector<std::uint64_t>& mdps, const std::vector<std
     return Bracket{pids(mdps), pids(residents), {}, score, 1};
 }
 
-std::vector<std::pair<ParticipantId, ParticipantId>> pairs_of(const Pairs& pairs) {
-    std::vector<std::pair<ParticipantId, ParticipantId>> result;
-    for (const auto& [a, b] : pairs) result.emplace_back(pid(a), pid(b));
-    return result;
-}
-
 std::uint64_t count_of(const CriterionMeasure& measure) {
     return std::get<CriterionMeasure::Count>(measure.which()).value;
 }
