@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "quorvane_core/state/snapshot_support.hpp"
-#include "quorvane_core/systems/swiss/fide_dutch/brackets/parameters.hpp"
-#include "quorvane_core/systems/swiss/fide_dutch/brackets/scoregroup.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/compatibility.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/criteria/bracket_support.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/round_table_support.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::criteria::pab {
@@ -14,7 +13,6 @@ namespace {
 using namespace quorvane_core::testing_support;
 using compatibility::PairCompatibility;
 using domain::ids::ParticipantId;
-using procedures::relaxation_profile::RelaxationEntry;
 using procedures::relaxation_profile::RelaxationProfile;
 
 struct ByeScoreCase {
@@ -59,9 +57,7 @@ TEST_P(LowestPabScore, FirstCompletableScore) {
     const ByeScoreCase& c = GetParam();
     auto facts = table(4, c.rows);
     std::optional<RelaxationProfile> profile;
-    if (c.relaxed)
-        profile = RelaxationProfile{RelaxationEntry::unlimited(), RelaxationEntry::forbidden(),
-                                    RelaxationEntry::forbidden()};
+    if (c.relaxed) profile = repeats_permitted();
     PairCompatibility compatibility(profile, facts, met(c.met));
     std::vector<ParticipantId> players;
     std::vector<Points> scores;
@@ -79,52 +75,6 @@ INSTANTIATE_TEST_SUITE_P(Graphs, LowestPabScore, ::testing::ValuesIn(kCases),
 // ---------------------------------------------------------------------------------------------
 // The bye assignee of a candidate
 
-/// The first bracket of a round of the rows, with everything its candidate contexts refer to.
-class FirstBracket {
-public:
-    FirstBracket(std::vector<PlayerRow> rows, std::optional<RelaxationProfile> profile = std::nullopt)
-        : facts_(table(4, std::move(rows))),
-          compatibility_(std::move(profile), facts_, met({})),
-          groups_(brackets::scoregroup::ScoreGroups::of(facts_)),
-          bracket_(*groups_.first_bracket()),
-          parameters_(parameters_of(compatibility_, bracket_)),
-          context_(context_of(compatibility_, groups_, bracket_, parameters_)) {}
-
-    /// The context of the candidate with these pairs; the candidate must be acceptable.
-    CandidateContext candidate(const std::vector<std::pair<std::uint64_t, std::uint64_t>>& ids) const {
-        std::vector<compatibility::ParticipantPair> pairs;
-        for (const auto& [a, b] : ids) pairs.emplace_back(pid(a), pid(b));
-        auto made = context_.candidate(pairs);
-        if (!made.ok()) throw std::runtime_error(made.error().message());
-        if (!made.value()) throw std::runtime_error("the candidate cannot be completed");
-        return *std::move(made).value();
-    }
-
-private:
-    static brackets::parameters::BracketParameters parameters_of(const PairCompatibility& compatibility,
-                                                                 const brackets::bracket::Bracket& bracket) {
-        auto parameters = brackets::parameters::BracketParameters::of(compatibility, bracket);
-        if (!parameters.ok()) throw std::runtime_error(parameters.error().message());
-        if (!parameters.value()) throw std::runtime_error("the round cannot be completed");
-        return *std::move(parameters).value();
-    }
-    static context::BracketContext context_of(const PairCompatibility& compatibility,
-                                              const brackets::scoregroup::ScoreGroups& groups,
-                                              const brackets::bracket::Bracket& bracket,
-                                              const brackets::parameters::BracketParameters& parameters) {
-        auto made = context::BracketContext::make(compatibility, groups, bracket, parameters);
-        if (!made.ok()) throw std::runtime_error(made.error().message());
-        return std::move(made).value();
-    }
-
-    facts::RoundFacts facts_;
-    PairCompatibility compatibility_;
-    brackets::scoregroup::ScoreGroups groups_;
-    brackets::bracket::Bracket bracket_;
-    brackets::parameters::BracketParameters parameters_;
-    context::BracketContext context_;
-};
-
 // Five residents on 2 points, nobody below: 4 has missed two rounds, 5 one.
 std::vector<PlayerRow> five_residents() {
     return {{1, 1, pts(2), "WBW"}, {2, 2, pts(2), "BWB"}, {3, 3, pts(2), "WBW"}, {4, 4, pts(2), "--W"},
@@ -132,7 +82,8 @@ std::vector<PlayerRow> five_residents() {
 }
 
 TEST(PabAssigneeUnplayedGames, TheOneDownfloaterOfTheByeScore) {
-    const FirstBracket bracket(five_residents());
+    const TableRound round(five_residents());
+    const TableBracket bracket(round, 0);
     EXPECT_EQ(pab_assignee_unplayed_games(bracket.candidate({{1, 2}, {3, 4}})), (PabAssignee{pid(5), 1}));
     EXPECT_EQ(pab_assignee_unplayed_games(bracket.candidate({{1, 2}, {3, 5}})), (PabAssignee{pid(4), 2}));
     EXPECT_EQ(pab_assignee_unplayed_games(bracket.candidate({{1, 5}, {3, 4}})), (PabAssignee{pid(2), 0}));
@@ -142,26 +93,30 @@ TEST(PabAssigneeUnplayedGames, TheOneDownfloaterOfTheByeScore) {
 
 TEST(PabAssigneeUnplayedGames, NoneWithoutAnOddRestOrWithEveryonePaired) {
     // Four residents and nobody below: pairing everyone leaves no downfloater and nobody left.
-    const FirstBracket even({{1, 1, pts(2)}, {2, 2, pts(2)}, {3, 3, pts(2)}, {4, 4, pts(2)}});
+    const TableRound four({{1, 1, pts(2)}, {2, 2, pts(2)}, {3, 3, pts(2)}, {4, 4, pts(2)}});
+    const TableBracket even(four, 0);
     EXPECT_EQ(pab_assignee_unplayed_games(even.candidate({{1, 2}, {3, 4}})), std::nullopt);
     // Two downfloaters, an even number of players left: no lowest PAB score.
     EXPECT_EQ(pab_assignee_unplayed_games(even.candidate({{1, 2}})), std::nullopt);
     // One downfloater and one lower player: an even number left.
-    const FirstBracket one_below({{1, 1, pts(2)}, {2, 2, pts(2)}, {3, 3, pts(2)}, {4, 4, pts(1)}});
+    const TableRound three_and_one({{1, 1, pts(2)}, {2, 2, pts(2)}, {3, 3, pts(2)}, {4, 4, pts(1)}});
+    const TableBracket one_below(three_and_one, 0);
     EXPECT_EQ(pab_assignee_unplayed_games(one_below.candidate({{1, 2}})), std::nullopt);
 }
 
 TEST(PabAssigneeUnplayedGames, NoneUnlessExactlyOneDownfloaterAtAByeScore) {
     // Residents 1 to 4 on 2 points and 5 below on 1: an odd number of players is left whatever
     // the candidate, so each context has a lowest PAB score.
-    const FirstBracket free_below({{1, 1, pts(2), "--"}, {2, 2, pts(2), "-W"}, {3, 3, pts(2), "W-"},
-                                   {4, 4, pts(2), "--"}, {5, 5, pts(1)}});
+    const TableRound free({{1, 1, pts(2), "--"}, {2, 2, pts(2), "-W"}, {3, 3, pts(2), "W-"}, {4, 4, pts(2), "--"},
+                           {5, 5, pts(1)}});
+    const TableBracket free_below(free, 0);
     const CandidateContext nobody_floats = free_below.candidate({{1, 2}, {3, 4}});
     ASSERT_EQ(nobody_floats.lowest_pab_score, pts(1));
     EXPECT_EQ(pab_assignee_unplayed_games(nobody_floats), std::nullopt);
     // 5 may not take the bye: one of the two downfloaters on 2 points must, but which is open.
-    const FirstBracket barred_below({{1, 1, pts(2), "--"}, {2, 2, pts(2), "-W"}, {3, 3, pts(2), "W-"},
-                                     {4, 4, pts(2), "--"}, {5, 5, pts(1), "", false, {earlier_bye(1)}}});
+    const TableRound barred({{1, 1, pts(2), "--"}, {2, 2, pts(2), "-W"}, {3, 3, pts(2), "W-"}, {4, 4, pts(2), "--"},
+                             {5, 5, pts(1), "", false, {earlier_bye(1)}}});
+    const TableBracket barred_below(barred, 0);
     const CandidateContext two_float = barred_below.candidate({{1, 2}});
     ASSERT_EQ(two_float.lowest_pab_score, pts(2));
     EXPECT_EQ(pab_assignee_unplayed_games(two_float), std::nullopt);
@@ -169,8 +124,9 @@ TEST(PabAssigneeUnplayedGames, NoneUnlessExactlyOneDownfloaterAtAByeScore) {
 
 TEST(PabAssigneeUnplayedGames, TheDownfloaterMustBeOfTheLowestScoreAndMayTakeTheBye) {
     // Residents 1 to 3 on 2 points, 3 barred by an earlier bye; 4 and 5 below on 1 point.
-    const FirstBracket bracket({{1, 1, pts(2)}, {2, 2, pts(2)}, {3, 3, pts(2), "W-B", false, {earlier_bye(2)}},
-                                {4, 4, pts(1)}, {5, 5, pts(1)}});
+    const TableRound round({{1, 1, pts(2)}, {2, 2, pts(2)}, {3, 3, pts(2), "W-B", false, {earlier_bye(2)}},
+                            {4, 4, pts(1)}, {5, 5, pts(1)}});
+    const TableBracket bracket(round, 0);
     // 3 floats, but a 1-point player gets the bye.
     const CandidateContext three_floats = bracket.candidate({{1, 2}});
     ASSERT_EQ(three_floats.lowest_pab_score, pts(1));
@@ -194,9 +150,8 @@ TEST(PabAssigneeUnplayedGames, UnderRelaxationTheGraphOfThePlayersLeftAdmits) {
         {4, 4, pts(1), "--B", false, {earlier_bye(1), scored_unplayed(2)}},
         {5, 5, pts(1), "--W", false, {earlier_bye(1), scored_unplayed(2)}},
     };
-    const RelaxationProfile byes_only{RelaxationEntry::forbidden(), RelaxationEntry::unlimited(),
-                                      RelaxationEntry::forbidden()};
-    const FirstBracket relaxed(rows, byes_only);
+    const TableRound round(rows, {}, byes_permitted());
+    const TableBracket relaxed(round, 0);
     const CandidateContext three_floats = relaxed.candidate({{1, 2}});
     ASSERT_EQ(three_floats.lowest_pab_score, pts(2));
     EXPECT_EQ(pab_assignee_unplayed_games(three_floats), (PabAssignee{pid(3), 1}));
