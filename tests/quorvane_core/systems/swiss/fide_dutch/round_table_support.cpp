@@ -45,6 +45,11 @@ systems::swiss::fide_dutch::facts::RoundFacts table(std::uint32_t round, std::ve
     return facts;
 }
 
+PlayerRow row(std::uint64_t id, domain::points::Points score, const char* colours,
+              std::vector<systems::swiss::common::pab::PabIneligibility> byes) {
+    return {id, static_cast<std::uint32_t>(id), score, colours, false, std::move(byes)};
+}
+
 std::vector<PlayerRow> plain_rows(std::uint64_t first, std::uint64_t count) {
     std::vector<PlayerRow> rows;
     for (std::uint64_t id = first; id < first + count; ++id)

@@ -33,6 +33,10 @@ struct PlayerRow {
 /// then TPN ascending).
 systems::swiss::fide_dutch::facts::RoundFacts table(std::uint32_t round, std::vector<PlayerRow> rows);
 
+/// A player whose TPN equals his identifier, not a topscorer.
+PlayerRow row(std::uint64_t id, domain::points::Points score, const char* colours = "",
+              std::vector<systems::swiss::common::pab::PabIneligibility> byes = {});
+
 /// Players `first` to `first + count - 1`, TPN equal to the identifier, all on zero points with no
 /// colours and no bye record.
 std::vector<PlayerRow> plain_rows(std::uint64_t first, std::uint64_t count);

@@ -105,10 +105,6 @@ struct ParametersCase {
     std::optional<Expected> expected;
 };
 
-PlayerRow row(std::uint64_t id, Points score, std::vector<common::pab::PabIneligibility> byes = {}) {
-    return {id, static_cast<std::uint32_t>(id), score, "", false, std::move(byes)};
-}
-
 const Points kThree = pts(3);
 const Points kTwoAndHalf = pts(5, 2);
 const Points kTwo = pts(2);
@@ -136,7 +132,7 @@ const ParametersCase kParameters[] = {
      Expected{kTwo, {}, {}, 2, 0, {kTwo}}},
     // The lower player has had the bye: a resident must sit out and the other must play him.
     {"ByeFallsToTheBracket",
-     {row(1, kTwo), row(2, kTwo), row(3, kOnePoint, {earlier_bye(1)})},
+     {row(1, kTwo), row(2, kTwo), row(3, kOnePoint, "", {earlier_bye(1)})},
      {},
      {1, 2},
      {3},
@@ -194,7 +190,8 @@ const ParametersCase kParameters[] = {
      false,
      Expected{std::nullopt, {kTwoAndHalf, kThree}, {kThree}, 1, 1, {kThree}}},
     {"OddWithoutByeCandidate",
-     {row(1, kTwo, {earlier_bye(1)}), row(2, kTwo, {earlier_bye(2)}), row(3, kOnePoint, {scored_unplayed(3)})},
+     {row(1, kTwo, "", {earlier_bye(1)}), row(2, kTwo, "", {earlier_bye(2)}),
+      row(3, kOnePoint, "", {scored_unplayed(3)})},
      {},
      {1, 2},
      {3},

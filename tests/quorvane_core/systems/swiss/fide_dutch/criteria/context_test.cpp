@@ -17,11 +17,6 @@ namespace {
 
 using namespace quorvane_core::testing_support;
 
-PlayerRow row(std::uint64_t id, Points score, const char* colours = "",
-              std::vector<common::pab::PabIneligibility> byes = {}) {
-    return {id, static_cast<std::uint32_t>(id), score, colours, false, std::move(byes)};
-}
-
 // ---- Binding a bracket ----------------------------------------------------------------------
 
 // Groups {1, 2} on 3, {3} on 2 and {4, 5, 6} on 1.

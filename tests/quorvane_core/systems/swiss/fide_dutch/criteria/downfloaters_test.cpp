@@ -17,11 +17,6 @@ namespace {
 using namespace quorvane_core::testing_support;
 using procedures::relaxation_profile::RelaxationProfile;
 
-PlayerRow row(std::uint64_t id, Points score, const char* colours = "",
-              std::vector<common::pab::PabIneligibility> byes = {}) {
-    return {id, static_cast<std::uint32_t>(id), score, colours, false, std::move(byes)};
-}
-
 CriterionMeasure vector(const std::vector<Points>& scores) {
     return CriterionMeasure::vector(
         evaluation::measure::PointsVector::make(evaluation::kind::VectorOrder::SortedDescending, scores));

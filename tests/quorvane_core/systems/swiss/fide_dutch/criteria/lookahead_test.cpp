@@ -16,8 +16,6 @@ namespace {
 
 using namespace quorvane_core::testing_support;
 
-PlayerRow row(std::uint64_t id, Points score) { return {id, static_cast<std::uint32_t>(id), score}; }
-
 std::vector<PlayerRow> rows_of(const std::vector<std::pair<std::uint64_t, Points>>& players) {
     std::vector<PlayerRow> rows;
     for (const auto& [id, score] : players) rows.push_back(row(id, score));
