@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvane_core/diagnostics/canonical_support.hpp"
 #include "quorvane_core/procedures/decision_support.hpp"
 #include "quorvane_core/procedures/pipeline.hpp"
 #include "quorvane_core/state/snapshot_support.hpp"
@@ -67,26 +68,20 @@ TEST(InitialColourAllocation, GivesEveryWaitingPairItsColoursSorted) {
     }
 }
 
-std::vector<std::uint8_t> u64_bytes(std::uint64_t value) {
-    std::vector<std::uint8_t> bytes;
+using diagnostics::canonical::testing::Bytes;
+
+Bytes u64_bytes(std::uint64_t value) {
+    Bytes bytes;
     for (int shift = 56; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
     return bytes;
 }
 
 TEST(InitialColourAllocation, EncodesTheColourAndThePairsAsASet) {
-    const std::string_view tag = "quorvane.dutch.initial_colour_allocation";
-    auto expected_for = [&](std::uint8_t colour, std::vector<std::pair<std::uint64_t, std::uint64_t>> sorted) {
-        std::vector<std::uint8_t> bytes = u64_bytes(tag.size());
-        bytes.insert(bytes.end(), tag.begin(), tag.end());
-        bytes.push_back(colour);
-        auto count = u64_bytes(sorted.size());
-        bytes.insert(bytes.end(), count.begin(), count.end());
-        for (auto [white, black] : sorted) {
-            auto w = u64_bytes(white);
-            auto b = u64_bytes(black);
-            bytes.insert(bytes.end(), w.begin(), w.end());
-            bytes.insert(bytes.end(), b.begin(), b.end());
-        }
+    using diagnostics::canonical::testing::cat;
+    using diagnostics::canonical::testing::text;
+    auto expected_for = [](std::uint8_t colour, std::vector<std::pair<std::uint64_t, std::uint64_t>> sorted) {
+        Bytes bytes = cat({text("quorvane.dutch.initial_colour_allocation"), {colour}, u64_bytes(sorted.size())});
+        for (auto [white, black] : sorted) bytes = cat({bytes, u64_bytes(white), u64_bytes(black)});
         return bytes;
     };
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvane_core/diagnostics/canonical_support.hpp"
 #include "quorvane_core/diagnostics/trace/payload.hpp"
 #include "quorvane_core/procedures/decision_support.hpp"
 #include "quorvane_core/procedures/pipeline.hpp"
@@ -20,6 +21,9 @@ namespace {
 
 using diagnostics::ambiguity::SummaryItem;
 using diagnostics::canonical::CandidateDigest;
+using diagnostics::canonical::testing::Bytes;
+using diagnostics::canonical::testing::cat;
+using diagnostics::canonical::testing::text;
 using diagnostics::trace::level::TraceLevel;
 using diagnostics::trace::payload::ColoursAllocated;
 using procedures::pipeline::Interrupt;
@@ -214,12 +218,8 @@ TEST(WaitingPair, TheHigherRankedPlayersTpnParityPlacesTheInitialColour) {
 TEST(ColourAllocation, EncodesInFiftySevenBytes) {
     CanonicalWriter writer;
     allocation(0x0102030405060708, 9, ColourRule::Alternation).encode(writer);
-    std::vector<std::uint8_t> expected = {0, 0, 0, 0, 0, 0, 0, 32};
-    for (char c : std::string_view("quorvane.dutch.colour_allocation"))
-        expected.push_back(static_cast<std::uint8_t>(c));
-    for (std::uint8_t b : {1, 2, 3, 4, 5, 6, 7, 8}) expected.push_back(b);
-    for (std::uint8_t b : {0, 0, 0, 0, 0, 0, 0, 9}) expected.push_back(b);
-    expected.push_back(2);
+    const Bytes expected =
+        cat({text("quorvane.dutch.colour_allocation"), {1, 2, 3, 4, 5, 6, 7, 8}, {0, 0, 0, 0, 0, 0, 0, 9}, {2}});
     EXPECT_EQ(writer.view().size(), 57u);
     EXPECT_EQ(writer.view(), expected);
 
