@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "quorvane_core/defect.hpp"
 #include "quorvane_core/systems/swiss/common/colour_history.hpp"
 #include "quorvane_core/systems/swiss/common/tpn.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/absolute.hpp"
@@ -77,6 +78,12 @@ Result<RoundFacts, DutchError> RoundFacts::derive(const state::derive::DerivedSt
 const PlayerFacts* RoundFacts::player(ParticipantId participant) const {
     const auto found = index.find(participant);
     return found == index.end() ? nullptr : &players[found->second];
+}
+
+const PlayerFacts& RoundFacts::at(ParticipantId participant) const {
+    const PlayerFacts* found = player(participant);
+    if (found == nullptr) throw Defect("a player of the round has facts");
+    return *found;
 }
 
 }  // namespace quorvane_core::systems::swiss::fide_dutch::facts

@@ -76,6 +76,9 @@ struct RoundFacts {
 
     /// The player's facts, or null when the participant is not a player of the round.
     const PlayerFacts* player(ParticipantId participant) const;
+    /// The facts of a participant the caller knows to be a player of the round; any other
+    /// participant is a defect of the caller.
+    const PlayerFacts& at(ParticipantId participant) const;
 
     bool operator==(const RoundFacts&) const = default;
 };

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvane_core/defect.hpp"
 #include "quorvane_core/systems/swiss/swiss_support.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::facts {
@@ -151,6 +152,13 @@ TEST(RoundFacts, OrdersByExactScoreThenPairingNumber) {
     EXPECT_EQ(scores, (std::vector<Points>{pts(3, 2), pts(1), pts(1), pts(1, 2)}));
     EXPECT_EQ(facts.round, rnd(3));
     EXPECT_EQ(facts.player(pid(5)), nullptr);
+}
+
+TEST(RoundFacts, AtGivesAPlayersFactsAndRefusesAnyOtherParticipantAsADefect) {
+    const ChessState state = derived(builder().participants(enrolments(2)), 1);
+    const RoundFacts facts = round_facts(state, 3);
+    for (const PlayerFacts& player : facts.players) EXPECT_EQ(&facts.at(player.participant), &player);
+    EXPECT_THROW((void)facts.at(pid(3)), Defect);
 }
 
 TEST(RoundFacts, OnlyEligiblePlayersKeepingTheirRoundNumbers) {

@@ -160,10 +160,9 @@ Result<Completion, DutchError> check_strict(const PairCompatibility& compatibili
     if (n % 2 == 1 && graph.bye_eligible.empty()) {
         NoByeCandidate none;
         for (ParticipantId participant : graph.vertices) {
-            const auto* facts = compatibility.facts().player(participant);
-            if (facts == nullptr || !facts->first_bye_ineligibility)
-                throw Defect("a player barred from the bye has a first bye ineligibility");
-            none.players.push_back({participant, *facts->first_bye_ineligibility});
+            const auto& first = compatibility.facts().at(participant).first_bye_ineligibility;
+            if (!first) throw Defect("a player barred from the bye has a first bye ineligibility");
+            none.players.push_back({participant, *first});
         }
         incompleteness.obstruction = std::move(none);
         return Completion(std::move(incompleteness));
