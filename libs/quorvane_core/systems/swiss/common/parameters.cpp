@@ -114,13 +114,17 @@ Result<ScoringPoints, SwissError> ScoringPoints::read(const SwissAccess& access)
     return ScoringPoints{win, draw, loss};
 }
 
+std::optional<ChessColour> initial_colour_option(std::string_view option) {
+    if (option == kWhite) return ChessColour::White;
+    if (option == kBlack) return ChessColour::Black;
+    return std::nullopt;
+}
+
 Result<std::optional<ChessColour>, SwissError> initial_colour(const SwissAccess& access) {
     std::optional<ConfiguredValue> resolved = TRY(access.get_at(kInitialColour, ScopeKey::tournament()));
     if (!resolved) return std::optional<ChessColour>();
-    if (const auto* choice = std::get_if<ParameterValue::Choice>(&resolved->value.which())) {
-        if (choice->option == kWhite) return std::optional<ChessColour>(ChessColour::White);
-        if (choice->option == kBlack) return std::optional<ChessColour>(ChessColour::Black);
-    }
+    if (const auto* choice = std::get_if<ParameterValue::Choice>(&resolved->value.which()))
+        if (auto colour = initial_colour_option(choice->option)) return colour;
     return fail(error::ParameterType{kInitialColour});
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "quorvane_core/chess/colour.hpp"
 #include "quorvane_core/domain/points.hpp"
@@ -80,6 +81,10 @@ struct ScoringPoints {
 
     bool operator==(const ScoringPoints&) const = default;
 };
+
+/// The colour an option of "swiss.initial_colour" names: White for "white", Black for "black",
+/// compared exactly; none for any other text.
+std::optional<ChessColour> initial_colour_option(std::string_view option);
 
 /// The configured initial colour (C.04.3 Art. 5.1): White for "white", Black for "black",
 /// nothing when it has not been drawn or supplied; a refused read gives its CFG_ error and any

@@ -345,6 +345,15 @@ TEST(InitialColour, RefusesAnythingButWhiteOrBlack) {
     }
 }
 
+TEST(InitialColour, OptionTextsNameTheirColourExactly) {
+    EXPECT_EQ(initial_colour_option("white"), ChessColour::White);
+    EXPECT_EQ(initial_colour_option("black"), ChessColour::Black);
+    for (std::string_view other : {"WHITE", "Black", "", "white "}) {
+        SCOPED_TRACE(other);
+        EXPECT_EQ(initial_colour_option(other), std::nullopt);
+    }
+}
+
 TEST(RoundPredicates, DecideWhenTheInitialColourAndTheByeApply) {
     struct Row {
         const char* name;
