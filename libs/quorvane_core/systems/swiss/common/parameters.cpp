@@ -1,10 +1,12 @@
 #include "quorvane_core/systems/swiss/common/parameters.hpp"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "quorvane_core/defect.hpp"
+#include "quorvane_core/systems/swiss/common/colour_history.hpp"
 #include "quorvane_core/systems/swiss/common/pab.hpp"
 
 namespace quorvane_core::systems::swiss::common::parameters {
@@ -138,23 +140,15 @@ bool awards_a_pab(const SwissRoundContext& context) { return context.players % 2
 Result<SwissRoundContext, SwissError> SwissRoundContext::of(const state::derive::DerivedState<ChessColour>& state,
                                                            const eligibility::RoundEligibility& eligibility,
                                                            const ScoringPoints& scoring) {
-    using state::history::Game;
-    using state::history::PlayState;
-    using Entry = state::history::RoundEntry<ChessColour>;
-
     SwissRoundContext context{eligibility.players.size(), 0, 0, state.round};
     for (const auto participant : eligibility.players) {
         const auto* player = state.find(participant);
         if (player == nullptr) return fail(error::UnknownParticipant{participant});
 
-        bool played = false;
-        for (const Entry& entry : player->history) {
-            const auto* game = std::get_if<Game<ChessColour>>(&entry.activity);
-            if (game == nullptr) continue;
-            if (game->played == PlayState::NoResult) return fail(error::ResultMissing{participant, entry.round});
-            if (game->played == PlayState::Played) played = true;
-        }
-        if (!played) ++context.players_without_played_game;
+        // Only a played game gives a colour.
+        const auto colours = TRY(colour_history::ColourHistory::of(*player)).colours;
+        if (std::none_of(colours.begin(), colours.end(), [](const auto& colour) { return colour.has_value(); }))
+            ++context.players_without_played_game;
 
         if (TRY(pab::pab_ineligibilities(*player, scoring.win)).empty()) ++context.pab_eligible_players;
     }
