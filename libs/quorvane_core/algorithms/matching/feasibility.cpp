@@ -6,17 +6,9 @@
 
 namespace quorvane_core::algorithms::matching::feasibility {
 
-using error::SelfLoop;
 using error::VertexOutOfRange;
 
 namespace {
-
-Result<void, MatchingError> check_pair(const VertexPair& pair, std::size_t vertex_count) {
-    if (pair.first >= vertex_count) return fail(VertexOutOfRange{pair.first, vertex_count});
-    if (pair.second >= vertex_count) return fail(VertexOutOfRange{pair.second, vertex_count});
-    if (pair.first == pair.second) return fail(SelfLoop{pair.first});
-    return {};
-}
 
 // The edges of `graph`, each once with its smaller vertex first, vertex by vertex.
 std::vector<VertexPair> edges_of(const Graph& graph) {
@@ -33,8 +25,8 @@ std::vector<VertexPair> edges_of(const Graph& graph) {
 Result<std::optional<Reduced>, MatchingError> Reduced::make(const Graph& graph,
                                                             const EdgeConstraints& constraints) {
     const std::size_t n = graph.vertex_count();
-    for (const VertexPair& pair : constraints.forced) TRY(check_pair(pair, n));
-    for (const VertexPair& pair : constraints.forbidden) TRY(check_pair(pair, n));
+    for (const VertexPair& pair : constraints.forced) TRY(graph::check_pair(n, pair));
+    for (const VertexPair& pair : constraints.forbidden) TRY(graph::check_pair(n, pair));
 
     std::vector<bool> covered(n, false);
     for (const auto& [a, b] : constraints.forced) {

@@ -20,7 +20,7 @@ std::size_t checked_size(std::size_t vertex_count) {
 
 }  // namespace
 
-Result<void, MatchingError> Graph::check(std::size_t vertex_count, VertexPair pair) {
+Result<void, MatchingError> check_pair(std::size_t vertex_count, VertexPair pair) {
     if (pair.first >= vertex_count) return fail(VertexOutOfRange{pair.first, vertex_count});
     if (pair.second >= vertex_count) return fail(VertexOutOfRange{pair.second, vertex_count});
     if (pair.first == pair.second) return fail(SelfLoop{pair.first});

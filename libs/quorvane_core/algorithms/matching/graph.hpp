@@ -20,6 +20,10 @@ using error::MatchingError;
 /// Two vertices, as an edge or as a constraint pair.
 using VertexPair = std::pair<std::size_t, std::size_t>;
 
+/// Refuses a pair with a vertex not below `vertex_count` (the first vertex checked first) or
+/// joining a vertex to itself.
+Result<void, MatchingError> check_pair(std::size_t vertex_count, VertexPair pair);
+
 /// Vertices 0 to vertex_count - 1 with their neighbours. A graph that exists is valid: every
 /// neighbour is below the vertex count, no vertex is its own neighbour, the lists are symmetric,
 /// ascending and without repetition.
@@ -33,7 +37,7 @@ public:
         std::vector<VertexPair> arcs;
         for (auto&& given : pairs) {
             const VertexPair pair = given;
-            TRY(check(vertex_count, pair));
+            TRY(check_pair(vertex_count, pair));
             arcs.emplace_back(pair.first, pair.second);
             arcs.emplace_back(pair.second, pair.first);
         }
@@ -55,7 +59,6 @@ public:
 
 private:
     Graph(std::size_t vertex_count, std::vector<VertexPair> arcs);
-    static Result<void, MatchingError> check(std::size_t vertex_count, VertexPair pair);
 
     // The lists side by side: the neighbours of v are neighbours_[begin_[v]] to
     // neighbours_[begin_[v + 1] - 1].

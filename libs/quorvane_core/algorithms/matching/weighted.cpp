@@ -6,20 +6,18 @@
 
 #include <fmt/format.h>
 
+#include "quorvane_core/algorithms/matching/graph.hpp"
 #include "quorvane_core/algorithms/matching/weighted_solver.hpp"
 #include "quorvane_core/defect.hpp"
 
 namespace quorvane_core::algorithms::matching::weighted {
 
 using error::DuplicateEdge;
-using error::SelfLoop;
 using error::VertexOutOfRange;
 using error::WeightOutOfRange;
 
 Result<WeightedEdge, MatchingError> WeightedGraph::normalised(std::size_t vertex_count, WeightedEdge edge) {
-    if (edge.u >= vertex_count) return fail(VertexOutOfRange{edge.u, vertex_count});
-    if (edge.v >= vertex_count) return fail(VertexOutOfRange{edge.v, vertex_count});
-    if (edge.u == edge.v) return fail(SelfLoop{edge.u});
+    TRY(graph::check_pair(vertex_count, {edge.u, edge.v}));
     if (edge.u > edge.v) std::swap(edge.u, edge.v);
     if (edge.weight < -kWeightBound || edge.weight > kWeightBound)
         return fail(WeightOutOfRange{edge.u, edge.v, edge.weight});
