@@ -8,23 +8,12 @@ namespace quorvane_core::algorithms::matching::feasibility {
 
 using error::VertexOutOfRange;
 
-namespace {
-
-// The edges of `graph`, each once with its smaller vertex first, vertex by vertex.
-std::vector<VertexPair> edges_of(const Graph& graph) {
-    std::vector<VertexPair> edges;
-    edges.reserve(graph.edge_count());
-    for (std::size_t a = 0; a < graph.vertex_count(); ++a)
-        for (std::size_t b : graph.neighbours(a))
-            if (b > a) edges.emplace_back(a, b);
-    return edges;
-}
-
-}  // namespace
-
-Result<std::optional<Reduced>, MatchingError> Reduced::make(const Graph& graph,
-                                                            const EdgeConstraints& constraints) {
+Result<std::optional<Reduced>, MatchingError> Reduced::make(
+    const Graph& graph, const EdgeConstraints& constraints, std::optional<std::span<const std::size_t>> spare) {
     const std::size_t n = graph.vertex_count();
+    if (spare)
+        for (std::size_t vertex : *spare)
+            if (vertex >= n) return fail(VertexOutOfRange{vertex, n});
     for (const VertexPair& pair : constraints.forced) TRY(graph::check_pair(n, pair));
     for (const VertexPair& pair : constraints.forbidden) TRY(graph::check_pair(n, pair));
 
@@ -41,16 +30,20 @@ Result<std::optional<Reduced>, MatchingError> Reduced::make(const Graph& graph,
         for (std::size_t b : graph.neighbours(a))
             if (b > a && !covered[b] && !constraints.forbidden.contains({a, b})) kept.emplace_back(a, b);
     }
-    Graph reduced = TRY(Graph::make(n, kept));
+    if (spare)
+        for (std::size_t vertex : *spare)
+            if (!covered[vertex]) kept.emplace_back(vertex, n);
+    Graph reduced = TRY(Graph::make(spare ? n + 1 : n, kept));
     std::vector<VertexPair> forced(constraints.forced.begin(), constraints.forced.end());
     return std::optional<Reduced>(Reduced(std::move(reduced), std::move(forced), std::move(covered)));
 }
 
 Matching Reduced::with_forced(const Matching& matching) const {
     Matching result;
-    result.partner.resize(graph_.vertex_count());
-    for (std::size_t v = 0; v < result.partner.size() && v < matching.partner.size(); ++v)
-        result.partner[v] = matching.partner[v];
+    const std::size_t n = covered_.size();
+    result.partner.resize(n);
+    for (std::size_t v = 0; v < n && v < matching.partner.size(); ++v)
+        if (matching.partner[v] < n) result.partner[v] = matching.partner[v];
     for (const auto& [a, b] : forced_) {
         result.partner[a] = b;
         result.partner[b] = a;
@@ -80,35 +73,12 @@ Result<std::optional<Matching>, MatchingError> perfect_matching(const Graph& gra
 Result<std::optional<Matching>, MatchingError> near_perfect_matching(const Graph& graph,
                                                                      std::span<const std::size_t> eligible,
                                                                      const EdgeConstraints& constraints) {
-    const std::size_t n = graph.vertex_count();
-    for (std::size_t vertex : eligible)
-        if (vertex >= n) return fail(VertexOutOfRange{vertex, n});
-    const std::optional<Reduced> reduced = TRY(Reduced::make(graph, constraints));
+    const std::optional<Reduced> reduced = TRY(Reduced::make(graph, constraints, eligible));
     if (!reduced) return std::optional<Matching>();
     const std::size_t uncovered = reduced->uncovered_count();
     if (uncovered % 2 == 0) return std::optional<Matching>();
-
-    std::vector<std::size_t> kept;
-    for (std::size_t vertex : eligible)
-        if (!reduced->covered()[vertex]) kept.push_back(vertex);
-    std::sort(kept.begin(), kept.end());
-    kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
-
-    // One extra vertex n, joined to each eligible vertex: a perfect matching of the extended
-    // graph leaves over, in the graph itself, the vertex matched to n.
-    std::vector<VertexPair> edges = edges_of(reduced->graph());
-    for (std::size_t vertex : kept) edges.emplace_back(vertex, n);
-    const Graph extended = TRY(Graph::make(n + 1, edges));
-    Matching matching = blossom::maximum_matching(extended);
+    const Matching matching = blossom::maximum_matching(reduced->graph());
     if (matching.pairs * 2 != uncovered + 1) return std::optional<Matching>();
-
-    matching.partner.resize(n);
-    for (auto& partner : matching.partner)
-        if (partner == n) partner.reset();
-    matching.pairs =
-        static_cast<std::size_t>(std::count_if(matching.partner.begin(), matching.partner.end(),
-                                               [](const auto& partner) { return partner.has_value(); })) /
-        2;
     return std::optional<Matching>(reduced->with_forced(matching));
 }
 

@@ -37,16 +37,23 @@ public:
     /// Refuses the first constraint pair (forced pairs first, each set ascending) with a vertex
     /// out of range or joining a vertex to itself. Gives none when the constraints cannot be met:
     /// a forced pair that is no edge, is also forbidden, or shares a vertex with an earlier one.
-    static Result<std::optional<Reduced>, MatchingError> make(const Graph& graph,
-                                                              const EdgeConstraints& constraints);
+    /// With `spare`, the reduced graph has one vertex more, n, joined to each vertex of `spare`
+    /// outside the forced pairs (any order, repetitions allowed): a perfect matching of it leaves
+    /// over, in the graph itself, the vertex matched to n. The first vertex of `spare` out of
+    /// range is refused before the constraint pairs.
+    static Result<std::optional<Reduced>, MatchingError> make(
+        const Graph& graph, const EdgeConstraints& constraints,
+        std::optional<std::span<const std::size_t>> spare = std::nullopt);
 
-    /// `matching`, a matching of the reduced graph, with the forced pairs added.
+    /// `matching`, a matching of the reduced graph, with the forced pairs added; a partner that
+    /// is the extra vertex counts as none.
     Matching with_forced(const Matching& matching) const;
 
+    /// The reduced graph, with the extra vertex when one was asked for.
     const Graph& graph() const { return graph_; }
     /// Ascending.
     const std::vector<VertexPair>& forced() const { return forced_; }
-    /// Per vertex: it belongs to a forced pair.
+    /// Per vertex of the given graph: it belongs to a forced pair.
     const std::vector<bool>& covered() const { return covered_; }
     std::size_t uncovered_count() const;
 

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "quorvane_core/algorithms/matching/blossom.hpp"
 #include "quorvane_core/algorithms/matching/matching_support.hpp"
 
 namespace quorvane_core::algorithms::matching::feasibility {
@@ -100,6 +101,26 @@ TEST(Reduced, DropsCoveredVerticesAndForbiddenPairs) {
     EXPECT_EQ(r.covered(), (std::vector<bool>{false, true, true, false, false}));
     // Partners beyond the given matching's length count as none.
     EXPECT_EQ(r.with_forced(Matching{}).debug(), "1-2 unmatched 0 3 4");
+}
+
+TEST(Reduced, JoinsTheSpareVerticesOutsideTheForcedPairsToOneVertexMore) {
+    const Graph graph = Graph::make(5, kPathOfFive).value();
+    const std::vector<std::size_t> spare = {4, 1, 0, 4};
+    auto reduced = Reduced::make(graph, {{{1, 2}}, {}}, spare);
+    ASSERT_TRUE(reduced.ok() && reduced.value());
+    const Reduced& r = *reduced.value();
+    EXPECT_EQ(r.graph().vertex_count(), 6u);
+    EXPECT_EQ(r.graph().edge_count(), 3u);  // 3-4, and 0-5 and 4-5 for the spare vertices outside 1-2
+    EXPECT_TRUE(r.graph().adjacent(0, 5) && r.graph().adjacent(4, 5) && !r.graph().adjacent(1, 5));
+    EXPECT_EQ(r.uncovered_count(), 3u);
+    // The extra vertex is no partner in the graph itself.
+    const Matching matching = blossom::maximum_matching(r.graph());
+    EXPECT_EQ(matching.debug(), "0-5 3-4 unmatched 1 2");
+    EXPECT_EQ(r.with_forced(matching).debug(), "1-2 3-4 unmatched 0");
+    // A spare vertex out of range is refused before the constraint pairs.
+    auto refused = Reduced::make(graph, {{{7, 8}}, {}}, std::vector<std::size_t>{0, 5});
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().debug(), "VertexOutOfRange { vertex: 5, vertex_count: 5 }");
 }
 
 // ---------------------------------------------------------------------------------------------
