@@ -99,10 +99,8 @@ Result<std::optional<BracketParameters>, DutchError> BracketParameters::of(const
     scores.reserve(n);
     roles.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const facts::PlayerFacts* player = facts.player(players[i]);
-        if (player == nullptr) throw Defect("a player of the compatibility graph is to be paired");
-        scores.push_back(player->score);
-        graph_scores[to_graph[i]] = player->score;
+        scores.push_back(facts.at(players[i]).score);
+        graph_scores[to_graph[i]] = scores.back();
         if (i < m0) {
             if (i == 0 || scores[i] != scores[i - 1]) counts.push_back(0);
             ++counts.back();

@@ -35,10 +35,9 @@ std::uint64_t c9_bound(const BracketContext& context, const std::vector<Points>&
 
     std::optional<std::uint64_t> least;
     auto consider = [&](ParticipantId participant) {
-        const facts::PlayerFacts* player = context.compatibility().facts().player(participant);
-        if (!player) throw Defect("a player of the round");
-        if (player->score != score) return;
-        const bool eligible = !player->first_bye_ineligibility;
+        const facts::PlayerFacts& player = context.compatibility().facts().at(participant);
+        if (player.score != score) return;
+        const bool eligible = !player.first_bye_ineligibility;
         if (departure_needed) {
             if (eligible) return;
             auto admitted = context.compatibility().admits_bye(participant);
@@ -47,7 +46,7 @@ std::uint64_t c9_bound(const BracketContext& context, const std::vector<Points>&
         } else if (!eligible) {
             return;
         }
-        const std::uint64_t unplayed = pab::unplayed_rounds(*player);
+        const std::uint64_t unplayed = pab::unplayed_rounds(player);
         if (!least || unplayed < *least) least = unplayed;
     };
     for (ParticipantId player : context.bracket().moved_down) consider(player);
@@ -60,11 +59,8 @@ std::uint64_t c9_bound(const BracketContext& context, const std::vector<Points>&
 std::vector<Points> downfloater_scores(const CandidateContext& candidate) {
     std::vector<Points> scores;
     scores.reserve(candidate.downfloaters.size());
-    for (ParticipantId downfloater : candidate.downfloaters) {
-        const facts::PlayerFacts* player = candidate.bracket.compatibility().facts().player(downfloater);
-        if (!player) throw Defect("a player of the round");
-        scores.push_back(player->score);
-    }
+    for (ParticipantId downfloater : candidate.downfloaters)
+        scores.push_back(candidate.bracket.compatibility().facts().at(downfloater).score);
     // Points compare exactly; equal scores are identical, so the sort need not be stable.
     std::sort(scores.begin(), scores.end(), std::greater<>());
     return scores;

@@ -46,14 +46,8 @@ std::optional<Direction> float_in(const FloatHistory& history, Back back) {
     return std::visit(Direct{}, history.rounds[element]);
 }
 
-const PlayerFacts& facts_of(const RoundFacts& facts, ParticipantId participant) {
-    const PlayerFacts* found = facts.player(participant);
-    if (found == nullptr) throw Defect("every player of the bracket has facts");
-    return *found;
-}
-
 bool floated(const RoundFacts& facts, ParticipantId participant, Back back, Direction direction) {
-    return float_in(facts_of(facts, participant).floats, back) == direction;
+    return float_in(facts.at(participant).floats, back) == direction;
 }
 
 /// `minuend - subtrahend` exactly, or SWS_SCORE_OVERFLOW naming `mdp`.
@@ -85,9 +79,9 @@ Result<CriterionMeasure, DutchError> mdp_differences(const RoundFacts& facts, co
                                                      const FloatMembership& membership, Back back) {
     std::vector<Points> differences;
     for (const auto& [mdp, partner] : membership.mdp_partners) {
-        const PlayerFacts& player = facts_of(facts, mdp);
+        const PlayerFacts& player = facts.at(mdp);
         if (float_in(player.floats, back) != Direction::Down) continue;
-        Points against = partner ? facts_of(facts, *partner).score
+        Points against = partner ? facts.at(*partner).score
                                  : TRY(difference(bracket.score, Points::integer(1), mdp));
         differences.push_back(TRY(difference(player.score, against, mdp)));
     }
@@ -100,9 +94,9 @@ Result<CriterionMeasure, DutchError> opponent_differences(const RoundFacts& fact
                                                           Back back) {
     std::vector<Points> differences;
     for (const auto& [resident, mdp] : membership.mdp_opponents) {
-        const PlayerFacts& player = facts_of(facts, resident);
+        const PlayerFacts& player = facts.at(resident);
         if (float_in(player.floats, back) != Direction::Up) continue;
-        differences.push_back(TRY(difference(facts_of(facts, mdp).score, player.score, mdp)));
+        differences.push_back(TRY(difference(facts.at(mdp).score, player.score, mdp)));
     }
     return vector(differences);
 }
@@ -166,7 +160,7 @@ Result<CriterionMeasure, DutchError> FloatCriteria::ideal(std::size_t index) con
             const Back back = index == 4 ? Back::Previous : Back::TwoBefore;
             std::vector<Points> differences;
             for (ParticipantId mdp : bracket.moved_down) {
-                const PlayerFacts& player = facts_of(facts, mdp);
+                const PlayerFacts& player = facts.at(mdp);
                 if (float_in(player.floats, back) != Direction::Down) continue;
                 differences.push_back(TRY(difference(player.score, bracket.score, mdp)));
             }

@@ -51,12 +51,11 @@ std::uint64_t unplayed_rounds(const facts::PlayerFacts& player) {
 std::optional<PabAssignee> pab_assignee_unplayed_games(const CandidateContext& candidate) {
     if (!candidate.lowest_pab_score || candidate.downfloaters.size() != 1) return std::nullopt;
     const ParticipantId receiver = candidate.downfloaters.front();
-    const facts::PlayerFacts* player = candidate.bracket.compatibility().facts().player(receiver);
-    if (player == nullptr) throw Defect("a player of the compatibility graph is to be paired");
+    const facts::PlayerFacts& player = candidate.bracket.compatibility().facts().at(receiver);
 
     const CompatibilityGraph& left = candidate.left;
     if (!left.relaxation) {
-        if (player->first_bye_ineligibility) return std::nullopt;
+        if (player.first_bye_ineligibility) return std::nullopt;
     } else {
         // Under relaxation a barred player may still take the bye when the profile admits it;
         // the graph of the players left knows whom it admits.
@@ -65,9 +64,9 @@ std::optional<PabAssignee> pab_assignee_unplayed_games(const CandidateContext& c
         const auto number = static_cast<std::size_t>(vertex - left.vertices.begin());
         if (!std::binary_search(left.bye_eligible.begin(), left.bye_eligible.end(), number)) return std::nullopt;
     }
-    if (player->score != *candidate.lowest_pab_score) return std::nullopt;
+    if (player.score != *candidate.lowest_pab_score) return std::nullopt;
 
-    return PabAssignee{receiver, unplayed_rounds(*player)};
+    return PabAssignee{receiver, unplayed_rounds(player)};
 }
 
 }  // namespace quorvane_core::systems::swiss::fide_dutch::criteria::pab
