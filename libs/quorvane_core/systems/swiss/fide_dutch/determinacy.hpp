@@ -57,9 +57,9 @@ Result<std::vector<ChessColour>, DutchError> initial_colour_domain(const Configu
     if (choice == nullptr) return refused();
     std::vector<ChessColour> domain;
     for (std::string_view option : choice->options) {
-        if (option == "white") domain.push_back(ChessColour::White);
-        else if (option == "black") domain.push_back(ChessColour::Black);
-        else return refused();
+        const std::optional<ChessColour> colour = common::parameters::initial_colour_option(option);
+        if (!colour) return refused();
+        domain.push_back(*colour);
     }
     return domain;
 }

@@ -158,10 +158,8 @@ Result<std::optional<ChessColour>, ConfigurationError> configured_initial_colour
     constexpr auto parameter = common::parameters::kInitialColour;
     auto resolved = TRY(access.get_at(parameter, ScopeKey::tournament()));
     if (!resolved) return std::optional<ChessColour>();
-    if (const auto* choice = std::get_if<ParameterValue::Choice>(&resolved->value.which())) {
-        if (choice->option == "white") return std::optional<ChessColour>(ChessColour::White);
-        if (choice->option == "black") return std::optional<ChessColour>(ChessColour::Black);
-    }
+    if (const auto* choice = std::get_if<ParameterValue::Choice>(&resolved->value.which()))
+        if (auto colour = common::parameters::initial_colour_option(choice->option)) return colour;
     return fail(ConfigurationError(rules::config::error::ValueTypeMismatch{parameter}));
 }
 
