@@ -34,21 +34,22 @@ std::optional<std::size_t> Solver::partner(std::size_t vertex) const {
 }
 
 Solver::Solver(const WeightedGraph& graph, bool maximum_cardinality)
-    : vertex_count_(graph.vertex_count()), n_(0), m_(0), maximum_cardinality_(maximum_cardinality) {
+    : vertex_count_(graph.vertex_count()), n_(0), maximum_cardinality_(maximum_cardinality) {
     const auto edges = graph.edges();
     if (vertex_count_ == 0 || edges.empty()) return;  // nothing to match; every vertex stays unmatched
     // Slots n to 2n - 1 and endpoints 2k + 1 must stay below kNone.
     if (vertex_count_ >= kNone / 2 || edges.size() >= kNone / 2)
         throw Defect("the graph is small enough for 32-bit vertex and endpoint numbers");
     n_ = static_cast<Index>(vertex_count_);
-    m_ = static_cast<Index>(edges.size());
+    const Index m = static_cast<Index>(edges.size());
+    const std::size_t endpoints = 2 * std::size_t{m};
 
-    endpoint_vertex_.resize(2 * std::size_t{m_});
-    twice_weight_.resize(m_);
+    endpoint_vertex_.resize(endpoints);
+    twice_weight_.resize(m);
     neighbour_begin_.assign(std::size_t{n_} + 1, 0);
     largest_weight_ = edges[0].weight;
     __int128 smallest_weight = edges[0].weight;
-    for (Index k = 0; k < m_; ++k) {
+    for (Index k = 0; k < m; ++k) {
         endpoint_vertex_[2 * k] = static_cast<Index>(edges[k].u);
         endpoint_vertex_[2 * k + 1] = static_cast<Index>(edges[k].v);
         twice_weight_[k] = 2 * edges[k].weight;
@@ -58,19 +59,19 @@ Solver::Solver(const WeightedGraph& graph, bool maximum_cardinality)
         ++neighbour_begin_[edges[k].v + 1];
     }
     for (Index v = 0; v < n_; ++v) neighbour_begin_[v + 1] += neighbour_begin_[v];
-    neighbour_endpoint_.resize(2 * std::size_t{m_});
-    entry_of_endpoint_.resize(2 * std::size_t{m_});
-    neighbour_vertex_.resize(2 * std::size_t{m_});
+    neighbour_endpoint_.resize(endpoints);
+    entry_of_endpoint_.resize(endpoints);
+    neighbour_vertex_.resize(endpoints);
     // Both weights lie within 2^100 of zero, so their difference is exact in 128 bits.
     weights_below_largest_ = largest_weight_ - smallest_weight <= static_cast<__int128>(UINT64_MAX);
     if (weights_below_largest_)
-        neighbour_weight_below_.resize(2 * std::size_t{m_});
+        neighbour_weight_below_.resize(endpoints);
     else
-        neighbour_twice_weight_.resize(2 * std::size_t{m_});
+        neighbour_twice_weight_.resize(endpoints);
     std::vector<Index> fill(neighbour_begin_.begin(), neighbour_begin_.end() - 1);
     // Edge k gives its smaller vertex the endpoint 2k + 1 and its larger vertex the endpoint 2k;
     // with the sorted edge list every vertex sees its neighbours in ascending order.
-    for (Index k = 0; k < m_; ++k) {
+    for (Index k = 0; k < m; ++k) {
         for (Index side = 0; side < 2; ++side) {
             const Index here = endpoint_vertex_[2 * k + side];
             const Index opposite = 2 * k + (side ^ 1);
@@ -104,7 +105,7 @@ Solver::Solver(const WeightedGraph& graph, bool maximum_cardinality)
     for (Index b = n_; b < 2 * n_; ++b) free_blossoms_.push_back(b);
     dual_.assign(slots, 0);
     std::fill(dual_.begin(), dual_.begin() + n_, std::max<__int128>(0, largest_weight_));
-    allowed_.assign((2 * std::size_t{m_} + 63) / 64, 0);
+    allowed_.assign((endpoints + 63) / 64, 0);
     queue_.reserve(n_);
     path_.reserve(slots);
     best_edge_to_.assign(slots, EdgeRecord{});

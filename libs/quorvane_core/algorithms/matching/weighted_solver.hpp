@@ -122,7 +122,6 @@ private:
 
     std::size_t vertex_count_;
     Index n_;
-    Index m_;
     bool maximum_cardinality_;
 
     // The graph, copied into flat arrays. Edge k's endpoints 2k and 2k + 1 stand at the vertices
