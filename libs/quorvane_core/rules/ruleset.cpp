@@ -18,6 +18,12 @@ std::optional<std::size_t> segment(std::string_view text, std::size_t at) {
     return at + 1;
 }
 
+/// The position of the second ':' in the text; npos when there is none.
+std::size_t second_colon(std::string_view text) {
+    std::size_t first = text.find(':');
+    return first == std::string_view::npos ? first : text.find(':', first + 1);
+}
+
 }  // namespace
 
 bool is_valid_ruleset_id(std::string_view text) {
@@ -33,15 +39,12 @@ bool is_valid_ruleset_id(std::string_view text) {
 }
 
 PairingSystemId RulesetId::pairing_system() const {
-    std::size_t first = text_.find(':');
-    std::size_t second = first == std::string_view::npos ? first : text_.find(':', first + 1);
-    return PairingSystemId(text_.substr(0, second));
+    return PairingSystemId(text().substr(0, second_colon(text())));
 }
 
 RulesetVersion RulesetId::version() const {
-    std::size_t first = text_.find(':');
-    std::size_t second = first == std::string_view::npos ? first : text_.find(':', first + 1);
-    return RulesetVersion(second == std::string_view::npos ? std::string_view() : text_.substr(second + 1));
+    std::size_t second = second_colon(text());
+    return RulesetVersion(second == std::string_view::npos ? std::string_view() : text().substr(second + 1));
 }
 
 }  // namespace quorvane_core::rules::ruleset

@@ -13,6 +13,7 @@
 
 #include "quorvane_core/rules/config/parameter.hpp"
 #include "quorvane_core/rules/config/schema.hpp"
+#include "quorvane_core/static_text.hpp"
 
 namespace quorvane_core::rules::ruleset {
 
@@ -34,50 +35,28 @@ inline constexpr std::size_t kMaxRulesetIdBytes = 128;
 bool is_valid_ruleset_id(std::string_view text);
 
 /// The authority and name of a ruleset identifier, "authority:name".
-class PairingSystemId {
+class PairingSystemId : public StaticText<PairingSystemId> {
 public:
-    explicit constexpr PairingSystemId(std::string_view static_text) : text_(static_text) {}
-    constexpr std::string_view text() const { return text_; }
-    std::string display() const { return std::string(text_); }
-    auto operator<=>(const PairingSystemId&) const = default;
-
-private:
-    std::string_view text_;
+    using StaticText::StaticText;
 };
 
 /// The version part of a ruleset identifier.
-class RulesetVersion {
+class RulesetVersion : public StaticText<RulesetVersion> {
 public:
-    explicit constexpr RulesetVersion(std::string_view static_text) : text_(static_text) {}
-    constexpr std::string_view text() const { return text_; }
-    std::string display() const { return std::string(text_); }
-    auto operator<=>(const RulesetVersion&) const = default;
-
-private:
-    std::string_view text_;
+    using StaticText::StaticText;
 };
 
 /// A ruleset identifier. Like a parameter identifier it refers to text that lives for the whole
 /// program, the registered ruleset's own identifier; outside text becomes one only through the
 /// registry's `resolve`. Equality and order are those of the text.
-class RulesetId {
+class RulesetId : public StaticText<RulesetId> {
 public:
-    explicit constexpr RulesetId(std::string_view static_text) : text_(static_text) {}
+    using StaticText::StaticText;
 
-    constexpr std::string_view text() const { return text_; }
-    std::string display() const { return std::string(text_); }
     /// The text before the second ':'.
     PairingSystemId pairing_system() const;
     /// The text after the second ':'.
     RulesetVersion version() const;
-
-    constexpr bool operator==(const RulesetId& other) const { return text_ == other.text_; }
-    constexpr std::strong_ordering operator<=>(const RulesetId& other) const {
-        return text_.compare(other.text_) <=> 0;
-    }
-
-private:
-    std::string_view text_;
 };
 
 /// One document of a ruleset's manifest.

@@ -80,7 +80,7 @@ Result<ImplementationPolicyVersion, RulesetError> ImplementationPolicyVersion::m
 std::string ImplementationPolicyVersion::display() const { return fmt::format("v{}", value_); }
 
 std::string ImplementationPolicyId::display_with(ImplementationPolicyVersion version) const {
-    return fmt::format("{}.{}", text_, version.display());
+    return fmt::format("{}.{}", text(), version.display());
 }
 
 }  // namespace quorvane_core::rules::versions

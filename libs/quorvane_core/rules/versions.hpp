@@ -12,6 +12,7 @@
 #include "quorvane_core/display.hpp"
 #include "quorvane_core/result.hpp"
 #include "quorvane_core/rules/error.hpp"
+#include "quorvane_core/static_text.hpp"
 
 namespace quorvane_core::rules::versions {
 
@@ -81,22 +82,12 @@ private:
 };
 
 /// The identifier of an implementation policy, program data ("quorvane.tiebreak.canonical-sha256").
-class ImplementationPolicyId {
+class ImplementationPolicyId : public StaticText<ImplementationPolicyId> {
 public:
-    explicit constexpr ImplementationPolicyId(std::string_view static_text) : text_(static_text) {}
+    using StaticText::StaticText;
 
-    constexpr std::string_view text() const { return text_; }
-    std::string display() const { return std::string(text_); }
     /// The identifier and a version printed together: "quorvane.tiebreak.canonical-sha256.v1".
     std::string display_with(ImplementationPolicyVersion version) const;
-
-    constexpr bool operator==(const ImplementationPolicyId& other) const { return text_ == other.text_; }
-    constexpr std::strong_ordering operator<=>(const ImplementationPolicyId& other) const {
-        return text_.compare(other.text_) <=> 0;
-    }
-
-private:
-    std::string_view text_;
 };
 
 }  // namespace quorvane_core::rules::versions

@@ -20,6 +20,7 @@
 #include "quorvane_core/domain/points.hpp"
 #include "quorvane_core/domain/round.hpp"
 #include "quorvane_core/result.hpp"
+#include "quorvane_core/static_text.hpp"
 
 namespace quorvane_core::rules::config::error {
 class ConfigurationError;
@@ -43,26 +44,16 @@ bool is_valid_parameter_id(std::string_view text);
 /// (a file, a command) becomes an identifier only through the schema's lookup, which hands back
 /// the definition's own identifier; the constructor is for program data, whose text outlives
 /// every use. Equality and order are those of the text, byte by byte.
-class ParameterId {
+class ParameterId : public StaticText<ParameterId> {
 public:
-    explicit constexpr ParameterId(std::string_view static_text) : text_(static_text) {}
+    using StaticText::StaticText;
 
-    constexpr std::string_view text() const { return text_; }
-    std::string display() const { return std::string(text_); }
-
-    constexpr bool operator==(const ParameterId& other) const { return text_ == other.text_; }
-    constexpr std::strong_ordering operator<=>(const ParameterId& other) const {
-        return text_.compare(other.text_) <=> 0;
-    }
     // Heterogeneous comparison, so that an ordered map keyed by identifiers can be searched with
     // outside text without making an identifier of it.
-    constexpr bool operator==(std::string_view other) const { return text_ == other; }
+    constexpr bool operator==(std::string_view other) const { return text() == other; }
     constexpr std::strong_ordering operator<=>(std::string_view other) const {
-        return text_.compare(other) <=> 0;
+        return text().compare(other) <=> 0;
     }
-
-private:
-    std::string_view text_;
 };
 
 /// Where values of a parameter apply.
