@@ -25,21 +25,6 @@ u128 gcd(u128 a, u128 b) {
     return a;
 }
 
-/// Reduces N/D (D > 0) and fits it into a Points value, or PointsOverflow.
-Result<Points, error::DomainError> reduce_and_fit(i128 numerator, u128 denominator) {
-    u128 divisor = gcd(magnitude(numerator), denominator);  // a zero numerator gives the denominator
-    u128 reduced_magnitude = magnitude(numerator) / divisor;
-    u128 reduced_denominator = denominator / divisor;
-    if (reduced_denominator > UINT64_MAX) return fail(error::PointsOverflow{});
-    bool negative = numerator < 0;
-    if (negative ? reduced_magnitude > (u128(1) << 63) : reduced_magnitude > u128(INT64_MAX))
-        return fail(error::PointsOverflow{});
-    std::int64_t reduced_numerator =
-        negative ? static_cast<std::int64_t>(u128(0) - reduced_magnitude)
-                 : static_cast<std::int64_t>(reduced_magnitude);
-    return Points::make(reduced_numerator, static_cast<std::uint64_t>(reduced_denominator));
-}
-
 }  // namespace
 
 Result<Points, error::DomainError> Points::make(std::int64_t numerator, std::uint64_t denominator) {
@@ -51,6 +36,21 @@ Result<Points, error::DomainError> Points::make(std::int64_t numerator, std::uin
                                         : static_cast<std::int64_t>(static_cast<i128>(numerator) /
                                                                     static_cast<i128>(divisor));
     return Points(reduced, static_cast<std::uint64_t>(denominator / divisor));
+}
+
+Result<Points, error::DomainError> Points::reduce_and_fit(i128 numerator, u128 denominator) {
+    u128 divisor = gcd(magnitude(numerator), denominator);  // a zero numerator gives the denominator
+    u128 reduced_magnitude = magnitude(numerator) / divisor;
+    u128 reduced_denominator = denominator / divisor;
+    if (reduced_denominator > UINT64_MAX) return fail(error::PointsOverflow{});
+    bool negative = numerator < 0;
+    if (negative ? reduced_magnitude > (u128(1) << 63) : reduced_magnitude > u128(INT64_MAX))
+        return fail(error::PointsOverflow{});
+    std::int64_t reduced_numerator =
+        negative ? static_cast<std::int64_t>(u128(0) - reduced_magnitude)
+                 : static_cast<std::int64_t>(reduced_magnitude);
+    // Already in lowest terms: no second reduction.
+    return Points(reduced_numerator, static_cast<std::uint64_t>(reduced_denominator));
 }
 
 Result<Points, error::DomainError> Points::checked_add(Points other) const {

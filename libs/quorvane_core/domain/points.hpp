@@ -55,6 +55,8 @@ public:
 private:
     constexpr Points(std::int64_t numerator, std::uint64_t denominator)
         : numerator_(numerator), denominator_(denominator) {}
+    /// Reduces a wide fraction N/D (D > 0) to lowest terms, or PointsOverflow when it does not fit.
+    static Result<Points, error::DomainError> reduce_and_fit(__int128 numerator, unsigned __int128 denominator);
 
     std::int64_t numerator_;
     std::uint64_t denominator_;
