@@ -6,17 +6,20 @@ namespace {
 
 constexpr std::size_t kMaxCodeLength = 64;
 
-bool is_code_byte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == ':' || c == '-';
-}
-
 }  // namespace
 
-Result<ResultCode, error::DomainError> ResultCode::make(std::string_view text) {
-    if (text.empty() || text.size() > kMaxCodeLength) return fail(error::InvalidResultCode{});
+bool is_code_text(std::string_view text) {
+    if (text.empty() || text.size() > kMaxCodeLength) return false;
     // Every byte of a character outside ASCII has its high bit set and fails the byte test.
-    for (char c : text)
-        if (!is_code_byte(c)) return fail(error::InvalidResultCode{});
+    for (char c : text) {
+        bool allowed = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == ':' || c == '-';
+        if (!allowed) return false;
+    }
+    return true;
+}
+
+Result<ResultCode, error::DomainError> ResultCode::make(std::string_view text) {
+    if (!is_code_text(text)) return fail(error::InvalidResultCode{});
     return ResultCode(std::string(text));
 }
 

@@ -20,8 +20,11 @@ namespace quorvane_core::domain::result {
 using diagnostics::canonical::CanonicalWriter;
 using points::Points;
 
-/// A code naming a special outcome, realization or participation: 1 to 64 bytes of a-z, 0-9,
-/// '_', '.', ':' and '-'. Compares bytewise.
+/// Whether the text has the form of a code: 1 to 64 bytes of a-z, 0-9, '_', '.', ':' and '-'.
+bool is_code_text(std::string_view text);
+
+/// A code naming a special outcome, realization or participation: text of the form checked by
+/// `is_code_text`. Compares bytewise.
 class ResultCode {
 public:
     static Result<ResultCode, error::DomainError> make(std::string_view text);

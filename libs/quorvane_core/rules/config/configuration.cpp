@@ -4,22 +4,13 @@
 #include <vector>
 
 #include "quorvane_core/diagnostics/fingerprint.hpp"
+#include "quorvane_core/domain/result.hpp"
 
 namespace quorvane_core::rules::config::configuration {
 
-namespace {
-
-constexpr bool is_method_byte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == ':' || c == '-';
-}
-
-}  // namespace
-
 Result<RandomMethod, ConfigurationError> RandomMethod::make(std::string_view text) {
-    if (text.empty() || text.size() > 64) return fail(error::InvalidRandomMethod{});
-    // Every byte of a non-ASCII character lies outside the allowed set.
-    for (char c : text)
-        if (!is_method_byte(c)) return fail(error::InvalidRandomMethod{});
+    // A method has the form of a result code.
+    if (!domain::result::is_code_text(text)) return fail(error::InvalidRandomMethod{});
     return RandomMethod(std::string(text));
 }
 
