@@ -20,6 +20,16 @@ Failure<std::decay_t<E>> fail(E&& error) {
     return {std::forward<E>(error)};
 }
 
+namespace detail {
+
+/// Reading the side of a Result that it does not hold is a defect.
+inline void expect_side(bool ok, bool ok_side) {
+    if (ok != ok_side) throw Defect(ok_side ? "Result read as a value but holds an error"
+                                            : "Result read as an error but holds a value");
+}
+
+}  // namespace detail
+
 template <class T>
 inline constexpr bool is_failure_v = false;
 template <class E>
@@ -53,10 +63,7 @@ public:
     E&& error() && { expect(false); return std::get<1>(std::move(state_)); }
 
 private:
-    void expect(bool ok_side) const {
-        if (ok() != ok_side) throw Defect(ok_side ? "Result read as a value but holds an error"
-                                                  : "Result read as an error but holds a value");
-    }
+    void expect(bool ok_side) const { detail::expect_side(ok(), ok_side); }
     std::variant<T, E> state_;
 };
 
@@ -83,10 +90,7 @@ public:
     E&& error() && { expect(false); return std::get<1>(std::move(state_)); }
 
 private:
-    void expect(bool ok_side) const {
-        if (ok() != ok_side) throw Defect(ok_side ? "Result read as a value but holds an error"
-                                                  : "Result read as an error but holds a value");
-    }
+    void expect(bool ok_side) const { detail::expect_side(ok(), ok_side); }
     std::variant<std::monostate, E> state_;
 };
 
