@@ -9,12 +9,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "quorvane_core/rules/error.hpp"
 
 namespace quorvane_core::procedures::relaxation_profile {
 
 /// The three kinds of departure, in the order of the profile's entries and of the counts of a
 /// departure measure.
-enum class DepartureKind : std::uint8_t { RepeatedGame = 0, IneligibleBye = 1, ColourConflict = 2 };
+using rules::error::DepartureKind;
 
 inline constexpr std::array<DepartureKind, 3> kDepartureKinds = {
     DepartureKind::RepeatedGame, DepartureKind::IneligibleBye, DepartureKind::ColourConflict};
