@@ -54,15 +54,6 @@ Ordering compare(const CriterionMeasure& left, const CriterionMeasure& right) {
     return compare_tuples(std::get<M::Tuple>(a), std::get<M::Tuple>(b));
 }
 
-std::string_view order_name(VectorOrder order) {
-    switch (order) {
-        case VectorOrder::SortedDescending: return "SortedDescending";
-        case VectorOrder::SortedAscending: return "SortedAscending";
-        case VectorOrder::AsGiven: return "AsGiven";
-    }
-    return "SortedDescending";
-}
-
 }  // namespace
 
 PointsVector PointsVector::make(VectorOrder order, std::span<const Points> values) {
@@ -111,7 +102,8 @@ std::string CriterionMeasure::debug() const {
         std::string operator()(const Count& c) const { return fmt::format("Count({})", c.value); }
         std::string operator()(const Points& p) const { return fmt::format("Points({})", p.value); }
         std::string operator()(const Vector& v) const {
-            std::string text = fmt::format("Vector({})[", order_name(v.value.order()));
+            // The kind's own form, "Vector(AsGiven)", then the values.
+            std::string text = MeasureKind::vector(v.value.order()).debug() + "[";
             for (std::size_t i = 0; i < v.value.values().size(); ++i)
                 text += fmt::format("{}{}", i > 0 ? ", " : "", v.value.values()[i]);
             return text + "]";
