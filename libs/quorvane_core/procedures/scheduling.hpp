@@ -103,7 +103,7 @@ private:
     template <class P>
     Result<PairingResult<P>, SchedulingError> classify(const DecisionPolicy& policy, RoundNumber round,
                                                        Result<P, Interrupt> paired, ExecutionRecords& records,
-                                                       Determinacy aggregate) const;
+                                                       const Determinacy& aggregate) const;
 
     /// The diagnostics checks, in order: ruleset, determinacy against the reports' fallbacks,
     /// and the policy of every selection.
@@ -139,6 +139,8 @@ Result<ScheduleResult<typename System::Pairing>, SchedulingError> SchedulingEngi
     if (request.diagnostics == DiagnosticsRequest::WithTrace) sink = &memory.emplace(request.trace_limit, policy.trace_level);
 
     ExecutionRecords records;
+    // The aggregate of no decision, until the round has run.
+    Determinacy aggregate = Determinacy::ruleset_determined();
     std::optional<PairingResult<P>> paired_result;
     // 3. Round number: the round after the last recorded one, or round 1.
     auto next = snapshot.next_round();
@@ -151,16 +153,15 @@ Result<ScheduleResult<typename System::Pairing>, SchedulingError> SchedulingEngi
         Result<P, Interrupt> paired = system.pair_round(snapshot, round, execution);
         // 6. Collect.
         records = std::move(execution).into_records();
-        Determinacy aggregate = Determinacy::aggregate(records.determinacies);
+        aggregate = Determinacy::aggregate(records.determinacies);
         // 7 and 8. Classify and build the one result.
-        paired_result = TRY(classify<P>(policy, round, std::move(paired), records, std::move(aggregate)));
+        paired_result = TRY(classify<P>(policy, round, std::move(paired), records, aggregate));
     }
 
     ScheduleResult<P> scheduled;
     scheduled.rounds.push_back(std::move(*paired_result));
     // 9. Diagnostics, only when asked for: no digest is computed otherwise.
     if (request.diagnostics == DiagnosticsRequest::None) return scheduled;
-    Determinacy aggregate = Determinacy::aggregate(records.determinacies);
     TRY(check_diagnostics(snapshot.ruleset().text(), scheduled.rounds.front().ruleset, aggregate, records, policy));
     ExecutionDiagnostics diagnostics{std::move(aggregate),
                                      std::move(records.ambiguities),
@@ -179,7 +180,7 @@ template <class P>
 Result<PairingResult<P>, SchedulingError> SchedulingEngine::classify(const DecisionPolicy& policy, RoundNumber round,
                                                                      Result<P, Interrupt> paired,
                                                                      ExecutionRecords& records,
-                                                                     Determinacy aggregate) const {
+                                                                     const Determinacy& aggregate) const {
     const auto& stop = records.stop;
     const auto& relaxation = records.relaxation;
     auto mismatch = [] { return SchedulingError(scheduling_error::RelaxationMismatch{}); };
@@ -196,7 +197,7 @@ Result<PairingResult<P>, SchedulingError> SchedulingEngine::classify(const Decis
             result.compliance = Compliance::Strict;
         }
         result.pairing = std::move(paired).value();
-        result.determinacy = std::move(aggregate);
+        result.determinacy = aggregate;
         result.round = round;
         return result;
     }
@@ -221,7 +222,7 @@ Result<PairingResult<P>, SchedulingError> SchedulingEngine::classify(const Decis
                 result.relaxation_refusal = refused->refusal;
             }
         }
-        result.determinacy = std::move(aggregate);
+        result.determinacy = aggregate;
         result.round = round;
         return result;
     }
