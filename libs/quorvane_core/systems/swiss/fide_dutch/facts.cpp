@@ -80,9 +80,9 @@ const PlayerFacts* RoundFacts::player(ParticipantId participant) const {
     return found == index.end() ? nullptr : &players[found->second];
 }
 
-const PlayerFacts& RoundFacts::at(ParticipantId participant) const {
+const PlayerFacts& RoundFacts::at(ParticipantId participant, const char* invariant) const {
     const PlayerFacts* found = player(participant);
-    if (found == nullptr) throw Defect("a player of the round has facts");
+    if (found == nullptr) throw Defect(invariant);
     return *found;
 }
 

@@ -77,8 +77,8 @@ struct RoundFacts {
     /// The player's facts, or null when the participant is not a player of the round.
     const PlayerFacts* player(ParticipantId participant) const;
     /// The facts of a participant the caller knows to be a player of the round; any other
-    /// participant is a defect of the caller.
-    const PlayerFacts& at(ParticipantId participant) const;
+    /// participant is a defect of the caller, reported with the caller's broken invariant.
+    const PlayerFacts& at(ParticipantId participant, const char* invariant) const;
 
     bool operator==(const RoundFacts&) const = default;
 };

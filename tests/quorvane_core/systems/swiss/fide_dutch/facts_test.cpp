@@ -157,8 +157,8 @@ TEST(RoundFacts, OrdersByExactScoreThenPairingNumber) {
 TEST(RoundFacts, AtGivesAPlayersFactsAndRefusesAnyOtherParticipantAsADefect) {
     const ChessState state = derived(builder().participants(enrolments(2)), 1);
     const RoundFacts facts = round_facts(state, 3);
-    for (const PlayerFacts& player : facts.players) EXPECT_EQ(&facts.at(player.participant), &player);
-    EXPECT_THROW((void)facts.at(pid(3)), Defect);
+    for (const PlayerFacts& player : facts.players) EXPECT_EQ(&facts.at(player.participant, "a player of the round"), &player);
+    EXPECT_THROW((void)facts.at(pid(3), "a player of the round"), Defect);
 }
 
 TEST(RoundFacts, OnlyEligiblePlayersKeepingTheirRoundNumbers) {

@@ -99,7 +99,7 @@ Result<std::optional<BracketParameters>, DutchError> BracketParameters::of(const
     scores.reserve(n);
     roles.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        scores.push_back(facts.at(players[i]).score);
+        scores.push_back(facts.at(players[i], "a player of the compatibility graph is to be paired").score);
         graph_scores[to_graph[i]] = scores.back();
         if (i < m0) {
             if (i == 0 || scores[i] != scores[i - 1]) counts.push_back(0);

@@ -11,6 +11,9 @@ namespace quorvane_core::systems::swiss::fide_dutch::criteria::completion {
 
 namespace {
 
+// Players barred from the bye are players of the round with a recorded first barring round.
+constexpr const char* kByeIneligibility = "a player barred from the bye has a first bye ineligibility";
+
 using algorithms::matching::blossom::maximum_matching;
 using algorithms::matching::feasibility::EdgeConstraints;
 using algorithms::matching::feasibility::near_perfect_matching;
@@ -160,8 +163,8 @@ Result<Completion, DutchError> check_strict(const PairCompatibility& compatibili
     if (n % 2 == 1 && graph.bye_eligible.empty()) {
         NoByeCandidate none;
         for (ParticipantId participant : graph.vertices) {
-            const auto& first = compatibility.facts().at(participant).first_bye_ineligibility;
-            if (!first) throw Defect("a player barred from the bye has a first bye ineligibility");
+            const auto& first = compatibility.facts().at(participant, kByeIneligibility).first_bye_ineligibility;
+            if (!first) throw Defect(kByeIneligibility);
             none.players.push_back({participant, *first});
         }
         incompleteness.obstruction = std::move(none);

@@ -76,7 +76,7 @@ Result<std::optional<CandidateContext>, DutchError> BracketContext::candidate(
 
     std::vector<Points> scores;
     scores.reserve(left.vertex_count());
-    for (ParticipantId vertex : left.vertices) scores.push_back(compatibility_->facts().at(vertex).score);
+    for (ParticipantId vertex : left.vertices) scores.push_back(compatibility_->facts().at(vertex, "a player of the compatibility graph is to be paired").score);
 
     std::optional<Points> lowest_pab_score;
     if (left.vertex_count() % 2 == 0) {

@@ -35,7 +35,7 @@ std::uint64_t c9_bound(const BracketContext& context, const std::vector<Points>&
 
     std::optional<std::uint64_t> least;
     auto consider = [&](ParticipantId participant) {
-        const facts::PlayerFacts& player = context.compatibility().facts().at(participant);
+        const facts::PlayerFacts& player = context.compatibility().facts().at(participant, "a player of the round");
         if (player.score != score) return;
         const bool eligible = !player.first_bye_ineligibility;
         if (departure_needed) {
@@ -60,7 +60,7 @@ std::vector<Points> downfloater_scores(const CandidateContext& candidate) {
     std::vector<Points> scores;
     scores.reserve(candidate.downfloaters.size());
     for (ParticipantId downfloater : candidate.downfloaters)
-        scores.push_back(candidate.bracket.compatibility().facts().at(downfloater).score);
+        scores.push_back(candidate.bracket.compatibility().facts().at(downfloater, "a player of the round").score);
     // Points compare exactly; equal scores are identical, so the sort need not be stable.
     std::sort(scores.begin(), scores.end(), std::greater<>());
     return scores;

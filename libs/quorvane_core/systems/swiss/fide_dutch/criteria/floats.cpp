@@ -15,6 +15,9 @@ namespace quorvane_core::systems::swiss::fide_dutch::criteria::floats {
 
 namespace {
 
+// Every player a candidate names is a player of the bracket, so the round facts know him.
+constexpr const char* kHasFacts = "every player of the bracket has facts";
+
 using evaluation::measure::PointsVector;
 using facts::PlayerFacts;
 using facts::floats::FloatHistory;
@@ -47,7 +50,7 @@ std::optional<Direction> float_in(const FloatHistory& history, Back back) {
 }
 
 bool floated(const RoundFacts& facts, ParticipantId participant, Back back, Direction direction) {
-    return float_in(facts.at(participant).floats, back) == direction;
+    return float_in(facts.at(participant, kHasFacts).floats, back) == direction;
 }
 
 /// `minuend - subtrahend` exactly, or SWS_SCORE_OVERFLOW naming `mdp`.
@@ -79,9 +82,9 @@ Result<CriterionMeasure, DutchError> mdp_differences(const RoundFacts& facts, co
                                                      const FloatMembership& membership, Back back) {
     std::vector<Points> differences;
     for (const auto& [mdp, partner] : membership.mdp_partners) {
-        const PlayerFacts& player = facts.at(mdp);
+        const PlayerFacts& player = facts.at(mdp, kHasFacts);
         if (float_in(player.floats, back) != Direction::Down) continue;
-        Points against = partner ? facts.at(*partner).score
+        Points against = partner ? facts.at(*partner, kHasFacts).score
                                  : TRY(difference(bracket.score, Points::integer(1), mdp));
         differences.push_back(TRY(difference(player.score, against, mdp)));
     }
@@ -94,9 +97,9 @@ Result<CriterionMeasure, DutchError> opponent_differences(const RoundFacts& fact
                                                           Back back) {
     std::vector<Points> differences;
     for (const auto& [resident, mdp] : membership.mdp_opponents) {
-        const PlayerFacts& player = facts.at(resident);
+        const PlayerFacts& player = facts.at(resident, kHasFacts);
         if (float_in(player.floats, back) != Direction::Up) continue;
-        differences.push_back(TRY(difference(facts.at(mdp).score, player.score, mdp)));
+        differences.push_back(TRY(difference(facts.at(mdp, kHasFacts).score, player.score, mdp)));
     }
     return vector(differences);
 }
@@ -160,7 +163,7 @@ Result<CriterionMeasure, DutchError> FloatCriteria::ideal(std::size_t index) con
             const Back back = index == 4 ? Back::Previous : Back::TwoBefore;
             std::vector<Points> differences;
             for (ParticipantId mdp : bracket.moved_down) {
-                const PlayerFacts& player = facts.at(mdp);
+                const PlayerFacts& player = facts.at(mdp, kHasFacts);
                 if (float_in(player.floats, back) != Direction::Down) continue;
                 differences.push_back(TRY(difference(player.score, bracket.score, mdp)));
             }

@@ -51,7 +51,7 @@ std::uint64_t unplayed_rounds(const facts::PlayerFacts& player) {
 std::optional<PabAssignee> pab_assignee_unplayed_games(const CandidateContext& candidate) {
     if (!candidate.lowest_pab_score || candidate.downfloaters.size() != 1) return std::nullopt;
     const ParticipantId receiver = candidate.downfloaters.front();
-    const facts::PlayerFacts& player = candidate.bracket.compatibility().facts().at(receiver);
+    const facts::PlayerFacts& player = candidate.bracket.compatibility().facts().at(receiver, "a player of the compatibility graph is to be paired");
 
     const CompatibilityGraph& left = candidate.left;
     if (!left.relaxation) {
