@@ -12,9 +12,17 @@ namespace quorvane_core::diagnostics::canonical {
 namespace {
 
 template <class Unsigned>
+std::array<std::uint8_t, sizeof(Unsigned)> big_endian(Unsigned value) {
+    std::array<std::uint8_t, sizeof(Unsigned)> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(value >> ((bytes.size() - 1 - i) * 8));
+    return bytes;
+}
+
+template <class Unsigned>
 void append_big_endian(std::vector<std::uint8_t>& buffer, Unsigned value) {
-    for (int shift = (static_cast<int>(sizeof(Unsigned)) - 1) * 8; shift >= 0; shift -= 8)
-        buffer.push_back(static_cast<std::uint8_t>(value >> shift));
+    const auto bytes = big_endian(value);
+    buffer.insert(buffer.end(), bytes.begin(), bytes.end());
 }
 
 }  // namespace
