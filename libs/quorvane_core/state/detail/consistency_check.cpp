@@ -43,9 +43,7 @@ Enrolled check_enrolments(std::span<const snapshot::Enrolment> enrolments, std::
 }
 
 void check_round_numbers(std::vector<RoundNumber> numbers, std::vector<SnapshotError>& errors) {
-    std::sort(numbers.begin(), numbers.end());
-    for (std::size_t i = 1; i < numbers.size(); ++i)
-        if (numbers[i] == numbers[i - 1]) errors.push_back(DuplicateRound{numbers[i]});
+    for (RoundNumber number : repeated(numbers)) errors.push_back(DuplicateRound{number});
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     // Distinct numbers ascending from 1: the i-th must be i + 1. Only the first gap is reported;
     // the numbers after it would all be off by the same gap.
