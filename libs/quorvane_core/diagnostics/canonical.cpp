@@ -71,18 +71,39 @@ CanonicalWriter& CanonicalWriter::str(std::string_view text) {
     return *this;
 }
 
-CanonicalWriter& CanonicalWriter::sorted_set(std::vector<std::vector<std::uint8_t>> encoded) {
+CanonicalWriter& CanonicalWriter::sort_set(std::size_t count_at, const std::vector<std::size_t>& ends) {
+    const auto count = big_endian(static_cast<std::uint64_t>(ends.size()));
+    std::copy(count.begin(), count.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(count_at));
+
+    // Each element as its offsets from the first element's start.
+    const std::size_t base = count_at + count.size();
+    struct Element {
+        std::size_t begin;
+        std::size_t end;
+    };
+    std::vector<Element> elements;
+    elements.reserve(ends.size());
+    for (std::size_t end : ends) elements.push_back({elements.empty() ? 0 : elements.back().end, end - base});
+
     // Bytewise as unsigned values, a proper prefix first. Spelled out with memcmp: GCC 12 at -O2
     // reports a spurious stringop-overread inside the vector's own <=>.
-    std::sort(encoded.begin(), encoded.end(), [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-        std::size_t shared = std::min(a.size(), b.size());
-        if (shared != 0) {
-            if (int order = std::memcmp(a.data(), b.data(), shared); order != 0) return order < 0;
+    const std::uint8_t* data = buffer_.data() + base;
+    auto before = [data](const Element& a, const Element& b) {
+        const std::size_t a_size = a.end - a.begin;
+        const std::size_t b_size = b.end - b.begin;
+        if (std::size_t shared = std::min(a_size, b_size); shared != 0) {
+            if (int order = std::memcmp(data + a.begin, data + b.begin, shared); order != 0) return order < 0;
         }
-        return a.size() < b.size();
-    });
-    u64(encoded.size());
-    for (const auto& element : encoded) buffer_.insert(buffer_.end(), element.begin(), element.end());
+        return a_size < b_size;
+    };
+    // Lists kept in order (a snapshot's, by identifier) usually encode in order already.
+    if (std::is_sorted(elements.begin(), elements.end(), before)) return *this;
+    std::sort(elements.begin(), elements.end(), before);
+    const std::vector<std::uint8_t> unsorted(buffer_.begin() + static_cast<std::ptrdiff_t>(base), buffer_.end());
+    buffer_.resize(base);
+    for (const Element& element : elements)
+        buffer_.insert(buffer_.end(), unsorted.begin() + static_cast<std::ptrdiff_t>(element.begin),
+                       unsorted.begin() + static_cast<std::ptrdiff_t>(element.end));
     return *this;
 }
 

@@ -10,7 +10,9 @@
 #include <array>
 #include <compare>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <ranges>
 #include <span>
 #include <string>
 #include <string_view>
@@ -59,13 +61,17 @@ public:
     template <std::ranges::input_range Range>
         requires SetElement<std::ranges::range_value_t<Range>>
     CanonicalWriter& set(const Range& elements) {
-        std::vector<std::vector<std::uint8_t>> encoded;
-        for (const auto& element : elements) {
-            CanonicalWriter own;
-            own.element(element);
-            encoded.push_back(std::move(own).into_bytes());
+        // The elements are encoded in place, behind a count written once they are counted, and
+        // then put in order.
+        const std::size_t count_at = buffer_.size();
+        u64(0);
+        std::vector<std::size_t> ends;
+        if constexpr (std::ranges::sized_range<Range>) ends.reserve(std::ranges::size(elements));
+        for (const auto& item : elements) {
+            element(item);
+            ends.push_back(buffer_.size());
         }
-        return sorted_set(std::move(encoded));
+        return sort_set(count_at, ends);
     }
 
     /// Appends any encodable value.
@@ -85,7 +91,9 @@ private:
         else if constexpr (std::same_as<T, std::pair<std::uint64_t, std::uint64_t>>) u64(element.first).u64(element.second);
         else element.encode(*this);
     }
-    CanonicalWriter& sorted_set(std::vector<std::vector<std::uint8_t>> encoded);
+    // Writes the count at `count_at` and sorts the element encodings behind it, the i-th ending
+    // at ends[i].
+    CanonicalWriter& sort_set(std::size_t count_at, const std::vector<std::size_t>& ends);
 
     std::vector<std::uint8_t> buffer_;
 };

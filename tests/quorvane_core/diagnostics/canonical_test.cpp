@@ -71,6 +71,23 @@ TEST(CanonicalWriter, SetsSortElementEncodingsBytewise) {
     EXPECT_EQ(encoded[23], 9);
 }
 
+// A value holding a set, so a set of them nests one set inside another.
+struct Group {
+    std::uint8_t key;
+    std::vector<Role> members;
+    void encode(CanonicalWriter& writer) const { writer.u8(key).set(members); }
+};
+
+TEST(CanonicalWriter, NestedSetsSortInsideAndOut) {
+    const std::vector<Group> groups = {{9, {{3}, {1}}}, {2, {}}, {5, {{4}}}};
+    EXPECT_EQ(written([&](auto& w) { w.u8(0xaa).set(groups).u8(0xbb); }),
+              (Bytes{0xaa, 0, 0, 0, 0, 0, 0, 0, 3,          // three groups
+                     2, 0, 0, 0, 0, 0, 0, 0, 0,             // 2 with no member
+                     5, 0, 0, 0, 0, 0, 0, 0, 1, 4,          // 5 with member 4
+                     9, 0, 0, 0, 0, 0, 0, 0, 2, 1, 3,       // 9 with members 1 and 3, sorted
+                     0xbb}));
+}
+
 TEST(CandidateDigest, PrefixesTheEncodingWithOne) {
     Role role{1};
     Bytes prefixed = {0x01, 0x01};
