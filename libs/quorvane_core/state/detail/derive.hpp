@@ -32,13 +32,13 @@ Result<DerivedState<R>, StateError> derive(const snapshot::TournamentSnapshot<R>
         return fail(RoundBeyondHistory{target, latest});
     }
 
-    // One history per enrolled participant, by its position in ascending identifier order,
-    // found by `position_of`.
+    // One history per enrolment, at the enrolment's position: a snapshot's enrolments are
+    // sorted by participant without repeats, so a participant's position is found by
+    // `position_of`.
+    const auto& enrolments = snapshot.enrolments();
     std::vector<ParticipantId> enrolled;
-    enrolled.reserve(snapshot.enrolments().size());
-    for (const auto& enrolment : snapshot.enrolments()) enrolled.push_back(enrolment.participant);
-    std::sort(enrolled.begin(), enrolled.end());
-    enrolled.erase(std::unique(enrolled.begin(), enrolled.end()), enrolled.end());
+    enrolled.reserve(enrolments.size());
+    for (const auto& enrolment : enrolments) enrolled.push_back(enrolment.participant);
     auto position = [&](ParticipantId participant) { return state::detail::position_of(enrolled, participant); };
     std::vector<std::vector<RoundEntry<R>>> histories(enrolled.size());
     for (auto& entries : histories) entries.reserve(derived);
@@ -99,17 +99,10 @@ Result<DerivedState<R>, StateError> derive(const snapshot::TournamentSnapshot<R>
     }
 
     std::vector<ParticipantState<R>> participants;
-    participants.reserve(snapshot.enrolments().size());
-    std::vector<bool> taken(enrolled.size(), false);
-    for (const auto& enrolment : snapshot.enrolments()) {
-        // An enrolment whose participant was taken already (never in a checked snapshot) gets
-        // an empty history.
-        std::vector<RoundEntry<R>> entries;
-        const std::size_t at = *position(enrolment.participant);
-        if (!taken[at]) {
-            entries = std::move(histories[at]);
-            taken[at] = true;
-        }
+    participants.reserve(enrolments.size());
+    for (std::size_t at = 0; at < enrolments.size(); ++at) {
+        const auto& enrolment = enrolments[at];
+        std::vector<RoundEntry<R>> entries = std::move(histories[at]);
         // The exact sum in points; a sum that does not fit is refused, never widened or rounded.
         domain::points::Points score = domain::points::Points::zero();
         for (const RoundEntry<R>& entry : entries) {
