@@ -2,7 +2,6 @@
 
 // The derivation of a snapshot's per-participant state, generic over the role type.
 
-#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -46,10 +45,9 @@ Result<DerivedState<R>, StateError> derive(const snapshot::TournamentSnapshot<R>
     // Each pair's meetings, appended in the order they happened.
     std::map<Pair, std::vector<Meeting<R>>> meetings;
 
-    std::vector<std::optional<Activity<R>>> activities(enrolled.size());
+    std::vector<Activity<R>> activities(enrolled.size(), history::NoRecord{});
     for (std::size_t k = 0; k < derived; ++k) {
         const auto& record = rounds[k];
-        std::fill(activities.begin(), activities.end(), std::nullopt);
         // A later seat or record of the same participant replaces an earlier one; a checked
         // snapshot names nobody twice in a round. Participants without an enrolment are dropped.
         auto put = [&](ParticipantId participant, Activity<R> activity) {
@@ -92,10 +90,8 @@ Result<DerivedState<R>, StateError> derive(const snapshot::TournamentSnapshot<R>
         }
         for (const auto& participation : record.participations())
             put(participation.participant, history::Participation{participation.kind, participation.points});
-        for (std::size_t at = 0; at < histories.size(); ++at) {
-            if (activities[at]) histories[at].push_back(RoundEntry<R>{std::move(*activities[at]), record.round()});
-            else histories[at].push_back(RoundEntry<R>{history::NoRecord{}, record.round()});
-        }
+        for (std::size_t at = 0; at < histories.size(); ++at)
+            histories[at].push_back(RoundEntry<R>{std::exchange(activities[at], history::NoRecord{}), record.round()});
     }
 
     std::vector<ParticipantState<R>> participants;
