@@ -42,8 +42,15 @@ Result<DerivedState<R>, StateError> derive(const snapshot::TournamentSnapshot<R>
     std::vector<std::vector<RoundEntry<R>>> histories(enrolled.size());
     for (auto& entries : histories) entries.reserve(derived);
 
-    // Each pair's meetings, appended in the order they happened.
-    std::map<Pair, std::vector<Meeting<R>>> meetings;
+    // Every meeting in the order it happened, with its pair; grouped by pair below.
+    std::vector<Pair> pairs;
+    std::vector<Meeting<R>> met;
+    std::size_t seat_pairs = 0;
+    for (std::size_t k = 0; k < derived; ++k)
+        for (const auto& encounter : rounds[k].encounters())
+            seat_pairs += encounter.seats().size() * (encounter.seats().size() - 1) / 2;
+    pairs.reserve(seat_pairs);
+    met.reserve(seat_pairs);
 
     std::vector<Activity<R>> activities(enrolled.size(), history::NoRecord{});
     for (std::size_t k = 0; k < derived; ++k) {
@@ -67,7 +74,8 @@ Result<DerivedState<R>, StateError> derive(const snapshot::TournamentSnapshot<R>
                     const bool in_order = seats[i].participant < seats[j].participant;
                     const std::size_t lower = in_order ? i : j;
                     const std::size_t higher = in_order ? j : i;
-                    meetings[Pair{seats[lower].participant, seats[higher].participant}].push_back(Meeting<R>{
+                    pairs.push_back(Pair{seats[lower].participant, seats[higher].participant});
+                    met.push_back(Meeting<R>{
                         {outcome_of(lower), seats[lower].participant, seats[lower].role},
                         {outcome_of(higher), seats[higher].participant, seats[higher].role},
                         encounter.id(),
@@ -92,6 +100,18 @@ Result<DerivedState<R>, StateError> derive(const snapshot::TournamentSnapshot<R>
             put(participation.participant, history::Participation{participation.kind, participation.points});
         for (std::size_t at = 0; at < histories.size(); ++at)
             histories[at].push_back(RoundEntry<R>{std::exchange(activities[at], history::NoRecord{}), record.round()});
+    }
+
+    // Grouped by pair, each pair's meetings staying in the order they happened: the positions
+    // are sorted stably by pair, then the map is filled in key order, each insertion at its end.
+    std::vector<std::size_t> order(met.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return pairs[a] < pairs[b]; });
+    std::map<Pair, std::vector<Meeting<R>>> meetings;
+    for (std::size_t i : order) {
+        if (meetings.empty() || meetings.rbegin()->first != pairs[i])
+            meetings.emplace_hint(meetings.end(), pairs[i], std::vector<Meeting<R>>{});
+        meetings.rbegin()->second.push_back(std::move(met[i]));
     }
 
     std::vector<ParticipantState<R>> participants;
