@@ -23,9 +23,9 @@
 
 #include "quorvane_core/chess/snapshot.hpp"
 #include "quorvane_core/diagnostics/ambiguity.hpp"
-#include "quorvane_core/diagnostics/canonical.hpp"
 #include "quorvane_core/diagnostics/trace/sink.hpp"
 #include "quorvane_core/domain/ids.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
 #include "quorvane_core/evaluation/comparator.hpp"
 #include "quorvane_core/evaluation/measure.hpp"
 #include "quorvane_core/procedures/candidates.hpp"
@@ -42,7 +42,7 @@ using namespace quorvane_core;
 using chess::colour::ChessColour;
 using diagnostics::ambiguity::Summary;
 using diagnostics::ambiguity::SummaryItem;
-using diagnostics::canonical::CanonicalWriter;
+using encoding::canonical::CanonicalWriter;
 using diagnostics::trace::context::TraceContext;
 using diagnostics::trace::level::PayloadKind;
 using diagnostics::trace::level::TraceLevel;

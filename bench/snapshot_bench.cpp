@@ -17,11 +17,11 @@
 #include "quorvane_core/chess/colour.hpp"
 #include "quorvane_core/chess/result.hpp"
 #include "quorvane_core/chess/snapshot.hpp"
-#include "quorvane_core/diagnostics/canonical.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/participation.hpp"
 #include "quorvane_core/domain/points.hpp"
 #include "quorvane_core/domain/round.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
 #include "quorvane_core/rules/ruleset.hpp"
 #include "quorvane_core/state/derive.hpp"
 #include "quorvane_core/state/snapshot.hpp"
@@ -113,8 +113,8 @@ void DeriveEveryParticipant(benchmark::State& state) {
 
 void DigestSnapshot(benchmark::State& state) {
     const Snapshot snapshot = snapshot_of(tournament(static_cast<std::uint64_t>(state.range(0))));
-    for (auto _ : state) benchmark::DoNotOptimize(diagnostics::canonical::CandidateDigest::of(snapshot));
-    diagnostics::canonical::CanonicalWriter writer;
+    for (auto _ : state) benchmark::DoNotOptimize(encoding::canonical::CandidateDigest::of(snapshot));
+    encoding::canonical::CanonicalWriter writer;
     snapshot.encode(writer);
     state.SetComplexityN(state.range(0));
     state.counters["bytes"] = static_cast<double>(writer.view().size());

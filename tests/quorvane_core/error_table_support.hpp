@@ -12,8 +12,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "quorvane_core/arguments.hpp"
-#include "quorvane_core/display.hpp"
+#include "quorvane_core/base/arguments.hpp"
+#include "quorvane_core/base/display.hpp"
 
 namespace quorvane_core::testing_support {
 

@@ -6,7 +6,7 @@
 #include <compare>
 #include <cstdint>
 
-#include "quorvane_core/diagnostics/canonical.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
 
 namespace quorvane_core::chess::colour {
 
@@ -21,7 +21,7 @@ public:
     constexpr ChessColour opposite() const { return ChessColour(value_ == Value::White ? Value::Black : Value::White); }
 
     /// One byte: 0 White, 1 Black.
-    void encode(diagnostics::canonical::CanonicalWriter& writer) const {
+    void encode(encoding::canonical::CanonicalWriter& writer) const {
         writer.u8(static_cast<std::uint8_t>(value_));
     }
 

@@ -5,13 +5,13 @@
 
 #include <cstdint>
 
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/chess/colour.hpp"
 #include "quorvane_core/domain/encounter.hpp"
 #include "quorvane_core/domain/error.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/points.hpp"
 #include "quorvane_core/domain/result.hpp"
-#include "quorvane_core/result.hpp"
 
 namespace quorvane_core::chess::result {
 

@@ -16,20 +16,20 @@
 #include <variant>
 #include <vector>
 
-#include "quorvane_core/diagnostics/canonical.hpp"
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/diagnostics/determinacy.hpp"
 #include "quorvane_core/diagnostics/error.hpp"
 #include "quorvane_core/diagnostics/trace/context.hpp"
 #include "quorvane_core/domain/ids.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
 #include "quorvane_core/procedures/decision.hpp"
 #include "quorvane_core/procedures/outcome.hpp"
-#include "quorvane_core/result.hpp"
 #include "quorvane_core/rules/config/access.hpp"
 
 namespace quorvane_core::diagnostics::ambiguity {
 
-using canonical::CandidateDigest;
-using canonical::CanonicalEncode;
+using encoding::canonical::CandidateDigest;
+using encoding::canonical::CanonicalEncode;
 using determinacy::ImplementationSelection;
 using domain::ids::ParticipantId;
 using error::DiagnosticsError;

@@ -12,17 +12,17 @@
 #include <variant>
 #include <vector>
 
-#include "quorvane_core/diagnostics/canonical.hpp"
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/diagnostics/tiebreak_policy.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
 #include "quorvane_core/procedures/decision.hpp"
 #include "quorvane_core/procedures/error.hpp"
 #include "quorvane_core/procedures/relaxation_profile.hpp"
-#include "quorvane_core/result.hpp"
 #include "quorvane_core/rules/config/parameter.hpp"
 
 namespace quorvane_core::diagnostics::determinacy {
 
-using canonical::CandidateDigest;
+using encoding::canonical::CandidateDigest;
 using procedures::decision::DecisionId;
 using procedures::error::DecisionError;
 using procedures::relaxation_profile::RelaxationProfile;

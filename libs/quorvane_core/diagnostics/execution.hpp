@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "quorvane_core/diagnostics/ambiguity.hpp"
-#include "quorvane_core/diagnostics/canonical.hpp"
 #include "quorvane_core/diagnostics/determinacy.hpp"
 #include "quorvane_core/diagnostics/tiebreak_policy.hpp"
 #include "quorvane_core/diagnostics/trace/sink.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
 #include "quorvane_core/rules/versions.hpp"
 
 namespace quorvane_core::diagnostics::execution {
 
 using ambiguity::AmbiguityReport;
-using canonical::CandidateDigest;
+using encoding::canonical::CandidateDigest;
 using determinacy::Determinacy;
 using rules::versions::EngineBuildVersion;
 using tiebreak_policy::TiebreakPolicy;

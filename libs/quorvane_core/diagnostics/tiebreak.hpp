@@ -9,18 +9,18 @@
 #include <utility>
 #include <vector>
 
-#include "quorvane_core/diagnostics/canonical.hpp"
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/diagnostics/determinacy.hpp"
 #include "quorvane_core/diagnostics/tiebreak_policy.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
 #include "quorvane_core/procedures/decision.hpp"
 #include "quorvane_core/procedures/error.hpp"
 #include "quorvane_core/procedures/outcome.hpp"
-#include "quorvane_core/result.hpp"
 
 namespace quorvane_core::diagnostics::tiebreak {
 
-using canonical::CandidateDigest;
-using canonical::CanonicalEncode;
+using encoding::canonical::CandidateDigest;
+using encoding::canonical::CanonicalEncode;
 using determinacy::Determinacy;
 using determinacy::ImplementationSelection;
 using procedures::decision::DecisionId;

@@ -13,24 +13,24 @@
 #include <utility>
 #include <vector>
 
-#include "quorvane_core/defect.hpp"
-#include "quorvane_core/diagnostics/canonical.hpp"
+#include "quorvane_core/base/defect.hpp"
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/domain/detail/encounter_checks.hpp"
 #include "quorvane_core/domain/error.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/result.hpp"
-#include "quorvane_core/result.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
 
 namespace quorvane_core::domain::encounter {
 
-using diagnostics::canonical::CanonicalWriter;
+using encoding::canonical::CanonicalWriter;
 using ids::EncounterId;
 using ids::ParticipantId;
 using result::ParticipantOutcome;
 
 /// What a role type offers: a total order (seats sort by it) and a canonical encoding.
 template <class R>
-concept Role = std::copyable<R> && std::totally_ordered<R> && diagnostics::canonical::CanonicalEncode<R>;
+concept Role = std::copyable<R> && std::totally_ordered<R> && encoding::canonical::CanonicalEncode<R>;
 
 template <Role R>
 struct Seat {

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "quorvane_core/display.hpp"
+#include "quorvane_core/base/display.hpp"
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/domain/detail/positive_number.hpp"
 #include "quorvane_core/domain/error.hpp"
-#include "quorvane_core/result.hpp"
 
 namespace quorvane_core::domain::ids {
 

@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <optional>
 
-#include "quorvane_core/diagnostics/canonical.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/points.hpp"
 #include "quorvane_core/domain/result.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
 
 namespace quorvane_core::domain::participation {
 
-using diagnostics::canonical::CanonicalWriter;
+using encoding::canonical::CanonicalWriter;
 
 /// In this order: PairingAllocatedBye, RequestedBye, Absence, NotYetEntered, Withdrawn,
 /// Other(code).

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "quorvane_core/diagnostics/canonical.hpp"
-#include "quorvane_core/display.hpp"
+#include "quorvane_core/base/display.hpp"
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/domain/error.hpp"
-#include "quorvane_core/result.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
 
 namespace quorvane_core::domain::points {
 
@@ -43,7 +43,7 @@ public:
 
     /// The numerator as i64, then the denominator as u64. Lowest terms make equal values give
     /// equal bytes.
-    void encode(diagnostics::canonical::CanonicalWriter& writer) const {
+    void encode(encoding::canonical::CanonicalWriter& writer) const {
         writer.i64(numerator_).u64(denominator_);
     }
 

@@ -10,14 +10,14 @@
 #include <string>
 #include <string_view>
 
-#include "quorvane_core/diagnostics/canonical.hpp"
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/domain/error.hpp"
 #include "quorvane_core/domain/points.hpp"
-#include "quorvane_core/result.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
 
 namespace quorvane_core::domain::result {
 
-using diagnostics::canonical::CanonicalWriter;
+using encoding::canonical::CanonicalWriter;
 using points::Points;
 
 /// Whether the text has the form of a code: 1 to 64 bytes of a-z, 0-9, '_', '.', ':' and '-'.

@@ -9,10 +9,10 @@
 #include <variant>
 #include <vector>
 
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/evaluation/criterion.hpp"
 #include "quorvane_core/evaluation/error.hpp"
 #include "quorvane_core/evaluation/measure.hpp"
-#include "quorvane_core/result.hpp"
 
 namespace quorvane_core::evaluation::comparator {
 

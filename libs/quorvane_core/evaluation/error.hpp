@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-#include "quorvane_core/error_cases.hpp"
+#include "quorvane_core/base/error_cases.hpp"
 #include "quorvane_core/evaluation/criterion.hpp"
 #include "quorvane_core/evaluation/kind.hpp"
 

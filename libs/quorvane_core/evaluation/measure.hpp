@@ -12,10 +12,10 @@
 #include <variant>
 #include <vector>
 
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/domain/points.hpp"
 #include "quorvane_core/evaluation/error.hpp"
 #include "quorvane_core/evaluation/kind.hpp"
-#include "quorvane_core/result.hpp"
 
 namespace quorvane_core::evaluation::measure {
 

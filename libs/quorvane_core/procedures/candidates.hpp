@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/diagnostics/trace/context.hpp"
 #include "quorvane_core/diagnostics/trace/payload.hpp"
 #include "quorvane_core/diagnostics/trace/sink.hpp"

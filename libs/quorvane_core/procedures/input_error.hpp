@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "quorvane_core/arguments.hpp"
+#include "quorvane_core/base/arguments.hpp"
 #include "quorvane_core/domain/error.hpp"
 
 namespace quorvane_core::procedures::input_error {

@@ -10,14 +10,14 @@
 #include <variant>
 #include <vector>
 
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/diagnostics/determinacy.hpp"
 #include "quorvane_core/procedures/decision.hpp"
 #include "quorvane_core/procedures/error.hpp"
 #include "quorvane_core/procedures/missing.hpp"
 #include "quorvane_core/procedures/procedure.hpp"
 #include "quorvane_core/procedures/relaxation_profile.hpp"
-#include "quorvane_core/result.hpp"
 #include "quorvane_core/rules/config/access.hpp"
 
 namespace quorvane_core::procedures::outcome {

@@ -14,15 +14,16 @@
 #include <variant>
 #include <vector>
 
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/diagnostics/ambiguity.hpp"
-#include "quorvane_core/diagnostics/canonical.hpp"
 #include "quorvane_core/diagnostics/determinacy.hpp"
 #include "quorvane_core/diagnostics/tiebreak.hpp"
 #include "quorvane_core/diagnostics/trace/context.hpp"
 #include "quorvane_core/diagnostics/trace/payload.hpp"
 #include "quorvane_core/diagnostics/trace/sink.hpp"
 #include "quorvane_core/domain/round.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
 #include "quorvane_core/procedures/decision.hpp"
 #include "quorvane_core/procedures/error.hpp"
 #include "quorvane_core/procedures/input_error.hpp"
@@ -30,12 +31,11 @@
 #include "quorvane_core/procedures/outcome.hpp"
 #include "quorvane_core/procedures/policy.hpp"
 #include "quorvane_core/procedures/procedure.hpp"
+#include "quorvane_core/procedures/relaxation.hpp"
 #include "quorvane_core/procedures/scheduling_error.hpp"
-#include "quorvane_core/result.hpp"
 #include "quorvane_core/rules/config/access.hpp"
 #include "quorvane_core/rules/config/configuration.hpp"
 #include "quorvane_core/rules/config/schema.hpp"
-#include "quorvane_core/systems/swiss/common/relaxation.hpp"
 
 namespace quorvane_core::procedures::pipeline {
 
@@ -43,7 +43,7 @@ using decision::DecisionId;
 using decision::RuleReference;
 using diagnostics::ambiguity::AmbiguityReport;
 using diagnostics::ambiguity::SummarizeCandidate;
-using diagnostics::canonical::CanonicalEncode;
+using encoding::canonical::CanonicalEncode;
 using diagnostics::determinacy::Determinacy;
 using diagnostics::error::DiagnosticsError;
 using diagnostics::trace::context::TraceContext;
@@ -62,8 +62,8 @@ using rules::config::access::ReadLog;
 using rules::config::configuration::TournamentConfiguration;
 using rules::config::schema::ConfigurationSchema;
 using scheduling_error::SchedulingError;
-using systems::swiss::common::relaxation::RelaxationRefusal;
-using systems::swiss::common::relaxation::RoundRelaxation;
+using procedures::relaxation::RelaxationRefusal;
+using procedures::relaxation::RoundRelaxation;
 
 /// Why a decision stopped the round.
 class StopReason {

@@ -16,8 +16,8 @@
 #include "quorvane_core/procedures/decision.hpp"
 #include "quorvane_core/procedures/input_error.hpp"
 #include "quorvane_core/procedures/missing.hpp"
+#include "quorvane_core/procedures/relaxation.hpp"
 #include "quorvane_core/rules/versions.hpp"
-#include "quorvane_core/systems/swiss/common/relaxation.hpp"
 
 namespace quorvane_core::procedures::result {
 
@@ -29,8 +29,8 @@ using domain::round::RoundNumber;
 using input_error::InputError;
 using missing::MissingSet;
 using rules::versions::EngineBuildVersion;
-using systems::swiss::common::relaxation::RelaxationRefusal;
-using systems::swiss::common::relaxation::RoundRelaxation;
+using procedures::relaxation::RelaxationRefusal;
+using procedures::relaxation::RoundRelaxation;
 
 /// The one ruleset the engine pairs under.
 inline constexpr std::string_view kFideDutchRuleset = "fide:dutch:2026-02-01";

@@ -14,18 +14,18 @@
 #include <variant>
 #include <vector>
 
-#include "quorvane_core/diagnostics/canonical.hpp"
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/diagnostics/determinacy.hpp"
 #include "quorvane_core/diagnostics/error.hpp"
 #include "quorvane_core/diagnostics/execution.hpp"
 #include "quorvane_core/diagnostics/fingerprint.hpp"
 #include "quorvane_core/diagnostics/trace/sink.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
 #include "quorvane_core/procedures/input_error.hpp"
 #include "quorvane_core/procedures/pipeline.hpp"
 #include "quorvane_core/procedures/policy.hpp"
 #include "quorvane_core/procedures/result.hpp"
 #include "quorvane_core/procedures/scheduling_error.hpp"
-#include "quorvane_core/result.hpp"
 #include "quorvane_core/rules/versions.hpp"
 #include "quorvane_core/state/snapshot.hpp"
 
@@ -170,7 +170,7 @@ Result<ScheduleResult<typename System::Pairing>, SchedulingError> SchedulingEngi
                                      policy.tiebreak,
                                      build_,
                                      diagnostics::fingerprint::ConfigurationFingerprint::of(snapshot.configuration()),
-                                     diagnostics::canonical::CandidateDigest::of(snapshot)};
+                                     encoding::canonical::CandidateDigest::of(snapshot)};
     if (memory) diagnostics = std::move(diagnostics).with_trace(std::move(*memory).finish());
     scheduled.diagnostics = std::move(diagnostics);
     return scheduled;

@@ -10,9 +10,9 @@
 #include <variant>
 #include <vector>
 
-#include "quorvane_core/arguments.hpp"
+#include "quorvane_core/base/arguments.hpp"
+#include "quorvane_core/base/error_cases.hpp"
 #include "quorvane_core/diagnostics/error.hpp"
-#include "quorvane_core/error_cases.hpp"
 #include "quorvane_core/procedures/decision.hpp"
 #include "quorvane_core/procedures/error.hpp"
 

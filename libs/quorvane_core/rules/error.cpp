@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
 
 namespace quorvane_core::rules::error {
 

@@ -13,7 +13,7 @@
 #include <typeinfo>
 #include <utility>
 
-#include "quorvane_core/result.hpp"
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/rules/error.hpp"
 #include "quorvane_core/rules/ruleset.hpp"
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "quorvane_core/base/static_text.hpp"
 #include "quorvane_core/rules/config/parameter.hpp"
 #include "quorvane_core/rules/config/schema.hpp"
-#include "quorvane_core/static_text.hpp"
 
 namespace quorvane_core::rules::ruleset {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "quorvane_core/display.hpp"
-#include "quorvane_core/result.hpp"
+#include "quorvane_core/base/display.hpp"
+#include "quorvane_core/base/result.hpp"
+#include "quorvane_core/base/static_text.hpp"
 #include "quorvane_core/rules/error.hpp"
-#include "quorvane_core/static_text.hpp"
 
 namespace quorvane_core::rules::versions {
 

@@ -15,12 +15,12 @@
 #include <variant>
 #include <vector>
 
-#include "quorvane_core/arguments.hpp"
+#include "quorvane_core/base/arguments.hpp"
+#include "quorvane_core/base/error_cases.hpp"
 #include "quorvane_core/domain/encounter.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/participation.hpp"
 #include "quorvane_core/domain/round.hpp"
-#include "quorvane_core/error_cases.hpp"
 #include "quorvane_core/rules/ruleset.hpp"
 
 namespace quorvane_core::state::snapshot {

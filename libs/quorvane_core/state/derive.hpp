@@ -14,12 +14,12 @@
 #include <variant>
 #include <vector>
 
-#include "quorvane_core/arguments.hpp"
+#include "quorvane_core/base/arguments.hpp"
+#include "quorvane_core/base/error_cases.hpp"
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/domain/encounter.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/round.hpp"
-#include "quorvane_core/error_cases.hpp"
-#include "quorvane_core/result.hpp"
 #include "quorvane_core/state/history.hpp"
 #include "quorvane_core/state/participant_state.hpp"
 #include "quorvane_core/state/snapshot.hpp"

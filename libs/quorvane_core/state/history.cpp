@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
 
 namespace quorvane_core::state::history {
 

@@ -17,21 +17,21 @@
 #include <utility>
 #include <vector>
 
-#include "quorvane_core/defect.hpp"
-#include "quorvane_core/diagnostics/canonical.hpp"
+#include "quorvane_core/base/defect.hpp"
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/domain/encounter.hpp"
 #include "quorvane_core/domain/error.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/participation.hpp"
 #include "quorvane_core/domain/round.hpp"
-#include "quorvane_core/result.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
 #include "quorvane_core/rules/config/configuration.hpp"
 #include "quorvane_core/rules/ruleset.hpp"
 #include "quorvane_core/state/consistency.hpp"
 
 namespace quorvane_core::state::snapshot {
 
-using diagnostics::canonical::CanonicalWriter;
+using encoding::canonical::CanonicalWriter;
 using domain::encounter::Encounter;
 using domain::encounter::Role;
 using domain::ids::PairingNumber;

@@ -131,7 +131,7 @@ TEST(AmbiguityReport, RefusesOutcomesThatAreNoAmbiguity) {
 struct Labelled {
     std::uint64_t label;
     std::uint64_t white;
-    void encode(canonical::CanonicalWriter& writer) const { writer.tag("test.labelled").u64(white); }
+    void encode(encoding::canonical::CanonicalWriter& writer) const { writer.tag("test.labelled").u64(white); }
     Summary summarize() const { return {SummaryItem::Bye{pid(label)}}; }
     bool operator==(const Labelled&) const = default;
 };

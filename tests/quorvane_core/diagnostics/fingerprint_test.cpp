@@ -5,17 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include "quorvane_core/diagnostics/canonical_support.hpp"
+#include "quorvane_core/encoding/canonical_support.hpp"
 #include "quorvane_core/rules/config/config_support.hpp"
 
 namespace quorvane_core::diagnostics::fingerprint {
 namespace {
 
-using canonical::testing::Bytes;
-using canonical::testing::cat;
-using canonical::testing::count;
-using canonical::testing::encoded;
-using canonical::testing::text;
+using encoding::canonical::testing::Bytes;
+using encoding::canonical::testing::cat;
+using encoding::canonical::testing::count;
+using encoding::canonical::testing::encoded;
+using encoding::canonical::testing::text;
 using rules::config::configuration::RandomEvent;
 using rules::config::configuration::RandomMethod;
 using rules::config::configuration::TournamentConfiguration;
@@ -117,7 +117,7 @@ TEST(ConfigurationFingerprintOf, ChangesWithTheSourceOfAValue) {
     EXPECT_NE(ConfigurationFingerprint::of(tournament), ConfigurationFingerprint::of(organizer));
 
     Bytes prefixed = cat({{1}, encoded(tournament)});
-    EXPECT_EQ(ConfigurationFingerprint::of(tournament), canonical::CandidateDigest::of_bytes(prefixed));
+    EXPECT_EQ(ConfigurationFingerprint::of(tournament), encoding::canonical::CandidateDigest::of_bytes(prefixed));
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ determinacy::DeterminingInputs white_configured() {
 struct Labelled {
     std::uint64_t label;
     std::uint64_t value;
-    void encode(canonical::CanonicalWriter& writer) const { writer.tag("test.labelled").u64(value); }
+    void encode(encoding::canonical::CanonicalWriter& writer) const { writer.tag("test.labelled").u64(value); }
     bool operator==(const Labelled&) const = default;
 };
 

@@ -7,25 +7,25 @@
 
 #include "quorvane_core/chess/colour.hpp"
 #include "quorvane_core/chess/result.hpp"
-#include "quorvane_core/diagnostics/canonical.hpp"
-#include "quorvane_core/diagnostics/canonical_support.hpp"
 #include "quorvane_core/domain/encounter.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/participation.hpp"
 #include "quorvane_core/domain/points.hpp"
 #include "quorvane_core/domain/result.hpp"
 #include "quorvane_core/domain/round.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
+#include "quorvane_core/encoding/canonical_support.hpp"
 
 namespace quorvane_core::domain {
 namespace {
 
 using chess::colour::ChessColour;
-using diagnostics::canonical::CandidateDigest;
-using diagnostics::canonical::CanonicalWriter;
-using diagnostics::canonical::testing::Bytes;
-using diagnostics::canonical::testing::cat;
-using diagnostics::canonical::testing::encoded;
-using diagnostics::canonical::testing::text;
+using encoding::canonical::CandidateDigest;
+using encoding::canonical::CanonicalWriter;
+using encoding::canonical::testing::Bytes;
+using encoding::canonical::testing::cat;
+using encoding::canonical::testing::encoded;
+using encoding::canonical::testing::text;
 using points::Points;
 using result::NominalOutcome;
 using result::ParticipantOutcome;

@@ -60,7 +60,7 @@ const TournamentConfiguration& empty_configuration() {
 
 ParticipantId pid(std::uint64_t id) { return ParticipantId::make(id).value(); }
 
-void Pair::encode(diagnostics::canonical::CanonicalWriter& writer) const {
+void Pair::encode(encoding::canonical::CanonicalWriter& writer) const {
     writer.tag("test.pair").u64(white).u64(black);
 }
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "quorvane_core/diagnostics/ambiguity.hpp"
-#include "quorvane_core/diagnostics/canonical.hpp"
 #include "quorvane_core/diagnostics/trace/sink.hpp"
 #include "quorvane_core/domain/ids.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
 #include "quorvane_core/procedures/decision.hpp"
 #include "quorvane_core/procedures/policy.hpp"
 #include "quorvane_core/procedures/procedure.hpp"
@@ -56,7 +56,7 @@ struct Pair {
     std::uint64_t white;
     std::uint64_t black;
 
-    void encode(diagnostics::canonical::CanonicalWriter& writer) const;
+    void encode(encoding::canonical::CanonicalWriter& writer) const;
     diagnostics::ambiguity::Summary summarize() const;
     bool operator==(const Pair&) const = default;
 };

@@ -17,9 +17,9 @@ using missing::MissingValue;
 using policy::MissingParametersPolicy;
 using procedure::ProcedureResult;
 using rules::config::parameter::ScopeKey;
-using systems::swiss::common::relaxation::Departure;
-using systems::swiss::common::relaxation::Departures;
-using systems::swiss::common::relaxation::RepeatedGame;
+using procedures::relaxation::Departure;
+using procedures::relaxation::Departures;
+using procedures::relaxation::RepeatedGame;
 
 using Result = ProcedureResult<Pair>;
 
@@ -151,8 +151,8 @@ TEST(ExecutionDecide, EquivalentCandidatesAreSettledByTheTieBreakAndReported) {
     std::vector<Pair> candidates = {{1, 2}, {2, 1}};
     auto decided = h.decide(ColourProcedure{{}, Result::candidates(candidates)});
     ASSERT_TRUE(decided.ok());
-    auto d12 = diagnostics::canonical::CandidateDigest::of(Pair{1, 2});
-    auto d21 = diagnostics::canonical::CandidateDigest::of(Pair{2, 1});
+    auto d12 = encoding::canonical::CandidateDigest::of(Pair{1, 2});
+    auto d21 = encoding::canonical::CandidateDigest::of(Pair{2, 1});
     EXPECT_EQ(decided.value(), d12 < d21 ? (Pair{1, 2}) : (Pair{2, 1}));
 
     // Undetermined event, selection event, made event: the decision is recorded last.

@@ -22,11 +22,11 @@ using diagnostics::trace::context::TraceContext;
 using pipeline::Interrupt;
 using pipeline::StopReason;
 using procedure::ProcedureResult;
-using systems::swiss::common::relaxation::Departure;
-using systems::swiss::common::relaxation::Departures;
-using systems::swiss::common::relaxation::RelaxationRefusal;
-using systems::swiss::common::relaxation::RepeatedGame;
-using systems::swiss::common::relaxation::RoundRelaxation;
+using procedures::relaxation::Departure;
+using procedures::relaxation::Departures;
+using procedures::relaxation::RelaxationRefusal;
+using procedures::relaxation::RepeatedGame;
+using procedures::relaxation::RoundRelaxation;
 
 using Result = ProcedureResult<Pair>;
 using decision::RuleReference;
@@ -174,7 +174,7 @@ TEST(SchedulingEngine, DiagnosticsWithAndWithoutTrace) {
     EXPECT_TRUE(plain.ambiguities.empty());
     EXPECT_EQ(plain.ruleset, "fide:dutch:2026-02-01");
     EXPECT_EQ(plain.engine_build, build_version());
-    EXPECT_EQ(plain.snapshot_digest, diagnostics::canonical::CandidateDigest::of(snapshot));
+    EXPECT_EQ(plain.snapshot_digest, encoding::canonical::CandidateDigest::of(snapshot));
     EXPECT_EQ(plain.configuration_fingerprint,
               diagnostics::fingerprint::ConfigurationFingerprint::of(snapshot.configuration()));
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "quorvane_core/diagnostics/canonical.hpp"
-#include "quorvane_core/diagnostics/canonical_support.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
+#include "quorvane_core/encoding/canonical_support.hpp"
 #include "quorvane_core/rules/config/configuration.hpp"
 #include "quorvane_core/state/snapshot.hpp"
 #include "quorvane_core/state/snapshot_support.hpp"
@@ -16,12 +16,12 @@ namespace quorvane_core::state::snapshot {
 namespace {
 
 using namespace testing_support;
-using diagnostics::canonical::CandidateDigest;
-using diagnostics::canonical::testing::Bytes;
-using diagnostics::canonical::testing::cat;
-using diagnostics::canonical::testing::count;
-using diagnostics::canonical::testing::encoded;
-using diagnostics::canonical::testing::text;
+using encoding::canonical::CandidateDigest;
+using encoding::canonical::testing::Bytes;
+using encoding::canonical::testing::cat;
+using encoding::canonical::testing::count;
+using encoding::canonical::testing::encoded;
+using encoding::canonical::testing::text;
 using domain::participation::ParticipationKind;
 using rules::config::parameter::ParameterId;
 using rules::config::parameter::ParameterValue;

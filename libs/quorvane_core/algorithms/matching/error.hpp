@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-#include "quorvane_core/error_cases.hpp"
+#include "quorvane_core/base/error_cases.hpp"
 
 namespace quorvane_core::algorithms::matching::error {
 

@@ -13,7 +13,7 @@
 #include "quorvane_core/algorithms/matching/error.hpp"
 #include "quorvane_core/algorithms/matching/graph.hpp"
 #include "quorvane_core/algorithms/matching/weighted.hpp"
-#include "quorvane_core/result.hpp"
+#include "quorvane_core/base/result.hpp"
 
 namespace quorvane_core::algorithms::matching::feasibility {
 

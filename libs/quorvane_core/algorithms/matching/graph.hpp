@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "quorvane_core/algorithms/matching/error.hpp"
-#include "quorvane_core/result.hpp"
+#include "quorvane_core/base/result.hpp"
 
 namespace quorvane_core::algorithms::matching::graph {
 

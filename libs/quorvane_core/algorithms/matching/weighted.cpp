@@ -8,7 +8,7 @@
 
 #include "quorvane_core/algorithms/matching/graph.hpp"
 #include "quorvane_core/algorithms/matching/weighted_solver.hpp"
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
 
 namespace quorvane_core::algorithms::matching::weighted {
 

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/diagnostics/determinacy.hpp"
 #include "quorvane_core/diagnostics/trace/detail/variant_index.hpp"
 #include "quorvane_core/diagnostics/trace/level.hpp"
@@ -19,9 +20,8 @@
 #include "quorvane_core/evaluation/measure.hpp"
 #include "quorvane_core/procedures/decision.hpp"
 #include "quorvane_core/procedures/missing.hpp"
+#include "quorvane_core/procedures/relaxation.hpp"
 #include "quorvane_core/procedures/relaxation_profile.hpp"
-#include "quorvane_core/result.hpp"
-#include "quorvane_core/systems/swiss/common/relaxation.hpp"
 
 namespace quorvane_core::diagnostics::trace::payload {
 
@@ -216,9 +216,9 @@ private:
 
 /// Kind 15: a round paired under relaxation (C.04.3 Art. 1.9.3).
 struct RelaxationApplied {
-    systems::swiss::common::relaxation::DepartureMeasure least;
+    procedures::relaxation::DepartureMeasure least;
     procedures::relaxation_profile::RelaxationProfile profile;
-    std::vector<systems::swiss::common::relaxation::Departure> departures;
+    std::vector<procedures::relaxation::Departure> departures;
     bool operator==(const RelaxationApplied&) const = default;
 };
 

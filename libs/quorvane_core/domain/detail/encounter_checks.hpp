@@ -5,10 +5,10 @@
 #include <span>
 #include <vector>
 
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/domain/error.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/result.hpp"
-#include "quorvane_core/result.hpp"
 
 namespace quorvane_core::domain::detail {
 

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "quorvane_core/diagnostics/canonical.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
 
 namespace quorvane_core::domain::detail {
 
@@ -24,7 +24,7 @@ public:
     /// The bare decimal number.
     std::string display() const { return fmt::format("{}", value_); }
     /// Big-endian in its own width: 8 bytes for identifiers, 4 for round and pairing numbers.
-    void encode(diagnostics::canonical::CanonicalWriter& writer) const {
+    void encode(encoding::canonical::CanonicalWriter& writer) const {
         if constexpr (sizeof(Rep) == 8) writer.u64(value_);
         else writer.u32(value_);
     }

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "quorvane_core/defect.hpp"
-#include "quorvane_core/result.hpp"
+#include "quorvane_core/base/defect.hpp"
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/rules/config/configuration.hpp"
 #include "quorvane_core/rules/config/error.hpp"
 #include "quorvane_core/rules/config/parameter.hpp"

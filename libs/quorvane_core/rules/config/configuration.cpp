@@ -3,10 +3,28 @@
 #include <ranges>
 #include <vector>
 
-#include "quorvane_core/diagnostics/fingerprint.hpp"
 #include "quorvane_core/domain/result.hpp"
 
 namespace quorvane_core::rules::config::configuration {
+namespace {
+
+/// One entry of a configuration's values as the configuration encoding writes it, borrowed from
+/// the map entry.
+struct ValueEntry {
+    const ParameterId& parameter;
+    const ScopeKey& at;
+    const ConfiguredValue& value;
+
+    /// The identifier (text), the scope key, the value, then the source's name as text.
+    void encode(encoding::canonical::CanonicalWriter& writer) const {
+        writer.str(parameter.text());
+        at.encode(writer);
+        value.value.encode(writer);
+        writer.str(parameter::name(value.source));
+    }
+};
+
+}  // namespace
 
 Result<RandomMethod, ConfigurationError> RandomMethod::make(std::string_view text) {
     // A method has the form of a result code.
@@ -14,7 +32,7 @@ Result<RandomMethod, ConfigurationError> RandomMethod::make(std::string_view tex
     return RandomMethod(std::string(text));
 }
 
-void RandomEvent::encode(diagnostics::canonical::CanonicalWriter& writer) const {
+void RandomEvent::encode(encoding::canonical::CanonicalWriter& writer) const {
     writer.str(parameter.text());
     at.encode(writer);
     value.encode(writer);
@@ -36,9 +54,9 @@ std::optional<ConfiguredValue> TournamentConfiguration::value(ParameterId parame
     return found->second;
 }
 
-void TournamentConfiguration::encode(diagnostics::canonical::CanonicalWriter& writer) const {
+void TournamentConfiguration::encode(encoding::canonical::CanonicalWriter& writer) const {
     writer.tag("quorvane.configuration");
-    std::vector<diagnostics::fingerprint::ValueEntry> entries;
+    std::vector<ValueEntry> entries;
     entries.reserve(values_.size());
     for (const auto& [key, configured] : values_) entries.push_back({key.first, key.second, configured});
     writer.set(entries);

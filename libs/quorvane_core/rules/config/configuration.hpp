@@ -11,9 +11,9 @@
 #include <string_view>
 #include <utility>
 
-#include "quorvane_core/diagnostics/canonical.hpp"
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/domain/round.hpp"
-#include "quorvane_core/result.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
 #include "quorvane_core/rules/config/error.hpp"
 #include "quorvane_core/rules/config/parameter.hpp"
 
@@ -59,7 +59,7 @@ struct RandomEvent {
 
     /// The parameter (text), the key, the value, the method (text), then u8 0 (drawn before a
     /// round) and the round (u32).
-    void encode(diagnostics::canonical::CanonicalWriter& writer) const;
+    void encode(encoding::canonical::CanonicalWriter& writer) const;
     bool operator==(const RandomEvent&) const = default;
 };
 
@@ -97,7 +97,7 @@ public:
     const std::map<ConfigurationKey, RandomEvent>& random_events() const { return random_events_; }
 
     /// The tag "quorvane.configuration", the set of value entries, the set of random events.
-    void encode(diagnostics::canonical::CanonicalWriter& writer) const;
+    void encode(encoding::canonical::CanonicalWriter& writer) const;
 
     bool operator==(const TournamentConfiguration&) const = default;
 

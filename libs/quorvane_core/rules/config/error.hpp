@@ -8,8 +8,8 @@
 #include <variant>
 #include <vector>
 
-#include "quorvane_core/arguments.hpp"
-#include "quorvane_core/error_cases.hpp"
+#include "quorvane_core/base/arguments.hpp"
+#include "quorvane_core/base/error_cases.hpp"
 #include "quorvane_core/rules/config/parameter.hpp"
 
 namespace quorvane_core::rules::config::error {

@@ -76,7 +76,7 @@ std::string ScopeKey::display() const {
         case_);
 }
 
-void ScopeKey::encode(diagnostics::canonical::CanonicalWriter& writer) const {
+void ScopeKey::encode(encoding::canonical::CanonicalWriter& writer) const {
     writer.u8(static_cast<std::uint8_t>(case_.index()));
     std::visit(
         [&](const auto& key) {
@@ -139,7 +139,7 @@ std::string ParameterValue::debug() const {
         case_);
 }
 
-void ParameterValue::encode(diagnostics::canonical::CanonicalWriter& writer) const {
+void ParameterValue::encode(encoding::canonical::CanonicalWriter& writer) const {
     writer.u8(static_cast<std::uint8_t>(case_.index()));
     std::visit(
         [&](const auto& value) {

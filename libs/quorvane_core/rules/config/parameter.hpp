@@ -14,13 +14,13 @@
 #include <variant>
 #include <vector>
 
-#include "quorvane_core/diagnostics/canonical.hpp"
-#include "quorvane_core/display.hpp"
+#include "quorvane_core/base/display.hpp"
+#include "quorvane_core/base/result.hpp"
+#include "quorvane_core/base/static_text.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/points.hpp"
 #include "quorvane_core/domain/round.hpp"
-#include "quorvane_core/result.hpp"
-#include "quorvane_core/static_text.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
 
 namespace quorvane_core::rules::config::error {
 class ConfigurationError;
@@ -104,7 +104,7 @@ public:
     /// "tournament", "round 3", "participant 7", "group 0".
     std::string display() const;
     /// Tag byte 0 to 3 in scope order, then the round (u32), participant (u64) or group (u32).
-    void encode(diagnostics::canonical::CanonicalWriter& writer) const;
+    void encode(encoding::canonical::CanonicalWriter& writer) const;
 
     bool operator==(const ScopeKey&) const = default;
     // The variant orders by alternative first, which is the scope order.
@@ -205,7 +205,7 @@ public:
     std::string debug() const;
     /// Tag byte 0 to 3, then u8 1 or 0, the i64, the points (i64 numerator, u64 denominator) or
     /// the option name as text.
-    void encode(diagnostics::canonical::CanonicalWriter& writer) const;
+    void encode(encoding::canonical::CanonicalWriter& writer) const;
 
     bool operator==(const ParameterValue&) const = default;
 

@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include "quorvane_core/result.hpp"
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/rules/config/configuration.hpp"
 #include "quorvane_core/rules/config/error.hpp"
 #include "quorvane_core/rules/config/parameter.hpp"

@@ -12,7 +12,7 @@
 
 #include "quorvane_core/algorithms/matching/graph.hpp"
 #include "quorvane_core/algorithms/matching/matching_support.hpp"
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
 
 namespace quorvane_core::algorithms::matching::blossom {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "quorvane_core/algorithms/matching/matching_support.hpp"
 #include "quorvane_core/algorithms/matching/weighted_solver.hpp"
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
 
 namespace quorvane_core::algorithms::matching::weighted {
 namespace {

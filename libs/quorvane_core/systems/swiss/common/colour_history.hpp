@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/chess/colour.hpp"
-#include "quorvane_core/result.hpp"
 #include "quorvane_core/state/participant_state.hpp"
 #include "quorvane_core/systems/swiss/common/error.hpp"
 

@@ -8,10 +8,10 @@
 #include <set>
 #include <vector>
 
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/domain/encounter.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/round.hpp"
-#include "quorvane_core/result.hpp"
 #include "quorvane_core/state/derive.hpp"
 #include "quorvane_core/systems/swiss/common/error.hpp"
 

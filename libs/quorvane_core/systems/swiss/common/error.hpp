@@ -12,11 +12,11 @@
 #include <variant>
 #include <vector>
 
-#include "quorvane_core/arguments.hpp"
+#include "quorvane_core/base/arguments.hpp"
+#include "quorvane_core/base/error_cases.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/points.hpp"
 #include "quorvane_core/domain/round.hpp"
-#include "quorvane_core/error_cases.hpp"
 #include "quorvane_core/rules/config/error.hpp"
 #include "quorvane_core/rules/config/parameter.hpp"
 

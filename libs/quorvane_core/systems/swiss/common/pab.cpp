@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "quorvane_core/systems/swiss/fide_dutch/criteria/absolute_criterion.hpp"
+#include "quorvane_core/systems/swiss/common/admission.hpp"
 
 namespace quorvane_core::systems::swiss::common::pab {
 
@@ -31,17 +31,17 @@ Result<std::vector<PabIneligibility>, error::SwissError> pab_ineligibilities(
     return ineligibilities;
 }
 
-relaxation::Admission admit_bye(domain::round::RoundNumber round, domain::ids::ParticipantId participant,
+admission::Admission admit_bye(domain::round::RoundNumber round, domain::ids::ParticipantId participant,
                                 std::vector<PabIneligibility> ineligibilities,
                                 const std::optional<procedures::relaxation_profile::RelaxationProfile>& profile) {
     using procedures::relaxation_profile::DepartureKind;
-    if (ineligibilities.empty()) return relaxation::Admission::Admitted{};
+    if (ineligibilities.empty()) return admission::Admission::Admitted{};
     if (!profile || !profile->permits(DepartureKind::IneligibleBye))
-        return relaxation::Admission::Rejected{fide_dutch::criteria::absolute::AbsoluteCriterion::C2};
+        return admission::Admission::Rejected{common::admission::AbsoluteCriterion::C2};
     std::sort(ineligibilities.begin(), ineligibilities.end());
     ineligibilities.erase(std::unique(ineligibilities.begin(), ineligibilities.end()), ineligibilities.end());
-    return relaxation::Departure::with_rule(round, {participant}, {"C.04.1", "4"},
-                                            relaxation::IneligibleBye{std::move(ineligibilities)},
+    return procedures::relaxation::Departure::with_rule(round, {participant}, {"C.04.1", "4"},
+                                            procedures::relaxation::IneligibleBye{std::move(ineligibilities)},
                                             profile->entry(DepartureKind::IneligibleBye).maximum);
 }
 

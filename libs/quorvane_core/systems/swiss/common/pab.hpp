@@ -6,18 +6,20 @@
 #include <optional>
 #include <vector>
 
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/chess/colour.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/points.hpp"
 #include "quorvane_core/domain/round.hpp"
+#include "quorvane_core/procedures/relaxation.hpp"
 #include "quorvane_core/procedures/relaxation_profile.hpp"
-#include "quorvane_core/result.hpp"
 #include "quorvane_core/state/participant_state.hpp"
+#include "quorvane_core/systems/swiss/common/admission.hpp"
 #include "quorvane_core/systems/swiss/common/error.hpp"
-#include "quorvane_core/systems/swiss/common/pab_ineligibility.hpp"
-#include "quorvane_core/systems/swiss/common/relaxation.hpp"
 
 namespace quorvane_core::systems::swiss::common::pab {
+
+using procedures::relaxation::PabIneligibility;
 
 /// Every round of the participant's history that makes him ineligible, in history order: a
 /// pairing-allocated bye, or a round without a played game (a forfeit, an unplayed game, another
@@ -30,7 +32,7 @@ Result<std::vector<PabIneligibility>, error::SwissError> pab_ineligibilities(
 /// Whether the player may receive the bye in `round`: admitted without any ineligibility; with
 /// some, a departure from C.04.1 Art. 4 (the ineligibilities sorted and each once, the profile's
 /// maximum) when a profile is given and permits ineligible byes; otherwise rejected for C2.
-relaxation::Admission admit_bye(domain::round::RoundNumber round, domain::ids::ParticipantId participant,
+admission::Admission admit_bye(domain::round::RoundNumber round, domain::ids::ParticipantId participant,
                                 std::vector<PabIneligibility> ineligibilities,
                                 const std::optional<procedures::relaxation_profile::RelaxationProfile>& profile);
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/systems/swiss/common/colour_history.hpp"
 #include "quorvane_core/systems/swiss/common/pab.hpp"
 

@@ -10,10 +10,10 @@
 #include <optional>
 #include <string_view>
 
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/chess/colour.hpp"
 #include "quorvane_core/domain/points.hpp"
 #include "quorvane_core/domain/round.hpp"
-#include "quorvane_core/result.hpp"
 #include "quorvane_core/rules/config/access.hpp"
 #include "quorvane_core/rules/config/parameter.hpp"
 #include "quorvane_core/rules/config/schema.hpp"

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/domain/encounter.hpp"
 #include "quorvane_core/domain/result.hpp"
-#include "quorvane_core/systems/swiss/fide_dutch/criteria/absolute_criterion.hpp"
+#include "quorvane_core/systems/swiss/common/admission.hpp"
 
 namespace quorvane_core::systems::swiss::common::rematch {
 
@@ -44,11 +45,12 @@ PlayedPairs::PlayedPairs(const std::map<PlayerPair, std::vector<RoundNumber>>& m
 }
 
 Result<PlayedPairs, SwissError> PlayedPairs::among(const state::derive::DerivedState<ChessColour>& state,
-                                                   const fide_dutch::facts::RoundFacts& facts) {
+                                                   std::span<const ParticipantId> players) {
+    if (!std::ranges::is_sorted(players)) throw Defect("the players of a round are listed in ascending order");
+    auto plays = [&](ParticipantId participant) { return std::ranges::binary_search(players, participant); };
     PlayedPairs played;
     for (const auto& [pair, meetings] : state.meetings) {
-        if (pair.first == pair.second || facts.player(pair.first) == nullptr || facts.player(pair.second) == nullptr)
-            continue;
+        if (pair.first == pair.second || !plays(pair.first) || !plays(pair.second)) continue;
         std::vector<RoundNumber> rounds;
         for (const auto& meeting : meetings) {
             switch (meeting.state) {
@@ -78,9 +80,9 @@ Admission PlayedPairs::admission(RoundNumber round, ParticipantId a, Participant
     const std::vector<RoundNumber>* earlier = rounds(a, b);
     if (earlier == nullptr) return Admission::Admitted{};
     if (profile && profile->permits(DepartureKind::RepeatedGame))
-        return relaxation::Departure::with_rule(round, {a, b}, {"C.04.1", "2"}, relaxation::RepeatedGame{*earlier},
+        return procedures::relaxation::Departure::with_rule(round, {a, b}, {"C.04.1", "2"}, procedures::relaxation::RepeatedGame{*earlier},
                                                 profile->entry(DepartureKind::RepeatedGame).maximum);
-    return Admission::Rejected{fide_dutch::criteria::absolute::AbsoluteCriterion::C1};
+    return Admission::Rejected{common::admission::AbsoluteCriterion::C1};
 }
 
 }  // namespace quorvane_core::systems::swiss::common::rematch

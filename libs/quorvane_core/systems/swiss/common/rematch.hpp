@@ -6,18 +6,18 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/chess/colour.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/round.hpp"
 #include "quorvane_core/procedures/relaxation_profile.hpp"
-#include "quorvane_core/result.hpp"
 #include "quorvane_core/state/derive.hpp"
+#include "quorvane_core/systems/swiss/common/admission.hpp"
 #include "quorvane_core/systems/swiss/common/error.hpp"
-#include "quorvane_core/systems/swiss/common/relaxation.hpp"
-#include "quorvane_core/systems/swiss/fide_dutch/facts.hpp"
 
 namespace quorvane_core::systems::swiss::common::rematch {
 
@@ -25,7 +25,7 @@ using domain::ids::ParticipantId;
 using domain::round::RoundNumber;
 using error::SwissError;
 using procedures::relaxation_profile::RelaxationProfile;
-using relaxation::Admission;
+using admission::Admission;
 
 /// Two participants, the smaller identifier first.
 using PlayerPair = std::pair<ParticipantId, ParticipantId>;
@@ -40,11 +40,12 @@ public:
     /// repetition; a pair without a round is left out.
     explicit PlayedPairs(const std::map<PlayerPair, std::vector<RoundNumber>>& meetings);
 
-    /// The meetings among the round's players, read from the derived state's pair index. A game
-    /// of two players of the round that is still scheduled has no result yet: refused with
-    /// SWS_RESULT_MISSING naming the pair's lower identifier and the game's round.
+    /// The meetings among the round's players (`players` ascending, as the round's eligibility
+    /// lists them), read from the derived state's pair index. A game of two players of the round
+    /// that is still scheduled has no result yet: refused with SWS_RESULT_MISSING naming the
+    /// pair's lower identifier and the game's round.
     static Result<PlayedPairs, SwissError> among(const state::derive::DerivedState<chess::colour::ChessColour>& state,
-                                                 const fide_dutch::facts::RoundFacts& facts);
+                                                 std::span<const ParticipantId> players);
 
     /// The rounds in which `a` and `b` met, in either order; null when they never did.
     const std::vector<RoundNumber>* rounds(ParticipantId a, ParticipantId b) const;

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <map>
 
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/chess/colour.hpp"
 #include "quorvane_core/domain/ids.hpp"
-#include "quorvane_core/result.hpp"
 #include "quorvane_core/state/derive.hpp"
 #include "quorvane_core/systems/swiss/common/eligibility.hpp"
 #include "quorvane_core/systems/swiss/common/error.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/systems/swiss/common/pab.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::compatibility {
@@ -11,9 +11,9 @@ namespace quorvane_core::systems::swiss::fide_dutch::compatibility {
 namespace {
 
 using algorithms::matching::graph::VertexPair;
-using common::relaxation::Admission;
-using common::relaxation::ColourConflict;
-using common::relaxation::Departures;
+using common::admission::Admission;
+using procedures::relaxation::ColourConflict;
+using procedures::relaxation::Departures;
 using criteria::absolute::AbsoluteCriterion;
 using criteria::absolute::pair_violations;
 using criteria::absolute::ranks_above;
@@ -77,7 +77,7 @@ std::optional<std::vector<Departure>> PairCompatibility::departures_of(const Pla
             case AbsoluteCriterion::C3:
                 if (!profile_ || !profile_->permits(DepartureKind::ColourConflict)) return std::nullopt;
                 departures.push_back(Departure::with_rule(
-                    facts_->round, {a.participant, b.participant}, criteria::absolute::rule(AbsoluteCriterion::C3),
+                    facts_->round, {a.participant, b.participant}, common::admission::rule(AbsoluteCriterion::C3),
                     ColourConflict{{}, std::nullopt, violation.colour.value()},
                     profile_->entry(DepartureKind::ColourConflict).maximum));
                 break;

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/domain/ids.hpp"
+#include "quorvane_core/procedures/relaxation.hpp"
 #include "quorvane_core/procedures/relaxation_profile.hpp"
-#include "quorvane_core/result.hpp"
-#include "quorvane_core/systems/swiss/common/relaxation.hpp"
 #include "quorvane_core/systems/swiss/common/rematch.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/compatibility/graph.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/absolute.hpp"
@@ -23,8 +23,8 @@
 
 namespace quorvane_core::systems::swiss::fide_dutch::compatibility {
 
-using common::relaxation::Departure;
-using common::relaxation::DepartureMeasure;
+using procedures::relaxation::Departure;
+using procedures::relaxation::DepartureMeasure;
 using common::rematch::PlayedPairs;
 using criteria::absolute::Violation;
 using domain::ids::ParticipantId;
@@ -99,7 +99,7 @@ private:
     Result<void, DutchError> check_named(std::span<const ParticipantId> named) const;
     Result<const PlayerFacts*, DutchError> player(ParticipantId participant) const;
     /// The bye's verdict under the profile, as `common::pab::admit_bye` gives it.
-    common::relaxation::Admission bye_admission(const PlayerFacts& player) const;
+    common::admission::Admission bye_admission(const PlayerFacts& player) const;
 
     std::optional<RelaxationProfile> profile_;
     const RoundFacts* facts_;

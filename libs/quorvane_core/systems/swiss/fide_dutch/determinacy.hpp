@@ -10,14 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/chess/colour.hpp"
 #include "quorvane_core/diagnostics/ambiguity.hpp"
-#include "quorvane_core/diagnostics/canonical.hpp"
 #include "quorvane_core/domain/ids.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
 #include "quorvane_core/procedures/candidates.hpp"
 #include "quorvane_core/procedures/decision.hpp"
 #include "quorvane_core/procedures/procedure.hpp"
-#include "quorvane_core/result.hpp"
 #include "quorvane_core/rules/config/access.hpp"
 #include "quorvane_core/rules/config/parameter.hpp"
 #include "quorvane_core/rules/config/schema.hpp"
@@ -31,7 +31,7 @@ namespace quorvane_core::systems::swiss::fide_dutch::determinacy {
 using chess::colour::ChessColour;
 using colour::allocation::configured_initial_colour;
 using diagnostics::ambiguity::Summary;
-using diagnostics::canonical::CanonicalWriter;
+using encoding::canonical::CanonicalWriter;
 using domain::ids::ParticipantId;
 using error::DutchError;
 using procedures::decision::DecisionId;

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::error {
 
@@ -126,11 +126,11 @@ std::vector<Argument> PlayersLeftUnpaired::arguments() const {
 
 std::string RelaxedRoundInconsistent::sentence() const {
     return fmt::format("the round paired under the relaxation profile is inconsistent: {}",
-                       common::relaxation::sentence(condition));
+                       procedures::relaxation::sentence(condition));
 }
 std::vector<Argument> RelaxedRoundInconsistent::arguments() const {
-    return {Argument::keyword("condition", common::relaxation::keyword(condition),
-                              common::relaxation::condition_keywords())};
+    return {Argument::keyword("condition", procedures::relaxation::keyword(condition),
+                              procedures::relaxation::condition_keywords())};
 }
 
 std::string SearchMismatch::sentence() const {

@@ -14,18 +14,18 @@
 #include <variant>
 #include <vector>
 
-#include "quorvane_core/arguments.hpp"
+#include "quorvane_core/base/arguments.hpp"
+#include "quorvane_core/base/error_cases.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/round.hpp"
-#include "quorvane_core/error_cases.hpp"
+#include "quorvane_core/procedures/relaxation.hpp"
 #include "quorvane_core/systems/swiss/common/error.hpp"
-#include "quorvane_core/systems/swiss/common/relaxation.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::error {
 
 using arguments::Argument;
 using common::error::SwissError;
-using common::relaxation::RelaxedRoundCondition;
+using procedures::relaxation::RelaxedRoundCondition;
 using domain::ids::ParticipantId;
 using domain::round::RoundNumber;
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/systems/swiss/common/colour_history.hpp"
 #include "quorvane_core/systems/swiss/common/tpn.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/absolute.hpp"

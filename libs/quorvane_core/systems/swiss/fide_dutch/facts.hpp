@@ -12,11 +12,11 @@
 #include <optional>
 #include <vector>
 
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/chess/colour.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/points.hpp"
 #include "quorvane_core/domain/round.hpp"
-#include "quorvane_core/result.hpp"
 #include "quorvane_core/state/derive.hpp"
 #include "quorvane_core/systems/swiss/common/eligibility.hpp"
 #include "quorvane_core/systems/swiss/common/pab.hpp"
@@ -29,7 +29,7 @@ namespace quorvane_core::systems::swiss::fide_dutch::facts {
 
 using chess::colour::ChessColour;
 using colour::ColourFacts;
-using common::pab::PabIneligibility;
+using procedures::relaxation::PabIneligibility;
 using common::parameters::ScoringPoints;
 using domain::ids::ParticipantId;
 using domain::points::Points;

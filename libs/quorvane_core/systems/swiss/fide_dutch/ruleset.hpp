@@ -4,7 +4,7 @@
 // C.04.2 and C.04.3 effective from 1 February 2026 with the TEC terms C.04.3 refers to, under
 // the Swiss configuration schema.
 
-#include "quorvane_core/result.hpp"
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/rules/error.hpp"
 #include "quorvane_core/rules/registry.hpp"
 #include "quorvane_core/rules/ruleset.hpp"

@@ -11,7 +11,7 @@ namespace {
 using namespace quorvane_core::testing_support;
 using procedures::relaxation_profile::RelaxationEntry;
 using procedures::relaxation_profile::RelaxationProfile;
-using relaxation::Admission;
+using admission::Admission;
 
 TEST(PabIneligibilities, EveryRoundThatBarsTheBye) {
     using domain::participation::ParticipationKind;
@@ -46,7 +46,7 @@ TEST(AdmitBye, VerdictByProfile) {
                                         RelaxationEntry::forbidden()};
     const RelaxationProfile no_byes{RelaxationEntry::unlimited(), RelaxationEntry::forbidden(),
                                     RelaxationEntry::unlimited()};
-    const Admission rejected = Admission::Rejected{fide_dutch::criteria::absolute::AbsoluteCriterion::C2};
+    const Admission rejected = Admission::Rejected{common::admission::AbsoluteCriterion::C2};
 
     // Without an ineligibility the bye is admitted whatever the profile.
     EXPECT_EQ(admit_bye(rnd(6), pid(3), {}, std::nullopt), Admission(Admission::Admitted{}));
@@ -59,8 +59,8 @@ TEST(AdmitBye, VerdictByProfile) {
     Admission departure = admit_bye(rnd(6), pid(3), record, at_most_one);
     ASSERT_NE(departure.departure(), nullptr);
     EXPECT_EQ(*departure.departure(),
-              relaxation::Departure::with_rule(rnd(6), {pid(3)}, {"C.04.1", "4"},
-                                               relaxation::IneligibleBye{{{false, rnd(2)}, {true, rnd(4)}}}, 1));
+              procedures::relaxation::Departure::with_rule(rnd(6), {pid(3)}, {"C.04.1", "4"},
+                                               procedures::relaxation::IneligibleBye{{{false, rnd(2)}, {true, rnd(4)}}}, 1));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ ChessState six_rounds() {
 TEST(PlayedPairs, AmongCountsGamesPlayedOverTheBoard) {
     ChessState state = six_rounds();
     auto facts = table(6, plain_rows(1, 6));
-    auto played = PlayedPairs::among(state, facts);
+    auto played = PlayedPairs::among(state, players_of(facts));
     ASSERT_TRUE(played.ok()) << played.error().message();
     // Forfeits are no meeting; an adjourned game is; a game with a non-player is not listed.
     std::map<PlayerPair, std::vector<RoundNumber>> expected = {
@@ -45,11 +45,11 @@ TEST(PlayedPairs, AmongCountsGamesPlayedOverTheBoard) {
 TEST(PlayedPairs, AScheduledGameOfTwoPlayersIsAMissingResult) {
     ChessRound r2 = round(2).encounter(scheduled(201, 4, 2));
     ChessState state = derived(builder().participants(enrolments(4)).round(games(1, {{1, 2}})).round(std::move(r2)), 3);
-    auto played = PlayedPairs::among(state, table(3, plain_rows(1, 4)));
+    auto played = PlayedPairs::among(state, players_of(table(3, plain_rows(1, 4))));
     ASSERT_FALSE(played.ok());
     EXPECT_EQ(played.error(), SwissError(error::ResultMissing{pid(2), rnd(2)}));
     // The same game is no concern when one of the two is not paired in the round.
-    auto without_4 = PlayedPairs::among(state, table(3, plain_rows(1, 3)));
+    auto without_4 = PlayedPairs::among(state, players_of(table(3, plain_rows(1, 3))));
     ASSERT_TRUE(without_4.ok());
     EXPECT_EQ(without_4.value().pairs().size(), 1u);
 }
@@ -64,14 +64,14 @@ TEST(PlayedPairs, AdmissionOfAPair) {
 
     EXPECT_EQ(played.admission(rnd(6), pid(1), pid(3), std::nullopt), Admission(Admission::Admitted{}));
     EXPECT_EQ(played.admission(rnd(6), pid(2), pid(1), std::nullopt),
-              Admission(Admission::Rejected{fide_dutch::criteria::absolute::AbsoluteCriterion::C1}));
+              Admission(Admission::Rejected{common::admission::AbsoluteCriterion::C1}));
     EXPECT_TRUE(played.admission(rnd(6), pid(2), pid(1), no_repeats).rejected());
 
     Admission departure = played.admission(rnd(6), pid(2), pid(1), repeats);
     ASSERT_NE(departure.departure(), nullptr);
     EXPECT_EQ(*departure.departure(),
-              relaxation::Departure::with_rule(rnd(6), {pid(1), pid(2)}, {"C.04.1", "2"},
-                                               relaxation::RepeatedGame{{rnd(2), rnd(5)}}, 2));
+              procedures::relaxation::Departure::with_rule(rnd(6), {pid(1), pid(2)}, {"C.04.1", "2"},
+                                               procedures::relaxation::RepeatedGame{{rnd(2), rnd(5)}}, 2));
     EXPECT_EQ(departure.departure()->participants(), pids({1, 2}));
 }
 

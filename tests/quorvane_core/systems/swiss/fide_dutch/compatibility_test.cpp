@@ -11,10 +11,10 @@ namespace {
 
 using namespace quorvane_core::testing_support;
 using algorithms::matching::graph::VertexPair;
-using common::relaxation::ColourConflict;
-using common::relaxation::DepartureDetail;
-using common::relaxation::IneligibleBye;
-using common::relaxation::RepeatedGame;
+using procedures::relaxation::ColourConflict;
+using procedures::relaxation::DepartureDetail;
+using procedures::relaxation::IneligibleBye;
+using procedures::relaxation::RepeatedGame;
 using criteria::absolute::AbsoluteCriterion;
 using procedures::decision::RuleReference;
 using procedures::relaxation_profile::RelaxationEntry;
@@ -106,7 +106,7 @@ TEST_F(Round5, IneligibleByeDepartureCountsItsEntries) {
     ASSERT_EQ(found.value()->size(), 1u);
     EXPECT_EQ(found.value()->front().detail(), DepartureDetail(IneligibleBye{{earlier_bye(2), scored_unplayed(4)}}));
     EXPECT_EQ(found.value()->front().rule(), (RuleReference{"C.04.1", "4"}));
-    EXPECT_EQ(common::relaxation::Departures::measure(*found.value()), (DepartureMeasure{0, 0, 1, 2, 0}));
+    EXPECT_EQ(procedures::relaxation::Departures::measure(*found.value()), (DepartureMeasure{0, 0, 1, 2, 0}));
 
     EXPECT_TRUE(compatibility.admits_bye(pid(20)).value());
     EXPECT_FALSE(strict().admits_bye(pid(20)).value());

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "quorvane_core/diagnostics/canonical_support.hpp"
+#include "quorvane_core/encoding/canonical_support.hpp"
 #include "quorvane_core/procedures/decision_support.hpp"
 #include "quorvane_core/procedures/pipeline.hpp"
 #include "quorvane_core/state/snapshot_support.hpp"
@@ -19,7 +19,7 @@ namespace quorvane_core::systems::swiss::fide_dutch::determinacy {
 namespace {
 
 using diagnostics::ambiguity::SummaryItem;
-using diagnostics::canonical::CandidateDigest;
+using encoding::canonical::CandidateDigest;
 using diagnostics::trace::context::TraceContext;
 using procedures::decision::RuleReference;
 using procedures::pipeline::Interrupt;
@@ -68,7 +68,7 @@ TEST(InitialColourAllocation, GivesEveryWaitingPairItsColoursSorted) {
     }
 }
 
-using diagnostics::canonical::testing::Bytes;
+using encoding::canonical::testing::Bytes;
 
 Bytes u64_bytes(std::uint64_t value) {
     Bytes bytes;
@@ -77,8 +77,8 @@ Bytes u64_bytes(std::uint64_t value) {
 }
 
 TEST(InitialColourAllocation, EncodesTheColourAndThePairsAsASet) {
-    using diagnostics::canonical::testing::cat;
-    using diagnostics::canonical::testing::text;
+    using encoding::canonical::testing::cat;
+    using encoding::canonical::testing::text;
     auto expected_for = [](std::uint8_t colour, std::vector<std::pair<std::uint64_t, std::uint64_t>> sorted) {
         Bytes bytes = cat({text("quorvane.dutch.initial_colour_allocation"), {colour}, u64_bytes(sorted.size())});
         for (auto [white, black] : sorted) bytes = cat({bytes, u64_bytes(white), u64_bytes(black)});

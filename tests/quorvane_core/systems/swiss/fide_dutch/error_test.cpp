@@ -17,7 +17,7 @@ using testing_support::ErrorRow;
 using testing_support::expect_error_table;
 using arguments::KeywordArgument;
 using arguments::ScalarKind;
-using common::relaxation::condition_keywords;
+using procedures::relaxation::condition_keywords;
 
 ParticipantId participant(std::uint64_t id) { return ParticipantId::make(id).value(); }
 RoundNumber round(std::uint32_t number) { return RoundNumber::make(number).value(); }
@@ -156,7 +156,7 @@ TEST(DutchError, EveryElementAndConditionHasItsPhraseAndKeyword) {
         SCOPED_TRACE(keywords[i]);
         DutchError error = RelaxedRoundInconsistent{conditions[i]};
         EXPECT_TRUE(error.message().ends_with(std::string(": ") +
-                                              std::string(common::relaxation::sentence(conditions[i]))));
+                                              std::string(procedures::relaxation::sentence(conditions[i]))));
         const auto arguments = error.arguments();
         const auto& value = std::get<KeywordArgument>(arguments.at(0).value.value);
         EXPECT_EQ(value.word, keywords[i]);

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/systems/swiss/swiss_support.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::facts {
@@ -204,7 +204,7 @@ ChessState two_rounds() {
 }
 
 TEST(RoundFacts, FloatsAndByeRecordOfEachRound) {
-    using common::pab::PabIneligibility;
+    using procedures::relaxation::PabIneligibility;
     struct Row {
         std::uint64_t participant;
         Points score;

@@ -31,7 +31,7 @@ ColourHistory history_of(const char* colours) {
 systems::swiss::fide_dutch::facts::RoundFacts table(std::uint32_t round, std::vector<PlayerRow> rows) {
     systems::swiss::fide_dutch::facts::RoundFacts facts{std::nullopt, {}, {}, rnd(round)};
     for (PlayerRow& row : rows) {
-        std::optional<systems::swiss::common::pab::PabIneligibility> first;
+        std::optional<procedures::relaxation::PabIneligibility> first;
         if (!row.byes.empty()) first = row.byes.front();
         facts.players.push_back(PlayerFacts{pid(row.id), row.tpn, row.score, row.topscorer,
                                             ColourFacts::from_history(history_of(row.colours)),
@@ -45,8 +45,14 @@ systems::swiss::fide_dutch::facts::RoundFacts table(std::uint32_t round, std::ve
     return facts;
 }
 
+std::vector<domain::ids::ParticipantId> players_of(const systems::swiss::fide_dutch::facts::RoundFacts& facts) {
+    std::vector<domain::ids::ParticipantId> players;
+    for (const auto& entry : facts.index) players.push_back(entry.first);
+    return players;
+}
+
 PlayerRow row(std::uint64_t id, domain::points::Points score, const char* colours,
-              std::vector<systems::swiss::common::pab::PabIneligibility> byes) {
+              std::vector<procedures::relaxation::PabIneligibility> byes) {
     return {id, static_cast<std::uint32_t>(id), score, colours, false, std::move(byes)};
 }
 
@@ -82,7 +88,7 @@ procedures::relaxation_profile::RelaxationProfile byes_permitted() {
     return {RelaxationEntry::forbidden(), RelaxationEntry::unlimited(), RelaxationEntry::forbidden()};
 }
 
-systems::swiss::common::pab::PabIneligibility earlier_bye(std::uint32_t round) { return {false, rnd(round)}; }
-systems::swiss::common::pab::PabIneligibility scored_unplayed(std::uint32_t round) { return {true, rnd(round)}; }
+procedures::relaxation::PabIneligibility earlier_bye(std::uint32_t round) { return {false, rnd(round)}; }
+procedures::relaxation::PabIneligibility scored_unplayed(std::uint32_t round) { return {true, rnd(round)}; }
 
 }  // namespace quorvane_core::testing_support

@@ -26,16 +26,19 @@ struct PlayerRow {
     /// One letter per earlier round: 'W', 'B', or '-' for a round without a played game.
     const char* colours = "";
     bool topscorer = false;
-    std::vector<systems::swiss::common::pab::PabIneligibility> byes = {};
+    std::vector<procedures::relaxation::PabIneligibility> byes = {};
 };
 
 /// The facts of round `round` with the rows' players, put into round order (score descending,
 /// then TPN ascending).
 systems::swiss::fide_dutch::facts::RoundFacts table(std::uint32_t round, std::vector<PlayerRow> rows);
 
+/// The players of the facts, ascending, as the round's eligibility lists them.
+std::vector<domain::ids::ParticipantId> players_of(const systems::swiss::fide_dutch::facts::RoundFacts& facts);
+
 /// A player whose TPN equals his identifier, not a topscorer.
 PlayerRow row(std::uint64_t id, domain::points::Points score, const char* colours = "",
-              std::vector<systems::swiss::common::pab::PabIneligibility> byes = {});
+              std::vector<procedures::relaxation::PabIneligibility> byes = {});
 
 /// Players `first` to `first + count - 1`, TPN equal to the identifier, all on zero points with no
 /// colours and no bye record.
@@ -58,7 +61,7 @@ procedures::relaxation_profile::RelaxationProfile byes_permitted();
 
 /// A bye ineligibility: an earlier pairing-allocated bye (scored false) or a round scored without
 /// playing (scored true).
-systems::swiss::common::pab::PabIneligibility earlier_bye(std::uint32_t round);
-systems::swiss::common::pab::PabIneligibility scored_unplayed(std::uint32_t round);
+procedures::relaxation::PabIneligibility earlier_bye(std::uint32_t round);
+procedures::relaxation::PabIneligibility scored_unplayed(std::uint32_t round);
 
 }  // namespace quorvane_core::testing_support

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "quorvane_core/state/snapshot_support.hpp"
-#include "quorvane_core/systems/swiss/fide_dutch/round_table_support.hpp"
 #include "quorvane_core/systems/swiss/common/rematch.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/brackets/parameters.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/brackets/scoregroup.hpp"
@@ -18,6 +17,7 @@
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/lookahead.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/pab.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/facts.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/round_table_support.hpp"
 #include "quorvane_core/systems/swiss/swiss_support.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch {
@@ -28,7 +28,7 @@ using brackets::bracket::Bracket;
 using brackets::parameters::BracketParameters;
 using brackets::scoregroup::ScoreGroups;
 using chess::result::PlayedResult;
-using common::pab::PabIneligibility;
+using procedures::relaxation::PabIneligibility;
 using common::rematch::PlayedPairs;
 using compatibility::PairCompatibility;
 using domain::ids::ParticipantId;
@@ -83,7 +83,7 @@ ChessState before_round_five() {
 }
 
 PlayedPairs played_pairs(const ChessState& state, const RoundFacts& facts) {
-    auto played = PlayedPairs::among(state, facts);
+    auto played = PlayedPairs::among(state, players_of(facts));
     if (!played.ok()) throw std::runtime_error(played.error().message());
     return std::move(played).value();
 }

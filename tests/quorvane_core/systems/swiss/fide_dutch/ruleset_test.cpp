@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "quorvane_core/diagnostics/canonical.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
 #include "quorvane_core/systems/swiss/common/parameters.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::ruleset {
@@ -14,7 +14,7 @@ using rules::config::schema::ParameterDefinition;
 using rules::registry::RulesetRegistry;
 using rules::ruleset::RulesetDefinition;
 
-std::string hex(const std::array<std::uint8_t, 32>& digest) { return diagnostics::canonical::CandidateDigest(digest).hex(); }
+std::string hex(const std::array<std::uint8_t, 32>& digest) { return encoding::canonical::CandidateDigest(digest).hex(); }
 
 TEST(FideDutchRuleset, RegistersItsManifestAndTheSwissSchema) {
     RulesetRegistry registry;

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/diagnostics/trace/context.hpp"
 #include "quorvane_core/diagnostics/trace/sink.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/points.hpp"
-#include "quorvane_core/result.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/error.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::brackets::parameters {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "quorvane_core/algorithms/matching/weighted.hpp"
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/pab.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::brackets::parameters {

@@ -13,10 +13,10 @@
 #include <optional>
 #include <vector>
 
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/domain/points.hpp"
-#include "quorvane_core/result.hpp"
-#include "quorvane_core/systems/swiss/common/relaxation.hpp"
+#include "quorvane_core/procedures/relaxation.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/brackets/bracket.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/compatibility.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/error.hpp"
@@ -24,7 +24,7 @@
 namespace quorvane_core::systems::swiss::fide_dutch::brackets::parameters {
 
 using bracket::Bracket;
-using common::relaxation::DepartureMeasure;
+using procedures::relaxation::DepartureMeasure;
 using compatibility::PairCompatibility;
 using domain::points::Points;
 using error::DutchError;

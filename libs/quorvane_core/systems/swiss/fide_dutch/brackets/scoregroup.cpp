@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/diagnostics/trace/payload.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::brackets::scoregroup {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::candidates::position {
 

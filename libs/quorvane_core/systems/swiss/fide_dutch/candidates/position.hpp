@@ -8,7 +8,7 @@
 #include <compare>
 #include <vector>
 
-#include "quorvane_core/result.hpp"
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/candidates/bsn.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/error.hpp"
 

@@ -4,7 +4,7 @@
 #include <compare>
 #include <cstddef>
 
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/diagnostics/trace/payload.hpp"
 #include "quorvane_core/systems/swiss/common/error.hpp"
 

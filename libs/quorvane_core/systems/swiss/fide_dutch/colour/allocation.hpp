@@ -11,17 +11,17 @@
 #include <utility>
 #include <variant>
 
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/chess/colour.hpp"
 #include "quorvane_core/diagnostics/ambiguity.hpp"
-#include "quorvane_core/diagnostics/canonical.hpp"
 #include "quorvane_core/diagnostics/trace/context.hpp"
 #include "quorvane_core/diagnostics/trace/sink.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/points.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
 #include "quorvane_core/procedures/candidates.hpp"
 #include "quorvane_core/procedures/decision.hpp"
 #include "quorvane_core/procedures/procedure.hpp"
-#include "quorvane_core/result.hpp"
 #include "quorvane_core/rules/config/access.hpp"
 #include "quorvane_core/rules/config/error.hpp"
 #include "quorvane_core/rules/config/parameter.hpp"
@@ -34,7 +34,7 @@ namespace quorvane_core::systems::swiss::fide_dutch::colour::allocation {
 
 using chess::colour::ChessColour;
 using diagnostics::ambiguity::Summary;
-using diagnostics::canonical::CanonicalWriter;
+using encoding::canonical::CanonicalWriter;
 using diagnostics::trace::context::TraceContext;
 using diagnostics::trace::sink::TraceSink;
 using domain::ids::ParticipantId;

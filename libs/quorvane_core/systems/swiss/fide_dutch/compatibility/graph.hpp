@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "quorvane_core/algorithms/matching/graph.hpp"
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/domain/ids.hpp"
-#include "quorvane_core/result.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/compatibility/relaxed.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::compatibility::graph {

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "quorvane_core/algorithms/matching/weighted.hpp"
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::compatibility::relaxed {
 

@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "quorvane_core/algorithms/matching/graph.hpp"
-#include "quorvane_core/result.hpp"
-#include "quorvane_core/systems/swiss/common/relaxation.hpp"
+#include "quorvane_core/base/result.hpp"
+#include "quorvane_core/procedures/relaxation.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::compatibility::relaxed {
 
 using algorithms::matching::graph::VertexPair;
-using common::relaxation::DepartureMeasure;
+using procedures::relaxation::DepartureMeasure;
 
 /// The departure weights do not fit the exact weight range of the matching (plus or minus 2^100).
 /// Callers report it as DUT_DEPARTURE_WEIGHT_OVERFLOW, or as their own weight overflow when their

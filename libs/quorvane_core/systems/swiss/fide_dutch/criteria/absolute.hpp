@@ -8,15 +8,16 @@
 
 #include "quorvane_core/chess/colour.hpp"
 #include "quorvane_core/domain/ids.hpp"
-#include "quorvane_core/systems/swiss/common/pab_ineligibility.hpp"
+#include "quorvane_core/procedures/relaxation.hpp"
+#include "quorvane_core/systems/swiss/common/admission.hpp"
 #include "quorvane_core/systems/swiss/common/rematch.hpp"
-#include "quorvane_core/systems/swiss/fide_dutch/criteria/absolute_criterion.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/facts.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::criteria::absolute {
 
 using chess::colour::ChessColour;
-using common::pab::PabIneligibility;
+using common::admission::AbsoluteCriterion;
+using procedures::relaxation::PabIneligibility;
 using common::rematch::PlayedPairs;
 using domain::ids::ParticipantId;
 using facts::PlayerFacts;

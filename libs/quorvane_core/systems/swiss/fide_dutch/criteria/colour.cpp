@@ -5,8 +5,8 @@
 #include <optional>
 #include <variant>
 
+#include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/chess/colour.hpp"
-#include "quorvane_core/defect.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/colour/allocation.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/absolute.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/facts/colour.hpp"

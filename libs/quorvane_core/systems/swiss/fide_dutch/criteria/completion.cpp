@@ -5,7 +5,7 @@
 
 #include "quorvane_core/algorithms/matching/blossom.hpp"
 #include "quorvane_core/algorithms/matching/feasibility.hpp"
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::criteria::completion {
 
@@ -21,8 +21,8 @@ using algorithms::matching::feasibility::perfect_matching;
 using algorithms::matching::graph::Graph;
 using algorithms::matching::graph::VertexPair;
 using algorithms::matching::weighted::Matching;
-using common::relaxation::Departures;
-using common::relaxation::profile_breaches;
+using procedures::relaxation::Departures;
+using procedures::relaxation::profile_breaches;
 
 /// The perfect or near-perfect matching of the graph along its edges, the unmatched vertex (for
 /// an odd count) one of the bye-eligible vertices.

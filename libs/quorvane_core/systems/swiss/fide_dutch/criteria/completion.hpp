@@ -15,19 +15,19 @@
 #include <variant>
 #include <vector>
 
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/domain/ids.hpp"
-#include "quorvane_core/result.hpp"
+#include "quorvane_core/procedures/relaxation.hpp"
 #include "quorvane_core/systems/swiss/common/pab.hpp"
-#include "quorvane_core/systems/swiss/common/relaxation.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/compatibility.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/error.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::criteria::completion {
 
-using common::pab::PabIneligibility;
-using common::relaxation::Departure;
-using common::relaxation::DepartureMeasure;
-using common::relaxation::RelaxationRefusal;
+using procedures::relaxation::PabIneligibility;
+using procedures::relaxation::Departure;
+using procedures::relaxation::DepartureMeasure;
+using procedures::relaxation::RelaxationRefusal;
 using compatibility::CompatibilityGraph;
 using compatibility::PairCompatibility;
 using compatibility::ParticipantPair;

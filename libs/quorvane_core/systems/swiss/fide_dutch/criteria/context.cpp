@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/completion.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/pab.hpp"
 

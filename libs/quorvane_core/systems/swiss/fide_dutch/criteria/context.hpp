@@ -11,10 +11,10 @@
 #include <optional>
 #include <vector>
 
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/points.hpp"
-#include "quorvane_core/result.hpp"
-#include "quorvane_core/systems/swiss/common/relaxation.hpp"
+#include "quorvane_core/procedures/relaxation.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/brackets/bracket.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/brackets/parameters.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/brackets/scoregroup.hpp"
@@ -27,7 +27,7 @@ namespace quorvane_core::systems::swiss::fide_dutch::criteria::context {
 using brackets::bracket::Bracket;
 using brackets::parameters::BracketParameters;
 using brackets::scoregroup::ScoreGroups;
-using common::relaxation::DepartureMeasure;
+using procedures::relaxation::DepartureMeasure;
 using compatibility::PairCompatibility;
 using compatibility::ParticipantPair;
 using compatibility::graph::CompatibilityGraph;

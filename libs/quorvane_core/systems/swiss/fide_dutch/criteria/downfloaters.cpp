@@ -5,7 +5,7 @@
 #include <functional>
 #include <limits>
 
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/floats.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/pab.hpp"
 

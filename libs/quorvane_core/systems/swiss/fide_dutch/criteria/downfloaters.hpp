@@ -12,10 +12,10 @@
 #include <optional>
 #include <vector>
 
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/points.hpp"
 #include "quorvane_core/evaluation/measure.hpp"
-#include "quorvane_core/result.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/context.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/lookahead.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/error.hpp"

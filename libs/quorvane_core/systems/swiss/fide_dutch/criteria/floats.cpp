@@ -6,7 +6,7 @@
 #include <utility>
 #include <variant>
 
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/evaluation/kind.hpp"
 #include "quorvane_core/evaluation/measure.hpp"
 #include "quorvane_core/systems/swiss/common/error.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/floats.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::criteria::lookahead {

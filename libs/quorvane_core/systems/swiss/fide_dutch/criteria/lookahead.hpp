@@ -10,9 +10,9 @@
 #include <span>
 #include <vector>
 
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/domain/points.hpp"
 #include "quorvane_core/evaluation/measure.hpp"
-#include "quorvane_core/result.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/brackets/bracket.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/brackets/parameters.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/context.hpp"

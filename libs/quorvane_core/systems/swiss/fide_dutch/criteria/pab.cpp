@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "quorvane_core/algorithms/matching/feasibility.hpp"
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::criteria::pab {
 

@@ -7,11 +7,11 @@
 #include <variant>
 #include <vector>
 
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/chess/colour.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/points.hpp"
 #include "quorvane_core/domain/round.hpp"
-#include "quorvane_core/result.hpp"
 #include "quorvane_core/state/derive.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/error.hpp"
 

@@ -4,10 +4,10 @@
 // game counting as a draw (C.04.2 Art. 3.1). The standings read the recorded results, never
 // this score.
 
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/chess/colour.hpp"
 #include "quorvane_core/domain/points.hpp"
 #include "quorvane_core/domain/round.hpp"
-#include "quorvane_core/result.hpp"
 #include "quorvane_core/state/participant_state.hpp"
 #include "quorvane_core/systems/swiss/common/error.hpp"
 

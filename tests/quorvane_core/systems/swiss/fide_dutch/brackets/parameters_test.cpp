@@ -91,7 +91,7 @@ struct Expected {
     std::uint64_t max_pairs;
     std::uint64_t m1;
     std::vector<Points> downfloater_scores;
-    std::optional<common::relaxation::DepartureMeasure> least_departure = std::nullopt;
+    std::optional<procedures::relaxation::DepartureMeasure> least_departure = std::nullopt;
 };
 
 struct ParametersCase {
@@ -208,7 +208,7 @@ const ParametersCase kParameters[] = {
      {4},
      {{{2, 3}, {1}}, {{2, 4}, {2}}, {{3, 4}, {3}}},
      true,
-     Expected{std::nullopt, {kThree}, {}, 1, 1, {kTwo}, common::relaxation::DepartureMeasure{1, 1, 0, 0, 0}}},
+     Expected{std::nullopt, {kThree}, {}, 1, 1, {kTwo}, procedures::relaxation::DepartureMeasure{1, 1, 0, 0, 0}}},
     {"RelaxedWithoutDepartureNeeded",
      {row(1, kTwo), row(2, kTwo)},
      {},
@@ -216,7 +216,7 @@ const ParametersCase kParameters[] = {
      {},
      {},
      true,
-     Expected{std::nullopt, {}, {}, 1, 0, {}, common::relaxation::DepartureMeasure{}}},
+     Expected{std::nullopt, {}, {}, 1, 0, {}, procedures::relaxation::DepartureMeasure{}}},
 };
 
 class BracketParametersOf : public ::testing::TestWithParam<ParametersCase> {};

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "quorvane_core/diagnostics/canonical_support.hpp"
 #include "quorvane_core/diagnostics/trace/payload.hpp"
+#include "quorvane_core/encoding/canonical_support.hpp"
 #include "quorvane_core/procedures/decision_support.hpp"
 #include "quorvane_core/procedures/pipeline.hpp"
 #include "quorvane_core/state/snapshot_support.hpp"
@@ -20,10 +20,10 @@ namespace quorvane_core::systems::swiss::fide_dutch::colour::allocation {
 namespace {
 
 using diagnostics::ambiguity::SummaryItem;
-using diagnostics::canonical::CandidateDigest;
-using diagnostics::canonical::testing::Bytes;
-using diagnostics::canonical::testing::cat;
-using diagnostics::canonical::testing::text;
+using encoding::canonical::CandidateDigest;
+using encoding::canonical::testing::Bytes;
+using encoding::canonical::testing::cat;
+using encoding::canonical::testing::text;
 using diagnostics::trace::level::TraceLevel;
 using diagnostics::trace::payload::ColoursAllocated;
 using procedures::pipeline::Interrupt;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/state/snapshot_support.hpp"
 #include "quorvane_core/systems/swiss/swiss_support.hpp"
 

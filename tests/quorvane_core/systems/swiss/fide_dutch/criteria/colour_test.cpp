@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/state/snapshot_support.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/round_table_support.hpp"
 #include "quorvane_core/systems/swiss/swiss_support.hpp"

@@ -14,8 +14,8 @@ namespace quorvane_core::systems::swiss::fide_dutch::criteria::completion {
 namespace {
 
 using namespace quorvane_core::testing_support;
-using common::relaxation::ProfileBreach;
-using common::relaxation::RepeatedGame;
+using procedures::relaxation::ProfileBreach;
+using procedures::relaxation::RepeatedGame;
 using procedures::relaxation_profile::DepartureKind;
 using procedures::relaxation_profile::RelaxationEntry;
 using procedures::relaxation_profile::RelaxationProfile;

@@ -57,7 +57,7 @@ std::vector<BindCase> bind_cases() {
         {"AnotherPlayerCount", Bracket{pids({3}), pids({4, 5, 6}), {}, pts(1), 3},
          [](BracketParameters& p) { p.players = 3; }, other_bracket},
         {"RelaxedParametersStrictRound", Bracket{{}, pids({1, 2}), pids({3, 4, 5, 6}), pts(3), 1},
-         [](BracketParameters& p) { p.least_departure = common::relaxation::DepartureMeasure{}; }, other_bracket},
+         [](BracketParameters& p) { p.least_departure = procedures::relaxation::DepartureMeasure{}; }, other_bracket},
     };
 }
 
@@ -231,11 +231,11 @@ struct RelaxedCase {
     std::vector<PlayerRow> rows;
     Meetings met;
     RawPairs pairs;
-    std::optional<common::relaxation::DepartureMeasure> departures;  // none: fails C4
+    std::optional<procedures::relaxation::DepartureMeasure> departures;  // none: fails C4
 };
 
 std::vector<RelaxedCase> relaxed_cases() {
-    using common::relaxation::DepartureMeasure;
+    using procedures::relaxation::DepartureMeasure;
     const std::vector<PlayerRow> rows = {row(1, pts(2)), row(2, pts(2)), row(3, pts(1)), row(4, pts(1))};
     // Each of 1 and 2 has met both lower players and each other: the least completion repeats
     // 1-2 once, and the lower players play each other.

@@ -25,7 +25,7 @@ struct ByeScoreCase {
 
 // Player 1 has 2 points, players 2 and 3 one point each; all may take the bye unless a row says
 // otherwise.
-std::vector<PlayerRow> two_one_one(std::vector<common::pab::PabIneligibility> byes_of_1 = {}) {
+std::vector<PlayerRow> two_one_one(std::vector<procedures::relaxation::PabIneligibility> byes_of_1 = {}) {
     return {{1, 1, pts(2), "", false, byes_of_1}, {2, 2, pts(1)}, {3, 3, pts(1)}};
 }
 

@@ -17,7 +17,7 @@
 
 #include <fmt/format.h>
 
-#include "quorvane_core/display.hpp"
+#include "quorvane_core/base/display.hpp"
 
 namespace quorvane_core::arguments {
 

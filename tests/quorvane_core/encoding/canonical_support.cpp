@@ -1,6 +1,6 @@
-#include "quorvane_core/diagnostics/canonical_support.hpp"
+#include "quorvane_core/encoding/canonical_support.hpp"
 
-namespace quorvane_core::diagnostics::canonical::testing {
+namespace quorvane_core::encoding::canonical::testing {
 
 // Element by element: GCC 12 at -O3 warns falsely about range inserts of small vectors.
 Bytes cat(std::initializer_list<Bytes> parts) {
@@ -19,4 +19,4 @@ Bytes text(std::string_view s) {
 
 Bytes count(std::uint8_t n) { return {0, 0, 0, 0, 0, 0, 0, n}; }
 
-}  // namespace quorvane_core::diagnostics::canonical::testing
+}  // namespace quorvane_core::encoding::canonical::testing

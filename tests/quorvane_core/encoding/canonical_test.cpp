@@ -1,11 +1,11 @@
-#include "quorvane_core/diagnostics/canonical.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-namespace quorvane_core::diagnostics::canonical {
+namespace quorvane_core::encoding::canonical {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -112,4 +112,4 @@ TEST(CandidateDigest, OrdersAsBigEndianNumbers) {
 }
 
 }  // namespace
-}  // namespace quorvane_core::diagnostics::canonical
+}  // namespace quorvane_core::encoding::canonical

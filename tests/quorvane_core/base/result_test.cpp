@@ -1,4 +1,4 @@
-#include "quorvane_core/result.hpp"
+#include "quorvane_core/base/result.hpp"
 
 #include <memory>
 #include <string>

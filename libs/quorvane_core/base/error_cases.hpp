@@ -22,7 +22,7 @@
 #include <variant>
 #include <vector>
 
-#include "quorvane_core/arguments.hpp"
+#include "quorvane_core/base/arguments.hpp"
 
 namespace quorvane_core {
 

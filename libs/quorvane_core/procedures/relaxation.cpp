@@ -1,4 +1,4 @@
-#include "quorvane_core/systems/swiss/common/relaxation.hpp"
+#include "quorvane_core/procedures/relaxation.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 
 #include <fmt/format.h>
 
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
 
-namespace quorvane_core::systems::swiss::common::relaxation {
+namespace quorvane_core::procedures::relaxation {
 
 namespace {
 
@@ -132,4 +132,4 @@ std::vector<ParticipantId> RoundRelaxation::participants() const {
     return all;
 }
 
-}  // namespace quorvane_core::systems::swiss::common::relaxation
+}  // namespace quorvane_core::procedures::relaxation

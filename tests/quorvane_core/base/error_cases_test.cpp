@@ -1,4 +1,4 @@
-#include "quorvane_core/error_cases.hpp"
+#include "quorvane_core/base/error_cases.hpp"
 
 #include <concepts>
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "quorvane_core/algorithms/matching/error.hpp"
-#include "quorvane_core/arguments.hpp"
+#include "quorvane_core/base/arguments.hpp"
 #include "quorvane_core/diagnostics/error.hpp"
 #include "quorvane_core/evaluation/error.hpp"
 #include "quorvane_core/procedures/error.hpp"

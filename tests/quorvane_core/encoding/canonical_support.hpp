@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "quorvane_core/diagnostics/canonical.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
 
-namespace quorvane_core::diagnostics::canonical::testing {
+namespace quorvane_core::encoding::canonical::testing {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -32,4 +32,4 @@ Bytes text(std::string_view s);
 /// A small count as its 8-byte big-endian length field.
 Bytes count(std::uint8_t n);
 
-}  // namespace quorvane_core::diagnostics::canonical::testing
+}  // namespace quorvane_core::encoding::canonical::testing

@@ -1,13 +1,13 @@
-#include "quorvane_core/diagnostics/canonical.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
 
 #include <algorithm>
 #include <cstring>
 
 #include <openssl/evp.h>
 
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
 
-namespace quorvane_core::diagnostics::canonical {
+namespace quorvane_core::encoding::canonical {
 
 namespace {
 
@@ -127,4 +127,4 @@ std::string CandidateDigest::hex() const {
     return text;
 }
 
-}  // namespace quorvane_core::diagnostics::canonical
+}  // namespace quorvane_core::encoding::canonical

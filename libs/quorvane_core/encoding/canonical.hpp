@@ -19,9 +19,9 @@
 #include <utility>
 #include <vector>
 
-#include "quorvane_core/display.hpp"
+#include "quorvane_core/base/display.hpp"
 
-namespace quorvane_core::diagnostics::canonical {
+namespace quorvane_core::encoding::canonical {
 
 class CanonicalWriter;
 
@@ -125,4 +125,4 @@ private:
     std::array<std::uint8_t, 32> bytes_;
 };
 
-}  // namespace quorvane_core::diagnostics::canonical
+}  // namespace quorvane_core::encoding::canonical

@@ -16,25 +16,32 @@
 #include <variant>
 #include <vector>
 
+#include "quorvane_core/base/result.hpp"
 #include "quorvane_core/chess/colour.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/round.hpp"
 #include "quorvane_core/procedures/decision.hpp"
 #include "quorvane_core/procedures/relaxation_profile.hpp"
-#include "quorvane_core/result.hpp"
-#include "quorvane_core/systems/swiss/common/pab_ineligibility.hpp"
-#include "quorvane_core/systems/swiss/fide_dutch/criteria/absolute_criterion.hpp"
 
-namespace quorvane_core::systems::swiss::common::relaxation {
+namespace quorvane_core::procedures::relaxation {
 
 using chess::colour::ChessColour;
-using fide_dutch::criteria::absolute::AbsoluteCriterion;
 using domain::ids::ParticipantId;
 using domain::round::RoundNumber;
-using pab::PabIneligibility;
-using procedures::decision::RuleReference;
-using procedures::relaxation_profile::DepartureKind;
-using procedures::relaxation_profile::RelaxationProfile;
+using decision::RuleReference;
+using relaxation_profile::DepartureKind;
+using relaxation_profile::RelaxationProfile;
+
+/// One round that bars a player from the pairing-allocated bye (C.04.1 Art. 4), kept apart from
+/// the rest of the bye record so that an ineligible bye can name it: he received that bye in the
+/// round (scored false), or he scored at least a win's points there without playing (scored
+/// true). Ordered by scored (false first), then round.
+struct PabIneligibility {
+    bool scored;
+    RoundNumber round;
+
+    auto operator<=>(const PabIneligibility&) const = default;
+};
 
 /// What a departure breaks, by kind.
 struct RepeatedGame {
@@ -103,33 +110,6 @@ private:
     RuleReference rule_;
     DepartureDetail detail_;
     std::uint32_t maximum_;
-};
-
-/// The verdict on one pair or one bye under the absolute criteria: admitted; admitted as a
-/// departure the relaxation profile permits; or rejected for the criterion it breaks.
-class Admission {
-public:
-    struct Admitted {
-        bool operator==(const Admitted&) const = default;
-    };
-    struct Rejected {
-        AbsoluteCriterion criterion;
-        bool operator==(const Rejected&) const = default;
-    };
-    using Case = std::variant<Admitted, Departure, Rejected>;
-
-    template <class C>
-        requires std::constructible_from<Case, C>
-    Admission(C c) : case_(std::move(c)) {}
-
-    bool rejected() const { return std::holds_alternative<Rejected>(case_); }
-    /// The departure, or null when the verdict is no departure.
-    const Departure* departure() const { return std::get_if<Departure>(&case_); }
-    const Case& which() const { return case_; }
-    bool operator==(const Admission&) const = default;
-
-private:
-    Case case_;
 };
 
 /// Five counts in order of significance, compared lexicographically.
@@ -245,4 +225,4 @@ private:
     Case case_;
 };
 
-}  // namespace quorvane_core::systems::swiss::common::relaxation
+}  // namespace quorvane_core::procedures::relaxation

@@ -5,7 +5,7 @@
 #include <utility>
 #include <variant>
 
-#include "quorvane_core/defect.hpp"
+#include "quorvane_core/base/defect.hpp"
 
 namespace quorvane_core {
 

@@ -1,4 +1,4 @@
-#include "quorvane_core/arguments.hpp"
+#include "quorvane_core/base/arguments.hpp"
 
 #include <array>
 #include <string_view>

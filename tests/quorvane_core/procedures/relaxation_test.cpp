@@ -1,14 +1,14 @@
-#include "quorvane_core/systems/swiss/common/relaxation.hpp"
+#include "quorvane_core/procedures/relaxation.hpp"
 
 #include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-namespace quorvane_core::systems::swiss::common::relaxation {
+namespace quorvane_core::procedures::relaxation {
 namespace {
 
-using procedures::relaxation_profile::RelaxationEntry;
+using relaxation_profile::RelaxationEntry;
 
 ParticipantId p(std::uint64_t id) { return ParticipantId::make(id).value(); }
 RoundNumber r(std::uint32_t round) { return RoundNumber::make(round).value(); }
@@ -65,20 +65,6 @@ TEST(Departure, WithAllocationCompletesOnlyAColourConflict) {
     EXPECT_EQ(allocated.participants(), (std::vector<ParticipantId>{p(1), p(2)}));
     // A repeated game has no colours to record: returned as it was.
     EXPECT_EQ(Departure::with_allocation(repeat(4, 1, 2, {1}), p(2), {rule_521}), repeat(4, 1, 2, {1}));
-}
-
-TEST(Admission, TellsItsVerdict) {
-    Admission admitted = Admission::Admitted{};
-    Admission departure = repeat(4, 1, 2, {1});
-    Admission rejected = Admission::Rejected{AbsoluteCriterion::C2};
-    EXPECT_FALSE(admitted.rejected());
-    EXPECT_EQ(admitted.departure(), nullptr);
-    ASSERT_NE(departure.departure(), nullptr);
-    EXPECT_EQ(*departure.departure(), repeat(4, 1, 2, {1}));
-    EXPECT_TRUE(rejected.rejected());
-    EXPECT_NE(rejected, (Admission{Admission::Rejected{AbsoluteCriterion::C1}}));
-    EXPECT_EQ(fmt::format("{}", AbsoluteCriterion::C2), "C2");
-    EXPECT_EQ(fide_dutch::criteria::absolute::rule(AbsoluteCriterion::C3).display(), "C.04.3 Art. 2.1.3");
 }
 
 TEST(Departures, MeasureCountsDeparturesAndTheirRounds) {
@@ -170,4 +156,4 @@ TEST(RelaxedRoundCondition, KeywordsAndSentences) {
 }
 
 }  // namespace
-}  // namespace quorvane_core::systems::swiss::common::relaxation
+}  // namespace quorvane_core::procedures::relaxation
