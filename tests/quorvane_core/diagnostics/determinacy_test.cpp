@@ -47,6 +47,7 @@ struct AggregateCase {
     std::vector<Determinacy> decisions;
     Determinacy expected;
 };
+void PrintTo(const AggregateCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<AggregateCase> aggregate_cases() {
     const auto first = selection("dutch.colour.allocation", {digest(2), digest(1)}, 1);

@@ -115,6 +115,7 @@ struct PolicyCase {
     std::uint32_t version;
     const char* written;
 };
+void PrintTo(const PolicyCase& c, std::ostream* os) { *os << c.name; }
 
 const PolicyCase kUnsupported[] = {
     {"VersionTwo", "quorvane.tiebreak.canonical-sha256", 2, "quorvane.tiebreak.canonical-sha256.v2"},

@@ -26,6 +26,7 @@ struct MakeCase {
     Fraction stored;
     const char* printed;
 };
+void PrintTo(const MakeCase& c, std::ostream* os) { *os << c.name; }
 const MakeCase kMakes[] = {
     {"Reduces", {6, 4}, {3, 2}, "3/2"},
     {"KeepsSignOnNumerator", {-6, 4}, {-3, 2}, "-3/2"},
@@ -63,6 +64,7 @@ struct ArithmeticCase {
     Fraction a, b;
     std::optional<Fraction> result;  // empty: refused with DOM_POINTS_OVERFLOW
 };
+void PrintTo(const ArithmeticCase& c, std::ostream* os) { *os << c.name; }
 const ArithmeticCase kArithmetic[] = {
     {"ThirdPlusSixth", Op::Add, {1, 3}, {1, 6}, Fraction{1, 2}},
     {"HalfMinusHalf", Op::Sub, {1, 2}, {1, 2}, Fraction{0, 1}},

@@ -21,6 +21,7 @@ struct OrderCase {
     M right;
     std::optional<std::strong_ordering> expected;  // empty: kinds differ
 };
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 const OrderCase kOrders[] = {
     {"CountsNumerically", M::count(3), M::count(5), std::strong_ordering::less},

@@ -40,6 +40,7 @@ struct ResolveCase {
     std::optional<MissingSet> missing;         // Undetermined: the Parameters set; empty: Unknown
     std::set<ParameterId> input_parameters;    // the parameters among the determining inputs
 };
+void PrintTo(const ResolveCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<ResolveCase> resolve_cases() {
     const MissingSet colour = {MissingValue{kInitialColour, ScopeKey::tournament()}};

@@ -374,6 +374,7 @@ struct FlowCase {
     std::size_t ambiguities;
     bool fallback;
 };
+void PrintTo(const FlowCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<FlowCase> flow_cases() {
     using P = MissingParametersPolicy;

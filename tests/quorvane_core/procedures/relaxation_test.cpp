@@ -90,6 +90,7 @@ struct RelaxationCase {
     std::vector<Departure> departures;
     std::optional<RelaxedRoundCondition> refused;  // empty: accepted
 };
+void PrintTo(const RelaxationCase& c, std::ostream* os) { *os << c.name; }
 
 const RelaxationEntry kNo = RelaxationEntry::forbidden();
 const RelaxationEntry kAny = RelaxationEntry::unlimited();

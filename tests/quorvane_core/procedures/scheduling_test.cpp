@@ -301,6 +301,7 @@ struct StatusCase {
     bool refusal;
     bool determinacy;
 };
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<StatusCase> status_cases() {
     const Pair pair{1, 2};

@@ -70,6 +70,7 @@ struct KeepCase {
     std::vector<TracePayload> emitted;
     std::vector<PayloadKind> kept;
 };
+void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<KeepCase> keep_cases() {
     return {

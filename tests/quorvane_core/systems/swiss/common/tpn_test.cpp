@@ -23,6 +23,7 @@ struct NumberingCase {
     std::set<std::uint64_t> absent;
     std::map<std::uint32_t, std::uint64_t> by_tpn;
 };
+void PrintTo(const NumberingCase& c, std::ostream* os) { *os << c.name; }
 
 const NumberingCase kNumberings[] = {
     // Not yet entered: the players after it move up.

@@ -49,6 +49,7 @@ struct ColourCase {
     std::optional<ChessColour> preference;
     PreferenceStrength strength;
 };
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
 
 const ColourCase kColours[] = {
     {"NeverPlayed", "--", 0, std::nullopt, PreferenceStrength::Mild},
@@ -91,6 +92,7 @@ struct TopscorerCase {
     std::variant<std::optional<Points>, DutchError> threshold;
     std::vector<bool> topscorers;  // of participants 1, 2, ...
 };
+void PrintTo(const TopscorerCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<TopscorerCase>& topscorer_cases() {
     static const std::vector<TopscorerCase> cases = {

@@ -27,6 +27,7 @@ struct WeightsCase {
     std::vector<__int128> m;
     __int128 total;
 };
+void PrintTo(const WeightsCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<__int128> doubling(std::size_t levels) {
     std::vector<__int128> m;
@@ -104,6 +105,7 @@ struct ParametersCase {
     bool relaxed;  // repeated games permitted
     std::optional<Expected> expected;
 };
+void PrintTo(const ParametersCase& c, std::ostream* os) { *os << c.name; }
 
 const Points kThree = pts(3);
 const Points kTwoAndHalf = pts(5, 2);

@@ -111,6 +111,7 @@ struct DownfloaterCase {
     std::optional<std::vector<std::uint64_t>> downfloaters;  // empty: refused with `error`
     std::optional<DutchError> error;
 };
+void PrintTo(const DownfloaterCase& c, std::ostream* os) { *os << c.name; }
 
 // MDPs 9 and 2, residents 5, 3, 7.
 const std::vector<DownfloaterCase>& downfloater_cases() {

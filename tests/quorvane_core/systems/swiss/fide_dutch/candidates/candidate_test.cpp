@@ -29,6 +29,7 @@ struct IdentityCase {
     RawPairs expected_pairs;
     std::vector<std::uint64_t> expected_downfloaters;
 };
+void PrintTo(const IdentityCase& c, std::ostream* os) { *os << c.name; }
 
 const IdentityCase kIdentities[] = {
     {"PairsAndDownfloaters", {{9, 4}, {2, 7}}, {8, 3}, {{2, 7}, {4, 9}}, {3, 8}},

@@ -32,6 +32,7 @@ struct ExchangeOrderCase {
     std::vector<Bsn> first_s1, first_s2;    // the exchange that comes first
     std::vector<Bsn> second_s1, second_s2;  // the one that comes after it
 };
+void PrintTo(const ExchangeOrderCase& c, std::ostream* os) { *os << c.name; }
 
 // Written from_s1 <-> from_s2, in an eleven-player bracket with S1 = 1 to 5 unless noted.
 const ExchangeOrderCase kExchangeOrders[] = {
@@ -108,6 +109,7 @@ struct PositionOrderCase {
     SequencePosition first;  // comes before `second`
     SequencePosition second;
 };
+void PrintTo(const PositionOrderCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<PositionOrderCase> position_orders() {
     const Exchange none = Exchange::none();

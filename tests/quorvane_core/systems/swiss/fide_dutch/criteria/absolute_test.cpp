@@ -17,6 +17,7 @@ struct ViolationCase {
     bool met;
     std::vector<Violation> expected;
 };
+void PrintTo(const ViolationCase& c, std::ostream* os) { *os << c.name; }
 
 // Players 1 and 2 are named in that order; who ranks higher decides the order in a violation.
 const ViolationCase kViolations[] = {

@@ -33,6 +33,7 @@ struct PairCase {
     PlayerRow b;
     Lists expected;  // C10, C11, C12, C13
 };
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 
 // Player 1 is named first in the pair. The comments give the colours the allocation deals.
 const PairCase kPairs[] = {
@@ -122,6 +123,7 @@ struct FailureCase {
     std::string_view code;
     std::vector<arguments::Argument> arguments;
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 // Player 4 outranks player 1; 7 and 8 share TPN 7.
 const FailureCase kFailures[] = {

@@ -30,6 +30,7 @@ struct BindCase {
     std::function<void(BracketParameters&)> change;  // applied to the parameters of the bracket
     std::optional<DutchError> error;
 };
+void PrintTo(const BindCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<BindCase> bind_cases() {
     const auto keep = [](BracketParameters&) {};
@@ -117,6 +118,7 @@ struct CandidateCase {
     RawPairs pairs;
     std::optional<Expected> expected;  // none: the candidate fails C4
 };
+void PrintTo(const CandidateCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<PlayerRow> equal_rows(std::uint64_t count, Points score) {
     std::vector<PlayerRow> rows;
@@ -233,6 +235,7 @@ struct RelaxedCase {
     RawPairs pairs;
     std::optional<procedures::relaxation::DepartureMeasure> departures;  // none: fails C4
 };
+void PrintTo(const RelaxedCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<RelaxedCase> relaxed_cases() {
     using procedures::relaxation::DepartureMeasure;

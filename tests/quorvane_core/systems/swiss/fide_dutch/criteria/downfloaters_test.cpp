@@ -68,6 +68,7 @@ struct PabCase {
     std::optional<Points> lowest_pab_score;
     std::optional<std::uint64_t> unplayed;  // the C9 value when determined
 };
+void PrintTo(const PabCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<PabCase> pab_cases() {
     const std::vector<PlayerRow> five = {row(1, pts(2)), row(2, pts(2)), row(3, pts(2)), row(4, pts(2)),
@@ -232,6 +233,7 @@ struct FulfilCase {
     DownfloaterBounds bounds;
     std::vector<bool> fulfilled;  // per criterion
 };
+void PrintTo(const FulfilCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<FulfilCase> fulfil_cases() {
     return {

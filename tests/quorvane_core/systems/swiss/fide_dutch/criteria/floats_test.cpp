@@ -85,6 +85,7 @@ struct EvaluationCase {
     std::array<std::uint64_t, 4> counts;           // C14 to C17
     std::array<std::vector<Points>, 4> differences;  // C18 to C21, largest first
 };
+void PrintTo(const EvaluationCase& c, std::ostream* os) { *os << c.name; }
 
 // Float letters are rounds 1, 2, ...; in round 4 the last of three letters is the previous round
 // and the middle one two rounds before.
@@ -163,6 +164,7 @@ struct FailureCase {
     std::string_view code;
     std::uint64_t participant;
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 const FailureCase kFailures[] = {
     {"PlayerOutsideTheBracket", {1}, {}, {}, pts(2), {{1, 3}, {4, 7}}, "DUT_NOT_IN_BRACKET", 7},

@@ -44,6 +44,7 @@ struct BoundCase {
     std::vector<std::uint64_t> moved_down;
     std::optional<LookaheadBound> bound;
 };
+void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<BoundCase> bound_cases() {
     return {

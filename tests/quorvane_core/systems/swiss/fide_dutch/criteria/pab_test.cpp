@@ -22,6 +22,7 @@ struct ByeScoreCase {
     bool relaxed;  // repeated games permitted
     std::optional<PabScore> expected;
 };
+void PrintTo(const ByeScoreCase& c, std::ostream* os) { *os << c.name; }
 
 // Player 1 has 2 points, players 2 and 3 one point each; all may take the bye unless a row says
 // otherwise.
