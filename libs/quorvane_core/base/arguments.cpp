@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "quorvane_core/base/defect.hpp"
+
 namespace quorvane_core::arguments {
 
 std::string_view word(ScalarKind kind) {
@@ -15,7 +17,7 @@ std::string_view word(ScalarKind kind) {
         case ScalarKind::Code: return "code";
         case ScalarKind::Path: return "path";
     }
-    return "int";
+    unreachable("a case of the switch on kind");
 }
 
 std::string ArgumentKind::display() const {

@@ -94,6 +94,19 @@ private:
     std::variant<std::monostate, E> state_;
 };
 
+/// The value of an operation that cannot fail where it is called: an error there is a defect,
+/// thrown with `why`, the invariant that rules the error out.
+template <class T, class E>
+T cant_fail(Result<T, E> result, const char* why) {
+    if (!result.ok()) throw Defect(why);
+    return std::move(result).value();
+}
+
+template <class E>
+void cant_fail(Result<void, E> result, const char* why) {
+    if (!result.ok()) throw Defect(why);
+}
+
 }  // namespace quorvane_core
 
 /// Evaluates a Result; on an error, returns it from the enclosing function (converted to the

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "quorvane_core/base/defect.hpp"
+
 namespace quorvane_core::diagnostics::determinacy {
 
 std::strong_ordering compare_values(const ParameterValue& left, const ParameterValue& right) {
@@ -83,7 +85,7 @@ Determinacy Determinacy::aggregate(std::span<const Determinacy> determinacies) {
         case Level::Configuration: return Determinacy(Kind::ConfigurationDetermined{std::move(inputs)});
         case Level::Under: return underdetermined(std::move(selections), std::move(inputs));
     }
-    return ruleset_determined();
+    unreachable("a case of the switch on level");
 }
 
 const DeterminingInputs& Determinacy::inputs() const {

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "quorvane_core/base/defect.hpp"
+
 namespace quorvane_core::domain::error {
 
 std::string_view word(IdentifierKind kind) {
@@ -10,7 +12,7 @@ std::string_view word(IdentifierKind kind) {
         case IdentifierKind::Participant: return "participant";
         case IdentifierKind::Encounter: return "encounter";
     }
-    return "tournament";
+    unreachable("a case of the switch on kind");
 }
 
 std::string_view InvalidIdentifier::code() const {
@@ -19,7 +21,7 @@ std::string_view InvalidIdentifier::code() const {
         case IdentifierKind::Participant: return "DOM_INVALID_PARTICIPANT_ID";
         case IdentifierKind::Encounter: return "DOM_INVALID_ENCOUNTER_ID";
     }
-    return "DOM_INVALID_TOURNAMENT_ID";
+    unreachable("a case of the switch on kind");
 }
 
 std::string InvalidIdentifier::message() const {

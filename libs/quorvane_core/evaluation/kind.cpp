@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "quorvane_core/base/defect.hpp"
+
 namespace quorvane_core::evaluation::kind {
 
 namespace {
@@ -12,7 +14,7 @@ std::string_view order_name(VectorOrder order) {
         case VectorOrder::SortedAscending: return "SortedAscending";
         case VectorOrder::AsGiven: return "AsGiven";
     }
-    return "SortedDescending";
+    unreachable("a case of the switch on order");
 }
 
 }  // namespace
@@ -32,7 +34,7 @@ std::string MeasureKind::debug() const {
             return text + "]";
         }
     }
-    return "Boolean";
+    unreachable("a case of the switch on tag_");
 }
 
 }  // namespace quorvane_core::evaluation::kind

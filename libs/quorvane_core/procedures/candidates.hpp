@@ -96,9 +96,8 @@ public:
 
     Verdict operator()(const C& offered, const C& listed) const {
         using namespace diagnostics::trace::payload;
-        auto compared = comparator_.compare(offered.measures(), listed.measures());
-        if (!compared.ok()) throw Defect("two measure vectors of C5 - C21 of the same kinds");
-        const Comparison& comparison = compared.value();
+        const Comparison comparison = cant_fail(comparator_.compare(offered.measures(), listed.measures()),
+                                                "two measure vectors of C5 - C21 of the same kinds");
         auto decided = comparison.decided();
 
         if (sink_.accepts(kind_of<CandidatesCompared>())) {

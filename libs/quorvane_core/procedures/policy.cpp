@@ -1,5 +1,7 @@
 #include "quorvane_core/procedures/policy.hpp"
 
+#include "quorvane_core/base/defect.hpp"
+
 namespace quorvane_core::procedures::policy {
 
 std::string_view keyword(MissingParametersPolicy policy) {
@@ -7,7 +9,7 @@ std::string_view keyword(MissingParametersPolicy policy) {
         case MissingParametersPolicy::Reject: return "REJECT";
         case MissingParametersPolicy::ImplementationSelect: return "IMPLEMENTATION_SELECT";
     }
-    return "REJECT";
+    unreachable("a case of the switch on policy");
 }
 
 }  // namespace quorvane_core::procedures::policy

@@ -48,7 +48,7 @@ std::uint64_t DepartureMeasure::count(DepartureKind kind) const {
         case DepartureKind::IneligibleBye: return ineligible_byes;
         case DepartureKind::ColourConflict: return colour_conflicts;
     }
-    return repeated_games;
+    unreachable("a case of the switch on kind");
 }
 
 std::string DepartureMeasure::display() const {
@@ -81,7 +81,7 @@ std::string_view sentence(RelaxedRoundCondition condition) {
         case RelaxedRoundCondition::NotLeast: return "the departures' measure is not the round's least departure";
         case RelaxedRoundCondition::BeyondMaximum: return "the least departure exceeds a maximum of the profile";
     }
-    return "";
+    unreachable("a case of the switch on condition");
 }
 
 std::span<const std::string_view> condition_keywords() {

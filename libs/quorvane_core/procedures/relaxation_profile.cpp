@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "quorvane_core/base/defect.hpp"
+
 namespace quorvane_core::procedures::relaxation_profile {
 
 std::string_view criterion_name(DepartureKind kind) {
@@ -10,7 +12,7 @@ std::string_view criterion_name(DepartureKind kind) {
         case DepartureKind::IneligibleBye: return "C2";
         case DepartureKind::ColourConflict: return "C3";
     }
-    return "C1";
+    unreachable("a case of the switch on kind");
 }
 
 std::strong_ordering RelaxationEntry::operator<=>(const RelaxationEntry& other) const {
@@ -29,7 +31,7 @@ const RelaxationEntry& RelaxationProfile::entry(DepartureKind kind) const {
         case DepartureKind::IneligibleBye: return ineligible_bye;
         case DepartureKind::ColourConflict: return colour_conflict;
     }
-    return repeated_game;
+    unreachable("a case of the switch on kind");
 }
 
 std::string RelaxationProfile::debug() const {

@@ -68,9 +68,8 @@ Result<std::optional<Matching>, MatchingError> maximum_weight_complete_matching(
         std::vector<WeightedEdge> edges(graph.edges().begin(), graph.edges().end());
         edges.reserve(edges.size() + distinct.size());
         for (std::size_t vertex : distinct) edges.push_back({vertex, n, 0});
-        auto made = WeightedGraph::make(n + 1, edges);
-        if (!made.ok()) throw Defect("the extension keeps the edges valid and distinct");
-        extended.emplace(std::move(made).value());
+        auto made = cant_fail(WeightedGraph::make(n + 1, edges), "the extension keeps the edges valid and distinct");
+        extended.emplace(std::move(made));
     }
 
     // Maximum-cardinality mode: a complete matching, when one exists, beats any heavier

@@ -1,5 +1,7 @@
 #include "quorvane_core/diagnostics/trace/level.hpp"
 
+#include "quorvane_core/base/defect.hpp"
+
 namespace quorvane_core::diagnostics::trace::level {
 
 std::string_view keyword(TraceLevel level) {
@@ -9,7 +11,7 @@ std::string_view keyword(TraceLevel level) {
         case TraceLevel::Decisions: return "DECISIONS";
         case TraceLevel::Full: return "FULL";
     }
-    return "OFF";
+    unreachable("a case of the switch on level");
 }
 
 }  // namespace quorvane_core::diagnostics::trace::level

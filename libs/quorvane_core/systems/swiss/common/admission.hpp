@@ -17,6 +17,7 @@
 
 #include "quorvane_core/procedures/decision.hpp"
 #include "quorvane_core/procedures/relaxation.hpp"
+#include "quorvane_core/base/defect.hpp"
 
 namespace quorvane_core::systems::swiss::common::admission {
 
@@ -32,7 +33,7 @@ constexpr RuleReference rule(AbsoluteCriterion criterion) {
         case AbsoluteCriterion::C2: return {"C.04.3", "2.1.2"};
         case AbsoluteCriterion::C3: return {"C.04.3", "2.1.3"};
     }
-    return {"C.04.3", "2.1.1"};
+    unreachable("a case of the switch on criterion");
 }
 
 /// "C1", "C2" or "C3": the printed form.
@@ -42,7 +43,7 @@ constexpr std::string_view name(AbsoluteCriterion criterion) {
         case AbsoluteCriterion::C2: return "C2";
         case AbsoluteCriterion::C3: return "C3";
     }
-    return "C1";
+    unreachable("a case of the switch on criterion");
 }
 
 /// The verdict on one pair or one bye under the absolute criteria: admitted; admitted as a

@@ -200,10 +200,9 @@ Result<CompatibilityGraph, DutchError> PairCompatibility::graph(std::span<const 
         relaxation.emplace(std::move(made).value());
     }
 
-    auto graph = algorithms::matching::graph::Graph::make(n, edges);
-    if (!graph.ok()) throw Defect("vertices are in range and every edge joins two distinct vertices");
-    return CompatibilityGraph{std::move(vertices), std::move(graph).value(), std::move(bye_eligible),
-                              std::move(relaxation)};
+    auto graph = cant_fail(algorithms::matching::graph::Graph::make(n, edges),
+                           "vertices are in range and every edge joins two distinct vertices");
+    return CompatibilityGraph{std::move(vertices), std::move(graph), std::move(bye_eligible), std::move(relaxation)};
 }
 
 }  // namespace quorvane_core::systems::swiss::fide_dutch::compatibility

@@ -48,12 +48,12 @@ void Bracket::trace(diagnostics::trace::sink::TraceSink& sink, diagnostics::trac
         if (parameters->m1 > parameters->max_pairs) throw Defect("M1 never exceeds MaxPairs");
         targets = BracketTargets{parameters->max_pairs, parameters->m1};
     }
-    auto payload = BracketFormed::make(number, score, residents, moved_down, targets);
-    if (!payload.ok()) throw Defect("M1 never exceeds MaxPairs");
+    auto payload =
+        cant_fail(BracketFormed::make(number, score, residents, moved_down, targets), "M1 never exceeds MaxPairs");
 
     context.bracket = diagnostics::trace::context::GroupNumber{number};
     context.rule = procedures::decision::RuleReference{"C.04.3", "1.3.2"};
-    sink.emit(std::move(context), std::move(payload).value());
+    sink.emit(std::move(context), std::move(payload));
 }
 
 }  // namespace quorvane_core::systems::swiss::fide_dutch::brackets::bracket

@@ -133,14 +133,13 @@ Result<std::optional<BracketParameters>, DutchError> BracketParameters::of(const
             const std::size_t v = from_graph[gv];
             edges.push_back({u, v, edge_weight(weights, roles[u], roles[v])});
         }
-        auto weighted = WeightedGraph::make(n, edges);
-        if (!weighted.ok()) throw Defect("the edges of a graph, with weights in range");
+        auto weighted = cant_fail(WeightedGraph::make(n, edges), "the edges of a graph, with weights in range");
         std::vector<std::size_t> eligible;
         for (std::size_t g : bye_vertices) eligible.push_back(from_graph[g]);
-        auto matching = maximum_weight_complete_matching(weighted.value(), eligible);
-        if (!matching.ok()) throw Defect("the eligible vertices belong to the graph");
-        if (!matching.value()) return None();
-        const auto& partner = matching.value()->partner;
+        auto matching = cant_fail(maximum_weight_complete_matching(weighted, eligible),
+                                  "the eligible vertices belong to the graph");
+        if (!matching) return None();
+        const auto& partner = matching->partner;
         for (std::size_t u = 0; u < n; ++u)
             if (partner[u] && u < *partner[u]) pairs.emplace_back(u, *partner[u]);
     } else {

@@ -66,9 +66,8 @@ ColourAllocation PairColours::Waiting::with_initial_colour(ChessColour initial) 
 Result<PairColours, DutchError> allocate_colours(const PlayerColours& a, const PlayerColours& b) {
     if (a.participant() == b.participant()) return fail(error::DuplicatePlayer{a.participant()});
     if (a.tpn() == b.tpn()) {
-        auto tpn = domain::ids::PairingNumber::make(a.tpn());
-        if (!tpn.ok()) throw Defect("round pairing numbers count from 1");
-        return fail(common::error::DuplicateTpn{tpn.value()});
+        auto tpn = cant_fail(domain::ids::PairingNumber::make(a.tpn()), "round pairing numbers count from 1");
+        return fail(common::error::DuplicateTpn{tpn});
     }
 
     // Round order: the higher score first, then the smaller TPN.

@@ -93,9 +93,9 @@ Result<GraphRelaxation, WeightOverflow> GraphRelaxation::make(std::size_t vertex
     for (const MeasuredPair& pair : pairs) edges.emplace_back(pair.u, pair.v);
     std::vector<std::size_t> all(vertex_count);
     for (std::size_t v = 0; v < vertex_count; ++v) all[v] = v;
-    auto least = relaxation.solve(edges, all, nullptr);
-    if (!least.ok()) throw Defect("unscaled departure weights stay within the range checked above");
-    if (least.value()) relaxation.least_ = least.value()->measure;
+    auto least = cant_fail(relaxation.solve(edges, all, nullptr),
+                           "unscaled departure weights stay within the range checked above");
+    if (least) relaxation.least_ = least->measure;
     return relaxation;
 }
 
@@ -174,14 +174,12 @@ Result<std::optional<LeastMatching>, WeightOverflow> GraphRelaxation::solve(std:
     }
 
     const std::size_t matched_count = n % 2 == 1 ? n + 1 : n;
-    auto graph = WeightedGraph::make(matched_count, edges);
-    if (!graph.ok()) throw Defect("the edges of a graph, with weights in range");
-    auto matching = maximum_weight_complete_matching(graph.value(), {});
-    if (!matching.ok()) throw Defect("no eligible vertex is named");
-    if (!matching.value()) return std::optional<LeastMatching>();
+    auto graph = cant_fail(WeightedGraph::make(matched_count, edges), "the edges of a graph, with weights in range");
+    auto matching = cant_fail(maximum_weight_complete_matching(graph, {}), "no eligible vertex is named");
+    if (!matching) return std::optional<LeastMatching>();
 
     LeastMatching least;
-    const auto& partner = matching.value()->partner;
+    const auto& partner = matching->partner;
     for (std::size_t v = 0; v < n; ++v) {
         if (!partner[v]) throw Defect("a complete matching matches every vertex");
         const std::size_t mate = *partner[v];

@@ -40,9 +40,8 @@ std::uint64_t c9_bound(const BracketContext& context, const std::vector<Points>&
         const bool eligible = !player.first_bye_ineligibility;
         if (departure_needed) {
             if (eligible) return;
-            auto admitted = context.compatibility().admits_bye(participant);
-            if (!admitted.ok()) throw Defect("a player of the round");
-            if (!admitted.value()) return;
+            auto admitted = cant_fail(context.compatibility().admits_bye(participant), "a player of the round");
+            if (!admitted) return;
         } else if (!eligible) {
             return;
         }

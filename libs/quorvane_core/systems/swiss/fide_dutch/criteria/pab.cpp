@@ -16,14 +16,15 @@ using algorithms::matching::feasibility::perfect_matching;
 /// Whether the graph can be completed with one of `candidates` left out for the bye.
 bool completable_without_one_of(const CompatibilityGraph& graph, std::span<const std::size_t> candidates) {
     if (graph.relaxation) {
-        auto least = graph.least_matching(candidates);
-        if (!least.ok()) throw Defect("the least departure was computed with the same weights");
-        return least.value().has_value();
+        auto least =
+            cant_fail(graph.least_matching(candidates), "the least departure was computed with the same weights");
+        return least.has_value();
     }
-    auto matching = graph.vertex_count() % 2 == 1 ? near_perfect_matching(graph.graph, candidates, EdgeConstraints{})
-                                                  : perfect_matching(graph.graph, EdgeConstraints{});
-    if (!matching.ok()) throw Defect("the eligible vertices belong to the graph");
-    return matching.value().has_value();
+    auto matching =
+        cant_fail(graph.vertex_count() % 2 == 1 ? near_perfect_matching(graph.graph, candidates, EdgeConstraints{})
+                                                : perfect_matching(graph.graph, EdgeConstraints{}),
+                  "the eligible vertices belong to the graph");
+    return matching.has_value();
 }
 
 }  // namespace
