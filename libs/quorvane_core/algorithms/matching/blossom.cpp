@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "quorvane_core/base/defect.hpp"
+
 namespace quorvane_core::algorithms::matching::blossom {
 
 Matching maximum_matching(const Graph& graph) { return Solver::solve(graph).matching(); }
+
+std::vector<Side> gallai_edmonds(const Graph& graph) { return Solver::solve(graph).sides(graph); }
 
 Solver Solver::solve(const Graph& graph) {
     Solver solver(graph.vertex_count());
@@ -78,6 +82,60 @@ bool Solver::search(const Graph& graph, std::size_t root) {
         }
     }
     return false;  // the root stays exposed for good
+}
+
+// The search of `search` grown from every exposed vertex at once, as a forest. An edge between
+// outer vertices of two different trees would close an augmenting path, which a maximum matching
+// does not have; within one tree it closes a blossom, whose vertices all become outer.
+std::vector<Side> Solver::sides(const Graph& graph) {
+    std::fill(used_.begin(), used_.end(), 0);
+    std::fill(parent_.begin(), parent_.end(), kNone);
+    root_.assign(n_, kNone);
+    for (std::size_t v = 0; v < n_; ++v) base_[v] = v;
+    queue_.clear();
+    queue_head_ = 0;
+    for (std::size_t v = 0; v < n_; ++v) {
+        if (mate_[v] != kNone) continue;
+        used_[v] = 1;
+        root_[v] = v;
+        queue_.push_back(v);
+    }
+
+    while (queue_head_ < queue_.size()) {
+        const std::size_t v = queue_[queue_head_++];
+        for (std::size_t t : graph.neighbours(v)) {
+            if (base_[v] == base_[t] || mate_[v] == t) continue;
+            if (mate_[t] == kNone || parent_[mate_[t]] != kNone) {
+                if (root_[t] != root_[v]) throw Defect("the matching whose sides are read is maximum");
+                const std::size_t c = common_ancestor(v, t);
+                std::fill(in_new_blossom_.begin(), in_new_blossom_.end(), 0);
+                mark_path(v, c, t);
+                mark_path(t, c, v);
+                for (std::size_t i = 0; i < n_; ++i) {
+                    if (!in_new_blossom_[base_[i]]) continue;
+                    base_[i] = c;
+                    if (!used_[i]) {
+                        used_[i] = 1;
+                        queue_.push_back(i);
+                    }
+                }
+            } else if (parent_[t] == kNone) {
+                parent_[t] = v;
+                root_[t] = root_[mate_[t]] = root_[v];
+                used_[mate_[t]] = 1;
+                queue_.push_back(mate_[t]);
+            }
+        }
+    }
+
+    std::vector<Side> sides(n_, Side::Rest);
+    for (std::size_t v = 0; v < n_; ++v) {
+        if (used_[v])
+            sides[v] = Side::Exposable;
+        else if (root_[v] != kNone)
+            sides[v] = Side::Neighbour;
+    }
+    return sides;
 }
 
 // The base where the tree paths of a and b meet.

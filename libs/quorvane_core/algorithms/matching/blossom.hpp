@@ -23,10 +23,28 @@ using weighted::Matching;
 /// A matching of maximum cardinality.
 Matching maximum_matching(const Graph& graph);
 
+/// The three parts of the Gallai-Edmonds decomposition.
+enum class Side : std::uint8_t {
+    /// D: some maximum matching leaves the vertex exposed.
+    Exposable,
+    /// A: not in D, next to a vertex of D.
+    Neighbour,
+    /// C: every other vertex; every maximum matching matches it inside C.
+    Rest,
+};
+
+/// Each vertex's side of the Gallai-Edmonds decomposition. Once a matching is maximum, one
+/// alternating search grown from all its exposed vertices at once labels D as its outer
+/// vertices (those reached by an even alternating path, blossoms included), A as its inner ones
+/// and C as the vertices it never reaches. O(n^3), like the matching.
+std::vector<Side> gallai_edmonds(const Graph& graph);
+
 class Solver {
 public:
     static Solver solve(const Graph& graph);
     Matching matching() const;
+    /// The sides of the vertices under the matching found, which must be maximum.
+    std::vector<Side> sides(const Graph& graph);
 
 private:
     static constexpr std::size_t kNone = SIZE_MAX;
@@ -44,6 +62,7 @@ private:
     std::vector<std::uint8_t> used_;   // reached as an outer vertex in this search
     std::vector<std::uint8_t> in_new_blossom_;
     std::vector<std::uint8_t> ancestor_marks_;
+    std::vector<std::size_t> root_;   // the exposed vertex whose tree holds this one, in sides()
     std::vector<std::size_t> queue_;  // first in, first out: read from queue_head_
     std::size_t queue_head_ = 0;
 };

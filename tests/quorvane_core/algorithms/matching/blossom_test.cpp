@@ -1,5 +1,6 @@
 #include "quorvane_core/algorithms/matching/blossom.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
@@ -121,6 +122,93 @@ TEST(MaximumMatchingProperty, CardinalityIsMaximal) {
         (void)testing::weight_of(matching, n, edges, fault);
         ASSERT_EQ(fault, "");
         EXPECT_EQ(matching.pairs, testing::heaviest_matching(n, edges, true).pairs);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gallai-Edmonds decomposition
+
+// The sides as one letter per vertex: 'D' exposable, 'A' neighbour, 'C' rest.
+std::string letters(const std::vector<Side>& sides) {
+    std::string text;
+    for (Side side : sides) text += side == Side::Exposable ? 'D' : side == Side::Neighbour ? 'A' : 'C';
+    return text;
+}
+
+struct DecompositionCase {
+    const char* name;
+    std::size_t vertex_count;
+    std::vector<VertexPair> pairs;
+    const char* sides;
+};
+
+void PrintTo(const DecompositionCase& c, std::ostream* out) { *out << c.name; }
+
+const DecompositionCase kDecompositions[] = {
+    {"Empty", 0, {}, ""},
+    {"IsolatedVertex", 1, {}, "D"},
+    {"PerfectPathIsAllRest", 4, {{0, 1}, {1, 2}, {2, 3}}, "CCCC"},
+    // The centre serves one leaf only; every leaf can be the one left out.
+    {"StarCentreIsTheNeighbour", 4, {{0, 1}, {0, 2}, {0, 3}}, "ADDD"},
+    // A triangle is one odd blossom: each of its vertices can be left out.
+    {"TriangleIsExposable", 3, {{0, 1}, {1, 2}, {0, 2}}, "DDD"},
+    // Two triangles sharing vertex 0: the search contracts one blossom, then the other around it.
+    {"BowTieIsExposable", 5, {{0, 1}, {1, 2}, {0, 2}, {0, 3}, {3, 4}, {0, 4}}, "DDDDD"},
+    // The odd path 0-1-2 with a perfectly matched square 3-4-5-6 beside it.
+    {"OddPathBesideASquare", 7, {{0, 1}, {1, 2}, {3, 4}, {4, 5}, {5, 6}, {3, 6}}, "DADCCCC"},
+    // A triangle whose vertex 2 is joined to 3, which alone holds the pendant 4: 3 must serve 4.
+    {"PendantBehindATriangle", 5, {{0, 1}, {1, 2}, {0, 2}, {2, 3}, {3, 4}}, "DDDAD"},
+};
+class GallaiEdmonds : public ::testing::TestWithParam<DecompositionCase> {};
+
+TEST_P(GallaiEdmonds, LabelsEachSide) {
+    const DecompositionCase& c = GetParam();
+    EXPECT_EQ(letters(gallai_edmonds(Graph::make(c.vertex_count, c.pairs).value())), c.sides);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, GallaiEdmonds, ::testing::ValuesIn(kDecompositions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The decomposition by its definition, one maximum matching per vertex: x is in D when the graph
+// without x's edges still has a maximum matching of the same size (every vertex that one leaves
+// exposed is in D too); A are the other vertices next to D.
+std::vector<Side> decomposition_by_definition(std::size_t n, const std::vector<VertexPair>& pairs) {
+    const Matching maximum = maximum_matching(Graph::make(n, pairs).value());
+    std::vector<bool> in_d(n, false);
+    for (std::size_t v = 0; v < n; ++v)
+        if (!maximum.partner[v]) in_d[v] = true;
+    for (std::size_t x = 0; x < n; ++x) {
+        if (in_d[x]) continue;
+        std::vector<VertexPair> without_x;
+        for (const VertexPair& pair : pairs)
+            if (pair.first != x && pair.second != x) without_x.push_back(pair);
+        const Matching other = maximum_matching(Graph::make(n, without_x).value());
+        if (other.pairs != maximum.pairs) continue;
+        for (std::size_t v = 0; v < n; ++v)
+            if (!other.partner[v]) in_d[v] = true;
+    }
+    std::vector<Side> sides(n, Side::Rest);
+    for (std::size_t v = 0; v < n; ++v) sides[v] = in_d[v] ? Side::Exposable : Side::Rest;
+    for (const auto& [u, v] : pairs) {
+        if (in_d[u] && !in_d[v]) sides[v] = Side::Neighbour;
+        if (in_d[v] && !in_d[u]) sides[u] = Side::Neighbour;
+    }
+    return sides;
+}
+
+TEST(GallaiEdmondsProperty, AgreesWithTheDefinitionOnRandomGraphs) {
+    std::mt19937_64 random(29);
+    for (int round = 0; round < 120; ++round) {
+        const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 60)(random);
+        // Sparse enough that most graphs have no perfect matching, dense enough for blossoms.
+        const double degree = std::uniform_real_distribution<double>(0.5, 4.0)(random);
+        const double density = n > 1 ? std::min(1.0, degree / static_cast<double>(n - 1)) : 0.0;
+        std::vector<VertexPair> pairs;
+        for (std::size_t u = 0; u < n; ++u)
+            for (std::size_t v = u + 1; v < n; ++v)
+                if (std::bernoulli_distribution(density)(random)) pairs.emplace_back(u, v);
+        SCOPED_TRACE(fmt::format("graph {} with {} vertices and {} edges", round, n, pairs.size()));
+        EXPECT_EQ(letters(gallai_edmonds(Graph::make(n, pairs).value())),
+                  letters(decomposition_by_definition(n, pairs)));
     }
 }
 

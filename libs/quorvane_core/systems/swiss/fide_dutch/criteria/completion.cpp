@@ -14,12 +14,11 @@ namespace {
 // Players barred from the bye are players of the round with a recorded first barring round.
 constexpr const char* kByeIneligibility = "a player barred from the bye has a first bye ineligibility";
 
-using algorithms::matching::blossom::maximum_matching;
+using algorithms::matching::blossom::gallai_edmonds;
+using algorithms::matching::blossom::Side;
 using algorithms::matching::feasibility::EdgeConstraints;
 using algorithms::matching::feasibility::near_perfect_matching;
 using algorithms::matching::feasibility::perfect_matching;
-using algorithms::matching::graph::Graph;
-using algorithms::matching::graph::VertexPair;
 using algorithms::matching::weighted::Matching;
 using procedures::relaxation::Departures;
 using procedures::relaxation::profile_breaches;
@@ -46,38 +45,13 @@ std::vector<ParticipantId> participants(const CompatibilityGraph& graph, const s
 /// matching.
 PartnerShortage partner_shortage(const CompatibilityGraph& graph) {
     const std::size_t n = graph.vertex_count();
-    const Matching maximum = maximum_matching(graph.graph);
-    std::vector<bool> in_d(n, false);
-    for (std::size_t v = 0; v < n; ++v)
-        if (!maximum.partner[v]) in_d[v] = true;
-    // x is missed by some maximum matching exactly when G - x (x's edges removed) still has a
-    // matching of the same size; every vertex that matching misses is in D too, so it needs no
-    // matching of its own.
-    for (std::size_t x = 0; x < n; ++x) {
-        if (in_d[x]) continue;
-        std::vector<VertexPair> edges;
-        for (std::size_t u = 0; u < n; ++u) {
-            if (u == x) continue;
-            for (std::size_t v : graph.graph.neighbours(u))
-                if (u < v && v != x) edges.emplace_back(u, v);
-        }
-        auto without_x = Graph::make(n, edges);
-        if (!without_x.ok()) throw Defect("a subgraph of a valid graph");
-        const Matching other = maximum_matching(without_x.value());
-        if (other.pairs != maximum.pairs) continue;
-        for (std::size_t v = 0; v < n; ++v)
-            if (!other.partner[v]) in_d[v] = true;
-    }
-
+    const std::vector<Side> sides = gallai_edmonds(graph.graph);
     std::vector<bool> in_a(n, false);
     std::vector<std::size_t> partners;
     for (std::size_t v = 0; v < n; ++v) {
-        if (in_d[v]) continue;
-        const auto neighbours = graph.graph.neighbours(v);
-        if (std::any_of(neighbours.begin(), neighbours.end(), [&](std::size_t w) { return in_d[w]; })) {
-            in_a[v] = true;
-            partners.push_back(v);
-        }
+        if (sides[v] != Side::Neighbour) continue;
+        in_a[v] = true;
+        partners.push_back(v);
     }
 
     std::vector<bool> reached(n, false);
@@ -112,12 +86,12 @@ PartnerShortage partner_shortage(const CompatibilityGraph& graph) {
 /// The least-departure matching of a relaxed graph over all its edges and bye-eligible vertices,
 /// its pairs and bye named by participant; none when the graph has no complete matching.
 std::optional<LegalCompletion> least_named(const CompatibilityGraph& graph) {
-    auto matching = graph.least_matching(graph.bye_eligible);
-    if (!matching.ok()) throw Defect("the least departure was computed with the same weights");
-    if (!matching.value()) return std::nullopt;
+    auto matching =
+        cant_fail(graph.least_matching(graph.bye_eligible), "the least departure was computed with the same weights");
+    if (!matching) return std::nullopt;
     LegalCompletion named;
-    for (auto [u, v] : matching.value()->pairs) named.pairs.emplace_back(graph.vertices[u], graph.vertices[v]);
-    if (matching.value()->bye) named.bye = graph.vertices[*matching.value()->bye];
+    for (auto [u, v] : matching->pairs) named.pairs.emplace_back(graph.vertices[u], graph.vertices[v]);
+    if (matching->bye) named.bye = graph.vertices[*matching->bye];
     return named;
 }
 
@@ -133,11 +107,11 @@ std::optional<LegalCompletion> legal_completion(const CompatibilityGraph& graph)
         if (!completion) throw Defect("the least departure is attained");
         return completion;
     }
-    auto matching = complete_matching(graph);
-    if (!matching.ok()) throw Defect("the eligible vertices belong to the graph and there are no constraints");
-    if (!matching.value()) return std::nullopt;
+    auto matching =
+        cant_fail(complete_matching(graph), "the eligible vertices belong to the graph and there are no constraints");
+    if (!matching) return std::nullopt;
     LegalCompletion completion;
-    const auto& partner = matching.value()->partner;
+    const auto& partner = matching->partner;
     for (std::size_t v = 0; v < graph.vertex_count(); ++v) {
         if (!partner[v])
             completion.bye = graph.vertices[v];
