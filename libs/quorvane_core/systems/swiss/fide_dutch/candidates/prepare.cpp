@@ -69,8 +69,8 @@ Result<HomogeneousPart, DutchError> CandidatePreparation::split(const Subgroups&
     // The parameters were checked: M1 <= MaxPairs and the remainder can hold p pairs.
     const std::size_t p = parameters_->max_pairs - parameters_->m1;
     if (2 * p > remainder) throw Defect("the remainder holds the pairs of its S1");
-    part.s1 = subgroups::bsn_range(1, p);
-    part.s2 = subgroups::bsn_range(p + 1, remainder);
+    part.s1 = bsn::bsn_range(1, p);
+    part.s2 = bsn::bsn_range(p + 1, remainder);
     return part;
 }
 

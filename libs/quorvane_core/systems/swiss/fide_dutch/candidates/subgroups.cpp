@@ -3,15 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
-#include <numeric>
 
 namespace quorvane_core::systems::swiss::fide_dutch::candidates::subgroups {
 
 namespace {
-
-bool contains(std::span<const Bsn> ascending, Bsn bsn) {
-    return std::binary_search(ascending.begin(), ascending.end(), bsn);
-}
 
 /// The ascending `from` without the members of the ascending `removed`, merged with the
 /// ascending `added`.
@@ -26,14 +21,6 @@ std::vector<Bsn> replaced(std::span<const Bsn> from, std::span<const Bsn> remove
 }
 
 }  // namespace
-
-std::vector<Bsn> bsn_range(Bsn first, Bsn last) {
-    std::vector<Bsn> bsns;
-    if (last < first) return bsns;
-    bsns.resize(last - first + 1);
-    std::iota(bsns.begin(), bsns.end(), first);
-    return bsns;
-}
 
 Result<void, DutchError> check_parameters(const Bracket& bracket, const BracketParameters& parameters) {
     const std::uint64_t m0 = bracket.moved_down.size();
@@ -65,12 +52,12 @@ Result<Subgroups, DutchError> Subgroups::of_bracket(const Bracket& bracket, cons
     const Bsn players = parameters.players;
     Subgroups subgroups;
     if (parameters.m0 == 0) {
-        subgroups.s1 = bsn_range(1, parameters.max_pairs);
-        subgroups.s2 = bsn_range(parameters.max_pairs + 1, players);
+        subgroups.s1 = bsn::bsn_range(1, parameters.max_pairs);
+        subgroups.s2 = bsn::bsn_range(parameters.max_pairs + 1, players);
         return subgroups;
     }
-    subgroups.s2 = bsn_range(parameters.m0 + 1, players);
-    const std::vector<Bsn> moved_down = bsn_range(1, parameters.m0);
+    subgroups.s2 = bsn::bsn_range(parameters.m0 + 1, players);
+    const std::vector<Bsn> moved_down = bsn::bsn_range(1, parameters.m0);
     std::set_difference(moved_down.begin(), moved_down.end(), set.begin(), set.end(),
                         std::back_inserter(subgroups.limbo));
     subgroups.s1 = std::move(set);
@@ -83,7 +70,7 @@ Result<PairedOff, DutchError> pair_off(std::span<const Bsn> s1, std::span<const 
     std::sort(met.begin(), met.end());
     if (std::adjacent_find(met.begin(), met.end()) != met.end() || met.size() != s1.size())
         return fail(error::NotInSequence{element});
-    if (!std::all_of(met.begin(), met.end(), [&](Bsn bsn) { return contains(s2, bsn); }))
+    if (!std::all_of(met.begin(), met.end(), [&](Bsn bsn) { return bsn::holds(s2, bsn); }))
         return fail(error::NotInSequence{element});
 
     PairedOff paired;
@@ -97,8 +84,8 @@ Result<PairedOff, DutchError> pair_off(std::span<const Bsn> s1, std::span<const 
 Result<Exchanged, DutchError> exchanged(std::span<const Bsn> s1, std::span<const Bsn> s2, const Exchange& exchange) {
     const std::vector<Bsn>& from_s1 = exchange.from_s1();
     const std::vector<Bsn>& from_s2 = exchange.from_s2();
-    const bool members = std::all_of(from_s1.begin(), from_s1.end(), [&](Bsn bsn) { return contains(s1, bsn); }) &&
-                         std::all_of(from_s2.begin(), from_s2.end(), [&](Bsn bsn) { return contains(s2, bsn); });
+    const bool members = std::all_of(from_s1.begin(), from_s1.end(), [&](Bsn bsn) { return bsn::holds(s1, bsn); }) &&
+                         std::all_of(from_s2.begin(), from_s2.end(), [&](Bsn bsn) { return bsn::holds(s2, bsn); });
     if (!members) return fail(error::NotInSequence{SequenceElement::Exchange});
     return Exchanged{replaced(s1, from_s1, from_s2), replaced(s2, from_s2, from_s1)};
 }

@@ -25,9 +25,6 @@ using error::DutchError;
 using error::SequenceElement;
 using position::Exchange;
 
-/// The BSNs `first` to `last`, ascending; empty when `last` is below `first`.
-std::vector<Bsn> bsn_range(Bsn first, Bsn last);
-
 /// Nothing, or DUT_PARAMETERS_OF_ANOTHER_BRACKET when the parameters cannot be this bracket's:
 /// their M0, number of players or score differ from the bracket's (the score compared as
 /// stored), or their targets fit no bracket of that size (M1 above M0 or MaxPairs, more pairs

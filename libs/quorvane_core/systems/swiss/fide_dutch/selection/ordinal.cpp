@@ -26,10 +26,6 @@ std::int64_t signed_bsn(std::uint64_t value) {
     return static_cast<std::int64_t>(value);
 }
 
-bool contains(std::span<const Bsn> ascending, Bsn bsn) {
-    return std::binary_search(ascending.begin(), ascending.end(), bsn);
-}
-
 std::int64_t sum(std::span<const Bsn> bsns) {
     std::int64_t total = 0;
     for (Bsn bsn : bsns) total += signed_bsn(bsn);
@@ -49,7 +45,7 @@ Count weight1(std::int64_t remainder, std::int64_t p, std::span<const Bsn> moved
     Count weight = 1;
     std::int64_t above = 0;
     for (std::int64_t x = p; x >= 1; --x) {
-        if (contains(moved, static_cast<Bsn>(x))) {
+        if (candidates::bsn::holds(moved, static_cast<Bsn>(x))) {
             ++above;
             continue;
         }
@@ -130,9 +126,9 @@ Count transposition_rank(std::uint64_t remainder, std::uint64_t p, const Exchang
     std::vector<std::vector<Bsn>> admissible(s1.size());
     for (std::size_t place = 0; place < s1.size(); ++place) {
         const Bsn member = s1[place];
-        const bool came_from_s2 = contains(left_s2, member);
+        const bool came_from_s2 = candidates::bsn::holds(left_s2, member);
         for (Bsn y = p + 1; y <= remainder; ++y)
-            if (!contains(left_s2, y) && (!came_from_s2 || y > member)) admissible[place].push_back(y);
+            if (!candidates::bsn::holds(left_s2, y) && (!came_from_s2 || y > member)) admissible[place].push_back(y);
         if (!came_from_s2)
             for (Bsn moved : left_s1)
                 if (moved > member) admissible[place].push_back(moved);
@@ -174,8 +170,8 @@ Count transposition_rank(std::uint64_t remainder, std::uint64_t p, const Exchang
 Result<Count, DutchError> remainder_rank(std::uint64_t remainder, std::uint64_t p, const Exchange& exchange,
                                          std::span<const Bsn> transposition) {
     if (p == 0) return Count(0);
-    const std::vector<Bsn> s1_before = candidates::subgroups::bsn_range(1, p);
-    const std::vector<Bsn> s2_before = candidates::subgroups::bsn_range(p + 1, remainder);
+    const std::vector<Bsn> s1_before = candidates::bsn::bsn_range(1, p);
+    const std::vector<Bsn> s2_before = candidates::bsn::bsn_range(p + 1, remainder);
     auto halves = candidates::subgroups::exchanged(s1_before, s2_before, exchange);
     if (!halves.ok()) throw Defect("a prepared exchange moves members of the subgroups");
     const std::vector<Bsn>& s1 = halves.value().s1;
@@ -213,7 +209,7 @@ Result<Count, DutchError> remainder_rank(std::uint64_t remainder, std::uint64_t 
     using Key = std::tuple<std::uint64_t, std::int64_t, bool>;
     std::map<Key, Count> groups{{Key{0, 0, true}, 1}};
     for (Bsn y = p + 1; y <= remainder; ++y) {
-        const bool own = contains(moved_s2, y);
+        const bool own = candidates::bsn::holds(moved_s2, y);
         const std::int64_t value = signed_bsn(y);
         std::map<Key, Count> next;
         for (const auto& [key, count] : groups) {
@@ -250,7 +246,7 @@ SumTable a_table(std::uint64_t remainder, std::uint64_t p, std::uint64_t k, std:
     const std::int64_t sp = signed_bsn(p);
     std::map<Key, Count> entries{{Key{0, 0, given.has_value()}, 1}};
     for (std::int64_t x = sp; x >= 1; --x) {
-        const bool in_given = given && contains(*given, static_cast<Bsn>(x));
+        const bool in_given = given && candidates::bsn::holds(*given, static_cast<Bsn>(x));
         std::map<Key, Count> next;
         for (const auto& [key, count] : entries) {
             const auto& [taken, total_sum, following] = key;

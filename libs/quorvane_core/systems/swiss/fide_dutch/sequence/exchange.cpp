@@ -8,12 +8,6 @@ namespace quorvane_core::systems::swiss::fide_dutch::sequence::exchange {
 
 namespace {
 
-std::vector<Bsn> distinct(std::vector<Bsn> bsns) {
-    std::sort(bsns.begin(), bsns.end());
-    bsns.erase(std::unique(bsns.begin(), bsns.end()), bsns.end());
-    return bsns;
-}
-
 }  // namespace
 
 Values::Values(std::vector<__int128> values) : values_(std::move(values)) {
@@ -78,8 +72,8 @@ std::vector<__int128> s2_values(const std::vector<Bsn>& s2) { return {s2.begin()
 }  // namespace
 
 Exchanges::Exchanges(std::vector<Bsn> s1, std::vector<Bsn> s2)
-    : s1_(distinct(std::move(s1))),
-      s2_(distinct(std::move(s2))),
+    : s1_(candidates::bsn::ascending_distinct(std::move(s1))),
+      s2_(candidates::bsn::ascending_distinct(std::move(s2))),
       highest_(s1_.empty() ? 0 : static_cast<__int128>(s1_.back())),
       s1_side_(s1_values(s1_)),
       s2_side_(s2_values(s2_)),

@@ -1,7 +1,6 @@
 #include "quorvane_core/systems/swiss/fide_dutch/sequence/heterogeneous.hpp"
 
 #include "quorvane_core/base/defect.hpp"
-#include "quorvane_core/systems/swiss/fide_dutch/candidates/subgroups.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::sequence::heterogeneous {
 
@@ -33,7 +32,7 @@ void BracketCandidate::trace(TraceSink& sink, const TraceContext& context, const
 BracketCandidates::BracketCandidates(const CandidatePreparation& preparation)
     : preparation_(&preparation),
       sets_(preparation.parameters().mdp_scores, preparation.parameters().limbo_scores),
-      residents_(candidates::subgroups::bsn_range(preparation.parameters().m0 + 1, preparation.parameters().players)) {}
+      residents_(candidates::bsn::bsn_range(preparation.parameters().m0 + 1, preparation.parameters().players)) {}
 
 std::optional<BracketCandidate> BracketCandidates::next() {
     while (true) {

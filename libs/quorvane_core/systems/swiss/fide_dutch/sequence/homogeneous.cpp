@@ -10,16 +10,6 @@ namespace quorvane_core::systems::swiss::fide_dutch::sequence::homogeneous {
 
 namespace {
 
-std::vector<Bsn> distinct(std::vector<Bsn> bsns) {
-    std::sort(bsns.begin(), bsns.end());
-    bsns.erase(std::unique(bsns.begin(), bsns.end()), bsns.end());
-    return bsns;
-}
-
-bool contains(const std::vector<Bsn>& ascending, Bsn bsn) {
-    return std::binary_search(ascending.begin(), ascending.end(), bsn);
-}
-
 constexpr RuleReference kHomogeneousCandidate{"C.04.3", "3.6.1"};
 constexpr RuleReference kExchange{"C.04.3", "4.3.2"};
 constexpr RuleReference kTransposition{"C.04.3", "4.2.2"};
@@ -30,8 +20,8 @@ bool first_occurrence(const Exchange& exchange, std::span<const std::pair<Bsn, B
     const std::vector<Bsn>& left_s1 = exchange.from_s1();
     const std::vector<Bsn>& left_s2 = exchange.from_s2();
     for (const auto& [member, partner] : pairs) {
-        const bool partner_left_s1 = contains(left_s1, partner);
-        if (contains(left_s2, member)) {
+        const bool partner_left_s1 = candidates::bsn::holds(left_s1, partner);
+        if (candidates::bsn::holds(left_s2, member)) {
             // The lower player of a pair inside S2: the higher one stayed there.
             if (partner_left_s1 || partner < member) return false;
         } else if (partner_left_s1 && partner < member) {
@@ -43,8 +33,8 @@ bool first_occurrence(const Exchange& exchange, std::span<const std::pair<Bsn, B
 }
 
 HomogeneousSequence::HomogeneousSequence(std::vector<Bsn> s1, std::vector<Bsn> s2)
-    : initial_s1_(distinct(std::move(s1))),
-      initial_s2_(distinct(std::move(s2))),
+    : initial_s1_(candidates::bsn::ascending_distinct(std::move(s1))),
+      initial_s2_(candidates::bsn::ascending_distinct(std::move(s2))),
       s1_(initial_s1_),
       s2_(initial_s2_),
       exchanges_(initial_s1_, initial_s2_),

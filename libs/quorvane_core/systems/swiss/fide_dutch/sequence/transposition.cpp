@@ -5,9 +5,8 @@
 
 namespace quorvane_core::systems::swiss::fide_dutch::sequence::transposition {
 
-Transpositions::Transpositions(std::vector<Bsn> s2, std::size_t n) : values_(std::move(s2)) {
-    std::sort(values_.begin(), values_.end());
-    values_.erase(std::unique(values_.begin(), values_.end()), values_.end());
+Transpositions::Transpositions(std::vector<Bsn> s2, std::size_t n)
+    : values_(candidates::bsn::ascending_distinct(std::move(s2))) {
     taken_.assign(values_.size(), 0);
     if (n > values_.size()) return;
     current_.emplace(n);
