@@ -83,7 +83,8 @@ Result<Candidate, DutchError> CandidatePreparation::prepare(const SequencePositi
 
     std::vector<std::pair<ParticipantId, ParticipantId>> pairs;
     pairs.reserve(part.mdp_pairs.size() + remainder.pairs.size());
-    for (const auto& [mdp, resident] : part.mdp_pairs) pairs.emplace_back(player(players_, mdp), player(players_, resident));
+    for (const auto& [mdp, resident] : part.mdp_pairs)
+        pairs.emplace_back(player(players_, mdp), player(players_, resident));
     for (const auto& [first, second] : remainder.pairs)
         pairs.emplace_back(player(part.players, first), player(part.players, second));
     std::vector<ParticipantId> unpaired;

@@ -50,7 +50,9 @@ struct HomogeneousPart {
 
     /// S1 and S2 after the exchange. DUT_NOT_IN_SEQUENCE (exchange) when it moves a player who
     /// is not in the subgroup it leaves.
-    Result<Exchanged, DutchError> exchanged(const Exchange& exchange) const { return subgroups::exchanged(s1, s2, exchange); }
+    Result<Exchanged, DutchError> exchanged(const Exchange& exchange) const {
+        return subgroups::exchanged(s1, s2, exchange);
+    }
 
     bool operator==(const HomogeneousPart&) const = default;
 };

@@ -55,7 +55,8 @@ bool BracketCandidates::next_pairing() {
         if (mdp_transpositions_) {
             if (std::optional<std::vector<Bsn>> mdp_transposition = mdp_transpositions_->next()) {
                 mdp_transposition_ordinal_ = mdp_transposition_ordinal_ ? incremented(*mdp_transposition_ordinal_) : 0;
-                auto walk = HomogeneousCandidates::after_mdp_pairing(*preparation_, set_, std::move(*mdp_transposition));
+                auto walk =
+                    HomogeneousCandidates::after_mdp_pairing(*preparation_, set_, std::move(*mdp_transposition));
                 if (!walk.ok()) throw Defect("a valid set and a transposition of the residents are in the sequence");
                 remainder_.emplace(std::move(walk).value());
                 return true;

@@ -50,7 +50,8 @@ public:
     std::size_t bsn(domain::ids::ParticipantId participant) const;
     /// The candidate's pairs and unpaired players in bracket BSNs, in the candidate's order.
     BsnPairs pairs(const systems::swiss::fide_dutch::candidates::candidate::Candidate& candidate) const;
-    std::vector<std::size_t> unpaired(const systems::swiss::fide_dutch::candidates::candidate::Candidate& candidate) const;
+    std::vector<std::size_t> unpaired(
+        const systems::swiss::fide_dutch::candidates::candidate::Candidate& candidate) const;
 };
 
 /// Fixture builders that throw on a refused value.

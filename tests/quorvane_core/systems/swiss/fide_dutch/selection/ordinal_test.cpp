@@ -105,16 +105,19 @@ TEST(Ordinal, NumbersAcrossMdpSetsAndTranspositions) {
         SequencePosition at;
         std::string number;
     };
+    // MDPs 1 and 2 of score 3 and 3 of 2½, one score 3 in Limbo: the sets (1, 3), (2, 3).
+    // Residents 4 to 7, MaxPairs 3, so P(4, 2) = 12 MDP transpositions and one pairing each.
+    const BracketShape three_mdps{7, 3, 2, {pts(3), pts(3), pts(5, 2)}, {pts(3)}};
+    // MDP 1 (score 3) paired, 2 in Limbo; residents 3 to 8; MaxPairs 3: 90 candidates.
+    const BracketShape two_mdps{8, 3, 1, {pts(3), pts(5, 2)}, {pts(5, 2)}};
     const Case cases[] = {
-        // MDPs 1 and 2 of score 3 and 3 of 2½, one score 3 in Limbo: the sets (1, 3), (2, 3).
-        // Residents 4 to 7, MaxPairs 3, so P(4, 2) = 12 MDP transpositions and one pairing each.
-        {"SecondSet", {7, 3, 2, {pts(3), pts(3), pts(5, 2)}, {pts(3)}}, position({2, 3}, {6, 4}, Exchange::none(), {2}), "18"},
-        {"FirstSet", {7, 3, 2, {pts(3), pts(3), pts(5, 2)}, {pts(3)}}, position({1, 3}, {6, 4}, Exchange::none(), {2}), "6"},
-        // MDP 1 (score 3) paired, 2 in Limbo; residents 3 to 8; MaxPairs 3: 2·15 + 3 of 90.
-        {"HeterogeneousExample", {8, 3, 1, {pts(3), pts(5, 2)}, {pts(5, 2)}}, position({1}, {5}, Exchange::none(), {4, 5}), "33"},
-        {"LastOfTheExample", {8, 3, 1, {pts(3), pts(5, 2)}, {pts(5, 2)}}, position({1}, {8}, exchange({1}, {4}), {3, 5}), "89"},
+        {"SecondSet", three_mdps, position({2, 3}, {6, 4}, Exchange::none(), {2}), "18"},
+        {"FirstSet", three_mdps, position({1, 3}, {6, 4}, Exchange::none(), {2}), "6"},
+        {"HeterogeneousExample", two_mdps, position({1}, {5}, Exchange::none(), {4, 5}), "33"},  // 2·15 + 3
+        {"LastOfTheExample", two_mdps, position({1}, {8}, exchange({1}, {4}), {3, 5}), "89"},
         // No MDP paired: the number is the remainder's rank alone.
-        {"AllMdpsInLimbo", {6, 2, 0, {pts(3), pts(3)}, {pts(3), pts(3)}}, position({}, {}, Exchange::none(), {4, 3}), "1"},
+        {"AllMdpsInLimbo", {6, 2, 0, {pts(3), pts(3)}, {pts(3), pts(3)}}, position({}, {}, Exchange::none(), {4, 3}),
+         "1"},
         {"FourPlayerRemainder", {4, 2}, position({}, {}, exchange({2}, {3}), {2, 4}), "2"},
         {"NoPairs", {3, 0}, position({}, {}, Exchange::none(), {}), "0"},
         {"NoPairsWithMdps", {3, 0, 0, {pts(3)}, {pts(3)}}, position({}, {}, Exchange::none(), {}), "0"},

@@ -132,7 +132,9 @@ TEST(BracketCandidates, TraceUnderTheArticleOfTheirBracket) {
         {"WithoutMdps", {4, 2}, {{"3.6.1", CandidateReported{7}}, {"4.2.2", TranspositionReported{7, 0}}}},
         {"MdpsPaired",
          {6, 3, 2, {pts(3), pts(3)}, {}},
-         {{"3.7", CandidateReported{7}}, {"3.7.2", TranspositionReported{7, 0}}, {"4.2.2", TranspositionReported{7, 0}}}},
+         {{"3.7", CandidateReported{7}},
+          {"3.7.2", TranspositionReported{7, 0}},
+          {"4.2.2", TranspositionReported{7, 0}}}},
         // No MDP pairs: the MDP-pairing is empty and gets no event of its own.
         {"AllMdpsInLimbo",
          {6, 2, 0, {pts(3), pts(3)}, {pts(3), pts(3)}},
