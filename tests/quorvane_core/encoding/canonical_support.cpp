@@ -19,4 +19,10 @@ Bytes text(std::string_view s) {
 
 Bytes count(std::uint8_t n) { return {0, 0, 0, 0, 0, 0, 0, n}; }
 
+Bytes u64(std::uint64_t value) {
+    Bytes bytes;
+    for (int shift = 56; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+    return bytes;
+}
+
 }  // namespace quorvane_core::encoding::canonical::testing

@@ -32,4 +32,7 @@ Bytes text(std::string_view s);
 /// A small count as its 8-byte big-endian length field.
 Bytes count(std::uint8_t n);
 
+/// Any 64-bit value as 8 big-endian bytes.
+Bytes u64(std::uint64_t value);
+
 }  // namespace quorvane_core::encoding::canonical::testing
