@@ -14,7 +14,9 @@
 #include <variant>
 #include <vector>
 
+#include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/base/result.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
 #include "quorvane_core/diagnostics/determinacy.hpp"
 #include "quorvane_core/diagnostics/error.hpp"
 #include "quorvane_core/diagnostics/execution.hpp"
@@ -86,8 +88,8 @@ public:
 
     /// Pairs the snapshot's next round. Problems of the input are results with the status
     /// invalid input; errors of the call are the wrapped decision and diagnostics errors, the
-    /// system's defects and the cross-checks between a round and its execution. A failed call
-    /// gives no partial result.
+    /// system's defects (an internal defect it throws among them) and the cross-checks between a
+    /// round and its execution. A failed call gives no partial result.
     template <class R, class System>
         requires RoundPairingSystem<System, R>
     Result<ScheduleResult<typename System::Pairing>, SchedulingError> schedule(const System& system,
@@ -98,6 +100,19 @@ private:
     PairingResult<P> stamped(const DecisionPolicy& policy, PairingStatus status) const {
         return PairingResult<P>{std::nullopt, std::nullopt, std::nullopt, std::move(status), kFideDutchRuleset,
                                 policy.tiebreak, build_, std::nullopt, std::nullopt};
+    }
+
+    /// The system's round; an internal defect it meets becomes its system defect, so that it
+    /// ends the call as an error instead of escaping it.
+    template <class R, class System>
+    static Result<typename System::Pairing, Interrupt> pair_guarded(const System& system,
+                                                                    const TournamentSnapshot<R>& snapshot,
+                                                                    RoundNumber round, Execution& execution) {
+        try {
+            return system.pair_round(snapshot, round, execution);
+        } catch (const Defect& defect) {
+            return fail(Interrupt(Interrupt::Scheduling{SchedulingError::internal_defect(defect)}));
+        }
     }
 
     template <class P>
@@ -150,7 +165,7 @@ Result<ScheduleResult<typename System::Pairing>, SchedulingError> SchedulingEngi
         RoundNumber round = next.value();
         // 4 and 5. One execution record for the round; the system takes every decision through it.
         Execution execution(policy, snapshot.configuration(), *sink, round);
-        Result<P, Interrupt> paired = system.pair_round(snapshot, round, execution);
+        Result<P, Interrupt> paired = pair_guarded(system, snapshot, round, execution);
         // 6. Collect.
         records = std::move(execution).into_records();
         aggregate = Determinacy::aggregate(records.determinacies);

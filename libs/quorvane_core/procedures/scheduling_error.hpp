@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "quorvane_core/base/arguments.hpp"
+#include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/base/error_cases.hpp"
 #include "quorvane_core/diagnostics/error.hpp"
 #include "quorvane_core/procedures/decision.hpp"
@@ -89,6 +90,11 @@ public:
     template <class E>
     static SchedulingError system_defect_of(std::string_view code, const E& error) {
         return SystemDefect{std::string(error.message()), error.arguments(), code};
+    }
+    /// An internal defect the pairing system met (one of its invariants broken), under the code
+    /// SCH_INTERNAL_DEFECT with the defect's text and no arguments.
+    static SchedulingError internal_defect(const Defect& defect) {
+        return SystemDefect{defect.what(), {}, "SCH_INTERNAL_DEFECT"};
     }
 
     std::string display() const { return message(); }

@@ -447,6 +447,20 @@ TEST(SchedulingError, SystemDefectKeepsTheWrappedCodeAndArguments) {
     EXPECT_EQ(scheduled.error(), error);
 }
 
+TEST(SchedulingEngine, AnInternalDefectOfTheSystemIsItsSystemDefect) {
+    // The round had decided something before the defect: nothing of it is given back.
+    FakeSystem system{[](RoundNumber round, Execution& execution) -> ::quorvane_core::Result<FakePairing, Interrupt> {
+        (void)decide(Result::candidates({{1, 2}}))(round, execution);
+        throw Defect("a broken invariant");
+    }};
+    auto scheduled =
+        SchedulingEngine(build_version()).schedule(system, request(dutch_snapshot(), DiagnosticsRequest::WithTrace));
+    ASSERT_FALSE(scheduled.ok());
+    EXPECT_EQ(scheduled.error().code(), "SCH_INTERNAL_DEFECT");
+    EXPECT_EQ(scheduled.error().message(), "defect of the pairing system: a broken invariant");
+    EXPECT_TRUE(scheduled.error().arguments().empty());
+}
+
 TEST(SchedulingError, OwnCrossChecksPrintTheirCode) {
     const std::pair<SchedulingError, const char*> cases[] = {
         {scheduling_error::UnrecordedStop{},
