@@ -1,0 +1,63 @@
+#pragma once
+
+// The FIDE Dutch System (C.04.3) as a round pairing system. From a snapshot it derives every
+// player's state, reads the round's configuration, checks that the round can be completed
+// (Art. 1.9.3, under the relaxation profile when the strict round cannot be), pairs the score
+// brackets from the highest down (Art. 1.3), each with the candidate its bracket selector
+// proposes, moves each bracket's downfloaters into the next, gives the pairing-allocated bye,
+// orders the boards and allocates their colours (Art. 5). Every rule-bound choice on that road
+// is a decision of the execution record, so that it is recorded, explained and, where the rules
+// leave it open, settled by the decision policy. Nothing is kept between calls.
+
+#include <set>
+
+#include "quorvane_core/chess/colour.hpp"
+#include "quorvane_core/domain/ids.hpp"
+#include "quorvane_core/domain/round.hpp"
+#include "quorvane_core/procedures/pipeline.hpp"
+#include "quorvane_core/procedures/scheduling.hpp"
+#include "quorvane_core/base/result.hpp"
+#include "quorvane_core/state/snapshot.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/error.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/round/boards.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/selection.hpp"
+
+namespace quorvane_core::systems::swiss::fide_dutch::round::pair_round {
+
+using boards::RoundPairing;
+using chess::colour::ChessColour;
+using domain::ids::ParticipantId;
+using domain::round::RoundNumber;
+using error::DutchError;
+using procedures::pipeline::Execution;
+using procedures::pipeline::Interrupt;
+using selection::BracketSelector;
+using state::snapshot::TournamentSnapshot;
+
+/// The FIDE Dutch System with the bracket selector it pairs with and the participants announced
+/// absent from the round it pairs. A plain value; it can pair any number of rounds.
+struct FideDutchSystem {
+    BracketSelector selector;
+    /// Left out of the round's players (C.04.2 Art. 3.3): not paired, no bye.
+    std::set<ParticipantId> absent;
+
+    using Pairing = RoundPairing;
+
+    /// Pairs `round` of the snapshot, every decision through `execution`. Ends with invalid input
+    /// naming one problem when the round's facts or configuration cannot be paired from (the
+    /// derivation, the eligibility, the scoring points, the number of rounds, the round facts,
+    /// the played pairs, the initial colour), with the stop a decision recorded, with any other
+    /// interrupt of the execution unchanged, and with a system defect for every other Dutch
+    /// error, which means the engine contradicts itself. The snapshot is only read.
+    Result<RoundPairing, Interrupt> pair_round(const TournamentSnapshot<ChessColour>& snapshot, RoundNumber round,
+                                               Execution& execution) const;
+};
+
+static_assert(procedures::scheduling::RoundPairingSystem<FideDutchSystem, ChessColour>);
+
+/// Invalid input with the one problem the error describes: its code, message and arguments.
+Interrupt input(const DutchError& error);
+/// The scheduling engine's system defect carrying the error's code, message and arguments.
+Interrupt defect(const DutchError& error);
+
+}  // namespace quorvane_core::systems::swiss::fide_dutch::round::pair_round
