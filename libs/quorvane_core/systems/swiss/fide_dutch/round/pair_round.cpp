@@ -104,6 +104,7 @@ Interrupt defect(const DutchError& error) {
 
 Result<RoundPairing, Interrupt> FideDutchSystem::pair_round(const TournamentSnapshot<ChessColour>& snapshot,
                                                             RoundNumber round, Execution& execution) const {
+    if (selector == nullptr) throw Defect("a pairing system holds a bracket selector");
     const auto& schema = common::parameters::schema();
     const SwissAccess access(schema, snapshot.configuration());
     const TraceContext root = TraceContext::of_round(round);

@@ -37,8 +37,9 @@ using state::snapshot::TournamentSnapshot;
 /// The FIDE Dutch System with the bracket selector it pairs with and the participants announced
 /// absent from the round it pairs. A plain value; it can pair any number of rounds.
 struct FideDutchSystem {
+    /// Proposes each bracket's candidates; a system without one is a defect of its owner.
     BracketSelector selector;
-    /// Left out of the round's players (C.04.2 Art. 3.3): not paired, no bye.
+    /// Announced absent: left out of the round's players, so neither paired nor given the bye.
     std::set<ParticipantId> absent;
 
     using Pairing = RoundPairing;

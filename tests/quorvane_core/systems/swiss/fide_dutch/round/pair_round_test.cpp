@@ -407,6 +407,7 @@ const DefectCase kDefects[] = {
     {"NoAcceptableCandidate", accepting_nothing, "DUT_NO_ACCEPTABLE_CANDIDATE"},
     {"PlayersLeftUnpaired", pairing_nobody, "DUT_PLAYERS_LEFT_UNPAIRED"},
     {"InternalDefect", breaking_an_invariant, "SCH_INTERNAL_DEFECT"},
+    {"NoSelector", nullptr, "SCH_INTERNAL_DEFECT"},
 };
 
 class PairRoundDefect : public ::testing::TestWithParam<DefectCase> {};
