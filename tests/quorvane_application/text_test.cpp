@@ -1,0 +1,63 @@
+#include "quorvane_application/text.hpp"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace quorvane_application::text {
+namespace {
+
+TEST(Quoted, EscapesQuotesBackslashesAndControlCharacters) {
+    struct Case {
+        std::string_view given;
+        std::string_view quoted;
+    };
+    const Case cases[] = {
+        {"", "\"\""},
+        {"Grand \"M\" \\", "\"Grand \\\"M\\\" \\\\\""},
+        {std::string_view("a\tb\r\n\0", 6), "\"a\\tb\\r\\n\\0\""},
+        {"\x1b[1m\x7f", "\"\\u{1b}[1m\\u{7f}\""},
+        // A C1 control character is escaped; other letters, in any script, are kept.
+        {"\xc2\x85 Ødegaard Σ", "\"\\u{85} Ødegaard Σ\""},
+        // Bytes that are not UTF-8: a lone continuation byte and a truncated sequence.
+        {"a\x80z\xe2\x82", "\"a\\x80z\\xe2\\x82\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quoted);
+        EXPECT_EQ(quoted(c.given), c.quoted);
+    }
+}
+
+TEST(WhiteSpace, TrimsAndSplitsAtUnicodeWhiteSpace) {
+    // A no-break space (U+00A0), an ideographic space (U+3000) and a tab.
+    EXPECT_EQ(trim_white_space("\xc2\xa0 gm\t\xe3\x80\x80"), "gm");
+    EXPECT_EQ(trim_white_space(" \t "), "");
+    // "é" ends in a byte that is no white space of its own.
+    EXPECT_EQ(trim_white_space("  é  "), "é");
+    EXPECT_EQ(split_white_space(" Anna\xc2\xa0 Maria\tvan Dijk "),
+              (std::vector<std::string_view>{"Anna", "Maria", "van", "Dijk"}));
+    EXPECT_TRUE(split_white_space("   ").empty());
+}
+
+TEST(Hex, WritesLowerCaseAndReadsOnlyWhatTheReaderAccepts) {
+    const std::array<std::uint8_t, 3> bytes = {0x0a, 0xff, 0x00};
+    EXPECT_EQ(to_hex(bytes), "0aff00");
+
+    std::array<std::uint8_t, 3> read{};
+    EXPECT_TRUE(from_hex("0aff00", read, HexLetters::LowerCase));
+    EXPECT_EQ(read, bytes);
+    EXPECT_FALSE(from_hex("0AFF00", read, HexLetters::LowerCase));
+    EXPECT_TRUE(from_hex("0AfF00", read, HexLetters::EitherCase));
+    EXPECT_EQ(read, bytes);
+    for (std::string_view wrong : {"0aff0", "0aff000", "0xff00", "0aff0g", " aff00"}) {
+        SCOPED_TRACE(wrong);
+        EXPECT_FALSE(from_hex(wrong, read, HexLetters::EitherCase));
+    }
+}
+
+}  // namespace
+}  // namespace quorvane_application::text
