@@ -1,0 +1,31 @@
+#include "quorvane_application/document.hpp"
+
+#include <fmt/format.h>
+
+#include "quorvane_application/text.hpp"
+#include "quorvane_core/base/defect.hpp"
+
+namespace quorvane_application::document {
+
+TournamentIdentity TournamentIdentity::draw(random::source::RandomSource& source) {
+    Bytes bytes{};
+    for (std::uint8_t& byte : bytes) {
+        std::uint64_t picked = source.pick(256);
+        if (picked > 255)
+            throw quorvane_core::Defect(fmt::format("the random source picked {} of 256 outcomes", picked));
+        byte = static_cast<std::uint8_t>(picked);
+    }
+    return TournamentIdentity(bytes);
+}
+
+std::optional<TournamentIdentity> TournamentIdentity::from_hex(std::string_view text) {
+    Bytes bytes{};
+    if (!text::from_hex(text, bytes, text::HexLetters::LowerCase)) return std::nullopt;
+    return TournamentIdentity(bytes);
+}
+
+std::string TournamentIdentity::to_hex() const { return text::to_hex(bytes_); }
+
+std::string DeviceIdentity::to_hex() const { return text::to_hex(bytes); }
+
+}  // namespace quorvane_application::document
