@@ -1,0 +1,365 @@
+#include "quorvane_application/tournament.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "quorvane_application/random/source.hpp"
+#include "quorvane_core/chess/snapshot.hpp"
+#include "quorvane_core/base/defect.hpp"
+#include "quorvane_core/diagnostics/tiebreak_policy.hpp"
+#include "quorvane_core/diagnostics/trace/level.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/ruleset.hpp"
+
+namespace quorvane_application::tournament {
+
+namespace {
+
+using quorvane_core::fail;
+using quorvane_core::arguments::Argument;
+using quorvane_core::arguments::ArgumentValue;
+using quorvane_core::arguments::ParticipantArgument;
+using quorvane_core::domain::ids::ParticipantId;
+using quorvane_core::domain::ids::TournamentId;
+using quorvane_core::rules::config::error::ConfigurationError;
+using quorvane_core::rules::config::parameter::ParameterId;
+using quorvane_core::rules::config::parameter::ScopeKey;
+using quorvane_core::state::snapshot::SnapshotBuilder;
+using quorvane_core::systems::swiss::common::parameters::ScoringPoints;
+using quorvane_core::systems::swiss::common::parameters::SwissAccess;
+using quorvane_core::systems::swiss::fide_dutch::ruleset::kFideDutch;
+namespace config_error = quorvane_core::rules::config::error;
+namespace parameters = quorvane_core::systems::swiss::common::parameters;
+
+constexpr std::uint32_t kLargestNumber = std::numeric_limits<std::uint32_t>::max();
+
+/// The configured value a setting stands for.
+Result<ParameterValue, ApplicationError> value_of(const Schema& schema, ParameterId parameter,
+                                                  const Setting& setting) {
+    return std::visit(
+        [&](const auto& given) -> Result<ParameterValue, ApplicationError> {
+            using Case = std::decay_t<decltype(given)>;
+            if constexpr (std::is_same_v<Case, Setting::Boolean>) return ParameterValue::boolean(given.value);
+            else if constexpr (std::is_same_v<Case, Setting::Integer>) return ParameterValue::integer(given.value);
+            else if constexpr (std::is_same_v<Case, Setting::Points>) return ParameterValue::points(given.value);
+            else return choice(schema, parameter.text(), given.option);
+        },
+        setting.value);
+}
+
+/// A win must be worth more than nothing. C.04.1 Art. 4 keeps the pairing-allocated bye from a
+/// player who already scored at least a win's points in a round it did not play; with a win
+/// worth zero or less, every absence would score that much and keep the bye from
+/// everyone who missed a round.
+Result<void, ApplicationError> check_win_worth_something(ParameterId parameter, const ParameterValue& value) {
+    if (parameter != parameters::kWinPoints) return {};
+    std::optional<Points> points = value.as_points();
+    if (points && *points <= Points::zero()) return fail(ConfigurationError(config_error::ValueOutOfRange{parameter}));
+    return {};
+}
+
+/// The configuration given at set-up, every setting checked in order; the first refusal wins.
+Result<TournamentConfiguration, ApplicationError> configure(const Schema& schema,
+                                                            const std::vector<TournamentSetup::Entry>& settings) {
+    TournamentConfiguration configuration;
+    for (const TournamentSetup::Entry& entry : settings) {
+        if (!quorvane_core::rules::config::parameter::is_valid_parameter_id(entry.parameter))
+            return fail(ConfigurationError(config_error::InvalidParameterId{}));
+        const auto* definition = schema.find(entry.parameter);
+        if (definition == nullptr) return fail(ConfigurationError(config_error::UnknownParameterName{}));
+        ParameterId parameter = definition->id;  // the schema's own identifier from here on
+        ParameterValue value = TRY(value_of(schema, parameter, entry.setting));
+        ValueSource value_source = source(entry.origin);
+        TRY(schema.check_value(parameter, ScopeKey::tournament(), value, value_source));
+        TRY(check_win_worth_something(parameter, value));
+        TRY(configuration.insert(parameter, ScopeKey::tournament(), value, value_source));
+    }
+    return configuration;
+}
+
+/// The configuration of an imported snapshot, rebuilt value by value through the schema.
+Result<TournamentConfiguration, ApplicationError> reconfigure(const Schema& schema,
+                                                              const TournamentConfiguration& given) {
+    TournamentConfiguration configuration;
+    // The random events first: each puts its drawn value back with its source.
+    for (const auto& [key, event] : given.random_events()) TRY(configuration.record_random_event(schema, event));
+    for (const auto& [key, configured] : given.values()) {
+        const auto& [parameter, at] = key;
+        if (configured.source == ValueSource::RandomlyDetermined) {
+            // Restored with its event above. A drawn value whose draw was not recorded cannot be
+            // shown to have been drawn; it is refused rather than silently dropped.
+            if (!given.random_events().contains(key))
+                return fail(ConfigurationError(config_error::RandomValueWithoutEvent{parameter}));
+            continue;
+        }
+        TRY(schema.check_value(parameter, at, configured.value, configured.source));
+        TRY(configuration.insert(parameter, at, configured.value, configured.source));
+    }
+    return configuration;
+}
+
+PlayerDetails empty_details() { return {}; }
+
+}  // namespace
+
+DecisionPolicy default_decision_policy() {
+    return DecisionPolicy{std::nullopt, quorvane_core::diagnostics::tiebreak_policy::TiebreakPolicy::canonical_sha256_v1(),
+                          quorvane_core::procedures::policy::MissingParametersPolicy::Reject,
+                          quorvane_core::diagnostics::trace::level::TraceLevel::Off};
+}
+
+Result<Ruleset, ApplicationError> Ruleset::of(std::string_view identifier) {
+    if (identifier != kFideDutch.text()) return fail(errors::UnsupportedRuleset{std::string(identifier)});
+    return Ruleset();
+}
+
+const Schema& Ruleset::schema() { return parameters::schema(); }
+
+quorvane_core::rules::registry::RulesetRegistry Ruleset::registry() {
+    quorvane_core::rules::registry::RulesetRegistry registry;
+    if (!quorvane_core::systems::swiss::fide_dutch::ruleset::register_ruleset(registry).ok())
+        throw quorvane_core::Defect("registering into an empty registry cannot conflict");
+    return registry;
+}
+
+quorvane_core::rules::ruleset::RulesetId Ruleset::id() const { return kFideDutch; }
+
+Result<ParameterValue, ApplicationError> choice(const Schema& schema, std::string_view parameter,
+                                                std::string_view option) {
+    const auto* definition = schema.find(parameter);
+    // The error is converted at once, while the outside text it names is still alive.
+    if (definition == nullptr) return fail(ApplicationError(ConfigurationError(config_error::UndefinedParameter{ParameterId(parameter)})));
+    using quorvane_core::rules::config::parameter::ValueType;
+    if (!std::holds_alternative<ValueType::Choice>(definition->value_type.which())) return ParameterValue::boolean(false);
+    std::optional<ParameterValue> value = definition->value_type.choice(option);
+    if (!value) return fail(ApplicationError::unknown_option(option, definition->id.text()));
+    return *value;
+}
+
+ValueSource source(Origin origin) {
+    switch (origin) {
+        case Origin::TournamentDefined: return ValueSource::TournamentDefined;
+        case Origin::OrganizerDefined: return ValueSource::OrganizerDefined;
+        case Origin::ExternallySupplied: return ValueSource::ExternallySupplied;
+    }
+    quorvane_core::unreachable("an origin outside its cases");
+}
+
+TournamentSetup& TournamentSetup::set(std::string_view parameter, Setting setting, Origin origin) {
+    settings.push_back({std::string(parameter), std::move(setting), origin});
+    return *this;
+}
+
+TournamentSetup& TournamentSetup::number_of_rounds(std::uint32_t rounds) {
+    return set(parameters::kNumberOfRounds.text(), {Setting::Integer{rounds}}, Origin::TournamentDefined);
+}
+
+TournamentSetup& TournamentSetup::initial_colour(ChessColour colour) {
+    return set(parameters::kInitialColour.text(), {Setting::Choice{colour == ChessColour::White ? "white" : "black"}},
+               Origin::ExternallySupplied);
+}
+
+Result<Tournament, ApplicationError> TournamentSetup::create() const {
+    const Schema& schema = Ruleset::schema();
+    TournamentConfiguration configuration = TRY(configure(schema, settings));
+
+    std::vector<Player::Parts> parts;
+    parts.reserve(players.size());
+    for (const Player& player : players) parts.push_back(TRY(player.into_parts()));
+
+    // Players without a number are numbered after every given number, in list order; given
+    // numbers are not compared here, the snapshot's check refuses a repeated one.
+    std::uint32_t largest = 0;
+    for (const Player::Parts& part : parts)
+        if (part.tpn) largest = std::max(largest, part.tpn->value());
+    std::uint32_t next = largest == kLargestNumber ? kLargestNumber : largest + 1;
+
+    std::vector<Enrolment> enrolments;
+    std::map<PlayerId, PlayerDetails> details;
+    for (std::size_t index = 0; index < parts.size(); ++index) {
+        auto player = ParticipantId::make(static_cast<std::uint64_t>(index) + 1);
+        if (!player.ok()) return fail(errors::ZeroNumber{"player"});
+        types::Tpn tpn = parts[index].tpn ? *parts[index].tpn : types::Tpn::make(next).value();
+        if (!parts[index].tpn && next < kLargestNumber) ++next;
+        enrolments.push_back({player.value(), tpn, Round::first(), std::nullopt});
+        details.insert_or_assign(player.value(), std::move(parts[index].details));
+    }
+
+    Snapshot snapshot = TRY(SnapshotBuilder<ChessColour>::make(TournamentId::make(1).value(), kFideDutch,
+                                                               quorvane_core::chess::snapshot::chess_layout())
+                                .configuration(std::move(configuration))
+                                .participants(std::move(enrolments))
+                                .build());
+    document::TournamentIdentity drawn = [&] {
+        if (identity) return *identity;
+        random::source::SystemRandom system_random;
+        return document::TournamentIdentity::draw(system_random);
+    }();
+    return Tournament(std::move(snapshot), info, std::move(details), decision_policy, drawn);
+}
+
+Game Game::of(Round round, const Encounter& encounter) {
+    const auto& seats = encounter.seats();
+    auto seat_of = [&](ChessColour colour) {
+        auto found = std::ranges::find_if(seats, [&](const auto& seat) { return seat.role == colour; });
+        if (found == seats.end()) quorvane_core::unreachable("chess encounter without two colours");
+        return found;
+    };
+    auto white = seat_of(ChessColour::White);
+    auto black = seat_of(ChessColour::Black);
+    GameState state{GameState::NoResultYet{}};
+    switch (encounter.state().kind()) {
+        case quorvane_core::domain::encounter::StateKind::Scheduled: break;
+        case quorvane_core::domain::encounter::StateKind::Adjourned: state = {GameState::Adjourned{}}; break;
+        case quorvane_core::domain::encounter::StateKind::Completed: {
+            const auto& outcomes = encounter.state().outcomes();
+            if (outcomes.size() != seats.size()) quorvane_core::unreachable("completed encounter without outcome");
+            state = {GameState::Completed{Outcome::from_core(outcomes[static_cast<std::size_t>(white - seats.begin())]),
+                                          Outcome::from_core(outcomes[static_cast<std::size_t>(black - seats.begin())])}};
+            break;
+        }
+    }
+    return Game{encounter.id(), round, white->participant, black->participant, std::move(state)};
+}
+
+Draft Draft::of(const Snapshot& snapshot) {
+    Draft draft(SnapshotBuilder<ChessColour>::make(snapshot.tournament(), snapshot.ruleset(), snapshot.layout()));
+    draft.enrolments = snapshot.enrolments();
+    draft.rounds = snapshot.rounds();
+    draft.configuration = snapshot.configuration();
+    return draft;
+}
+
+Result<Snapshot, ApplicationError> Draft::build() && {
+    SnapshotBuilder<ChessColour> builder =
+        std::move(builder_).configuration(std::move(configuration)).participants(std::move(enrolments));
+    for (RoundRecord& round : rounds) builder = std::move(builder).round(std::move(round));
+    return TRY(std::move(builder).build());
+}
+
+Tournament::Tournament(Snapshot snapshot, TournamentInfo info, std::map<PlayerId, PlayerDetails> players,
+                       DecisionPolicy decision_policy, document::TournamentIdentity identity)
+    : schema_(&Ruleset::schema()),
+      snapshot_(std::move(snapshot)),
+      info_(std::move(info)),
+      players_(std::move(players)),
+      decision_policy_(std::move(decision_policy)),
+      identity_(identity) {}
+
+Result<Tournament, ApplicationError> Tournament::import(const Snapshot& snapshot,
+                                                       const std::vector<std::pair<PlayerId, PlayerDetails>>& players,
+                                                       DecisionPolicy decision_policy) {
+    TRY(Ruleset::of(snapshot.ruleset().text()));
+    const Schema& schema = Ruleset::schema();
+    TournamentConfiguration configuration = TRY(reconfigure(schema, snapshot.configuration()));
+
+    std::map<PlayerId, PlayerDetails> details;
+    for (const auto& [player, player_details] : players) {
+        auto enrolled = std::ranges::binary_search(snapshot.enrolments(), player, {}, &Enrolment::participant);
+        if (!enrolled) return fail(errors::UnknownPlayer{player});
+        details.insert_or_assign(player, player_details);
+    }
+    for (const Enrolment& enrolment : snapshot.enrolments()) details.try_emplace(enrolment.participant, empty_details());
+
+    Draft draft = Draft::of(snapshot);
+    draft.configuration = std::move(configuration);
+    Snapshot rebuilt = TRY(std::move(draft).build());
+
+    random::source::SystemRandom system_random;
+    document::TournamentIdentity identity = document::TournamentIdentity::draw(system_random);
+    return Tournament(std::move(rebuilt), TournamentInfo{}, std::move(details), std::move(decision_policy), identity);
+}
+
+std::uint32_t Tournament::number_of_rounds() const {
+    SwissAccess access(schema(), snapshot_.configuration());
+    auto read = access.get_at(parameters::kNumberOfRounds, ScopeKey::tournament());
+    if (!read.ok() || !read.value()) return 0;
+    const auto* integer = std::get_if<ParameterValue::Integer>(&read.value()->value.which());
+    if (integer == nullptr || integer->value < 1 || integer->value > kLargestNumber) return 0;
+    return static_cast<std::uint32_t>(integer->value);
+}
+
+Round Tournament::next_round() const {
+    auto next = snapshot_.next_round();
+    // Past the largest round number the last one stands.
+    return next.ok() ? next.value() : snapshot_.rounds().back().round();
+}
+
+std::vector<PlayerInfo> Tournament::players() const {
+    std::vector<PlayerInfo> list;
+    list.reserve(snapshot_.enrolments().size());
+    for (const Enrolment& enrolment : snapshot_.enrolments()) list.push_back(player_info(enrolment));
+    return list;
+}
+
+std::optional<PlayerInfo> Tournament::player(PlayerId player) const {
+    const Enrolment* found = enrolment(player.value());
+    if (found == nullptr) return std::nullopt;
+    return player_info(*found);
+}
+
+PlayerInfo Tournament::player_info(const Enrolment& enrolment) const {
+    auto found = players_.find(enrolment.participant);
+    return PlayerInfo{found == players_.end() ? empty_details() : found->second, enrolment.participant,
+                      enrolment.pairing_number, enrolment.entry_round, enrolment.withdrawal_round};
+}
+
+std::vector<Game> Tournament::games(Round round) const {
+    const auto& rounds = snapshot_.rounds();
+    // The record of round n is the n-th.
+    if (round.value() > rounds.size()) return {};
+    const RoundRecord& record = rounds[round.value() - 1];
+    std::vector<Game> list;
+    list.reserve(record.encounters().size());
+    for (const Encounter& encounter : record.encounters()) list.push_back(Game::of(round, encounter));
+    return list;
+}
+
+Result<ChessScoring, ApplicationError> Tournament::scoring() const {
+    SwissAccess access(schema(), snapshot_.configuration());
+    ScoringPoints points = TRY(ScoringPoints::read(access));
+    // A side that did not appear is never awarded positive points (the kernel refuses it), so
+    // with loss points above zero a forfeited side gets zero rather than every forfeit being
+    // impossible to record.
+    return ChessScoring{points.win, points.draw, points.loss, std::min(points.loss, Points::zero())};
+}
+
+Result<void, ApplicationError> Tournament::check_future_round(Round round) const {
+    if (!snapshot_.rounds().empty() && round < next_round()) return fail(errors::RoundAlreadyPaired{round});
+    std::uint32_t rounds = number_of_rounds();
+    if (round.value() > rounds) return fail(errors::RoundBeyondSchedule{round, rounds});
+    return {};
+}
+
+std::vector<Argument> Tournament::resolve_arguments(const std::vector<Argument>& arguments) const {
+    auto resolve = [this](const ArgumentValue& value) -> ArgumentValue {
+        const auto& participant = std::get<ParticipantArgument>(value.value);
+        const Enrolment* found = participant.id == 0 ? nullptr : enrolment(participant.id);
+        if (found == nullptr) return value;
+        return {ParticipantArgument{participant.id, found->pairing_number.value(), player_info(*found).full_name()}};
+    };
+    std::vector<Argument> resolved;
+    resolved.reserve(arguments.size());
+    for (const Argument& argument : arguments) resolved.push_back(argument.map_participants(resolve));
+    return resolved;
+}
+
+void Tournament::commit(Snapshot snapshot) {
+    if (snapshot.tournament() != snapshot_.tournament() || snapshot.ruleset() != snapshot_.ruleset())
+        throw quorvane_core::Defect("a snapshot of another tournament was committed");
+    snapshot_ = std::move(snapshot);
+}
+
+bool Tournament::operator==(const Tournament& other) const {
+    return schema_ == other.schema_ && snapshot_ == other.snapshot_ && info_ == other.info_ &&
+           players_ == other.players_ && decision_policy_ == other.decision_policy_ &&
+           identity_ == other.identity_ && saved_by_ == other.saved_by_;
+}
+
+const Enrolment* Tournament::enrolment(std::uint64_t participant) const {
+    const auto& enrolments = snapshot_.enrolments();
+    auto found = std::ranges::lower_bound(enrolments, participant, {},
+                                          [](const Enrolment& e) { return e.participant.value(); });
+    return found != enrolments.end() && found->participant.value() == participant ? &*found : nullptr;
+}
+
+}  // namespace quorvane_application::tournament

@@ -1,0 +1,287 @@
+#pragma once
+
+// The application's aggregate of one tournament: the engine's snapshot together with the records
+// the application keeps beside it. Every use case of the arbiter is an operation on this one
+// value. Every change of the snapshot goes through a `Draft`, which rebuilds the whole snapshot
+// through the kernel's consistency-checking builder; only a snapshot that passed is put in
+// place, and only then are the other fields changed, so a refused change leaves the tournament
+// exactly as it was. The aggregate does no input or output and starts no threads.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "quorvane_application/document.hpp"
+#include "quorvane_application/errors.hpp"
+#include "quorvane_application/types.hpp"
+#include "quorvane_core/base/arguments.hpp"
+#include "quorvane_core/chess/colour.hpp"
+#include "quorvane_core/chess/result.hpp"
+#include "quorvane_core/procedures/policy.hpp"
+#include "quorvane_core/base/result.hpp"
+#include "quorvane_core/rules/config/configuration.hpp"
+#include "quorvane_core/rules/config/parameter.hpp"
+#include "quorvane_core/rules/config/schema.hpp"
+#include "quorvane_core/rules/registry.hpp"
+#include "quorvane_core/rules/ruleset.hpp"
+#include "quorvane_core/state/snapshot.hpp"
+#include "quorvane_core/systems/swiss/common/parameters.hpp"
+
+namespace quorvane_application::tournament {
+
+using errors::ApplicationError;
+using quorvane_core::Result;
+using quorvane_core::chess::colour::ChessColour;
+using quorvane_core::chess::result::ChessScoring;
+using quorvane_core::procedures::policy::DecisionPolicy;
+using quorvane_core::rules::config::configuration::TournamentConfiguration;
+using quorvane_core::rules::config::parameter::ParameterValue;
+using quorvane_core::rules::config::parameter::ValueSource;
+using quorvane_core::state::snapshot::Enrolment;
+using types::GameId;
+using types::Outcome;
+using types::Player;
+using types::PlayerDetails;
+using types::PlayerId;
+using types::PlayerInfo;
+using types::Points;
+using types::Round;
+using types::TournamentInfo;
+
+using Snapshot = quorvane_core::state::snapshot::TournamentSnapshot<ChessColour>;
+using RoundRecord = quorvane_core::state::snapshot::RoundRecord<ChessColour>;
+using Encounter = quorvane_core::domain::encounter::Encounter<ChessColour>;
+using Schema = quorvane_core::rules::config::schema::ConfigurationSchema<
+    quorvane_core::systems::swiss::common::parameters::SwissRoundContext>;
+
+/// The decision policy a new tournament starts with: no relaxation, the canonical SHA-256
+/// tie-break in version 1, a missing configuration value stops the round, no trace.
+DecisionPolicy default_decision_policy();
+
+/// The one supported ruleset, "fide:dutch:2026-02-01".
+class Ruleset {
+public:
+    /// The ruleset of exactly this identifier, byte for byte; APP_UNSUPPORTED_RULESET otherwise.
+    static Result<Ruleset, ApplicationError> of(std::string_view identifier);
+    /// The FIDE Dutch configuration schema: the eight Swiss parameters.
+    static const Schema& schema();
+    /// A new registry in which the FIDE Dutch ruleset is registered.
+    static quorvane_core::rules::registry::RulesetRegistry registry();
+
+    quorvane_core::rules::ruleset::RulesetId id() const;
+
+private:
+    Ruleset() = default;
+};
+
+/// The value of a choice parameter named by its option text: CFG_UNDEFINED_PARAMETER for a
+/// parameter the schema lacks, APP_UNKNOWN_OPTION for a text that is none of its options. For a
+/// parameter of another type the value is Boolean false, which the schema's value check then
+/// refuses unless the parameter takes a truth value.
+Result<ParameterValue, ApplicationError> choice(const Schema& schema, std::string_view parameter,
+                                                std::string_view option);
+
+/// One configuration value as given at set-up.
+struct Setting {
+    struct Boolean {
+        bool value;
+        bool operator==(const Boolean&) const = default;
+    };
+    struct Integer {
+        std::int64_t value;
+        bool operator==(const Integer&) const = default;
+    };
+    struct Points {
+        types::Points value;
+        bool operator==(const Points&) const = default;
+    };
+    /// An option name, resolved by `choice`.
+    struct Choice {
+        std::string option;
+        bool operator==(const Choice&) const = default;
+    };
+    std::variant<Boolean, Integer, Points, Choice> value;
+
+    bool operator==(const Setting&) const = default;
+};
+
+/// Who gave a set-up value; it fixes the value's source. A set-up value is never ruleset
+/// derived, randomly determined or an implementation default: a drawn value enters only with
+/// its recorded random event.
+enum class Origin : std::uint8_t { TournamentDefined, OrganizerDefined, ExternallySupplied };
+
+/// TOURNAMENT_DEFINED, ORGANIZER_DEFINED or EXTERNALLY_SUPPLIED.
+ValueSource source(Origin origin);
+
+class Tournament;
+
+/// What a new tournament is made from. `info` is set directly; the other builder operations
+/// append settings. Nothing is checked before `create`.
+struct TournamentSetup {
+    struct Entry {
+        std::string parameter;  // as given, checked by `create`
+        Setting setting;
+        Origin origin;
+        bool operator==(const Entry&) const = default;
+    };
+
+    TournamentInfo info;
+    std::vector<Entry> settings;  // in the order given; a parameter given twice is kept twice
+    std::vector<Player> players;  // in the order given
+    DecisionPolicy decision_policy = default_decision_policy();
+    std::optional<document::TournamentIdentity> identity;  // absent: `create` draws one
+
+    /// Appends one setting.
+    TournamentSetup& set(std::string_view parameter, Setting setting, Origin origin);
+    /// "swiss.number_of_rounds", tournament defined.
+    TournamentSetup& number_of_rounds(std::uint32_t rounds);
+    /// "swiss.initial_colour" as "white" or "black", externally supplied.
+    TournamentSetup& initial_colour(ChessColour colour);
+
+    /// The new tournament, or the first refusal: a setting's identifier, option, value, source
+    /// or repetition (its CFG_ code, or APP_UNKNOWN_OPTION), a win worth nothing or less
+    /// (CFG_VALUE_OUT_OF_RANGE), a player's requested number 0 or unrecognised title word, or
+    /// the snapshot's consistency (APP_INCONSISTENT, for example two players with one number).
+    Result<Tournament, ApplicationError> create() const;
+};
+
+/// The state of a game as the application shows it.
+struct GameState {
+    struct NoResultYet {
+        bool operator==(const NoResultYet&) const = default;
+    };
+    struct Adjourned {
+        bool operator==(const Adjourned&) const = default;
+    };
+    struct Completed {
+        Outcome white;
+        Outcome black;
+        bool operator==(const Completed&) const = default;
+    };
+    std::variant<NoResultYet, Adjourned, Completed> value;
+
+    bool operator==(const GameState&) const = default;
+};
+
+/// One game of a round as the application shows it.
+struct Game {
+    GameId game;
+    Round round;
+    PlayerId white;
+    PlayerId black;
+    GameState state;
+
+    /// The game of a chess encounter of the round: the first white and the first black seat,
+    /// each side's outcome when it is completed.
+    static Game of(Round round, const Encounter& encounter);
+
+    bool operator==(const Game&) const = default;
+};
+
+/// The working copy a change rebuilds the snapshot from: the snapshot's enrolments, rounds and
+/// configuration, changed directly by the operation and then checked whole by `build`.
+class Draft {
+public:
+    /// A copy of the snapshot's enrolments, rounds and configuration, with a builder for the
+    /// snapshot's tournament, ruleset and layout.
+    static Draft of(const Snapshot& snapshot);
+
+    std::vector<Enrolment> enrolments;
+    std::vector<RoundRecord> rounds;
+    TournamentConfiguration configuration;
+
+    /// The rebuilt snapshot, in its canonical order, or APP_INCONSISTENT with every violation
+    /// the builder found. Nothing of a tournament changes here.
+    Result<Snapshot, ApplicationError> build() &&;
+
+private:
+    explicit Draft(quorvane_core::state::snapshot::SnapshotBuilder<ChessColour> builder)
+        : builder_(std::move(builder)) {}
+    quorvane_core::state::snapshot::SnapshotBuilder<ChessColour> builder_;
+};
+
+class Tournament {
+public:
+    /// A tournament from a snapshot made outside the service (a TRF file, a reopened document).
+    /// Nothing of the snapshot's configuration is trusted: every random event and value is
+    /// checked again against the ruleset's schema (a randomly determined value without its
+    /// event is refused with CFG_RANDOM_VALUE_WITHOUT_EVENT), and the snapshot is rebuilt
+    /// through the consistency check. `players` gives details for some or all participants, a
+    /// later pair for one participant replacing an earlier one; APP_UNSUPPORTED_RULESET,
+    /// APP_UNKNOWN_PLAYER, APP_INCONSISTENT or the CFG_ error otherwise. A new identity is drawn.
+    static Result<Tournament, ApplicationError> import(const Snapshot& snapshot,
+                                                       const std::vector<std::pair<PlayerId, PlayerDetails>>& players,
+                                                       DecisionPolicy decision_policy);
+
+    /// The ruleset's schema; every parameter read goes through it, so its defaults apply.
+    const Schema& schema() const { return *schema_; }
+    const Snapshot& snapshot() const { return snapshot_; }
+    const TournamentInfo& info() const { return info_; }
+    /// The details kept per participant; one entry for each enrolment made by this service.
+    const std::map<PlayerId, PlayerDetails>& player_details() const { return players_; }
+    const DecisionPolicy& decision_policy() const { return decision_policy_; }
+    const document::TournamentIdentity& identity() const { return identity_; }
+    /// The device of the last save; absent in a tournament created or imported since.
+    const std::optional<document::DeviceIdentity>& saved_by() const { return saved_by_; }
+
+    /// "swiss.number_of_rounds" as the configuration gives it, schema default included; 0 when
+    /// it has no value, cannot be read, is not an integer or not in 1 to 4294967295.
+    std::uint32_t number_of_rounds() const;
+    /// The round after the last recorded one, 1 when none is; the last one itself when it is
+    /// already the largest round number.
+    Round next_round() const;
+    /// Every participant, in ascending identifier.
+    std::vector<PlayerInfo> players() const;
+    /// The participant of this identifier, if enrolled.
+    std::optional<PlayerInfo> player(PlayerId player) const;
+    /// The participant of an enrolment: its kept details (empty when none) and the enrolment.
+    PlayerInfo player_info(const Enrolment& enrolment) const;
+    /// The games of the round in the round record's order; empty for a round not recorded.
+    std::vector<Game> games(Round round) const;
+    /// The points of a win, a draw and a loss, and the forfeit-loss points given to a side that
+    /// did not appear: the loss points when they are not positive, else 0. A scoring that
+    /// cannot be read gives its SWS_ or CFG_ error.
+    Result<ChessScoring, ApplicationError> scoring() const;
+    /// Whether a round may still receive an entry or an announcement: APP_ROUND_ALREADY_PAIRED
+    /// before the next round, APP_ROUND_BEYOND_SCHEDULE after the number of rounds (so every
+    /// round when that cannot be read).
+    Result<void, ApplicationError> check_future_round(Round round) const;
+    /// Each participant argument of an enrolled participant gets its pairing number and full
+    /// name; unknown participants (and identifier 0) and all other values stay as they are.
+    std::vector<quorvane_core::arguments::Argument> resolve_arguments(
+        const std::vector<quorvane_core::arguments::Argument>& arguments) const;
+
+    void set_info(TournamentInfo info) { info_ = std::move(info); }
+    void set_saved_by(std::optional<document::DeviceIdentity> device) { saved_by_ = std::move(device); }
+
+    /// Puts in place a snapshot that `Draft::build` made from this tournament's snapshot: the
+    /// step of every change after which its other fields change. A snapshot of another
+    /// tournament or ruleset is a defect of the caller.
+    void commit(Snapshot snapshot);
+
+    bool operator==(const Tournament& other) const;
+
+private:
+    friend struct TournamentSetup;
+
+    Tournament(Snapshot snapshot, TournamentInfo info, std::map<PlayerId, PlayerDetails> players,
+               DecisionPolicy decision_policy, document::TournamentIdentity identity);
+
+    /// The enrolment of the participant, found by binary search.
+    const Enrolment* enrolment(std::uint64_t participant) const;
+
+    const Schema* schema_;
+    Snapshot snapshot_;
+    TournamentInfo info_;
+    std::map<PlayerId, PlayerDetails> players_;
+    DecisionPolicy decision_policy_;
+    document::TournamentIdentity identity_;
+    std::optional<document::DeviceIdentity> saved_by_;
+};
+
+}  // namespace quorvane_application::tournament
