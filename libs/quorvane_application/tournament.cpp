@@ -37,11 +37,9 @@ Result<ParameterValue, ApplicationError> value_of(const Schema& schema, Paramete
                                                   const Setting& setting) {
     return std::visit(
         [&](const auto& given) -> Result<ParameterValue, ApplicationError> {
-            using Case = std::decay_t<decltype(given)>;
-            if constexpr (std::is_same_v<Case, Setting::Boolean>) return ParameterValue::boolean(given.value);
-            else if constexpr (std::is_same_v<Case, Setting::Integer>) return ParameterValue::integer(given.value);
-            else if constexpr (std::is_same_v<Case, Setting::Points>) return ParameterValue::points(given.value);
-            else return choice(schema, parameter.text(), given.option);
+            if constexpr (std::is_same_v<std::decay_t<decltype(given)>, Setting::Choice>)
+                return choice(schema, parameter.text(), given.option);
+            else return ParameterValue(given);
         },
         setting.value);
 }

@@ -86,21 +86,12 @@ private:
 Result<ParameterValue, ApplicationError> choice(const Schema& schema, std::string_view parameter,
                                                 std::string_view option);
 
-/// One configuration value as given at set-up.
+/// One configuration value as given at set-up: a truth value, an integer or points become the
+/// parameter value of that kind; an option name is resolved by `choice`.
 struct Setting {
-    struct Boolean {
-        bool value;
-        bool operator==(const Boolean&) const = default;
-    };
-    struct Integer {
-        std::int64_t value;
-        bool operator==(const Integer&) const = default;
-    };
-    struct Points {
-        types::Points value;
-        bool operator==(const Points&) const = default;
-    };
-    /// An option name, resolved by `choice`.
+    using Boolean = ParameterValue::Boolean;
+    using Integer = ParameterValue::Integer;
+    using Points = ParameterValue::Points;
     struct Choice {
         std::string option;
         bool operator==(const Choice&) const = default;
