@@ -63,6 +63,10 @@ std::vector<Argument> player_and_round() {
     return {Argument::participant("player", 3), Argument::integer("round", 4)};
 }
 
+static_assert(quorvane_core::arguments::Refusal<ApplicationError>);
+static_assert(quorvane_core::arguments::Refusal<Violation>);
+static_assert(std::variant_size_v<ApplicationError::Case> == 61);
+
 TEST(ApplicationError, EveryCaseHasItsCodeMessageAndArguments) {
     const std::uint64_t ints_3[] = {3};
     const std::uint64_t ints_5_9[] = {5, 9};

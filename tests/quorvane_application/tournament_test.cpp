@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -148,6 +149,7 @@ struct RefusedSetup {
     std::function<void(TournamentSetup&)> given;
     std::string_view code;
 };
+void PrintTo(const RefusedSetup& setup, std::ostream* out) { *out << setup.name; }
 
 class TournamentSetupRefusal : public ::testing::TestWithParam<RefusedSetup> {};
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,7 @@ struct Refusal {
     std::function<Result<ChessColour, ApplicationError>(Tournament&)> operation;
     ApplicationError error;
 };
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
 
 /// A configuration that names a participant the tournament does not have.
 TournamentConfiguration addressing_a_stranger(const Tournament& tournament) {
