@@ -308,7 +308,8 @@ std::vector<Argument> InvalidDraw::arguments() const {
 
 std::string Inconsistent::sentence() const {
     std::string text = "the tournament would be inconsistent";
-    for (const Violation& violation : violations) text += fmt::format("; {}: {}", violation.code(), violation.message());
+    for (const Violation& violation : violations)
+        text += fmt::format("; {}: {}", violation.code(), violation.message());
     return text;
 }
 

@@ -45,9 +45,9 @@ Result<ParameterValue, ApplicationError> value_of(const Schema& schema, Paramete
 }
 
 /// A win must be worth more than nothing. C.04.1 Art. 4 keeps the pairing-allocated bye from a
-/// player who already scored at least a win's points in a round it did not play; with a win
-/// worth zero or less, every absence would score that much and keep the bye from
-/// everyone who missed a round.
+/// player who already scored at least a win's points in a round it did not play; with a win worth
+/// zero or less, every absence would score that much and keep the bye from everyone who missed a
+/// round.
 Result<void, ApplicationError> check_win_worth_something(ParameterId parameter, const ParameterValue& value) {
     if (parameter != parameters::kWinPoints) return {};
     std::optional<Points> points = value.as_points();
@@ -95,12 +95,11 @@ Result<TournamentConfiguration, ApplicationError> reconfigure(const Schema& sche
     return configuration;
 }
 
-PlayerDetails empty_details() { return {}; }
-
 }  // namespace
 
 DecisionPolicy default_decision_policy() {
-    return DecisionPolicy{std::nullopt, quorvane_core::diagnostics::tiebreak_policy::TiebreakPolicy::canonical_sha256_v1(),
+    using quorvane_core::diagnostics::tiebreak_policy::TiebreakPolicy;
+    return DecisionPolicy{std::nullopt, TiebreakPolicy::canonical_sha256_v1(),
                           quorvane_core::procedures::policy::MissingParametersPolicy::Reject,
                           quorvane_core::diagnostics::trace::level::TraceLevel::Off};
 }
@@ -125,9 +124,11 @@ Result<ParameterValue, ApplicationError> choice(const Schema& schema, std::strin
                                                 std::string_view option) {
     const auto* definition = schema.find(parameter);
     // The error is converted at once, while the outside text it names is still alive.
-    if (definition == nullptr) return fail(ApplicationError(ConfigurationError(config_error::UndefinedParameter{ParameterId(parameter)})));
+    if (definition == nullptr)
+        return fail(ApplicationError(ConfigurationError(config_error::UndefinedParameter{ParameterId(parameter)})));
     using quorvane_core::rules::config::parameter::ValueType;
-    if (!std::holds_alternative<ValueType::Choice>(definition->value_type.which())) return ParameterValue::boolean(false);
+    if (!std::holds_alternative<ValueType::Choice>(definition->value_type.which()))
+        return ParameterValue::boolean(false);
     std::optional<ParameterValue> value = definition->value_type.choice(option);
     if (!value) return fail(ApplicationError::unknown_option(option, definition->id.text()));
     return *value;
@@ -209,10 +210,11 @@ Game Game::of(Round round, const Encounter& encounter) {
         case quorvane_core::domain::encounter::StateKind::Scheduled: break;
         case quorvane_core::domain::encounter::StateKind::Adjourned: state = {GameState::Adjourned{}}; break;
         case quorvane_core::domain::encounter::StateKind::Completed: {
+            // The outcomes are in seat order.
             const auto& outcomes = encounter.state().outcomes();
             if (outcomes.size() != seats.size()) quorvane_core::unreachable("completed encounter without outcome");
-            state = {GameState::Completed{Outcome::from_core(outcomes[static_cast<std::size_t>(white - seats.begin())]),
-                                          Outcome::from_core(outcomes[static_cast<std::size_t>(black - seats.begin())])}};
+            auto outcome_of = [&](auto seat) { return Outcome::from_core(outcomes[std::size_t(seat - seats.begin())]); };
+            state = {GameState::Completed{outcome_of(white), outcome_of(black)}};
             break;
         }
     }
@@ -256,7 +258,7 @@ Result<Tournament, ApplicationError> Tournament::import(const Snapshot& snapshot
         if (!enrolled) return fail(errors::UnknownPlayer{player});
         details.insert_or_assign(player, player_details);
     }
-    for (const Enrolment& enrolment : snapshot.enrolments()) details.try_emplace(enrolment.participant, empty_details());
+    for (const Enrolment& enrolment : snapshot.enrolments()) details.try_emplace(enrolment.participant);
 
     Draft draft = Draft::of(snapshot);
     draft.configuration = std::move(configuration);
@@ -297,7 +299,7 @@ std::optional<PlayerInfo> Tournament::player(PlayerId player) const {
 
 PlayerInfo Tournament::player_info(const Enrolment& enrolment) const {
     auto found = players_.find(enrolment.participant);
-    return PlayerInfo{found == players_.end() ? empty_details() : found->second, enrolment.participant,
+    return PlayerInfo{found == players_.end() ? PlayerDetails{} : found->second, enrolment.participant,
                       enrolment.pairing_number, enrolment.entry_round, enrolment.withdrawal_round};
 }
 

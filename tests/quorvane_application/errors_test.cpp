@@ -334,7 +334,8 @@ TEST(ApplicationError, CarriedErrorsKeepTheirCodesOnce) {
         // A configuration error inside a Swiss error keeps its own CFG_ code.
         {swiss::SwissError(config::error::ConfigurationError(config::error::UndefinedParameter{parameters::kPabPoints})),
          "CFG_UNDEFINED_PARAMETER", "CFG_UNDEFINED_PARAMETER: parameter swiss.pab.points is not defined by the schema"},
-        {scheduling::SchedulingError(scheduling::DecisionFailed{decision::DecisionError(decision::NothingToSelect{"dutch.pab.assignment"})}),
+        {scheduling::SchedulingError(
+             scheduling::DecisionFailed{decision::DecisionError(decision::NothingToSelect{"dutch.pab.assignment"})}),
          "DET_NOTHING_TO_SELECT", "DET_NOTHING_TO_SELECT: decision dutch.pab.assignment has no candidate to select"},
         {scheduling::SchedulingError(scheduling::StopIgnored{"dutch.pab.assignment"}), "SCH_STOP_IGNORED",
          "SCH_STOP_IGNORED: a round returned a pairing after decision dutch.pab.assignment stopped it"},
