@@ -3,10 +3,12 @@
 #   cmake -DLIBRARY=<path to libs/NAME> -P scripts/check-layers.cmake
 #
 # The layer order is the numbered list under "## Layers" in the library's README.md, lowest
-# first: each item names its folders in backticks, e.g. "3. `domain`: ...". Folders on one item
-# form one layer and may include each other. A file belongs to the longest listed folder that
-# contains it; a file in no listed folder is an error too, so a new folder has to be given its
-# place before it can be used. Only the library's own includes ("NAME/...") are checked.
+# first: each item names its folders or modules in backticks before a colon or a dash, e.g.
+# "3. `domain`: ..." or "6. `diagnostics/data` — ...". Names on one item form one layer and may
+# include each other. A file belongs to the longest listed name that is its folder or its module
+# (`text` holds text.hpp and text.cpp as well as text/...); a file with no listed name is an
+# error too, so a new folder has to be given its place before it can be used. Only the library's
+# own includes ("NAME/...") are checked.
 
 if(NOT DEFINED LIBRARY)
     message(FATAL_ERROR "check-layers: pass -DLIBRARY=<path to the library's folder>")
@@ -27,8 +29,8 @@ foreach(line IN LISTS readme)
         endif()
     elseif(in_layers AND line MATCHES "^[0-9]+\\. ")
         math(EXPR layer "${layer} + 1")
-        # The folders are the backticked words before the first colon.
-        string(REGEX REPLACE ":.*" "" head "${line}")
+        # The folders are the backticked words before the first colon or dash.
+        string(REGEX REPLACE "(:| —).*" "" head "${line}")
         string(REGEX MATCHALL "`[a-z0-9_/]+`" named "${head}")
         foreach(folder IN LISTS named)
             string(REPLACE "`" "" folder "${folder}")
@@ -48,7 +50,8 @@ function(layer_of path out)
     foreach(folder IN LISTS folders)
         string(LENGTH "${folder}" length)
         string(FIND "${path}" "${folder}/" at)
-        if(at EQUAL 0 AND length GREATER best_length)
+        if((at EQUAL 0 OR path STREQUAL "${folder}.hpp" OR path STREQUAL "${folder}.cpp")
+           AND length GREATER best_length)
             set(best ${layer_of_${folder}})
             set(best_length ${length})
         endif()
