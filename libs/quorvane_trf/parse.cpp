@@ -1,0 +1,250 @@
+#include "quorvane_trf/parse.hpp"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "quorvane_trf/characters.hpp"
+#include "quorvane_trf/layout.hpp"
+#include "quorvane_trf/text.hpp"
+
+namespace quorvane_trf::parse {
+
+using namespace error;
+using namespace record;
+using characters::Columns;
+using quorvane_core::fail;
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+/// The length of the line break at `at` (which holds a carriage return or a line feed): two for
+/// a carriage return followed by a line feed, else one.
+std::size_t break_length(std::string_view text, std::size_t at) {
+    return text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+}
+
+TrfError value_error(ValueProblem problem, std::string_view field, std::uint64_t line) {
+    const At at{line, problem.column};
+    switch (problem.kind) {
+        case ValueProblem::Kind::Missing: return MissingField{at, field};
+        case ValueProblem::Kind::NotANumber: return InvalidNumber{at, field};
+        case ValueProblem::Kind::NumberOutOfRange: return NumberOutOfRange{at, field};
+        case ValueProblem::Kind::NotAnAllowedCode: return InvalidCode{at, field};
+        case ValueProblem::Kind::NotAPointsValue: return InvalidPoints{at, field};
+    }
+    quorvane_core::unreachable("value problem out of its enumeration");
+}
+
+/// Checks the value of records 142, 152 and 162; the record keeps its text.
+template <class T>
+Result<void, TrfError> check_value(const ValueReading<T>& reading, std::string_view field, std::uint64_t line) {
+    if (!reading.ok()) return fail(value_error(reading.error(), field, line));
+    if (!reading.value()) return fail(MissingField{{line, layout::kTextColumn}, field});
+    return {};
+}
+
+Result<void, TrfError> check_tournament_value(const TournamentRecord& record, std::uint64_t line) {
+    const std::string_view code = record.tag.code();
+    if (code == "142") return check_value(record.number_of_rounds_value(), label::kNumberOfRounds, line);
+    if (code == "152") return check_value(record.initial_colour_value(), label::kInitialColour, line);
+    if (code == "162") return check_value(record.scoring_value(), label::kScoringPointSystem, line);
+    return {};
+}
+
+/// The characters of a player record field that the line has, without trailing white space.
+std::string text_field(const Columns& columns, const layout::Field& field) {
+    return std::string(characters::trim_end(columns.slice(field.column, field.width)));
+}
+
+Result<std::optional<std::uint32_t>, TrfError> number_field(const Columns& columns, std::size_t column,
+                                                            std::size_t width, std::string_view field,
+                                                            std::uint64_t line) {
+    return parse_number_field(columns.slice(column, width), column, field, line);
+}
+
+Result<std::optional<ChessColour>, TrfError> colour(char32_t c, At at) {
+    switch (c) {
+        case ' ':
+        case '-': return std::optional<ChessColour>();
+        case 'W':
+        case 'w': return std::optional<ChessColour>(ChessColour::White);
+        case 'B':
+        case 'b': return std::optional<ChessColour>(ChessColour::Black);
+        default: return fail(InvalidColour{at});
+    }
+}
+
+Result<RoundBlock, TrfError> round_block(const Columns& columns, std::size_t c, std::uint64_t line) {
+    RoundBlock block;
+    const std::optional<std::uint32_t> opponent =
+        TRY(number_field(columns, c, layout::kOpponentWidth, label::kOpponent, line));
+    if (opponent && *opponent != 0) block.opponent = opponent;
+    for (std::size_t offset : layout::kRoundBlankOffsets)
+        if (columns.reaches(c + offset) && columns.at(c + offset) != ' ')
+            return fail(ExpectedBlank{{line, c + offset}});
+    if (const std::size_t column = c + layout::kColourOffset; columns.reaches(column))
+        block.colour = TRY(colour(columns.at(column), {line, column}));
+    if (const std::size_t column = c + layout::kResultOffset; columns.reaches(column)) {
+        const std::optional<EntryResult> result = entry_result(columns.at(column));
+        if (!result) return fail(InvalidResult{{line, column}});
+        block.result = *result;
+    }
+    return block;
+}
+
+Result<PlayerRecord, TrfError> player(const Columns& columns, std::uint64_t line) {
+    for (std::size_t column : layout::kPlayerBlankColumns) {
+        if (!columns.reaches(column)) break;
+        if (columns.at(column) != ' ') return fail(ExpectedBlank{{line, column}});
+    }
+    PlayerRecord record;
+
+    const layout::Field& rank_field = layout::kStartingRank;
+    const std::optional<std::uint32_t> starting_rank =
+        TRY(number_field(columns, rank_field.column, rank_field.width, rank_field.label, line));
+    if (!starting_rank) return fail(MissingField{{line, rank_field.column}, rank_field.label});
+    if (*starting_rank == 0) {
+        const std::size_t leading = characters::trim_start(columns.slice(rank_field.column, rank_field.width)).removed;
+        return fail(NumberOutOfRange{{line, rank_field.column + leading}, rank_field.label});
+    }
+    record.starting_rank = *starting_rank;
+
+    const auto [points, leading] = characters::trim_start(columns.slice(layout::kPoints.column, layout::kPoints.width));
+    if (const std::string_view written = characters::trim_end(points); !written.empty()) {
+        record.points = text::parse_decimal(written);
+        if (!record.points) return fail(InvalidPoints{{line, layout::kPoints.column + leading}, layout::kPoints.label});
+    }
+
+    record.rank = TRY(number_field(columns, layout::kRank.column, layout::kRank.width, layout::kRank.label, line));
+
+    for (std::size_t k = 0; columns.reaches(layout::first_round_column(k)); ++k)
+        record.rounds.push_back(TRY(round_block(columns, layout::first_round_column(k), line)));
+    while (!record.rounds.empty() && record.rounds.back().empty()) record.rounds.pop_back();
+
+    record.sex = text_field(columns, layout::kSex);
+    record.title = text_field(columns, layout::kTitle);
+    record.name = text_field(columns, layout::kName);
+    record.rating = text_field(columns, layout::kRating);
+    record.federation = text_field(columns, layout::kFederation);
+    record.fide_number = text_field(columns, layout::kFideNumber);
+    record.birth_date = text_field(columns, layout::kBirthDate);
+    return record;
+}
+
+/// A 240 record: the type letter, the round and the starting ranks, separated by any white
+/// space; columns are those of the tokens in the line.
+Result<ByeRecord, TrfError> bye(std::string_view text, std::uint64_t line) {
+    const std::vector<text::Token> tokens = text::tokens(text);
+    const auto at = [&](const text::Token& token) { return At{line, token.position + layout::kTextColumn}; };
+    if (tokens.empty()) return fail(MissingField{{line, layout::kTextColumn}, label::kByeType});
+    ByeRecord record;
+    const text::Token& type = tokens[0];
+    if (type.text == "F" || type.text == "f") record.type = ByeType::F;
+    else if (type.text == "H" || type.text == "h") record.type = ByeType::H;
+    else if (type.text == "Z" || type.text == "z") record.type = ByeType::Z;
+    else return fail(InvalidCode{at(type), label::kByeType});
+    if (tokens.size() < 2) return fail(MissingField{{line, at(type).column + 1}, label::kByeRound});
+    const std::optional<std::uint32_t> round = parse_unsigned(tokens[1].text);
+    if (!round) return fail(InvalidNumber{at(tokens[1]), label::kByeRound});
+    if (*round < 1 || *round > 999) return fail(NumberOutOfRange{at(tokens[1]), label::kByeRound});
+    record.round = *round;
+    for (std::size_t i = 2; i < tokens.size(); ++i) {
+        const std::optional<std::uint32_t> rank = parse_unsigned(tokens[i].text);
+        if (!rank) return fail(InvalidNumber{at(tokens[i]), label::kByeRecord});
+        if (*rank < 1 || *rank > 9999) return fail(NumberOutOfRange{at(tokens[i]), label::kByeRecord});
+        record.starting_ranks.push_back(*rank);
+    }
+    return record;
+}
+
+bool is_known_identifier(std::string_view identifier) {
+    return identifier == "001" || identifier == "240" || TournamentTag::from_code(identifier) ||
+           OtherRecord::is_allowed_code(identifier);
+}
+
+/// One line, in the order of checks that decides which problem a line with several reports.
+/// `columns` is the caller's, reused from line to line.
+Result<Record, TrfError> parse_line(std::string_view line, std::uint64_t number, Columns& columns) {
+    if (line.size() > layout::kMaxLineCharacters && characters::count(line) > layout::kMaxLineCharacters)
+        return fail(FieldTooLong{{number, 1}, label::kRecord, layout::kMaxLineCharacters});
+    if (characters::trim_end(line).empty()) return fail(BlankLine{{number, 1}});
+    columns.assign(line);
+    if (columns.slice(1, 3) == "###") return Comment{std::string(characters::trim_end(line))};
+    const std::string_view identifier = columns.slice(1, 3);
+    if (columns.size() < 3 || !is_known_identifier(identifier))
+        return fail(UnknownRecord{{number, 1}, std::string(identifier)});
+    if (columns.reaches(layout::kSeparatorColumn) && columns.at(layout::kSeparatorColumn) != ' ')
+        return fail(MissingSeparator{{number, layout::kSeparatorColumn}});
+    const std::string_view text = characters::trim_end(columns.from(layout::kTextColumn));
+    if (identifier == "001") return TRY(player(columns, number));
+    if (identifier == "240") return TRY(bye(text, number));
+    if (const std::optional<TournamentTag> tag = TournamentTag::from_code(identifier)) {
+        TournamentRecord record{*tag, std::string(text)};
+        TRY(check_tournament_value(record, number));
+        return record;
+    }
+    return OtherRecord{std::string(identifier), std::string(text)};
+}
+
+}  // namespace
+
+Result<TrfFile, TrfError> parse(std::string_view text) {
+    TRY(check_size(text));
+    TrfFile file;
+    Columns columns;
+    std::uint64_t number = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t cut = std::min(text.find_first_of("\r\n", at), text.size());
+        file.records.push_back(TRY(parse_line(text.substr(at, cut - at), ++number, columns)));
+        at = cut == text.size() ? cut : cut + break_length(text, cut);
+    }
+    return file;
+}
+
+Result<void, TrfError> check_size(std::string_view text) {
+    const std::size_t limit = layout::kMaxTextBytes;
+    if (text.size() <= limit) return {};
+    std::uint64_t line = 1;
+    std::size_t line_start = 0;
+    while (true) {
+        const std::size_t cut = text.find_first_of("\r\n", line_start);
+        if (cut >= limit) break;
+        const std::size_t next = cut + break_length(text, cut);
+        if (next > limit) break;  // a carriage return and line feed astride the limit
+        ++line;
+        line_start = next;
+    }
+    std::uint64_t column = 1;
+    for (std::size_t at = line_start;; ++column) {
+        const std::size_t size = characters::decode(text, at).size;
+        if (at + size > limit) break;
+        at += size;
+    }
+    return fail(TextTooLarge{{line, column}, limit});
+}
+
+std::optional<std::uint32_t> parse_unsigned(std::string_view text) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    std::uint32_t value = 0;
+    for (char c : text) {
+        if (!is_digit(c)) return std::nullopt;
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    return value;
+}
+
+Result<std::optional<std::uint32_t>, TrfError> parse_number_field(std::string_view field, std::uint64_t first_column,
+                                                                  std::string_view label, std::uint64_t line) {
+    const auto [rest, leading] = characters::trim_start(field);
+    const std::string_view written = characters::trim_end(rest);
+    if (written.empty()) return std::optional<std::uint32_t>();
+    if (const std::optional<std::uint32_t> value = parse_unsigned(written)) return value;
+    std::size_t digits = 0;
+    while (digits < written.size() && is_digit(written[digits])) ++digits;
+    return fail(InvalidNumber{{line, first_column + leading + digits}, label});
+}
+
+}  // namespace quorvane_trf::parse

@@ -1,0 +1,42 @@
+#pragma once
+
+// The TRF-2026 parser: text to records, refusing the first problem with its exact line and
+// column. Lenient where the format allows (line ends, letter case of codes, blanks in the 240
+// record), strict about columns.
+//
+// Lines end at a line feed, a carriage return, or a carriage return and a line feed; text after
+// the last break is a line when it is not empty. Each line becomes one record (see
+// record.hpp for the kinds and layout.hpp for the columns). A text of more than 64 MiB and a
+// line longer than the longest record are refused before they are cut into records.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "quorvane_core/base/result.hpp"
+#include "quorvane_trf/error.hpp"
+#include "quorvane_trf/record.hpp"
+
+namespace quorvane_trf::parse {
+
+using error::TrfError;
+using quorvane_core::Result;
+using record::TrfFile;
+
+/// The records of the text, or the first error met. Lines are numbered from 1.
+Result<TrfFile, TrfError> parse(std::string_view text);
+
+/// Refuses a text of more than 64 MiB with TRF_TEXT_TOO_LARGE at the character that holds its
+/// first byte past the limit. `parse` calls it first; the writer checks its own text with it.
+Result<void, TrfError> check_size(std::string_view text);
+
+/// The value of 1 to 9 ASCII digits (nine cannot overflow 32 bits); none for anything else.
+std::optional<std::uint32_t> parse_unsigned(std::string_view text);
+
+/// A fixed-column number field, given as the characters of its columns that the line has:
+/// none when only white space, else 1 to 9 digits between optional white space. Anything else
+/// is TRF_INVALID_NUMBER at the first offending character.
+Result<std::optional<std::uint32_t>, TrfError> parse_number_field(std::string_view field, std::uint64_t first_column,
+                                                                  std::string_view label, std::uint64_t line);
+
+}  // namespace quorvane_trf::parse
