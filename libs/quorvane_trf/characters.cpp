@@ -12,11 +12,10 @@ bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 }  // namespace
 
-Scalar decode(std::string_view text, std::size_t at) {
+Scalar decode_multibyte(std::string_view text, std::size_t at) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
     const std::size_t available = text.size() - at;
     const unsigned char lead = byte(0);
-    if (lead < 0x80) return {lead, 1};
     // The well-formed sequences of the Unicode standard (table 3-7): no overlong forms, no
     // surrogates, nothing above U+10FFFF. The second byte's range depends on the lead byte.
     std::uint32_t size = 0;
@@ -57,10 +56,7 @@ bool is_control(char32_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
 
 std::size_t count(std::string_view text) {
     std::size_t characters = 0;
-    for (std::size_t at = 0; at < text.size(); ++characters) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        at += byte < 0x80 ? 1 : decode(text, at).size;
-    }
+    for (std::size_t at = 0; at < text.size(); ++characters) at += decode(text, at).size;
     return characters;
 }
 
@@ -74,15 +70,23 @@ bool has_control(std::string_view text) {
 }
 
 std::string_view trim_end(std::string_view text) {
-    // White space is ASCII or a well-formed sequence, so walking forward and remembering the end
-    // of the last character that is not white space finds the cut without decoding backwards.
-    std::size_t end = 0;
-    for (std::size_t at = 0; at < text.size();) {
+    // Most texts end in ASCII: drop ASCII white space from the end and stop at the first other
+    // ASCII character.
+    std::size_t end = text.size();
+    for (; end > 0; --end) {
+        const auto last = static_cast<unsigned char>(text[end - 1]);
+        if (last >= 0x80) break;
+        if (!is_white_space(last)) return text.substr(0, end);
+    }
+    // Otherwise walk forward and remember the end of the last character that is not white
+    // space: white space is ASCII or a well-formed sequence, so no decoding backwards is needed.
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < end;) {
         const Scalar c = decode(text, at);
         at += c.size;
-        if (!is_white_space(c.value)) end = at;
+        if (!is_white_space(c.value)) kept = at;
     }
-    return text.substr(0, end);
+    return text.substr(0, kept);
 }
 
 Trimmed trim_start(std::string_view text) {

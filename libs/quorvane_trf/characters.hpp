@@ -20,8 +20,15 @@ struct Scalar {
     std::uint32_t size;
 };
 
+/// The character that starts at byte `at` (before the end of the text), when its first byte is
+/// not ASCII.
+Scalar decode_multibyte(std::string_view text, std::size_t at);
+
 /// The character that starts at byte `at` (before the end of the text).
-Scalar decode(std::string_view text, std::size_t at);
+inline Scalar decode(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    return lead < 0x80 ? Scalar{lead, 1} : decode_multibyte(text, at);
+}
 
 /// Unicode white space (the White_Space property): the ASCII controls 9 to 13, the blank,
 /// U+0085, U+00A0, U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F, U+205F and U+3000.

@@ -20,6 +20,13 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+/// Where the line that starts at `at` ends: its first carriage return or line feed, else the end
+/// of the text.
+std::size_t line_end(std::string_view text, std::size_t at) {
+    while (at < text.size() && text[at] != '\n' && text[at] != '\r') ++at;
+    return at;
+}
+
 /// The length of the line break at `at` (which holds a carriage return or a line feed): two for
 /// a carriage return followed by a line feed, else one.
 std::size_t break_length(std::string_view text, std::size_t at) {
@@ -197,7 +204,7 @@ Result<TrfFile, TrfError> parse(std::string_view text) {
     Columns columns;
     std::uint64_t number = 0;
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t cut = std::min(text.find_first_of("\r\n", at), text.size());
+        const std::size_t cut = line_end(text, at);
         file.records.push_back(TRY(parse_line(text.substr(at, cut - at), ++number, columns)));
         at = cut == text.size() ? cut : cut + break_length(text, cut);
     }
@@ -210,7 +217,7 @@ Result<void, TrfError> check_size(std::string_view text) {
     std::uint64_t line = 1;
     std::size_t line_start = 0;
     while (true) {
-        const std::size_t cut = text.find_first_of("\r\n", line_start);
+        const std::size_t cut = line_end(text, line_start);
         if (cut >= limit) break;
         const std::size_t next = cut + break_length(text, cut);
         if (next > limit) break;  // a carriage return and line feed astride the limit
