@@ -61,7 +61,8 @@ std::string quoted(std::string_view text) {
             case '\n': out += "\\n"; break;
             case '\0': out += "\\0"; break;
             default:
-                if (characters::is_control(c.value)) out += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(c.value));
+                if (characters::is_control(c.value))
+                    out += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(c.value));
                 else if (c.value == characters::kReplacement && c.size == 1) out += "\uFFFD";  // a stray byte
                 else out.append(text.substr(at, c.size));
         }

@@ -132,7 +132,8 @@ ValueReading<std::vector<ScoringPair>> TournamentRecord::scoring_value() const {
         if (at == text.size()) break;
         const characters::Scalar c = characters::decode(text, at);
         const std::optional<ScoringLetter> letter = scoring_letter(c.value);
-        const bool repeated = letter && std::ranges::any_of(pairs, [&](const ScoringPair& p) { return p.letter == *letter; });
+        const bool repeated =
+            letter && std::ranges::any_of(pairs, [&](const ScoringPair& p) { return p.letter == *letter; });
         if (!letter || repeated) return fail(problem(index + kTextColumn, ValueProblem::Kind::NotAnAllowedCode));
         at += c.size;
         ++index;

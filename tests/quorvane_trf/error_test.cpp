@@ -27,8 +27,8 @@ TEST(TrfError, EveryCaseHasItsCodeMessageAndArguments) {
         {BlankLine{{1, 1}}, "TRF_BLANK_LINE", "line 1, column 1: blank line", at(1, 1)},
         {UnknownRecord{{2, 1}, "999"}, "TRF_UNKNOWN_RECORD", "line 2, column 1: unknown record identifier \"999\"",
          at(2, 1, {Argument::text("identifier", "999")})},
-        {MissingSeparator{{4, 4}}, "TRF_MISSING_SEPARATOR", "line 4, column 4: expected a blank after the record identifier",
-         at(4, 4)},
+        {MissingSeparator{{4, 4}}, "TRF_MISSING_SEPARATOR",
+         "line 4, column 4: expected a blank after the record identifier", at(4, 4)},
         {ExpectedBlank{{5, 9}}, "TRF_EXPECTED_BLANK", "line 5, column 9: expected a blank", at(5, 9)},
         {InvalidNumber{{3, 81}, label::kPoints}, "TRF_INVALID_NUMBER", "line 3, column 81: points: not a number",
          at(3, 81, {field("points")})},
@@ -49,7 +49,8 @@ TEST(TrfError, EveryCaseHasItsCodeMessageAndArguments) {
          "line 13, column 81: points: points cannot be written in four characters", at(13, 81, {field("points")})},
         {ControlCharacter{{14, 11}, label::kTitle}, "TRF_CONTROL_CHARACTER",
          "line 14, column 11: title: contains a control character", at(14, 11, {field("title")})},
-        {TextTooLarge{{15, 3}, 67108864}, "TRF_TEXT_TOO_LARGE", "line 15, column 3: the text is larger than 67108864 bytes",
+        {TextTooLarge{{15, 3}, 67108864}, "TRF_TEXT_TOO_LARGE",
+         "line 15, column 3: the text is larger than 67108864 bytes",
          at(15, 3, {Argument::integer("limit", 67108864)})},
     };
     expect_error_table(rows);

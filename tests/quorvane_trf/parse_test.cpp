@@ -14,9 +14,11 @@ namespace {
 
 using namespace error;
 using namespace record;
+using testing_support::expect_error;
 using testing_support::line_with;
-
-Points points(std::int64_t n, std::uint64_t d) { return Points::make(n, d).value(); }
+using testing_support::player;
+using testing_support::points;
+using testing_support::tournament;
 
 // A player line with the starting rank 1 in its columns and the given round blocks from
 // column 92 on.
@@ -93,21 +95,10 @@ TEST_P(ParseRefusal, NamesCodeLineColumnAndArguments) {
     const RefusalCase& c = GetParam();
     const auto parsed = parse(c.text);
     ASSERT_FALSE(parsed.ok());
-    const TrfError& error = parsed.error();
-    EXPECT_EQ(error.message(), c.error.message());
-    EXPECT_EQ(error.code(), c.error.code());
-    EXPECT_EQ(error.arguments(), c.error.arguments());
-    EXPECT_TRUE(error == c.error);
+    expect_error(parsed.error(), c.error);
 }
 INSTANTIATE_TEST_SUITE_P(Edges, ParseRefusal, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
-
-PlayerRecord player(std::uint32_t rank, std::vector<RoundBlock> rounds = {}) {
-    PlayerRecord record;
-    record.starting_rank = rank;
-    record.rounds = std::move(rounds);
-    return record;
-}
 
 struct ReadCase {
     const char* name;
@@ -118,21 +109,21 @@ void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
 
 const ReadCase kReads[] = {
     {"EmptyText", "", {}},
-    {"LastLineWithoutBreak", "012 A\n022 B", {TournamentRecord{*TournamentTag::from_code("012"), "A"},
-                                              TournamentRecord{*TournamentTag::from_code("022"), "B"}}},
+    {"LastLineWithoutBreak", "012 A\n022 B", {tournament("012", "A"),
+                                              tournament("022", "B")}},
     {"MixedLineEnds", "XXR 9\r\nXXC white1\rBBW 1\n", {OtherRecord{"XXR", "9"}, OtherRecord{"XXC", "white1"},
                                                         OtherRecord{"BBW", "1"}}},
-    {"TextKeepsLeadingBlanks", "012  Open  \t", {TournamentRecord{*TournamentTag::from_code("012"), " Open"}}},
-    {"IdentifierAlone", "022", {TournamentRecord{*TournamentTag::from_code("022"), ""}}},
-    {"IdentifierAndBlank", "092 ", {TournamentRecord{*TournamentTag::from_code("092"), ""}}},
+    {"TextKeepsLeadingBlanks", "012  Open  \t", {tournament("012", " Open")}},
+    {"IdentifierAlone", "022", {tournament("022", "")}},
+    {"IdentifierAndBlank", "092 ", {tournament("092", "")}},
     {"TeamRecordIsOther", "013 Team A    1    2", {OtherRecord{"013", "Team A    1    2"}}},
     {"CommentKeepsItsHashes", "### " + std::string(300, '#') + " \t",
      {Comment{"### " + std::string(300, '#')}}},
     {"CommentWithoutSeparator", "###x", {Comment{"###x"}}},
     {"ValuesCheckedButTextKept", "142 +9 rounds\n152 b\n162 W1D0.5", {
-        TournamentRecord{*TournamentTag::from_code("142"), "+9 rounds"},
-        TournamentRecord{*TournamentTag::from_code("152"), "b"},
-        TournamentRecord{*TournamentTag::from_code("162"), "W1D0.5"}}},
+        tournament("142", "+9 rounds"),
+        tournament("152", "b"),
+        tournament("162", "W1D0.5")}},
     {"ByeRecord", "240 F 3 1 2", {ByeRecord{ByeType::F, 3, {1, 2}}}},
     {"ByeRecordLowerCaseAndZeros", "240  h   003 001", {ByeRecord{ByeType::H, 3, {1}}}},
     {"ByeRecordWithoutRanks", "240 z 12", {ByeRecord{ByeType::Z, 12, {}}}},
@@ -144,7 +135,8 @@ const ReadCase kReads[] = {
      {player(1, {{2, ChessColour::White, EntryResult::One}, {3, ChessColour::Black, EntryResult::Zero}})}},
     {"LowerCaseResultAndColour", player_with_rounds("0002 W d  0003 B f"),
      {player(1, {{2, ChessColour::White, EntryResult::D}, {3, ChessColour::Black, EntryResult::F}})}},
-    {"NoOpponentWithResult", player_with_rounds("0000 - U"), {player(1, {{std::nullopt, std::nullopt, EntryResult::U}})}},
+    {"NoOpponentWithResult", player_with_rounds("0000 - U"),
+     {player(1, {{std::nullopt, std::nullopt, EntryResult::U}})}},
     {"BlankOpponentWithResult", player_with_rounds("     - H  0004 w ="),
      {player(1, {{std::nullopt, std::nullopt, EntryResult::H}, {4, ChessColour::White, EntryResult::Equal}})}},
     {"EmptyBlocksInsideKept", player_with_rounds("0000 -    0004 w +"),

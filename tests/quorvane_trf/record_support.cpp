@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <fmt/ranges.h>
 
 #include "quorvane_trf/characters.hpp"
@@ -167,6 +168,28 @@ Record random_record(std::mt19937_64& random) {
 void trim(std::string& text) { text = std::string(characters::trim_end(text)); }
 
 }  // namespace
+
+Points points(std::int64_t numerator, std::uint64_t denominator) {
+    return Points::make(numerator, denominator).value();
+}
+
+TournamentRecord tournament(std::string_view code, std::string text) {
+    return {TournamentTag::from_code(code).value(), std::move(text)};
+}
+
+PlayerRecord player(std::uint32_t starting_rank, std::vector<RoundBlock> rounds) {
+    PlayerRecord record;
+    record.starting_rank = starting_rank;
+    record.rounds = std::move(rounds);
+    return record;
+}
+
+void expect_error(const error::TrfError& actual, const error::TrfError& expected) {
+    EXPECT_EQ(actual.code(), expected.code());
+    EXPECT_EQ(actual.message(), expected.message());
+    EXPECT_EQ(actual.arguments(), expected.arguments());
+    EXPECT_TRUE(actual == expected) << "the same message from another case or field";
+}
 
 TrfFile random_file(std::mt19937_64& random) {
     TrfFile file;

@@ -6,7 +6,11 @@
 #include <cstdint>
 #include <ostream>
 #include <random>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "quorvane_trf/error.hpp"
 #include "quorvane_trf/record.hpp"
 
 namespace quorvane_trf::record {
@@ -21,6 +25,17 @@ void PrintTo(const RoundBlock& block, std::ostream* out);
 }  // namespace quorvane_trf::record
 
 namespace quorvane_trf::testing_support {
+
+/// Points that the test knows to be valid.
+record::Points points(std::int64_t numerator, std::uint64_t denominator);
+/// A tournament record of one of the 24 tags.
+record::TournamentRecord tournament(std::string_view code, std::string text);
+/// A player record with the starting rank and the round blocks, every other field empty.
+record::PlayerRecord player(std::uint32_t starting_rank, std::vector<record::RoundBlock> rounds = {});
+
+/// Checks that the error is the expected one: its code, message and arguments, and its case
+/// with every field.
+void expect_error(const error::TrfError& actual, const error::TrfError& expected);
 
 /// A file the writer accepts: every kind of record, with texts that mix ASCII, letters beyond
 /// it and white space (trailing white space included), fields up to their widths, points that

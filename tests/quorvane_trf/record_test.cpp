@@ -6,14 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvane_trf/record_support.hpp"
+
 namespace quorvane_trf::record {
 namespace {
 
 using Kind = ValueProblem::Kind;
 
-TournamentRecord tournament(std::string_view code, std::string text) {
-    return {*TournamentTag::from_code(code), std::move(text)};
-}
+using testing_support::points;
+using testing_support::tournament;
 
 TEST(TournamentTag, AcceptsExactlyTheTwentyFourCodes) {
     const std::vector<std::string_view> codes = {"012", "022", "032", "042", "052", "062", "072", "082",
@@ -89,7 +90,6 @@ TEST(ValueReaders, GiveTheValues) {
     EXPECT_EQ(tournament("142", "9 10").number_of_rounds_value().value(), 9u);
     EXPECT_EQ(tournament("152", "w").initial_colour_value().value(), ChessColour::White);
     EXPECT_EQ(tournament("152", "B").initial_colour_value().value(), ChessColour::Black);
-    const auto points = [](std::int64_t n, std::uint64_t d) { return Points::make(n, d).value(); };
     EXPECT_EQ(tournament("162", "W1 D0.5 L0").scoring_value().value(),
               (std::vector<ScoringPair>{{ScoringLetter::W, points(1, 1)},
                                         {ScoringLetter::D, points(1, 2)},

@@ -64,9 +64,11 @@ std::string lenient(const std::string& canonical, std::mt19937_64& random) {
             std::string changed;
             for (std::size_t column = 1; column <= columns.size(); ++column) {
                 std::string c(columns.slice(column, 1));
-                const bool code = column >= layout::kFirstRoundColumn &&
-                                  ((column - layout::kFirstRoundColumn) % layout::kRoundWidth == layout::kColourOffset ||
-                                   (column - layout::kFirstRoundColumn) % layout::kRoundWidth == layout::kResultOffset);
+                // The column's place in its round block; none before the first block.
+                const std::size_t offset = column >= layout::kFirstRoundColumn
+                                               ? (column - layout::kFirstRoundColumn) % layout::kRoundWidth
+                                               : layout::kRoundWidth;
+                const bool code = offset == layout::kColourOffset || offset == layout::kResultOffset;
                 if (code && random() % 2) c = std::string(1, static_cast<char>(std::tolower(c[0])));
                 changed += c;
             }

@@ -21,18 +21,28 @@ constexpr std::array<const char*, 8> kGivenNames = {"J\u00fcrgen", "\u00c5se", "
                                                     "\u00c9mile",  "Sofia",    "Tom\u00e1s",       "Zo\u00eb"};
 constexpr std::array<const char*, 6> kFederations = {"GER", "NOR", "TUR", "POL", "FRA", "HUN"};
 
-TournamentRecord header(std::string_view code, std::string text) { return {*TournamentTag::from_code(code), std::move(text)}; }
+
+TournamentRecord header(std::string_view code, std::string text) {
+    return {*TournamentTag::from_code(code), std::move(text)};
+}
 
 }  // namespace
 
 TrfFile tournament(std::uint32_t players, std::uint32_t rounds, std::uint64_t seed) {
     std::mt19937_64 random(seed);
     TrfFile file;
-    file.records = {header("012", fmt::format("Open {}", seed)), header("022", "Lindau"), header("032", "GER"),
-                    header("042", "2026/03/01"), header("052", "2026/03/11"), header("062", fmt::format("{}", players)),
-                    header("092", "Individual: Swiss-System"), header("102", "Kessler, Martin"),
-                    header("142", fmt::format("{}", rounds)), header("152", "W"),
-                    header("162", "W 1.0 D 0.5 L 0.0 A 0.5 P 1.0 X 0.0"), OtherRecord{"XXR", fmt::format("{}", rounds)}};
+    file.records = {header("012", fmt::format("Open {}", seed)),
+                    header("022", "Lindau"),
+                    header("032", "GER"),
+                    header("042", "2026/03/01"),
+                    header("052", "2026/03/11"),
+                    header("062", fmt::format("{}", players)),
+                    header("092", "Individual: Swiss-System"),
+                    header("102", "Kessler, Martin"),
+                    header("142", fmt::format("{}", rounds)),
+                    header("152", "W"),
+                    header("162", "W 1.0 D 0.5 L 0.0 A 0.5 P 1.0 X 0.0"),
+                    OtherRecord{"XXR", fmt::format("{}", rounds)}};
 
     std::vector<PlayerRecord> lines(players);
     std::vector<std::int64_t> halves(players, 0);  // points in half points
@@ -41,7 +51,8 @@ TrfFile tournament(std::uint32_t players, std::uint32_t rounds, std::uint64_t se
         p.starting_rank = i + 1;
         p.sex = i % 3 == 0 ? "w" : "m";
         p.title = i < 10 ? "GM" : i < 40 ? "IM" : "";
-        p.name = fmt::format("{}, {}", kSurnames[random() % kSurnames.size()], kGivenNames[random() % kGivenNames.size()]);
+        p.name = fmt::format("{}, {}", kSurnames[random() % kSurnames.size()],
+                             kGivenNames[random() % kGivenNames.size()]);
         p.rating = fmt::format("{}", 2700 - (1500 * i) / players);
         p.federation = kFederations[random() % kFederations.size()];
         p.fide_number = fmt::format("{}", 1000000 + random() % 90000000);
@@ -63,7 +74,10 @@ TrfFile tournament(std::uint32_t players, std::uint32_t rounds, std::uint64_t se
             const auto [white_result, black_result] = kGames[random() % 100 < 3 ? 3 : random() % 3];
             lines[white].rounds.push_back({black + 1, ChessColour::White, white_result});
             lines[black].rounds.push_back({white + 1, ChessColour::Black, black_result});
-            const auto halves_of = [](EntryResult r) { return r == EntryResult::One || r == EntryResult::Plus ? 2 : r == EntryResult::Equal ? 1 : 0; };
+            const auto halves_of = [](EntryResult r) {
+                if (r == EntryResult::One || r == EntryResult::Plus) return 2;
+                return r == EntryResult::Equal ? 1 : 0;
+            };
             halves[white] += halves_of(white_result);
             halves[black] += halves_of(black_result);
         }

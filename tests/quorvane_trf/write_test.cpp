@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "quorvane_trf/layout.hpp"
+#include "quorvane_trf/record_support.hpp"
 
 namespace quorvane_trf::write {
 namespace {
@@ -13,15 +14,12 @@ namespace {
 using namespace error;
 using namespace record;
 
-Points points(std::int64_t n, std::uint64_t d) { return Points::make(n, d).value(); }
-
-TournamentRecord tournament(std::string_view code, std::string text) {
-    return {*TournamentTag::from_code(code), std::move(text)};
-}
+using testing_support::expect_error;
+using testing_support::points;
+using testing_support::tournament;
 
 PlayerRecord player(std::uint32_t rank, std::string name) {
-    PlayerRecord record;
-    record.starting_rank = rank;
+    PlayerRecord record = testing_support::player(rank);
     record.name = std::move(name);
     return record;
 }
@@ -39,7 +37,8 @@ const SampleCase kSamples[] = {
      "001    7      Alpha" + std::string(81 - 20, ' ') + " 1.0\n"},
     {"ByeRecord", {ByeRecord{ByeType::Z, 12, {5, 1234}}}, "240 Z 012 005 1234\n"},
     {"TextsLoseTrailingWhiteSpace",
-     {Comment{"### note \u3000 "}, tournament("012", " Open\u3000 "), tournament("022", "   "), OtherRecord{"XXR", "9 "}},
+     {Comment{"### note \u3000 "}, tournament("012", " Open\u3000 "), tournament("022", "   "),
+      OtherRecord{"XXR", "9 "}},
      "### note\n012  Open\n022\nXXR 9\n"},
     {"EveryPlayerField",
      {[] {
@@ -112,9 +111,16 @@ const RefusalCase kRefusals[] = {
     {"StartingRankZero", {player(0, "Alpha")}, NumberOutOfRange{{1, 5}, label::kStartingRank}},
     {"StartingRankTenThousand", {player(10000, "\t")}, NumberOutOfRange{{1, 5}, label::kStartingRank}},
     {"NameOfThirtyFourCharacters", {player(1, std::string(34, 'n'))}, FieldTooLong{{1, 15}, label::kName, 33}},
-    {"NameOfThirtyFourWideCharacters", {player(1, [] { std::string s; for (int i = 0; i < 34; ++i) s += "\u00e4"; return s; }())},
+    {"NameOfThirtyFourWideCharacters",
+     {player(1,
+             [] {
+                 std::string name;
+                 for (int i = 0; i < 34; ++i) name += "\u00e4";
+                 return name;
+             }())},
      FieldTooLong{{1, 15}, label::kName, 33}},
-    {"TitleWithTab", {player_with([](PlayerRecord& p) { p.title = "G\tM"; })}, ControlCharacter{{1, 11}, label::kTitle}},
+    {"TitleWithTab", {player_with([](PlayerRecord& p) { p.title = "G\tM"; })},
+     ControlCharacter{{1, 11}, label::kTitle}},
     {"SexTooLong", {player_with([](PlayerRecord& p) { p.sex = "mw"; })}, FieldTooLong{{1, 10}, label::kSex, 1}},
     {"BirthDateTooLong", {player_with([](PlayerRecord& p) { p.birth_date = "1999/03/07/"; })},
      FieldTooLong{{1, 70}, label::kBirthDate, 10}},
@@ -142,9 +148,7 @@ TEST_P(WriteRefusal, NamesCodeLineColumnAndArguments) {
     const RefusalCase& c = GetParam();
     const auto written = write(TrfFile{c.records});
     ASSERT_FALSE(written.ok()) << written.value();
-    EXPECT_EQ(written.error().message(), c.error.message());
-    EXPECT_EQ(written.error().arguments(), c.error.arguments());
-    EXPECT_TRUE(written.error() == c.error);
+    expect_error(written.error(), c.error);
 }
 INSTANTIATE_TEST_SUITE_P(Edges, WriteRefusal, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
