@@ -1,5 +1,5 @@
 // Time to parse the TRF file of a 1,000-player, 11-round tournament (header records and one
-// player line of 201 characters per player, about 0.2 MB): it should take a few milliseconds
+// line of about 200 characters per player, about 0.2 MB): it should take a few milliseconds
 // at most. The file is the tests' generated tournament, written in the canonical layout; a
 // fixed seed keeps the figures comparable from run to run.
 

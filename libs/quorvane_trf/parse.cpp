@@ -1,6 +1,6 @@
 #include "quorvane_trf/parse.hpp"
 
-#include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>

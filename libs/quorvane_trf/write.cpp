@@ -1,5 +1,9 @@
 #include "quorvane_trf/write.hpp"
 
+#include <algorithm>
+#include <type_traits>
+#include <variant>
+
 #include <fmt/format.h>
 
 #include "quorvane_trf/characters.hpp"
