@@ -196,10 +196,15 @@ Result<Record, TrfError> parse_line(std::string_view line, std::uint64_t number,
     return OtherRecord{std::string(identifier), std::string(text)};
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
 
 Result<TrfFile, TrfError> parse(std::string_view text) {
     TRY(check_size(text));
+    // Editors and other programs on some systems open a UTF-8 file with a byte-order mark; it
+    // says how the bytes are encoded and is no part of the first record.
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     TrfFile file;
     Columns columns;
     std::uint64_t number = 0;

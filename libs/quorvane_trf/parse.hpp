@@ -23,7 +23,9 @@ using error::TrfError;
 using quorvane_core::Result;
 using record::TrfFile;
 
-/// The records of the text, or the first error met. Lines are numbered from 1.
+/// The records of the text, or the first error met. Lines are numbered from 1. A UTF-8
+/// byte-order mark at the very start of the text is skipped (columns of line 1 count from the
+/// character after it); anywhere else it is an ordinary character.
 Result<TrfFile, TrfError> parse(std::string_view text);
 
 /// Refuses a text of more than 64 MiB with TRF_TEXT_TOO_LARGE at the character that holds its

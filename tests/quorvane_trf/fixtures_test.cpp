@@ -85,18 +85,16 @@ TEST_P(FixtureFile, ParsesWithGamesOnBothLines) {
 INSTANTIATE_TEST_SUITE_P(Files, FixtureFile, ::testing::ValuesIn(kFixtures),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A byte-order mark is not skipped: it is the first character of line 1, so the identifier
-// there is refused. The rest of the file is a valid file.
-TEST(ByteOrderMark, IsRefusedAtLineOneColumnOne) {
+// A file that opens with a UTF-8 byte-order mark reads exactly as the same file without it.
+TEST(ByteOrderMark, AtTheStartIsSkipped) {
     const std::string text = fixture("bom_15_players.trf");
-    const auto parsed = parse::parse(text);
-    ASSERT_FALSE(parsed.ok());
-    EXPECT_TRUE(parsed.error() == error::TrfError(error::UnknownRecord{{1, 1}, "\uFEFF01"}))
-        << parsed.error().message();
     ASSERT_TRUE(text.starts_with("\uFEFF"));
+    const auto parsed = parse::parse(text);
+    ASSERT_TRUE(parsed.ok()) << parsed.error().message();
     const auto rest = parse::parse(std::string_view(text).substr(3));
     ASSERT_TRUE(rest.ok()) << rest.error().message();
-    EXPECT_EQ(players_of(rest.value()).size(), 15u);
+    EXPECT_EQ(players_of(parsed.value()).size(), 15u);
+    EXPECT_TRUE(parsed.value() == rest.value());
 }
 
 // Generated tournaments of 15 to 1,000 players, written with each line end and read back.

@@ -38,7 +38,10 @@ const RefusalCase kRefusals[] = {
     {"BlanksAndTabs", "012 A\n \t \t\n", BlankLine{{2, 1}}},
     {"CarriageReturnsSeparateLines", "012 A\r022 B\r\r", BlankLine{{3, 1}}},
     {"CarriageReturnLineFeedIsOneBreak", "012 A\r\n\r\n", BlankLine{{2, 1}}},
-    {"ByteOrderMarkIsPartOfTheIdentifier", "\uFEFF012 A\n", UnknownRecord{{1, 1}, "\uFEFF01"}},
+    // Only a mark that opens the text is skipped.
+    {"ByteOrderMarkAfterTheFirstLine", "012 A\n\uFEFF022 B\n", UnknownRecord{{2, 1}, "\uFEFF02"}},
+    {"ByteOrderMarkTwice", "\uFEFF\uFEFF012 A\n", UnknownRecord{{1, 1}, "\uFEFF01"}},
+    {"ByteOrderMarkColumnsCountAfterIt", "\uFEFF012x", MissingSeparator{{1, 4}}},
     {"TwoCharacters", "01", UnknownRecord{{1, 1}, "01"}},
     {"UnknownNumber", "012 A\n999 x", UnknownRecord{{2, 1}, "999"}},
     {"LowerCaseLetters", "xxr 9", UnknownRecord{{1, 1}, "xxr"}},
