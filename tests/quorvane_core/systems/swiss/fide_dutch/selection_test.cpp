@@ -56,6 +56,7 @@ const IdCase kIds[] = {
     {"LeadingZero", "c05", std::nullopt}, {"Empty", "", std::nullopt},
 };
 
+void PrintTo(const IdCase& c, std::ostream* out) { *out << c.name; }
 class QualityCriterionOfId : public ::testing::TestWithParam<IdCase> {};
 
 TEST_P(QualityCriterionOfId, MatchesTheIdentifierExactly) {
@@ -171,6 +172,7 @@ const RejectionCase kRejections[] = {
     {"C4BeforeC3", {0, 5, 1}, "2.2.1"},
 };
 
+void PrintTo(const RejectionCase& c, std::ostream* out) { *out << c.name; }
 class NoAcceptableCandidate : public ::testing::TestWithParam<RejectionCase> {};
 
 TEST_P(NoAcceptableCandidate, CitesTheFirstCriterionThatRejected) {

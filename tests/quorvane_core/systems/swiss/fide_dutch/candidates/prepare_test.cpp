@@ -110,6 +110,7 @@ const BadPosition kBadPositions[] = {
     {"TranspositionTooShort", {1}, {5}, {}, {}, {4}, SequenceElement::Transposition},
 };
 
+void PrintTo(const BadPosition& c, std::ostream* out) { *out << c.name; }
 class PreparationRefuses : public ::testing::TestWithParam<BadPosition> {};
 
 TEST_P(PreparationRefuses, WithTheElementNotInTheSequence) {

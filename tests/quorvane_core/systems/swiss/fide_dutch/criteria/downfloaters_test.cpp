@@ -176,6 +176,7 @@ std::vector<C9Case> c9_cases() {
     };
 }
 
+void PrintTo(const C9Case& c, std::ostream* out) { *out << c.name; }
 class DownfloaterC9Bound : public ::testing::TestWithParam<C9Case> {};
 
 TEST_P(DownfloaterC9Bound, FewestUnplayedRoundsOfAPossibleReceiver) {

@@ -39,6 +39,7 @@ const OrderCase kOrders[] = {
     {"NoPairs", {}, {}},
 };
 
+void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.name; }
 class BoardOrder : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(BoardOrder, SortsByHigherScoreSumAndPairingNumber) {

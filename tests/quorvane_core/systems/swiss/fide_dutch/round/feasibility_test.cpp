@@ -139,6 +139,7 @@ const RoundsCase kRounds[] = {
     {"AChoice", ParameterValue::choice("white"), "CFG_VALUE_TYPE_MISMATCH"},
 };
 
+void PrintTo(const RoundsCase& c, std::ostream* out) { *out << c.name; }
 class RoundFeasibilityRounds : public ::testing::TestWithParam<RoundsCase> {};
 
 TEST_P(RoundFeasibilityRounds, ReadsTheNumberOfRoundsBeforeTheCompletion) {
@@ -182,6 +183,7 @@ const PermissionCase kPermissions[] = {
     {"C3CountAtTheLargest32BitValue", {0, 0, 0, 0, k32 - 1}, true},
 };
 
+void PrintTo(const PermissionCase& c, std::ostream* out) { *out << c.name; }
 class RelaxationPermissionOf : public ::testing::TestWithParam<PermissionCase> {};
 
 TEST_P(RelaxationPermissionOf, PermitsTheLeastDepartureOnlyWithinTheProfile) {
@@ -230,6 +232,7 @@ const ContextCase kContexts[] = {
      std::pair{"c4", "2.2.1"}},
 };
 
+void PrintTo(const ContextCase& c, std::ostream* out) { *out << c.name; }
 class FeasibilityContext : public ::testing::TestWithParam<ContextCase> {};
 
 TEST_P(FeasibilityContext, CitesArticle193AndNamesTheObstruction) {

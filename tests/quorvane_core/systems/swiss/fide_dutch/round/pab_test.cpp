@@ -61,6 +61,7 @@ const AssigneeCase kAssignees[] = {
     {"LeftPlayerNotAdmitted", 5, {3}, std::nullopt, true},
 };
 
+void PrintTo(const AssigneeCase& c, std::ostream* out) { *out << c.name; }
 class PabAssignee : public ::testing::TestWithParam<AssigneeCase> {};
 
 TEST_P(PabAssignee, IsTheOnePlayerLeftInAnOddRound) {

@@ -244,6 +244,7 @@ const InputCase kInputs[] = {
      {"round", "number_of_rounds"}},
 };
 
+void PrintTo(const InputCase& c, std::ostream* out) { *out << c.name; }
 class PairRoundInput : public ::testing::TestWithParam<InputCase> {};
 
 TEST_P(PairRoundInput, IsInvalidInputWithOneProblem) {
@@ -410,6 +411,7 @@ const DefectCase kDefects[] = {
     {"NoSelector", nullptr, "SCH_INTERNAL_DEFECT"},
 };
 
+void PrintTo(const DefectCase& c, std::ostream* out) { *out << c.name; }
 class PairRoundDefect : public ::testing::TestWithParam<DefectCase> {};
 
 TEST_P(PairRoundDefect, FailsTheCallAndLeavesTheSnapshotAsItWas) {

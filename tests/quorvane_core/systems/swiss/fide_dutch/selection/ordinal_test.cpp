@@ -67,6 +67,7 @@ const PlaceCase kFivePlayers[] = {
     {"Last", {1}, {4}, {3, 5}, "14"},
 };
 
+void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.name; }
 class FivePlayerOrdinal : public ::testing::TestWithParam<PlaceCase> {};
 
 TEST_P(FivePlayerOrdinal, CountsTheDistinctPairingsBefore) {

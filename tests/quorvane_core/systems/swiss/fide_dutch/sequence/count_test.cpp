@@ -38,6 +38,7 @@ const CountCase kCounts[] = {
     {"PairingsOfAHugeBracket", [] { return pairings(~std::uint64_t{0}); }, std::nullopt},
 };
 
+void PrintTo(const CountCase& c, std::ostream* out) { *out << c.name; }
 class Counts : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(Counts, AreExactOrOverflowed) {

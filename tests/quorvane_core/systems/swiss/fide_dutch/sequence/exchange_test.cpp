@@ -102,6 +102,7 @@ const SidesCase kSides[] = {
     {"OneAgainstOne", {1}, {2}},
 };
 
+void PrintTo(const SidesCase& c, std::ostream* out) { *out << c.name; }
 class ExchangeOracle : public ::testing::TestWithParam<SidesCase> {};
 
 TEST_P(ExchangeOracle, EveryExchangeOnceInRuleOrder) {

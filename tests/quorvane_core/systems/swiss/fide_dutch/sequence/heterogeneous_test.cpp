@@ -46,6 +46,7 @@ const SizeCase kSizes[] = {
     {"LimboScoreNoMdpHas", {6, 2, 1, {pts(3), pts(3)}, {pts(2)}}, 0},
 };
 
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
 class SequenceSize : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(SequenceSize, WalkYieldsTheCountedCandidates) {

@@ -43,6 +43,7 @@ const SetsCase kSets[] = {
     {"MoreLimboScoresThanMdps", {pts(3), pts(2)}, {pts(3), pts(3)}, {}},
 };
 
+void PrintTo(const SetsCase& c, std::ostream* out) { *out << c.name; }
 class MdpSetOrder : public ::testing::TestWithParam<SetsCase> {};
 
 TEST_P(MdpSetOrder, ListsTheValidSetsLexicographically) {

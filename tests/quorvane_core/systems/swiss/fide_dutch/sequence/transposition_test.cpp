@@ -36,6 +36,7 @@ const TranspositionCase kTranspositions[] = {
     {"RepeatsAndDisorderIgnored", {6, 4, 6, 5}, 2, {{4, 5}, {4, 6}, {5, 4}, {5, 6}, {6, 4}, {6, 5}}},
 };
 
+void PrintTo(const TranspositionCase& c, std::ostream* out) { *out << c.name; }
 class TranspositionOrder : public ::testing::TestWithParam<TranspositionCase> {};
 
 TEST_P(TranspositionOrder, IsLexicographic) {
