@@ -1,7 +1,6 @@
 #include "quorvane_core/systems/swiss/fide_dutch/facts.hpp"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 #include "quorvane_core/base/defect.hpp"
@@ -14,27 +13,13 @@ namespace quorvane_core::systems::swiss::fide_dutch::facts {
 
 namespace {
 
-unsigned __int128 gcd(unsigned __int128 a, unsigned __int128 b) {
-    while (b != 0) a = std::exchange(b, a % b);
-    return a;
-}
-
 /// Half the maximum score possible before the last of `rounds` rounds, win x (rounds - 1) / 2,
 /// the topscorer threshold (C.04.3 Art. 1.8), exact and in lowest terms.
 Result<Points, DutchError> threshold_of(Points win, std::uint32_t rounds) {
-    // An i64 times a u32 and a u64 times 2 cannot overflow 128 bits.
-    __int128 numerator = static_cast<__int128>(win.numerator()) * static_cast<__int128>(rounds - 1);
-    unsigned __int128 denominator = static_cast<unsigned __int128>(win.denominator()) * 2u;
-    const unsigned __int128 magnitude =
-        numerator < 0 ? static_cast<unsigned __int128>(-numerator) : static_cast<unsigned __int128>(numerator);
-    const unsigned __int128 common = gcd(magnitude, denominator);
-    numerator /= static_cast<__int128>(common);
-    denominator /= common;
-    if (numerator > std::numeric_limits<std::int64_t>::max() || numerator < std::numeric_limits<std::int64_t>::min() ||
-        denominator > std::numeric_limits<std::uint64_t>::max())
-        return fail(error::MaximumScoreOverflow{rounds});
-    auto threshold = Points::make(static_cast<std::int64_t>(numerator), static_cast<std::uint64_t>(denominator));
-    if (!threshold.ok()) unreachable("a reduced threshold has a positive denominator");
+    const Points half_the_rounds_before =
+        cant_fail(Points::make(static_cast<std::int64_t>(rounds) - 1, 2), "a round count over two is a fraction");
+    auto threshold = win.checked_mul(half_the_rounds_before);
+    if (!threshold.ok()) return fail(error::MaximumScoreOverflow{rounds});
     return threshold.value();
 }
 
