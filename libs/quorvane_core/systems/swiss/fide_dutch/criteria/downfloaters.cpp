@@ -13,10 +13,6 @@ namespace quorvane_core::systems::swiss::fide_dutch::criteria::downfloaters {
 
 namespace {
 
-void check_index(std::size_t k) {
-    if (k >= kDownfloaterCriteria) throw Defect("a downfloater criterion is one of C5 to C9");
-}
-
 CriterionMeasure points_or_zero(const std::optional<Points>& points) {
     return CriterionMeasure::points(points.value_or(Points::zero()));
 }
@@ -55,6 +51,11 @@ std::uint64_t c9_bound(const BracketContext& context, const std::vector<Points>&
 
 }  // namespace
 
+DownfloaterCriterion downfloater_criterion(std::size_t k) {
+    if (k >= kDownfloaterCriteria) throw Defect("a downfloater criterion is one of C5 to C9");
+    return static_cast<DownfloaterCriterion>(k);
+}
+
 std::vector<Points> downfloater_scores(const CandidateContext& candidate) {
     std::vector<Points> scores;
     scores.reserve(candidate.downfloaters.size());
@@ -80,18 +81,18 @@ DownfloaterBounds DownfloaterBounds::of(const BracketContext& context) {
 }
 
 CriterionMeasure DownfloaterBounds::measure(std::size_t k) const {
-    check_index(k);
-    switch (k) {
-        case 0: return points_or_zero(lowest_pab_score);
-        case 1:
+    switch (downfloater_criterion(k)) {
+        case DownfloaterCriterion::C5: return points_or_zero(lowest_pab_score);
+        case DownfloaterCriterion::C6:
             if (min_downfloaters < 0) throw Defect("MaxPairs pairs fit in the bracket");
             return CriterionMeasure::count(static_cast<std::uint64_t>(min_downfloaters));
-        case 2: return floats::vector(downfloater_scores);
-        case 3:
+        case DownfloaterCriterion::C7: return floats::vector(downfloater_scores);
+        case DownfloaterCriterion::C8:
             if (!lookahead) return lookahead::following_bracket_measure(0, {});
             return lookahead::following_bracket_measure(lookahead->count, lookahead->scores);
-        default: return CriterionMeasure::count(min_unplayed_rounds);
+        case DownfloaterCriterion::C9: return CriterionMeasure::count(min_unplayed_rounds);
     }
+    unreachable("a downfloater criterion is one of C5 to C9");
 }
 
 Result<DownfloaterEvaluation, DutchError> DownfloaterEvaluation::of(const CandidateContext& candidate) {
@@ -103,14 +104,14 @@ Result<DownfloaterEvaluation, DutchError> DownfloaterEvaluation::of(const Candid
 }
 
 CriterionMeasure DownfloaterEvaluation::measure(std::size_t k) const {
-    check_index(k);
-    switch (k) {
-        case 0: return points_or_zero(lowest_pab_score);
-        case 1: return CriterionMeasure::count(downfloaters.size());
-        case 2: return floats::vector(scores);
-        case 3: return FollowingBracket::measure(following);
-        default: return CriterionMeasure::count(pab_unplayed_rounds.value_or(0));
+    switch (downfloater_criterion(k)) {
+        case DownfloaterCriterion::C5: return points_or_zero(lowest_pab_score);
+        case DownfloaterCriterion::C6: return CriterionMeasure::count(downfloaters.size());
+        case DownfloaterCriterion::C7: return floats::vector(scores);
+        case DownfloaterCriterion::C8: return FollowingBracket::measure(following);
+        case DownfloaterCriterion::C9: return CriterionMeasure::count(pab_unplayed_rounds.value_or(0));
     }
+    unreachable("a downfloater criterion is one of C5 to C9");
 }
 
 bool DownfloaterEvaluation::fulfils(std::size_t k, const DownfloaterBounds& bounds) const {

@@ -34,6 +34,12 @@ using lookahead::LookaheadBound;
 /// C5 to C9 are the criteria 0 to 4 here, and the first five of the Dutch quality criteria.
 inline constexpr std::size_t kDownfloaterCriteria = 5;
 
+/// The downfloater criteria in the order of their indices 0 to 4.
+enum class DownfloaterCriterion : std::uint8_t { C5, C6, C7, C8, C9 };
+
+/// The criterion of index `k`; an index above 4 is a defect of the caller.
+DownfloaterCriterion downfloater_criterion(std::size_t k);
+
 /// The scores of the candidate's downfloaters, highest first.
 std::vector<Points> downfloater_scores(const CandidateContext& candidate);
 

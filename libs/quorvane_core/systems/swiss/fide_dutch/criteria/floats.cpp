@@ -154,25 +154,33 @@ Result<FloatEvaluation, DutchError> FloatCriteria::evaluate(const Pairs& pairs) 
     }};
 }
 
+FloatCriterion float_criterion(std::size_t k) {
+    if (k >= kFloatCriteria) throw Defect("a float criterion index is 0 to 7");
+    return static_cast<FloatCriterion>(k);
+}
+
 Result<CriterionMeasure, DutchError> FloatCriteria::ideal(std::size_t index) const {
-    if (index >= kFloatCriteria) throw Defect("a float criterion index is 0 to 7");
-    switch (index) {
-        case 4:
-        case 6: {
-            // At best every MDP that floated down then meets a resident of the bracket's score.
-            const Back back = index == 4 ? Back::Previous : Back::TwoBefore;
-            std::vector<Points> differences;
-            for (ParticipantId mdp : bracket.moved_down) {
-                const PlayerFacts& player = facts.at(mdp, kHasFacts);
-                if (float_in(player.floats, back) != Direction::Down) continue;
-                differences.push_back(TRY(difference(player.score, bracket.score, mdp)));
-            }
-            return vector(differences);
+    const auto mdp_differences = [&](Back back) -> Result<CriterionMeasure, DutchError> {
+        // At best every MDP that floated down then meets a resident of the bracket's score.
+        std::vector<Points> differences;
+        for (ParticipantId mdp : bracket.moved_down) {
+            const PlayerFacts& player = facts.at(mdp, kHasFacts);
+            if (float_in(player.floats, back) != Direction::Down) continue;
+            differences.push_back(TRY(difference(player.score, bracket.score, mdp)));
         }
-        case 5:
-        case 7: return vector({});
-        default: return CriterionMeasure::count(0);
+        return vector(differences);
+    };
+    switch (float_criterion(index)) {
+        case FloatCriterion::C14:
+        case FloatCriterion::C15:
+        case FloatCriterion::C16:
+        case FloatCriterion::C17: return CriterionMeasure::count(0);
+        case FloatCriterion::C18: return mdp_differences(Back::Previous);
+        case FloatCriterion::C20: return mdp_differences(Back::TwoBefore);
+        case FloatCriterion::C19:
+        case FloatCriterion::C21: return vector({});
     }
+    unreachable("a float criterion is one of C14 to C21");
 }
 
 CriterionMeasure vector(std::span<const Points> values) {

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <utility>
@@ -40,6 +41,12 @@ using facts::RoundFacts;
 
 /// The number of float criteria, C14 to C21.
 inline constexpr std::size_t kFloatCriteria = 8;
+
+/// The float criteria in the order of their indices 0 to 7.
+enum class FloatCriterion : std::uint8_t { C14, C15, C16, C17, C18, C19, C20, C21 };
+
+/// The criterion of index `k`; an index above 7 is a defect of the caller.
+FloatCriterion float_criterion(std::size_t k);
 
 /// The roles a candidate gives the players of its bracket.
 struct FloatMembership {
