@@ -69,9 +69,11 @@ using Access = rules::config::access::ConfigurationAccess<State>;
 
 ParticipantId pid(std::uint64_t id) { return ParticipantId::make(id).value(); }
 
-constexpr std::array<std::string_view, 17> kCriteria = {"c5",  "c6",  "c7",  "c8",  "c9",  "c10",
-                                                        "c11", "c12", "c13", "c14", "c15", "c16",
-                                                        "c17", "c18", "c19", "c20", "c21"};
+constexpr std::array<CriterionId, 17> kCriteria = {
+    CriterionId("c5"),  CriterionId("c6"),  CriterionId("c7"),  CriterionId("c8"),  CriterionId("c9"),
+    CriterionId("c10"), CriterionId("c11"), CriterionId("c12"), CriterionId("c13"), CriterionId("c14"),
+    CriterionId("c15"), CriterionId("c16"), CriterionId("c17"), CriterionId("c18"), CriterionId("c19"),
+    CriterionId("c20"), CriterionId("c21")};
 
 /// A bracket candidate: its walk number, its seventeen measures and the pair it makes.
 struct Candidate {
@@ -117,7 +119,7 @@ const Schema& schema() {
 const LexicographicComparator& comparator() {
     static const LexicographicComparator dutch = [] {
         std::vector<ComparatorEntry> entries;
-        for (std::string_view id : kCriteria) entries.push_back({CriterionId(id), false});
+        for (CriterionId id : kCriteria) entries.push_back({id, false});
         return LexicographicComparator::make(std::move(entries)).value();
     }();
     return dutch;

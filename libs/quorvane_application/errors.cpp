@@ -463,6 +463,12 @@ ApplicationError ApplicationError::unknown_option(std::string_view option, std::
                                  {Argument::text("option", option), Argument::parameter("parameter", parameter)}}};
 }
 
+ApplicationError ApplicationError::undefined_parameter(std::string_view parameter) {
+    return InvalidConfiguration{{"CFG_UNDEFINED_PARAMETER",
+                                 fmt::format("parameter {} is not defined by the schema", parameter),
+                                 {Argument::parameter("parameter", parameter)}}};
+}
+
 ApplicationError ApplicationError::not_one_round() {
     return EngineDefect{{"APP_NOT_ONE_ROUND", "a Swiss request must produce exactly one round", {}}};
 }

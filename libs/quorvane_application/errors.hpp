@@ -735,6 +735,9 @@ public:
 
     /// APP_UNKNOWN_OPTION: the option text is none of the choice parameter's options.
     static ApplicationError unknown_option(std::string_view option, std::string_view parameter);
+    /// CFG_UNDEFINED_PARAMETER for a parameter named by outside text, which the kernel's case
+    /// cannot hold: it names the program's own identifiers only.
+    static ApplicationError undefined_parameter(std::string_view parameter);
     /// APP_NOT_ONE_ROUND: the scheduling engine did not give exactly one round.
     static ApplicationError not_one_round();
     /// APP_UNSUPPORTED_STATUS: a pairing status or compliance (`what`: "status" or "compliance")

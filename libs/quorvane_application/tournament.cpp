@@ -123,9 +123,7 @@ quorvane_core::rules::ruleset::RulesetId Ruleset::id() const { return kFideDutch
 Result<ParameterValue, ApplicationError> choice(const Schema& schema, std::string_view parameter,
                                                 std::string_view option) {
     const auto* definition = schema.find(parameter);
-    // The error is converted at once, while the outside text it names is still alive.
-    if (definition == nullptr)
-        return fail(ApplicationError(ConfigurationError(config_error::UndefinedParameter{ParameterId(parameter)})));
+    if (definition == nullptr) return fail(ApplicationError::undefined_parameter(parameter));
     using quorvane_core::rules::config::parameter::ValueType;
     if (!std::holds_alternative<ValueType::Choice>(definition->value_type.which()))
         return ParameterValue::boolean(false);

@@ -44,7 +44,7 @@ public:
     constexpr std::string_view code() const { return text(); }
 
 private:
-    constexpr explicit TournamentTag(std::string_view code) : StaticText(code) {}
+    using StaticText::StaticText;
 };
 
 /// What a round block says happened, each written as its character (none as a blank). The

@@ -335,9 +335,9 @@ TEST(ApplicationError, CarriedErrorsKeepTheirCodesOnce) {
         {swiss::SwissError(config::error::ConfigurationError(config::error::UndefinedParameter{parameters::kPabPoints})),
          "CFG_UNDEFINED_PARAMETER", "CFG_UNDEFINED_PARAMETER: parameter swiss.pab.points is not defined by the schema"},
         {scheduling::SchedulingError(
-             scheduling::DecisionFailed{decision::DecisionError(decision::NothingToSelect{"dutch.pab.assignment"})}),
+             scheduling::DecisionFailed{decision::DecisionError(decision::NothingToSelect{quorvane_core::procedures::decision::kPabAssignment})}),
          "DET_NOTHING_TO_SELECT", "DET_NOTHING_TO_SELECT: decision dutch.pab.assignment has no candidate to select"},
-        {scheduling::SchedulingError(scheduling::StopIgnored{"dutch.pab.assignment"}), "SCH_STOP_IGNORED",
+        {scheduling::SchedulingError(scheduling::StopIgnored{quorvane_core::procedures::decision::kPabAssignment}), "SCH_STOP_IGNORED",
          "SCH_STOP_IGNORED: a round returned a pairing after decision dutch.pab.assignment stopped it"},
         {dutch::DutchError(swiss::SwissError(swiss::ParameterType{parameters::kWinPoints})), "SWS_PARAMETER_TYPE",
          "SWS_PARAMETER_TYPE: parameter scoring.points.win has a value of another type"},

@@ -3,7 +3,8 @@
 namespace quorvane_core::diagnostics::tiebreak_policy {
 
 TiebreakPolicy TiebreakPolicy::canonical_sha256_v1() {
-    return {ImplementationPolicyId(kCanonicalSha256), ImplementationPolicyVersion::make(1).value()};
+    static_assert(ImplementationPolicyId("quorvane.tiebreak.canonical-sha256").text() == kCanonicalSha256);
+    return {ImplementationPolicyId("quorvane.tiebreak.canonical-sha256"), ImplementationPolicyVersion::make(1).value()};
 }
 
 }  // namespace quorvane_core::diagnostics::tiebreak_policy

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "quorvane_core/base/display.hpp"
+#include "quorvane_core/base/static_text.hpp"
 
 namespace quorvane_core::procedures::decision {
 
@@ -30,17 +31,20 @@ struct RuleReference {
 };
 
 /// A decision identifier: a static dotted text naming the decision.
-using DecisionId = std::string_view;
+class DecisionId : public StaticText<DecisionId> {
+public:
+    using StaticText::StaticText;
+};
 
 /// Whether the round can be paired at all (strictly, or under relaxation).
-inline constexpr DecisionId kRoundFeasibility = "dutch.round.feasibility";
+inline constexpr DecisionId kRoundFeasibility("dutch.round.feasibility");
 /// Whether the departures of a relaxed round are permitted.
-inline constexpr DecisionId kRoundRelaxation = "dutch.round.relaxation";
+inline constexpr DecisionId kRoundRelaxation("dutch.round.relaxation");
 /// The candidate chosen for one bracket.
-inline constexpr DecisionId kBracketCandidateSelection = "dutch.bracket.candidate_selection";
+inline constexpr DecisionId kBracketCandidateSelection("dutch.bracket.candidate_selection");
 /// Who receives the pairing-allocated bye.
-inline constexpr DecisionId kPabAssignment = "dutch.pab.assignment";
+inline constexpr DecisionId kPabAssignment("dutch.pab.assignment");
 /// The colours of one pair, and the initial colour of the round.
-inline constexpr DecisionId kColourAllocation = "dutch.colour.allocation";
+inline constexpr DecisionId kColourAllocation("dutch.colour.allocation");
 
 }  // namespace quorvane_core::procedures::decision

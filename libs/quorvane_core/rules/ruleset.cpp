@@ -39,12 +39,13 @@ bool is_valid_ruleset_id(std::string_view text) {
 }
 
 PairingSystemId RulesetId::pairing_system() const {
-    return PairingSystemId(text().substr(0, second_colon(text())));
+    return PairingSystemId(PairingSystemId::ProgramText{text().substr(0, second_colon(text()))});
 }
 
 RulesetVersion RulesetId::version() const {
     std::size_t second = second_colon(text());
-    return RulesetVersion(second == std::string_view::npos ? std::string_view() : text().substr(second + 1));
+    return RulesetVersion(
+        RulesetVersion::ProgramText{second == std::string_view::npos ? std::string_view() : text().substr(second + 1)});
 }
 
 }  // namespace quorvane_core::rules::ruleset

@@ -38,12 +38,18 @@ bool is_valid_ruleset_id(std::string_view text);
 class PairingSystemId : public StaticText<PairingSystemId> {
 public:
     using StaticText::StaticText;
+
+private:
+    friend class RulesetId;
 };
 
 /// The version part of a ruleset identifier.
 class RulesetVersion : public StaticText<RulesetVersion> {
 public:
     using StaticText::StaticText;
+
+private:
+    friend class RulesetId;
 };
 
 /// A ruleset identifier. Like a parameter identifier it refers to text that lives for the whole

@@ -20,7 +20,7 @@ using procedures::missing::MissingSet;
 using rules::config::parameter::ScopeKey;
 using tiebreak_policy::TiebreakPolicy;
 
-constexpr DecisionId kColours = "dutch.colour.allocation";
+constexpr DecisionId kColours = quorvane_core::procedures::decision::kColourAllocation;
 
 Decision<Pair> undetermined(std::vector<Pair> candidates, MissingDeterminant missing = MissingDeterminant::Unknown{},
                             ReadLog reads = {}) {
@@ -106,7 +106,7 @@ TEST(AmbiguityReport, ContextMustNameThisDecisionOrNone) {
     EXPECT_EQ(unnamed.value().decision(), kColours);
 
     TraceContext other;
-    other.decision = "dutch.pab.assignment";
+    other.decision = quorvane_core::procedures::decision::kPabAssignment;
     auto refused = AmbiguityReport::from_decision(other, undetermined({{1, 2}, {2, 1}}));
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().code(), "TRC_CONTEXT_MISMATCH");
@@ -139,7 +139,7 @@ struct Labelled {
 TEST(AmbiguityReport, RefusesCandidatesWithOneDigest) {
     Decision<Labelled> decision{
         NormativeOutcome<Labelled>(Undetermined<Labelled>{MissingDeterminant::Unknown{}, {{1, 5}, {2, 6}, {3, 5}}, {}}),
-        "dutch.pab.assignment", {}};
+        quorvane_core::procedures::decision::kPabAssignment, {}};
     auto report = AmbiguityReport::from_decision(TraceContext{}, decision);
     ASSERT_FALSE(report.ok());
     EXPECT_EQ(report.error().code(), "TRC_INDISTINGUISHABLE_CANDIDATES");
@@ -167,7 +167,7 @@ TEST(AmbiguityReport, FallbackMustListTheReportsDigestsInOrder) {
         std::vector<Pair> candidates;
     };
     const Misfit misfits[] = {
-        {"OtherDecision", "dutch.pab.assignment", candidates},
+        {"OtherDecision", quorvane_core::procedures::decision::kPabAssignment, candidates},
         {"OneDigestLess", kColours, {{1, 2}, {2, 1}}},
         {"OneDigestMore", kColours, {{1, 2}, {2, 1}, {3, 4}, {4, 3}}},
         {"OtherDigests", kColours, {{1, 2}, {2, 1}, {5, 6}}},

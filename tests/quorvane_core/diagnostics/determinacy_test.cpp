@@ -50,8 +50,8 @@ struct AggregateCase {
 void PrintTo(const AggregateCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<AggregateCase> aggregate_cases() {
-    const auto first = selection("dutch.colour.allocation", {digest(2), digest(1)}, 1);
-    const auto second = selection("dutch.pab.assignment", {digest(5), digest(7)}, 7);
+    const auto first = selection(quorvane_core::procedures::decision::kColourAllocation, {digest(2), digest(1)}, 1);
+    const auto second = selection(quorvane_core::procedures::decision::kPabAssignment, {digest(5), digest(7)}, 7);
     return {
         {"NoDecision", {}, Determinacy::ruleset_determined()},
         {"RulesOnly", {Determinacy::ruleset_determined(), Determinacy::ruleset_determined()},
@@ -128,7 +128,7 @@ TEST(Determinacy, ConfigurationDeterminedNeedsAnInput) {
 }
 
 TEST(ImplementationSelection, SortsItsDigestsAndNeedsTheSelectedOne) {
-    auto made = ImplementationSelection::make("dutch.colour.allocation", TiebreakPolicy::canonical_sha256_v1(),
+    auto made = ImplementationSelection::make(quorvane_core::procedures::decision::kColourAllocation, TiebreakPolicy::canonical_sha256_v1(),
                                               {digest(2), digest(1)}, digest(1));
     ASSERT_TRUE(made.ok());
     EXPECT_EQ(made.value().candidates(), (std::vector<CandidateDigest>{digest(1), digest(2)}));
@@ -146,7 +146,7 @@ TEST(ImplementationSelection, SortsItsDigestsAndNeedsTheSelectedOne) {
     };
     for (const Refused& c : refused) {
         SCOPED_TRACE(c.name);
-        auto selection = ImplementationSelection::make("dutch.colour.allocation", TiebreakPolicy::canonical_sha256_v1(),
+        auto selection = ImplementationSelection::make(quorvane_core::procedures::decision::kColourAllocation, TiebreakPolicy::canonical_sha256_v1(),
                                                        c.digests, digest(c.selected));
         ASSERT_FALSE(selection.ok());
         EXPECT_EQ(selection.error().code(), "DET_INVALID_IMPLEMENTATION_SELECTION");

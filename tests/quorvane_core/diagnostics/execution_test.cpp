@@ -55,15 +55,15 @@ TEST(DiagnosticsError, CodesMessagesAndArguments) {
         std::optional<std::string_view> decision;  // the one text argument, when there is one
     };
     const Case cases[] = {
-        {NotAnAmbiguity{"dutch.pab.assignment"}, "TRC_NOT_AN_AMBIGUITY",
-         "decision dutch.pab.assignment is not undetermined", "dutch.pab.assignment"},
-        {ContextMismatch{"dutch.colour.allocation"}, "TRC_CONTEXT_MISMATCH",
-         "the context of decision dutch.colour.allocation names another decision", "dutch.colour.allocation"},
-        {IndistinguishableCandidates{"dutch.round.feasibility"}, "TRC_INDISTINGUISHABLE_CANDIDATES",
-         "decision dutch.round.feasibility has distinct candidates with equal digests", "dutch.round.feasibility"},
-        {FallbackMismatch{"dutch.bracket.candidate_selection"}, "TRC_FALLBACK_MISMATCH",
+        {NotAnAmbiguity{quorvane_core::procedures::decision::kPabAssignment}, "TRC_NOT_AN_AMBIGUITY",
+         "decision dutch.pab.assignment is not undetermined", quorvane_core::procedures::decision::kPabAssignment.text()},
+        {ContextMismatch{quorvane_core::procedures::decision::kColourAllocation}, "TRC_CONTEXT_MISMATCH",
+         "the context of decision dutch.colour.allocation names another decision", quorvane_core::procedures::decision::kColourAllocation.text()},
+        {IndistinguishableCandidates{quorvane_core::procedures::decision::kRoundFeasibility}, "TRC_INDISTINGUISHABLE_CANDIDATES",
+         "decision dutch.round.feasibility has distinct candidates with equal digests", quorvane_core::procedures::decision::kRoundFeasibility.text()},
+        {FallbackMismatch{quorvane_core::procedures::decision::kBracketCandidateSelection}, "TRC_FALLBACK_MISMATCH",
          "the implementation selection does not match the candidates of decision dutch.bracket.candidate_selection",
-         "dutch.bracket.candidate_selection"},
+         quorvane_core::procedures::decision::kBracketCandidateSelection.text()},
         {RulesetMismatch{}, "TRC_RULESET_MISMATCH", "the snapshot's ruleset is not the version stamp's", std::nullopt},
         {InconsistentDeterminacy{}, "TRC_INCONSISTENT_DETERMINACY",
          "determinacy, ambiguity reports and implementation selections disagree", std::nullopt},

@@ -21,7 +21,7 @@ using rules::config::parameter::ValueSource;
 using rules::versions::ImplementationPolicyId;
 using rules::versions::ImplementationPolicyVersion;
 
-constexpr DecisionId kColours = "dutch.colour.allocation";
+constexpr DecisionId kColours = quorvane_core::procedures::decision::kColourAllocation;
 
 template <class C>
 Undetermined<C> unknown(std::vector<C> candidates, determinacy::DeterminingInputs inputs = {}) {
@@ -111,24 +111,24 @@ TEST(CanonicalTieBreak, DigestsCompareAsUnsignedBytesFromTheFirst) {
 
 struct PolicyCase {
     const char* name;
-    std::string_view id;
+    ImplementationPolicyId id;
     std::uint32_t version;
     const char* written;
 };
 void PrintTo(const PolicyCase& c, std::ostream* os) { *os << c.name; }
 
 const PolicyCase kUnsupported[] = {
-    {"VersionTwo", "quorvane.tiebreak.canonical-sha256", 2, "quorvane.tiebreak.canonical-sha256.v2"},
-    {"ShorterIdentifier", "quorvane.tiebreak.canonical-sha25", 1, "quorvane.tiebreak.canonical-sha25.v1"},
-    {"LongerIdentifier", "quorvane.tiebreak.canonical-sha256x", 1, "quorvane.tiebreak.canonical-sha256x.v1"},
-    {"OtherCase", "QUORVANE.tiebreak.canonical-sha256", 1, "QUORVANE.tiebreak.canonical-sha256.v1"},
+    {"VersionTwo", ImplementationPolicyId("quorvane.tiebreak.canonical-sha256"), 2, "quorvane.tiebreak.canonical-sha256.v2"},
+    {"ShorterIdentifier", ImplementationPolicyId("quorvane.tiebreak.canonical-sha25"), 1, "quorvane.tiebreak.canonical-sha25.v1"},
+    {"LongerIdentifier", ImplementationPolicyId("quorvane.tiebreak.canonical-sha256x"), 1, "quorvane.tiebreak.canonical-sha256x.v1"},
+    {"OtherCase", ImplementationPolicyId("QUORVANE.tiebreak.canonical-sha256"), 1, "QUORVANE.tiebreak.canonical-sha256.v1"},
 };
 
 class UnsupportedPolicy : public ::testing::TestWithParam<PolicyCase> {};
 
 TEST_P(UnsupportedPolicy, IsRefusedBeforeTheCandidatesAreLookedAt) {
     const PolicyCase& c = GetParam();
-    TiebreakPolicy policy{ImplementationPolicyId(c.id), ImplementationPolicyVersion::make(c.version).value()};
+    TiebreakPolicy policy{c.id, ImplementationPolicyVersion::make(c.version).value()};
     const std::string message = fmt::format("implementation tie-break policy {} is not implemented", c.written);
     // One candidate, none, or two with one encoding: the policy is refused first in every case.
     const std::vector<std::vector<Labelled>> lists = {{{1, 1}}, {}, {{1, 1}, {2, 1}}, {{1, 1}, {2, 2}}};
@@ -154,7 +154,7 @@ TEST(CanonicalTieBreak, RefusesNothingAndIndistinguishableCandidates) {
               std::vector<arguments::Argument>{arguments::Argument::text("decision", kColours)});
 
     // Unequal candidates, one encoding: no rule on the values can choose, wherever they stand.
-    auto twins = select(TiebreakPolicy::canonical_sha256_v1(), "dutch.pab.assignment",
+    auto twins = select(TiebreakPolicy::canonical_sha256_v1(), quorvane_core::procedures::decision::kPabAssignment,
                         unknown(std::vector<Labelled>{{1, 9}, {2, 5}, {3, 9}}));
     ASSERT_FALSE(twins.ok());
     EXPECT_EQ(twins.error().code(), "DET_INDISTINGUISHABLE_CANDIDATES");

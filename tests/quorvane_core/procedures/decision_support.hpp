@@ -62,10 +62,10 @@ struct Pair {
 };
 
 struct ColourTag {
-    static constexpr procedures::decision::DecisionId kDecision = "dutch.colour.allocation";
+    static constexpr procedures::decision::DecisionId kDecision = quorvane_core::procedures::decision::kColourAllocation;
 };
 struct ByeTag {
-    static constexpr procedures::decision::DecisionId kDecision = "dutch.pab.assignment";
+    static constexpr procedures::decision::DecisionId kDecision = quorvane_core::procedures::decision::kPabAssignment;
 };
 
 /// Reads the given parameters at the tournament key, then gives the given result. Counts its
@@ -95,7 +95,7 @@ using ByeProcedure = FakeProcedure<ByeTag>;
 /// A relaxation-permission-like procedure: it brings its profile as a determining input.
 struct PermissionProcedure {
     using Candidate = Pair;
-    static constexpr procedures::decision::DecisionId kDecision = "dutch.round.relaxation";
+    static constexpr procedures::decision::DecisionId kDecision = quorvane_core::procedures::decision::kRoundRelaxation;
     procedures::relaxation_profile::RelaxationProfile profile;
     procedures::procedure::ProcedureResult<Pair> run(const FakeState&, const FakeAccess&) const {
         return procedures::procedure::ProcedureResult<Pair>::candidates({{1, 2}});

@@ -75,7 +75,7 @@ TEST_P(ResolveWithPolicy, ClassifiesTheResult) {
     const ResolveCase& c = GetParam();
     std::vector<RelaxationProfile> profiles;
     if (c.profile) profiles.push_back(kProfile);
-    auto resolved = NormativeOutcome<Pair>::resolve_with_policy("dutch.colour.allocation", c.result,
+    auto resolved = NormativeOutcome<Pair>::resolve_with_policy(quorvane_core::procedures::decision::kColourAllocation, c.result,
                                                                 reads_of(c.reads), profiles);
     ASSERT_TRUE(resolved.ok()) << resolved.error().message();
     const auto& which = resolved.value().which();
@@ -113,14 +113,14 @@ INSTANTIATE_TEST_SUITE_P(Results, ResolveWithPolicy, ::testing::ValuesIn(resolve
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ResolveWithPolicyError, MissingInputWithoutAMissingReadNamesTheDecision) {
-    auto resolved = NormativeOutcome<Pair>::resolve_with_policy("dutch.pab.assignment", Result::missing_input(),
+    auto resolved = NormativeOutcome<Pair>::resolve_with_policy(quorvane_core::procedures::decision::kPabAssignment, Result::missing_input(),
                                                                 reads_of({kMode, kWinPoints}), {});
     ASSERT_FALSE(resolved.ok());
     EXPECT_EQ(resolved.error().code(), "DET_MISSING_INPUT_NOT_READ");
     EXPECT_EQ(resolved.error().message(),
               "decision dutch.pab.assignment reported a missing input but read no missing parameter");
     EXPECT_EQ(resolved.error().arguments(),
-              std::vector<arguments::Argument>{arguments::Argument::text("decision", "dutch.pab.assignment")});
+              std::vector<arguments::Argument>{arguments::Argument::text("decision", quorvane_core::procedures::decision::kPabAssignment)});
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST(ExecutionDecide, DeterminedDecisionRecordsOneMadeEvent) {
     EXPECT_EQ(h.sink.kinds(), std::vector<PayloadKind>{kMade});
     // The decision's context names the decision and, by default, the record's round.
     const auto& context = h.sink.events[0].context;
-    EXPECT_EQ(context.decision, "dutch.colour.allocation");
+    EXPECT_EQ(context.decision, quorvane_core::procedures::decision::kColourAllocation);
     EXPECT_EQ(context.round, kRound);
     const auto& made = std::get<diagnostics::trace::payload::DecisionMade>(h.sink.events[0].payload.which());
     EXPECT_EQ(made.candidates, 1u);
@@ -93,7 +93,7 @@ TEST(ExecutionDecide, NoCandidateStopsTheRoundRulesetDetermined) {
     Harness h;
     auto decided = h.decide(ColourProcedure{{}, Result::no_candidate(kInfeasible)});
     ASSERT_FALSE(decided.ok());
-    EXPECT_EQ(stopped(decided).decision, "dutch.colour.allocation");
+    EXPECT_EQ(stopped(decided).decision, quorvane_core::procedures::decision::kColourAllocation);
     EXPECT_EQ(stopped(decided).reason, StopReason(StopReason::Rule{kInfeasible}));
     ASSERT_EQ(h.execution.determinacies().size(), 1u);
     EXPECT_EQ(h.execution.determinacies()[0], Determinacy::ruleset_determined());
@@ -118,14 +118,14 @@ TEST(ExecutionDecide, DecideAfterAStopRunsNothingAndEmitsNothing) {
     int emitted_before = h.sink.emitted;
     auto later = h.decide(ColourProcedure{{}, Result::candidates({{1, 2}}), &runs});
     ASSERT_FALSE(later.ok());
-    EXPECT_EQ(stopped(later).decision, "dutch.pab.assignment");
+    EXPECT_EQ(stopped(later).decision, quorvane_core::procedures::decision::kPabAssignment);
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(h.sink.emitted, emitted_before);
     EXPECT_EQ(h.execution.determinacies().size(), 1u);
     // The bracket form stops alike.
     auto bracket = h.execution.decide_selected(std::vector<Pair>{{1, 2}}, fake_schema(), TraceContext{});
     ASSERT_FALSE(bracket.ok());
-    EXPECT_EQ(stopped(bracket).decision, "dutch.pab.assignment");
+    EXPECT_EQ(stopped(bracket).decision, quorvane_core::procedures::decision::kPabAssignment);
 }
 
 TEST(ExecutionDecide, MissingInputUnderRejectStopsWithTheMissingParameter) {
@@ -164,7 +164,7 @@ TEST(ExecutionDecide, EquivalentCandidatesAreSettledByTheTieBreakAndReported) {
     EXPECT_EQ(selection.selected(), std::min(d12, d21));
     ASSERT_EQ(h.execution.ambiguities().size(), 1u);
     EXPECT_EQ(h.execution.ambiguities()[0].fallback(), selection);
-    EXPECT_EQ(h.execution.ambiguities()[0].context().decision, "dutch.colour.allocation");
+    EXPECT_EQ(h.execution.ambiguities()[0].context().decision, quorvane_core::procedures::decision::kColourAllocation);
     const auto& made = std::get<diagnostics::trace::payload::DecisionMade>(h.sink.events[2].payload.which());
     EXPECT_EQ(made.candidates, 2u);
 }
@@ -250,11 +250,11 @@ TEST(ExecutionDecide, TheDecisionNamesItselfInItsContext) {
     // Whatever decision the given context names, the record's context is the procedure's own.
     Harness h;
     TraceContext context;
-    context.decision = "dutch.pab.assignment";
+    context.decision = quorvane_core::procedures::decision::kPabAssignment;
     auto decided = h.execution.decide(ColourProcedure{{}, Result::candidates({{1, 2}, {2, 1}})}, FakeState{},
                                       fake_schema(), context);
     ASSERT_TRUE(decided.ok());
-    EXPECT_EQ(h.execution.ambiguities().at(0).context().decision, "dutch.colour.allocation");
+    EXPECT_EQ(h.execution.ambiguities().at(0).context().decision, quorvane_core::procedures::decision::kColourAllocation);
 }
 
 TEST(ExecutionDecide, RelaxationPermissionIsConfigurationDeterminedByItsProfile) {
@@ -269,7 +269,7 @@ TEST(ExecutionDecideSelected, SettlesTheSelectorsCandidates) {
     Harness h;
     auto one = h.execution.decide_selected(std::vector<Pair>{{5, 6}}, fake_schema(), TraceContext{});
     ASSERT_TRUE(one.ok());
-    EXPECT_EQ(h.sink.events.back().context.decision, "dutch.bracket.candidate_selection");
+    EXPECT_EQ(h.sink.events.back().context.decision, quorvane_core::procedures::decision::kBracketCandidateSelection);
     EXPECT_EQ(h.execution.determinacies().back(), Determinacy::ruleset_determined());
     auto two = h.execution.decide_selected(std::vector<Pair>{{5, 6}, {6, 5}}, fake_schema(), TraceContext{});
     ASSERT_TRUE(two.ok());
@@ -284,7 +284,7 @@ TEST(ExecutionSelectable, FollowsTheMissingParametersPolicy) {
         return missing;
     };
     const auto& schema = fake_schema();
-    const char* d = "dutch.colour.allocation";
+    const auto d = quorvane_core::procedures::decision::kColourAllocation;
     // No candidate: false before anything is looked up, even an undefined parameter.
     EXPECT_FALSE(Execution::selectable(P::Reject, d, schema, set({kUndefined}), 0).value());
     EXPECT_FALSE(Execution::selectable(P::ImplementationSelect, d, schema, set({kUndefined}), 0).value());
@@ -349,7 +349,7 @@ TEST(ExecutionRecords, TakesEverythingOut) {
     EXPECT_EQ(records.determinacies.size(), 2u);
     EXPECT_EQ(records.ambiguities.size(), 1u);
     ASSERT_TRUE(records.stop);
-    EXPECT_EQ(records.stop->decision, "dutch.pab.assignment");
+    EXPECT_EQ(records.stop->decision, quorvane_core::procedures::decision::kPabAssignment);
 }
 
 namespace flow {
@@ -455,7 +455,7 @@ TEST_P(DecisionFlow, EmitsAndRecordsInOrder) {
         } else {
             EXPECT_EQ(sink.kinds(), c.events);
             for (const auto& event : sink.events) {
-                EXPECT_EQ(event.context.decision, "dutch.colour.allocation");
+                EXPECT_EQ(event.context.decision, quorvane_core::procedures::decision::kColourAllocation);
                 EXPECT_EQ(event.context.round, kRound);
             }
             if (!sink.events.empty() && c.made_with) {

@@ -85,15 +85,23 @@ RoundRelaxation relaxation(RoundNumber round) {
 
 // Rulesets that differ from "fide:dutch:2026-02-01" in the last digit, by a missing or an extra
 // character at the end, or in letter case only.
-const std::string_view kOtherRulesets[] = {"fide:dutch:2026-02-02", "fide:dutch:2026-02-0", "fide:dutch:2026-02-011",
-                                           "FIDE:dutch:2026-02-01"};
+struct OtherRulesetCase {
+    const char* name;
+    rules::ruleset::RulesetId found;
+};
+void PrintTo(const OtherRulesetCase& c, std::ostream* os) { *os << c.name; }
+const OtherRulesetCase kOtherRulesets[] = {
+    {"LastDigit", rules::ruleset::RulesetId("fide:dutch:2026-02-02")},
+    {"MissingCharacter", rules::ruleset::RulesetId("fide:dutch:2026-02-0")},
+    {"ExtraCharacter", rules::ruleset::RulesetId("fide:dutch:2026-02-011")},
+    {"LetterCase", rules::ruleset::RulesetId("FIDE:dutch:2026-02-01")},
+};
 
-class OtherRuleset : public ::testing::TestWithParam<std::string_view> {};
+class OtherRuleset : public ::testing::TestWithParam<OtherRulesetCase> {};
 
 TEST_P(OtherRuleset, IsOneInvalidInputResultWithoutRoundOrDiagnostics) {
-    const std::string_view found = GetParam();
-    auto snapshot = state::snapshot::SnapshotBuilder<Colour>::make(domain::ids::TournamentId::make(1).value(),
-                                                                   rules::ruleset::RulesetId(found),
+    const rules::ruleset::RulesetId found = GetParam().found;
+    auto snapshot = state::snapshot::SnapshotBuilder<Colour>::make(domain::ids::TournamentId::make(1).value(), found,
                                                                    chess::snapshot::chess_layout())
                         .build()
                         .value();
@@ -111,10 +119,10 @@ TEST_P(OtherRuleset, IsOneInvalidInputResultWithoutRoundOrDiagnostics) {
     const InputError& problem = invalid->problems[0];
     EXPECT_EQ(problem.code(), "SCH_RULESET_MISMATCH");
     EXPECT_EQ(problem.message(),
-              fmt::format("the snapshot names ruleset {}, the strategy pairs under fide:dutch:2026-02-01", found));
+              fmt::format("the snapshot names ruleset {}, the strategy pairs under fide:dutch:2026-02-01", found.text()));
     EXPECT_EQ(problem.arguments(), (std::vector<arguments::Argument>{
                                        arguments::Argument::text("expected", "fide:dutch:2026-02-01"),
-                                       arguments::Argument::text("found", found)}));
+                                       arguments::Argument::text("found", found.text())}));
     EXPECT_FALSE(result.pairing);
     EXPECT_FALSE(result.relaxation_refusal);
     EXPECT_FALSE(result.determinacy);
@@ -125,7 +133,7 @@ TEST_P(OtherRuleset, IsOneInvalidInputResultWithoutRoundOrDiagnostics) {
     EXPECT_EQ(result.engine_build, build_version());
 }
 INSTANTIATE_TEST_SUITE_P(Rulesets, OtherRuleset, ::testing::ValuesIn(kOtherRulesets),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SchedulingEngine, PairsTheRoundAfterTheLastRecordedOne) {
     FakeSystem system{decide(Result::candidates({{1, 2}}))};
@@ -243,8 +251,8 @@ TEST(SchedulingEngine, AggregatesTheDeterminacyOfEveryDecisionOfTheRound) {
     const Determinacy& round = *result.determinacy;
     ASSERT_TRUE(round.is_underdetermined());
     ASSERT_EQ(round.selections().size(), 2u);
-    EXPECT_EQ(round.selections()[0].decision(), "dutch.colour.allocation");
-    EXPECT_EQ(round.selections()[1].decision(), "dutch.pab.assignment");
+    EXPECT_EQ(round.selections()[0].decision(), quorvane_core::procedures::decision::kColourAllocation);
+    EXPECT_EQ(round.selections()[1].decision(), quorvane_core::procedures::decision::kPabAssignment);
     EXPECT_EQ(round.inputs().parameters(), std::set<rules::config::parameter::ParameterId>{kMode});
     EXPECT_EQ(diagnostics.determinacy, round);
     ASSERT_EQ(diagnostics.ambiguities.size(), 2u);
@@ -274,7 +282,7 @@ TEST(SchedulingEngine, DiagnosticsRefuseADeterminacyWithoutItsReport) {
     // A system that records an underdetermined decision without deciding it leaves no report:
     // only the diagnostics' check finds the disagreement.
     FakeSystem system{[](RoundNumber round, Execution& execution) -> ::quorvane_core::Result<FakePairing, Interrupt> {
-        execution.made(TraceContext::of_round(round), "dutch.colour.allocation",
+        execution.made(TraceContext::of_round(round), quorvane_core::procedures::decision::kColourAllocation,
                        Determinacy::underdetermined({}, {}), 2);
         return FakePairing{round, {}};
     }};
@@ -314,7 +322,7 @@ std::vector<StatusCase> status_cases() {
          },
          std::nullopt, "SCH_STOP_IGNORED", std::nullopt, false, false, false},
         {"NoFidePairing", std::nullopt, decide(Result::no_candidate(kInfeasible)),
-         PairingStatus::NoFidePairing{"dutch.colour.allocation", kInfeasible}, "", std::nullopt, false, false, true},
+         PairingStatus::NoFidePairing{quorvane_core::procedures::decision::kColourAllocation, kInfeasible}, "", std::nullopt, false, false, true},
         {"NoFidePairingWithoutRecordedRefusal", kRelaxC1, decide(Result::no_candidate(kInfeasible)), std::nullopt,
          "SCH_RELAXATION_MISMATCH", std::nullopt, false, false, false},
         {"NoFidePairingWithRefusal", kRelaxC1,
@@ -323,7 +331,7 @@ std::vector<StatusCase> status_cases() {
                  return fail(std::move(refused).error());
              return decide(Result::no_candidate(kInfeasible))(round, execution);
          },
-         PairingStatus::NoFidePairing{"dutch.colour.allocation", kInfeasible}, "", std::nullopt, false, true, true},
+         PairingStatus::NoFidePairing{quorvane_core::procedures::decision::kColourAllocation, kInfeasible}, "", std::nullopt, false, true, true},
         {"ConfigurationIncomplete", std::nullopt,
          [](RoundNumber round, Execution& execution) -> ::quorvane_core::Result<FakePairing, Interrupt> {
              auto decided = execution.decide(ByeProcedure{{kFlag}, Result::missing_input()}, FakeState{}, fake_schema(),
@@ -355,7 +363,7 @@ std::vector<StatusCase> status_cases() {
          std::nullopt, "SCH_RELAXATION_MISMATCH", std::nullopt, false, false, false},
         {"UnrecordedStop", std::nullopt,
          [](RoundNumber, Execution&) -> ::quorvane_core::Result<FakePairing, Interrupt> {
-             return fail(Interrupt(Interrupt::Stopped{"dutch.pab.assignment", StopReason::Rule{kInfeasible}}));
+             return fail(Interrupt(Interrupt::Stopped{quorvane_core::procedures::decision::kPabAssignment, StopReason::Rule{kInfeasible}}));
          },
          std::nullopt, "SCH_UNRECORDED_STOP", std::nullopt, false, false, false},
         {"InvalidInput", std::nullopt,
@@ -420,7 +428,7 @@ TEST(SchedulingEngine, StopIgnoredNamesTheStoppingDecision) {
     EXPECT_EQ(scheduled.error().message(),
               "SCH_STOP_IGNORED: a round returned a pairing after decision dutch.pab.assignment stopped it");
     EXPECT_EQ(scheduled.error().arguments(),
-              std::vector<arguments::Argument>{arguments::Argument::text("decision", "dutch.pab.assignment")});
+              std::vector<arguments::Argument>{arguments::Argument::text("decision", quorvane_core::procedures::decision::kPabAssignment)});
 }
 
 /// An error of a pairing system, shaped as the Dutch engine's: its message starts with its code.

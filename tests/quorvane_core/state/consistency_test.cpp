@@ -174,8 +174,8 @@ INSTANTIATE_TEST_SUITE_P(Facts, ConsistencyCheck, ::testing::ValuesIn(check_case
 
 TEST(ConsistencyCheck, ConfigurationForAnUnknownParticipantIsReportedOnce) {
     rules::config::configuration::TournamentConfiguration configuration;
-    for (auto parameter : {"a.first", "a.second"})
-        ASSERT_TRUE(configuration.insert(ParameterId(parameter), ScopeKey::participant(pid(99)), ParameterValue::boolean(true),
+    for (auto parameter : {ParameterId("a.first"), ParameterId("a.second")})
+        ASSERT_TRUE(configuration.insert(parameter, ScopeKey::participant(pid(99)), ParameterValue::boolean(true),
                                          ValueSource::OrganizerDefined).ok());
     ASSERT_TRUE(configuration.insert(ParameterId("a.first"), ScopeKey::participant(pid(1)), ParameterValue::boolean(true),
                                      ValueSource::OrganizerDefined).ok());

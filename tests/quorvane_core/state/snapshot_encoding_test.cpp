@@ -96,12 +96,12 @@ TEST(SnapshotEncoding, SmallTournamentHasItsKnownDigest) {
 
 rules::config::configuration::TournamentConfiguration configuration(bool reversed) {
     rules::config::configuration::TournamentConfiguration values;
-    std::vector<std::pair<const char*, ScopeKey>> keys = {{"swiss.number_of_rounds", ScopeKey::tournament()},
-                                                          {"scoring.points.win", ScopeKey::tournament()},
-                                                          {"a.b", ScopeKey::participant(pid(3))}};
+    std::vector<std::pair<ParameterId, ScopeKey>> keys = {{ParameterId("swiss.number_of_rounds"), ScopeKey::tournament()},
+                                                          {ParameterId("scoring.points.win"), ScopeKey::tournament()},
+                                                          {ParameterId("a.b"), ScopeKey::participant(pid(3))}};
     if (reversed) std::reverse(keys.begin(), keys.end());
     for (const auto& [parameter, at] : keys)
-        EXPECT_TRUE(values.insert(ParameterId(parameter), at, ParameterValue::integer(7), ValueSource::TournamentDefined).ok());
+        EXPECT_TRUE(values.insert(parameter, at, ParameterValue::integer(7), ValueSource::TournamentDefined).ok());
     return values;
 }
 

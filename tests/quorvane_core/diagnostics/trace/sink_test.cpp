@@ -56,7 +56,7 @@ TEST(TracePayload, KindIsThePositionOfTheVariant) {
 // Small payloads of the kinds the cases below emit.
 TracePayload made() {
     const auto determinacy = determinacy::Determinacy::ruleset_determined();
-    return DecisionMade{1, "dutch.colour.allocation", determinacy.kind(), std::nullopt};
+    return DecisionMade{1, quorvane_core::procedures::decision::kColourAllocation, determinacy.kind(), std::nullopt};
 }
 TracePayload colours() { return ColoursAllocated{pid(1), pid(2)}; }
 TracePayload bracket() {

@@ -5,8 +5,11 @@ namespace quorvane_core::systems::swiss::fide_dutch::selection {
 namespace {
 
 // Position by position: the identifier and the article of C.04.3 of each quality criterion.
-constexpr std::array<std::string_view, kQualityCriteria> kIdentifiers = {
-    "c5", "c6", "c7", "c8", "c9", "c10", "c11", "c12", "c13", "c14", "c15", "c16", "c17", "c18", "c19", "c20", "c21"};
+constexpr std::array<CriterionId, kQualityCriteria> kIdentifiers = {
+    CriterionId("c5"),  CriterionId("c6"),  CriterionId("c7"),  CriterionId("c8"),  CriterionId("c9"),
+    CriterionId("c10"), CriterionId("c11"), CriterionId("c12"), CriterionId("c13"), CriterionId("c14"),
+    CriterionId("c15"), CriterionId("c16"), CriterionId("c17"), CriterionId("c18"), CriterionId("c19"),
+    CriterionId("c20"), CriterionId("c21")};
 constexpr std::array<std::string_view, kQualityCriteria> kArticles = {
     "2.3.1", "2.4.1", "2.4.2", "2.4.3",  "2.4.4",  "2.4.5",  "2.4.6",  "2.4.7",  "2.4.8",
     "2.4.9", "2.4.10", "2.4.11", "2.4.12", "2.4.13", "2.4.14", "2.4.15", "2.4.16"};
@@ -32,13 +35,13 @@ QualityCriterion QualityCriterion::at(std::size_t position) {
 
 std::optional<QualityCriterion> QualityCriterion::of_id(std::string_view text) {
     for (std::size_t position = 0; position < kQualityCriteria; ++position)
-        if (kIdentifiers[position] == text) return all()[position];
+        if (kIdentifiers[position].text() == text) return all()[position];
     return std::nullopt;
 }
 
 std::size_t QualityCriterion::position() const { return kKindStart[kind_] + index_; }
 
-CriterionId QualityCriterion::id() const { return CriterionId(kIdentifiers[position()]); }
+CriterionId QualityCriterion::id() const { return kIdentifiers[position()]; }
 
 RuleReference QualityCriterion::rule() const { return {"C.04.3", kArticles[position()]}; }
 

@@ -248,7 +248,7 @@ TEST(InitialColoursDecision, TiedColoursAreUndeterminedAndSettledByThePolicy) {
     auto stopped = reject.decide(procedure, citing_initial_colour());
     ASSERT_FALSE(stopped.ok());
     const auto& stop = std::get<Interrupt::Stopped>(stopped.error().which());
-    EXPECT_EQ(stop.decision, "dutch.colour.allocation");
+    EXPECT_EQ(stop.decision, procedures::decision::kColourAllocation);
     EXPECT_TRUE(std::holds_alternative<StopReason::MissingInput>(stop.reason.which()));
     ASSERT_EQ(reject.execution.ambiguities().size(), 1u);
     EXPECT_EQ(reject.execution.ambiguities()[0].candidates().size(), 2u);

@@ -112,15 +112,15 @@ TraceContext feasibility_context(const Completion& completion, TraceContext cont
     if (const auto* relaxed = std::get_if<RelaxedCompletion>(&completion)) strict = &relaxed->incompleteness;
     if (strict == nullptr) return context;
 
-    std::string_view criterion;
+    std::optional<evaluation::criterion::CriterionId> criterion;
     std::string_view article;
     std::vector<ParticipantId> players;
     if (const auto* no_bye = std::get_if<NoByeCandidate>(&strict->obstruction)) {
-        criterion = "c2";
+        criterion = evaluation::criterion::CriterionId("c2");
         article = "2.1.2";
         for (const auto& entry : no_bye->players) players.push_back(entry.participant);
     } else {
-        criterion = "c4";
+        criterion = evaluation::criterion::CriterionId("c4");
         article = "2.2.1";
         players = strict->unpartnered;
         if (players.empty())
@@ -133,7 +133,7 @@ TraceContext feasibility_context(const Completion& completion, TraceContext cont
         TraceContext rejected = context;
         rejected.decision = procedures::decision::kRoundFeasibility;
         rejected.rule = RuleReference{"C.04.3", article};
-        sink.emit(std::move(rejected), CandidateRejected{std::nullopt, evaluation::criterion::CriterionId(criterion),
+        sink.emit(std::move(rejected), CandidateRejected{std::nullopt, *criterion,
                                                          evaluation::measure::CriterionMeasure::boolean(true)});
     }
     return context;

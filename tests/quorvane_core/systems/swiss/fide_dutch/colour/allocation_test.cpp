@@ -239,7 +239,7 @@ TEST(ColourAllocation, TraceEmitsOneEventForTheBoardWhateverTheLevel) {
     TraceContext context = TraceContext::of_round(rnd(4));
     context.participants.push_back(pid(11));
     context.note = "board 2";
-    context.decision = "dutch.pab.assignment";
+    context.decision = quorvane_core::procedures::decision::kPabAssignment;
 
     RecordingSink sink(TraceLevel::Decisions);
     allocation(7, 3, ColourRule::StrongerPreference).trace(sink, context);
@@ -248,7 +248,7 @@ TEST(ColourAllocation, TraceEmitsOneEventForTheBoardWhateverTheLevel) {
     EXPECT_EQ(event.payload.kind(), 9);
     EXPECT_EQ(std::get<ColoursAllocated>(event.payload.which()), (ColoursAllocated{pid(7), pid(3)}));
     EXPECT_EQ(event.context.participants, (std::vector{pid(11), pid(7), pid(3)}));
-    EXPECT_EQ(event.context.decision, "dutch.colour.allocation");
+    EXPECT_EQ(event.context.decision, quorvane_core::procedures::decision::kColourAllocation);
     EXPECT_EQ(event.context.rule, (RuleReference{"C.04.3", "5.2.2"}));
     EXPECT_EQ(event.context.round, rnd(4));
     EXPECT_EQ(event.context.note, "board 2");
@@ -363,7 +363,7 @@ TEST(PairColoursDecision, WithoutAnInitialColourTheRoundStopsOrTheTieBreakChoose
     auto stopped = reject.decide(kWaiting);
     ASSERT_FALSE(stopped.ok());
     const auto& stop = std::get<Interrupt::Stopped>(stopped.error().which());
-    EXPECT_EQ(stop.decision, "dutch.colour.allocation");
+    EXPECT_EQ(stop.decision, quorvane_core::procedures::decision::kColourAllocation);
     EXPECT_TRUE(std::holds_alternative<StopReason::MissingInput>(stop.reason.which()));
 
     SwissDecisions select(MissingParametersPolicy::ImplementationSelect);

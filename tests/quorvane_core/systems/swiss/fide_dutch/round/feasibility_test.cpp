@@ -213,23 +213,23 @@ struct ContextCase {
     const char* name;
     Completion completion;
     std::vector<std::uint64_t> path;
-    std::optional<std::pair<std::string_view, std::string_view>> rejected;  // criterion and article
+    std::optional<std::pair<evaluation::criterion::CriterionId, std::string_view>> rejected;  // criterion and article
 };
 
 const ContextCase kContexts[] = {
     {"Complete", LegalCompletion{}, {}, std::nullopt},
-    {"OddGroupsGroupAfterGroup", odd_groups(), {1, 2, 3, 5}, std::pair{"c4", "2.2.1"}},
-    {"PlayersWithoutPartnerFirst", odd_groups({6, 2}), {6, 2}, std::pair{"c4", "2.2.1"}},
+    {"OddGroupsGroupAfterGroup", odd_groups(), {1, 2, 3, 5}, std::pair{evaluation::criterion::CriterionId("c4"), "2.2.1"}},
+    {"PlayersWithoutPartnerFirst", odd_groups({6, 2}), {6, 2}, std::pair{evaluation::criterion::CriterionId("c4"), "2.2.1"}},
     {"NobodyMayTakeTheBye",
      Incompleteness{pids({9}),
                     NoByeCandidate{{{pid(3), earlier_bye(1)}, {pid(1), scored_unplayed(2)}}},
                     2},
      {3, 1},
-     std::pair{"c2", "2.1.2"}},
+     std::pair{evaluation::criterion::CriterionId("c2"), "2.1.2"}},
     {"RelaxedNamesTheStrictObstruction",
      RelaxedCompletion{odd_groups(), LeastCompletion{{}, std::nullopt, {repeated(1, 2, {1})}}},
      {1, 2, 3, 5},
-     std::pair{"c4", "2.2.1"}},
+     std::pair{evaluation::criterion::CriterionId("c4"), "2.2.1"}},
 };
 
 void PrintTo(const ContextCase& c, std::ostream* out) { *out << c.name; }
@@ -256,7 +256,7 @@ TEST_P(FeasibilityContext, CitesArticle193AndNamesTheObstruction) {
         EXPECT_EQ(event.context.decision, procedures::decision::kRoundFeasibility);
         EXPECT_EQ(event.context.rule, (RuleReference{"C.04.3", c.rejected->second}));
         EXPECT_EQ(event.context.participants, pids(c.path));
-        EXPECT_EQ(event.payload, (CandidateRejected{std::nullopt, evaluation::criterion::CriterionId(c.rejected->first),
+        EXPECT_EQ(event.payload, (CandidateRejected{std::nullopt, c.rejected->first,
                                                     evaluation::measure::CriterionMeasure::boolean(true)}));
     }
 }
