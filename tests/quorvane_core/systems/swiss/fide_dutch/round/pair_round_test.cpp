@@ -17,6 +17,7 @@
 #include "quorvane_core/state/snapshot_support.hpp"
 #include "quorvane_core/systems/swiss/common/parameters.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/round/round_support.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/selection/reference.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/round_table_support.hpp"
 #include "quorvane_core/systems/swiss/swiss_support.hpp"
 
@@ -92,7 +93,7 @@ void expect_well_formed(const RoundPairing& pairing, std::size_t players) {
 
 TEST(PairRound, PairsAnEvenFirstRoundWithTheConfiguredInitialColour) {
     const ChessSnapshot snapshot = first_round(8);
-    auto scheduled = schedule(enumerating_system(), snapshot, dutch_policy());
+    auto scheduled = schedule(reference_system(), snapshot, dutch_policy());
     ASSERT_TRUE(scheduled.ok()) << scheduled.error().message();
     const auto& result = only_round(scheduled.value());
     ASSERT_EQ(result.status, PairingStatus(PairingStatus::Success{}));
@@ -116,10 +117,69 @@ TEST(PairRound, PairsAnEvenFirstRoundWithTheConfiguredInitialColour) {
     EXPECT_EQ(decisions_made(scheduled.value(), procedures::decision::kPabAssignment), 0u);
 }
 
+/// A board as white, black and the colour rule.
+struct ExpectedBoard {
+    std::uint64_t white;
+    std::uint64_t black;
+    ColourRule rule;
+};
+
+std::vector<ExpectedBoard> boards_of(const RoundPairing& pairing) {
+    std::vector<ExpectedBoard> boards;
+    for (const RoundBoard& board : pairing.boards) boards.push_back({board.white.value(), board.black.value(), board.rule});
+    return boards;
+}
+
+bool operator==(const ExpectedBoard& a, const ExpectedBoard& b) {
+    return a.white == b.white && a.black == b.black && a.rule == b.rule;
+}
+void PrintTo(const ExpectedBoard& board, std::ostream* os) {
+    *os << board.white << "-" << board.black << " (rule " << static_cast<int>(board.rule) << ")";
+}
+
+struct FirstRoundCase {
+    const char* name;
+    std::uint64_t players;
+    std::string_view initial_colour;
+    std::vector<ExpectedBoard> boards;
+    std::optional<std::uint64_t> bye;
+};
+void PrintTo(const FirstRoundCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr ColourRule kInitial = ColourRule::InitialColour;
+
+// Round 1 pairs the top half against the bottom half, 1 against n/2 + 1 (C.04.3 Art. 3.6.1); an
+// odd field leaves its lowest player for the bye. The higher-ranked player of each board gets the
+// initial colour with an odd pairing number and the other colour with an even one (Art. 5.2.5).
+const FirstRoundCase kFirstRounds[] = {
+    {"EightPlayersWhite", 8, "white", {{1, 5, kInitial}, {6, 2, kInitial}, {3, 7, kInitial}, {8, 4, kInitial}}, {}},
+    {"SevenPlayersWhite", 7, "white", {{1, 4, kInitial}, {5, 2, kInitial}, {3, 6, kInitial}}, 7},
+    {"SixPlayersBlack", 6, "black", {{4, 1, kInitial}, {2, 5, kInitial}, {6, 3, kInitial}}, {}},
+};
+
+class PairRoundFirst : public ::testing::TestWithParam<FirstRoundCase> {};
+
+TEST_P(PairRoundFirst, PairsTheTopHalfAgainstTheBottomHalf) {
+    const FirstRoundCase& c = GetParam();
+    const ChessSnapshot snapshot = first_round(c.players, {.initial_colour = c.initial_colour});
+    auto scheduled = schedule(reference_system(), snapshot, dutch_policy());
+    ASSERT_TRUE(scheduled.ok()) << scheduled.error().message();
+    const auto& result = only_round(scheduled.value());
+    ASSERT_TRUE(result.pairing);
+    EXPECT_EQ(boards_of(*result.pairing), c.boards);
+    ASSERT_EQ(result.pairing->bye.has_value(), c.bye.has_value());
+    if (c.bye) {
+        EXPECT_EQ(result.pairing->bye->participant, pid(*c.bye));
+        EXPECT_EQ(result.pairing->bye->points, pts(1)) << "a win's points by default";
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Fields, PairRoundFirst, ::testing::ValuesIn(kFirstRounds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PairRound, DecidesAnUnconfiguredInitialColourOnceForTheRound) {
     // Players 1 and 4 absent: the pairs of the others have higher-ranked players of odd and even
     // numbers, since the absent keep their places in the numbering.
-    FideDutchSystem system = enumerating_system();
+    FideDutchSystem system = reference_system();
     system.absent = {pid(1), pid(4)};
     const ChessSnapshot snapshot = first_round(8, {.initial_colour = std::nullopt});
     auto policy = dutch_policy();
@@ -150,7 +210,7 @@ TEST(PairRound, DecidesAnUnconfiguredInitialColourOnceForTheRound) {
 
 TEST(PairRound, AnUnconfiguredInitialColourStopsTheRoundUnderReject) {
     const ChessSnapshot snapshot = first_round(4, {.initial_colour = std::nullopt});
-    auto scheduled = schedule(enumerating_system(), snapshot, dutch_policy());
+    auto scheduled = schedule(reference_system(), snapshot, dutch_policy());
     ASSERT_TRUE(scheduled.ok()) << scheduled.error().message();
     const auto* incomplete =
         std::get_if<PairingStatus::ConfigurationIncomplete>(&only_round(scheduled.value()).status.which());
@@ -161,13 +221,18 @@ TEST(PairRound, AnUnconfiguredInitialColourStopsTheRoundUnderReject) {
 
 TEST(PairRound, NeedsNoInitialColourWhenEveryPairHasPreferences) {
     const ChessSnapshot snapshot = second_round({.initial_colour = std::nullopt});
-    auto scheduled = schedule(enumerating_system(), snapshot, dutch_policy());
+    auto scheduled = schedule(reference_system(), snapshot, dutch_policy());
     ASSERT_TRUE(scheduled.ok()) << scheduled.error().message();
     const auto& result = only_round(scheduled.value());
     ASSERT_EQ(result.status, PairingStatus(PairingStatus::Success{}));
     EXPECT_FALSE(result.pairing->initial_colour);
     expect_well_formed(*result.pairing, 8);
-    for (const RoundBoard& board : result.pairing->boards) EXPECT_NE(board.rule, ColourRule::InitialColour);
+    // The winners 1, 3, 5, 7 all had White and the losers Black: each bracket pairs its top half
+    // against its bottom half, and each board grants the preference of its higher-ranked player
+    // (C.04.3 Art. 5.2.4), since both players prefer the same colour equally.
+    constexpr ColourRule kHigher = ColourRule::HigherRankedPreference;
+    EXPECT_EQ(boards_of(*result.pairing),
+              (std::vector<ExpectedBoard>{{5, 1, kHigher}, {7, 3, kHigher}, {2, 6, kHigher}, {4, 8, kHigher}}));
     // Two brackets, one decision each, and a colour decision per board.
     EXPECT_EQ(decisions_made(scheduled.value(), procedures::decision::kBracketCandidateSelection), 2u);
     EXPECT_EQ(decisions_made(scheduled.value(), procedures::decision::kColourAllocation), 4u);
@@ -175,7 +240,7 @@ TEST(PairRound, NeedsNoInitialColourWhenEveryPairHasPreferences) {
 
 TEST(PairRound, GivesTheByeToThePlayerLeftOverWithTheConfiguredPoints) {
     const ChessSnapshot snapshot = first_round(7, {.pab_points = pts(1, 2)});
-    auto scheduled = schedule(enumerating_system(), snapshot, dutch_policy());
+    auto scheduled = schedule(reference_system(), snapshot, dutch_policy());
     ASSERT_TRUE(scheduled.ok()) << scheduled.error().message();
     const RoundPairing& pairing = *only_round(scheduled.value()).pairing;
     ASSERT_TRUE(pairing.bye);
@@ -186,7 +251,7 @@ TEST(PairRound, GivesTheByeToThePlayerLeftOverWithTheConfiguredPoints) {
 }
 
 TEST(PairRound, LeavesAnAbsentParticipantOutOfTheBoardsAndTheBye) {
-    FideDutchSystem system = enumerating_system();
+    FideDutchSystem system = reference_system();
     system.absent = {pid(8)};
     const ChessSnapshot snapshot = first_round(8);
     auto scheduled = schedule(system, snapshot, dutch_policy());
@@ -205,7 +270,7 @@ TEST(PairRound, WithoutTheNumberOfRoundsTheFeasibilityDecisionStopsTheRound) {
     const ChessSnapshot snapshot = first_round(4, {.rounds = std::nullopt});
     InMemoryTrace sink(std::nullopt, TraceLevel::Full);
     procedures::pipeline::Execution execution(dutch_policy(), snapshot.configuration(), sink, rnd(1));
-    auto paired = enumerating_system().pair_round(snapshot, rnd(1), execution);
+    auto paired = reference_system().pair_round(snapshot, rnd(1), execution);
     ASSERT_FALSE(paired.ok());
     const auto* stopped = std::get_if<Interrupt::Stopped>(&paired.error().which());
     ASSERT_NE(stopped, nullptr) << "a stop, not an input problem";
@@ -215,7 +280,7 @@ TEST(PairRound, WithoutTheNumberOfRoundsTheFeasibilityDecisionStopsTheRound) {
     ASSERT_TRUE(execution.recorded_stop());
     EXPECT_EQ(execution.recorded_stop()->decision, procedures::decision::kRoundFeasibility);
 
-    auto scheduled = schedule(enumerating_system(), snapshot, dutch_policy());
+    auto scheduled = schedule(reference_system(), snapshot, dutch_policy());
     ASSERT_TRUE(scheduled.ok()) << scheduled.error().message();
     const auto* incomplete =
         std::get_if<PairingStatus::ConfigurationIncomplete>(&only_round(scheduled.value()).status.which());
@@ -256,7 +321,7 @@ TEST_P(PairRoundInput, IsInvalidInputWithOneProblem) {
                     .ok());
     const ChessSnapshot snapshot =
         built(builder().participants(enrolments(4)).round(games(1, {{1, 2, W}, {3, 4, D}})), configuration);
-    FideDutchSystem system = enumerating_system();
+    FideDutchSystem system = reference_system();
     for (std::uint64_t id : c.absent) system.absent.insert(pid(id));
     diagnostics::trace::sink::NoTrace sink;
     procedures::pipeline::Execution execution(dutch_policy(), snapshot.configuration(), sink, rnd(c.round));
@@ -283,7 +348,7 @@ TEST(PairRoundInput, NamesTheNumberOfRoundsAndTheHistoryInTheirArguments) {
                             ValueSource::TournamentDefined)
                     .ok());
     const ChessSnapshot snapshot = built(builder().participants(enrolments(4)), configuration);
-    auto scheduled = schedule(enumerating_system(), snapshot, dutch_policy());
+    auto scheduled = schedule(reference_system(), snapshot, dutch_policy());
     ASSERT_TRUE(scheduled.ok()) << scheduled.error().message();
     const auto* invalid = std::get_if<PairingStatus::InvalidInput>(&only_round(scheduled.value()).status.which());
     ASSERT_NE(invalid, nullptr);
@@ -298,7 +363,7 @@ ChessSnapshot rematch_only() {
 }
 
 TEST(PairRound, AnIncompleteRoundWithoutProfileStopsAtTheFeasibilityDecision) {
-    auto scheduled = schedule(enumerating_system(), rematch_only(), dutch_policy());
+    auto scheduled = schedule(reference_system(), rematch_only(), dutch_policy());
     ASSERT_TRUE(scheduled.ok()) << scheduled.error().message();
     const auto& result = only_round(scheduled.value());
     EXPECT_EQ(result.status, PairingStatus(PairingStatus::NoFidePairing{procedures::decision::kRoundFeasibility,
@@ -314,7 +379,7 @@ TEST(PairRound, AnIncompleteRoundWithoutProfileStopsAtTheFeasibilityDecision) {
 }
 
 TEST(PairRound, AProfileThatCompletesTheRoundPairsItAsARelaxedRound) {
-    auto scheduled = schedule(enumerating_system(), rematch_only(), dutch_policy(TraceLevel::Decisions,
+    auto scheduled = schedule(reference_system(), rematch_only(), dutch_policy(TraceLevel::Decisions,
                                                                                  repeats_permitted()));
     ASSERT_TRUE(scheduled.ok()) << scheduled.error().message();
     const auto& result = only_round(scheduled.value());
@@ -340,7 +405,7 @@ TEST(PairRound, AProfileThatCompletesTheRoundPairsItAsARelaxedRound) {
 }
 
 TEST(PairRound, AProfileThatCannotCompleteTheRoundIsRefusedAndTheRoundStops) {
-    auto scheduled = schedule(enumerating_system(), rematch_only(), dutch_policy(TraceLevel::Full, byes_permitted()));
+    auto scheduled = schedule(reference_system(), rematch_only(), dutch_policy(TraceLevel::Full, byes_permitted()));
     ASSERT_TRUE(scheduled.ok()) << scheduled.error().message();
     const auto& result = only_round(scheduled.value());
     EXPECT_EQ(result.status, PairingStatus(PairingStatus::NoFidePairing{procedures::decision::kRoundFeasibility,
@@ -355,7 +420,7 @@ Result<selection::BracketSelection, DutchError> failing_in_second_bracket(
     const criteria::context::BracketContext& context, diagnostics::trace::sink::TraceSink& sink,
     diagnostics::trace::context::TraceContext round) {
     if (context.bracket().number == 2) return fail(DutchError(error::SearchMismatch{2}));
-    return select_by_enumeration(context, sink, std::move(round));
+    return selection::reference::select_reference(context, sink, std::move(round));
 }
 
 Result<selection::BracketSelection, DutchError> accepting_nothing(const criteria::context::BracketContext&,
@@ -429,8 +494,8 @@ INSTANTIATE_TEST_SUITE_P(Selectors, PairRoundDefect, ::testing::ValuesIn(kDefect
 
 TEST(PairRound, PairsTheSameAtTraceLevelsDecisionsAndFull) {
     const ChessSnapshot snapshot = second_round();
-    auto decisions = schedule(enumerating_system(), snapshot, dutch_policy(TraceLevel::Decisions));
-    auto full = schedule(enumerating_system(), snapshot, dutch_policy(TraceLevel::Full));
+    auto decisions = schedule(reference_system(), snapshot, dutch_policy(TraceLevel::Decisions));
+    auto full = schedule(reference_system(), snapshot, dutch_policy(TraceLevel::Full));
     ASSERT_TRUE(decisions.ok()) << decisions.error().message();
     ASSERT_TRUE(full.ok()) << full.error().message();
     EXPECT_EQ(only_round(decisions.value()).pairing, only_round(full.value()).pairing);
@@ -508,14 +573,14 @@ ChessSnapshot shuffled(const TournamentFacts& facts, std::uint32_t seed) {
 
 TEST(PairRound, TheSameFactsInAnyOrderGiveTheSamePairingAndDigests) {
     const TournamentFacts facts = eleven_players();
-    auto reference = schedule(enumerating_system(), shuffled(facts, 0), dutch_policy());
+    auto reference = schedule(reference_system(), shuffled(facts, 0), dutch_policy());
     ASSERT_TRUE(reference.ok()) << reference.error().message();
     const auto& paired = only_round(reference.value());
     ASSERT_TRUE(paired.pairing) << "the fixture round must be paired";
     expect_well_formed(*paired.pairing, 11);
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
-        auto again = schedule(enumerating_system(), shuffled(facts, seed), dutch_policy());
+        auto again = schedule(reference_system(), shuffled(facts, seed), dutch_policy());
         ASSERT_TRUE(again.ok()) << again.error().message();
         EXPECT_EQ(only_round(again.value()), paired);
         EXPECT_EQ(again.value().diagnostics, reference.value().diagnostics);

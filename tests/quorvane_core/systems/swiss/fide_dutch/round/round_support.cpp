@@ -12,6 +12,7 @@
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/colour.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/downfloaters.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/floats.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/selection/reference.hpp"
 
 namespace quorvane_core::testing_support {
 
@@ -110,7 +111,7 @@ Result<selection::BracketSelection, error::DutchError> select_by_enumeration(
     return result;
 }
 
-FideDutchSystem enumerating_system() { return FideDutchSystem{select_by_enumeration, {}}; }
+FideDutchSystem reference_system() { return FideDutchSystem{selection::reference::select_reference, {}}; }
 
 rules::config::configuration::TournamentConfiguration swiss_configuration(const SwissSettings& settings) {
     using namespace systems::swiss::common::parameters;

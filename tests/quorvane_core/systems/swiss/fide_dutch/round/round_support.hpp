@@ -1,8 +1,8 @@
 #pragma once
 
-// Whole rounds of the FIDE Dutch System for the driver's tests: a test-only bracket selector
-// that stands in for the rule-order walk, the Swiss configuration of a test tournament, the
-// decision policy, and one call of the scheduling engine.
+// Whole rounds of the FIDE Dutch System for the driver's tests: the system with the rule-order
+// walk, an exhaustive bracket selector to check the walk against, the Swiss configuration of a
+// test tournament, the decision policy, and one call of the scheduling engine.
 
 #include <cstdint>
 #include <optional>
@@ -29,8 +29,8 @@ namespace quorvane_core::testing_support {
 using systems::swiss::fide_dutch::round::boards::RoundPairing;
 using systems::swiss::fide_dutch::round::pair_round::FideDutchSystem;
 
-/// A stand-in for the rule-order walk, for tests only and for brackets of at most 12 players.
-/// It enumerates every pairing of the bracket with MaxPairs admissible pairs (no two MDPs
+/// An exhaustive search independent of the rule-order walk, for tests only and for brackets of
+/// at most 12 players: its best measures are those the walk must keep. It enumerates every pairing of the bracket with MaxPairs admissible pairs (no two MDPs
 /// together) in one fixed order: the first player not yet placed, in bracket order, meets each
 /// later player in turn and is then left unpaired. Pairings after which the round cannot be
 /// completed count as C4 rejections; the others are measured by C5 to C21 and the best is kept,
@@ -39,8 +39,8 @@ Result<systems::swiss::fide_dutch::selection::BracketSelection, systems::swiss::
 select_by_enumeration(const systems::swiss::fide_dutch::criteria::context::BracketContext& context,
                       diagnostics::trace::sink::TraceSink& sink, diagnostics::trace::context::TraceContext round);
 
-/// The Dutch system with the test selector and nobody absent.
-FideDutchSystem enumerating_system();
+/// The Dutch system with the rule-order walk and nobody absent.
+FideDutchSystem reference_system();
 
 /// The configuration of a test tournament; an absent field is not configured.
 struct SwissSettings {
