@@ -1,0 +1,179 @@
+#include "simulator/simulation.hpp"
+
+#include <sys/resource.h>
+
+#include <set>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "quorvane_core/base/defect.hpp"
+#include "quorvane_core/diagnostics/tiebreak_policy.hpp"
+#include "quorvane_core/diagnostics/trace/payload.hpp"
+#include "quorvane_core/diagnostics/trace/sink.hpp"
+#include "quorvane_core/procedures/pipeline.hpp"
+#include "quorvane_core/procedures/policy.hpp"
+#include "quorvane_core/procedures/relaxation_profile.hpp"
+#include "quorvane_core/procedures/scheduling.hpp"
+#include "quorvane_core/rules/versions.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/round/pair_round.hpp"
+#include "simulator/legality.hpp"
+
+namespace bench::simulator {
+
+namespace {
+
+using quorvane_core::diagnostics::trace::level::PayloadKind;
+using quorvane_core::diagnostics::trace::level::TraceLevel;
+using quorvane_core::diagnostics::trace::sink::TraceSink;
+using quorvane_core::procedures::policy::DecisionPolicy;
+using quorvane_core::procedures::relaxation_profile::RelaxationEntry;
+using quorvane_core::procedures::result::PairingStatus;
+using quorvane_core::systems::swiss::fide_dutch::round::pair_round::FideDutchSystem;
+namespace payload = quorvane_core::diagnostics::trace::payload;
+
+/// A sink that keeps nothing but counts, from the events it accepts: the brackets formed, the
+/// candidates the selectors report, and the brackets whose candidates the rule-order walk went
+/// through (only the walk reports a candidate's transposition ordinal).
+class CountingTrace final : public TraceSink {
+public:
+    TraceLevel level() const override { return TraceLevel::Full; }
+    bool accepts(PayloadKind kind) const override {
+        return kind == payload::kind_of<payload::BracketFormed>() ||
+               kind == payload::kind_of<payload::CandidateReported>() ||
+               kind == payload::kind_of<payload::TranspositionReported>();
+    }
+    void record(quorvane_core::diagnostics::trace::event::TraceEvent event) override {
+        const PayloadKind kind = event.payload.kind();
+        if (kind == payload::kind_of<payload::BracketFormed>()) {
+            ++brackets;
+        } else if (kind == payload::kind_of<payload::CandidateReported>()) {
+            ++candidates;
+        } else if (kind == payload::kind_of<payload::TranspositionReported>()) {
+            using quorvane_core::diagnostics::trace::context::GroupNumber;
+            if (!event.context.bracket) throw quorvane_core::Defect("a candidate's event names its bracket");
+            if (const auto* number = std::get_if<GroupNumber>(&*event.context.bracket)) walked.insert(number->number);
+        }
+    }
+
+    std::uint64_t brackets = 0;
+    std::uint64_t candidates = 0;
+    std::set<std::uint32_t> walked;
+};
+
+/// Every departure permitted without a maximum: a round without a legal pairing is paired with
+/// the least departure instead of stopping the tournament.
+DecisionPolicy simulation_policy() {
+    return {quorvane_core::procedures::relaxation_profile::RelaxationProfile{
+                RelaxationEntry::unlimited(), RelaxationEntry::unlimited(), RelaxationEntry::unlimited()},
+            quorvane_core::diagnostics::tiebreak_policy::TiebreakPolicy::canonical_sha256_v1(),
+            quorvane_core::procedures::policy::MissingParametersPolicy::Reject, TraceLevel::Off};
+}
+
+std::int64_t peak_kib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+std::string status_text(const PairingStatus& status) {
+    struct Text {
+        std::string operator()(const PairingStatus::Success&) const { return "paired"; }
+        std::string operator()(const PairingStatus::Relaxed&) const { return "relaxed"; }
+        std::string operator()(const PairingStatus::NoFidePairing& stop) const {
+            return fmt::format("no pairing under the rules ({}, {})", stop.decision, stop.rule.display());
+        }
+        std::string operator()(const PairingStatus::ConfigurationIncomplete&) const {
+            return "configuration incomplete";
+        }
+        std::string operator()(const PairingStatus::InvalidInput& invalid) const {
+            return "invalid input: " + invalid.problems.front().message();
+        }
+    };
+    return std::visit(Text{}, status.which());
+}
+
+/// The round paired again outside the scheduling engine, through an execution over the counting
+/// sink, into `figures`; SIM_REPLAY_DIFFERS unless it gives the same pairing.
+quorvane_core::Result<void, SimulationError> count_round(const FideDutchSystem& system, const ChessSnapshot& snapshot,
+                                                         const RoundPairing& paired, RoundFigures& figures) {
+    CountingTrace sink;
+    quorvane_core::procedures::pipeline::Execution execution(simulation_policy(), snapshot.configuration(), sink,
+                                                             paired.round);
+    bool same = false;
+    try {
+        auto replay = system.pair_round(snapshot, paired.round, execution);
+        same = replay.ok() && replay.value() == paired;
+    } catch (const quorvane_core::Defect&) {
+        same = false;
+    }
+    if (!same) return quorvane_core::fail(SimulationError(ReplayDiffers{figures.round}));
+    figures.brackets = sink.brackets;
+    figures.candidates = sink.candidates;
+    figures.walked_brackets = sink.walked.size();
+    return {};
+}
+
+}  // namespace
+
+quorvane_core::Result<Pairings, SimulationError> simulate(const TournamentSpec& spec, const SimulationOptions& options,
+                                                          const std::function<void(const RoundFigures&)>& on_round) {
+    using namespace quorvane_core::procedures::scheduling;
+    const SchedulingEngine engine(quorvane_core::rules::versions::EngineBuildVersion::parse("0.1.0").value());
+    const DecisionPolicy policy = simulation_policy();
+    Tournament tournament(spec);
+    Pairings pairings;
+    for (std::uint32_t round = 1; round <= spec.rounds; ++round) {
+        const RoundPlan plan = tournament.plan();
+        const ChessSnapshot snapshot = TRY(tournament.snapshot());
+        const FideDutchSystem system{options.selector, plan.absent};
+
+        const auto start = std::chrono::steady_clock::now();
+        auto scheduled = engine.schedule(system, ScheduleRequest<ChessColour>{std::nullopt, policy, snapshot,
+                                                                              DiagnosticsRequest::None});
+        const auto time = std::chrono::steady_clock::now() - start;
+        if (!scheduled.ok()) return quorvane_core::fail(SchedulingFailed{round, scheduled.error().message()});
+        auto result = std::move(scheduled).value().rounds.front();
+        if (!result.pairing) return quorvane_core::fail(RoundNotPaired{round, status_text(result.status)});
+        const RoundPairing& pairing = *result.pairing;
+
+        RoundFigures figures;
+        figures.round = round;
+        figures.boards = pairing.boards.size();
+        figures.bye = pairing.bye.has_value();
+        const auto* relaxed = std::get_if<PairingStatus::Relaxed>(&result.status.which());
+        figures.relaxed = relaxed != nullptr;
+        figures.time = std::chrono::duration_cast<std::chrono::nanoseconds>(time);
+        if (options.count) TRY(count_round(system, snapshot, pairing, figures));
+        figures.peak_kib = peak_kib();
+        if (options.check) {
+            static const std::vector<Departure> kNone;
+            TRY(check_round(tournament, plan, pairing, relaxed ? relaxed->relaxation.departures() : kNone));
+        }
+        if (on_round) on_round(figures);
+
+        TRY(tournament.record(plan, pairing));
+        pairings.push_back(pairing);
+    }
+    return pairings;
+}
+
+void Signature::add(const Pairings& tournament) {
+    writer_.tag("quorvane.bench.tournament").length(tournament.size());
+    for (const RoundPairing& pairing : tournament) {
+        writer_.u32(pairing.round.value()).length(pairing.boards.size());
+        for (const auto& board : pairing.boards)
+            writer_.u64(board.white.value()).u64(board.black.value()).u8(static_cast<std::uint8_t>(board.rule));
+        writer_.u8(pairing.bye ? 1 : 0);
+        if (pairing.bye)
+            writer_.u64(pairing.bye->participant.value())
+                .i64(pairing.bye->points.numerator())
+                .u64(pairing.bye->points.denominator());
+    }
+}
+
+std::string Signature::hex() const {
+    return quorvane_core::encoding::canonical::CandidateDigest::of_bytes(writer_.view()).hex();
+}
+
+}  // namespace bench::simulator

@@ -1,0 +1,85 @@
+#pragma once
+
+// Plays a seeded tournament round by round: each round is paired by the FIDE Dutch engine
+// through the scheduling engine, checked, recorded with drawn results, and the next round's
+// snapshot is built from the record. What each round cost is reported as it is paired.
+//
+// The simulator is a developer's tool, in the spirit of a chess engine's bench: its signature,
+// a digest over every pairing it made, changes whenever the engine pairs any round otherwise.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "quorvane_core/base/result.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/round/boards.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/selection.hpp"
+#include "simulator/error.hpp"
+#include "simulator/tournament.hpp"
+
+namespace bench::simulator {
+
+using quorvane_core::systems::swiss::fide_dutch::selection::BracketSelector;
+
+/// What one round cost the engine.
+struct RoundFigures {
+    std::uint32_t round = 0;
+    std::uint64_t boards = 0;
+    bool bye = false;
+    /// Paired under the relaxation profile: no legal round existed.
+    bool relaxed = false;
+    /// Only when the round was counted (`SimulationOptions::count`).
+    std::optional<std::uint64_t> brackets;
+    /// The candidates the bracket selections judged, over all brackets.
+    std::optional<std::uint64_t> candidates;
+    /// The brackets whose candidate the rule-order walk chose.
+    std::optional<std::uint64_t> walked_brackets;
+    /// The scheduling engine's call, wall-clock.
+    std::chrono::nanoseconds time{0};
+    /// The process's peak resident set so far (getrusage), in KiB.
+    std::int64_t peak_kib = 0;
+};
+
+struct SimulationOptions {
+    /// The bracket selector the engine pairs with.
+    BracketSelector selector;
+    /// Counts brackets and candidates by pairing each round a second time, outside the
+    /// scheduling engine, through an execution whose trace sink counts (and checks that the
+    /// second pairing is the first).
+    bool count = false;
+    /// Checks every round on the simulator's own record: everybody to be paired paired once, the
+    /// boards numbered with colours and a rule, no repeated game, no ineligible bye and no
+    /// absolute colour conflict outside the departures a relaxed round declares.
+    bool check = true;
+};
+
+/// The pairings of a tournament's rounds, in order.
+using Pairings = std::vector<RoundPairing>;
+
+/// Plays the tournament of `spec` to its last round; `on_round` hears of each round as soon as
+/// it is paired. Pairs under a relaxation profile that permits every departure, so that a round
+/// with no legal pairing (a small field late in a long event) is still paired, as a relaxed
+/// round. The first failure ends the tournament.
+quorvane_core::Result<Pairings, SimulationError> simulate(
+    const TournamentSpec& spec, const SimulationOptions& options,
+    const std::function<void(const RoundFigures&)>& on_round = nullptr);
+
+/// A digest over the pairings of several tournaments, fed one tournament at a time.
+class Signature {
+public:
+    /// Every round of one tournament: its number, each board (White, Black, colour rule) and
+    /// the bye (participant and points).
+    void add(const Pairings& tournament);
+    /// SHA-256 over everything added, 64 hexadecimal digits.
+    std::string hex() const;
+
+private:
+    quorvane_core::encoding::canonical::CanonicalWriter writer_;
+};
+
+}  // namespace bench::simulator

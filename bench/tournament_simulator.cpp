@@ -1,0 +1,159 @@
+// Plays seeded random Swiss tournaments with the FIDE Dutch engine and prints what each round
+// cost and a signature over every pairing made.
+//
+//   tournament_simulator --players N --rounds R --seed S [--selector reference|accelerated]
+//                        [--scoring 1-0.5-0|3-1-0]
+//       one tournament: a line per round (boards, brackets, candidates walked, brackets that
+//       fell back to the rule-order walk, pairing time, peak memory), then its signature.
+//   tournament_simulator
+//       the fixed tournaments of the bench signature (bench/signature.txt): a line per
+//       tournament, then the signature.
+//
+// The last line is always "signature " and 64 hexadecimal digits. Exit status 0, 1 when a
+// tournament failed (the reason on standard error), 2 for a bad command line.
+
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "quorvane_core/systems/swiss/fide_dutch/selection/reference.hpp"
+#include "simulator/signature_set.hpp"
+#include "simulator/simulation.hpp"
+
+namespace {
+
+using namespace bench::simulator;
+
+constexpr std::string_view kUsage =
+    "usage: tournament_simulator --players N --rounds R --seed S [--selector reference|accelerated] "
+    "[--scoring 1-0.5-0|3-1-0]\n"
+    "       tournament_simulator    (the bench signature's tournaments)\n";
+
+struct Arguments {
+    std::optional<std::uint32_t> players;
+    std::optional<std::uint32_t> rounds;
+    std::optional<std::uint64_t> seed;
+    std::string_view selector = "reference";
+    Scoring scoring = Scoring::Standard;
+};
+
+template <class T>
+std::optional<T> number(std::string_view text) {
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+/// The arguments, or the reason they are refused.
+std::optional<std::string> parse(const std::vector<std::string_view>& words, Arguments& arguments) {
+    for (std::size_t i = 0; i < words.size(); i += 2) {
+        const std::string_view option = words[i];
+        if (i + 1 == words.size()) return fmt::format("{} needs a value", option);
+        const std::string_view value = words[i + 1];
+        if (option == "--players") {
+            arguments.players = number<std::uint32_t>(value);
+            if (!arguments.players || *arguments.players < 2) return "--players takes a number of at least 2";
+        } else if (option == "--rounds") {
+            arguments.rounds = number<std::uint32_t>(value);
+            if (!arguments.rounds || *arguments.rounds < 1) return "--rounds takes a number of at least 1";
+        } else if (option == "--seed") {
+            arguments.seed = number<std::uint64_t>(value);
+            if (!arguments.seed) return "--seed takes an unsigned number";
+        } else if (option == "--selector") {
+            if (value != "reference" && value != "accelerated") return "--selector is reference or accelerated";
+            arguments.selector = value;
+        } else if (option == "--scoring") {
+            if (value == name(Scoring::Standard))
+                arguments.scoring = Scoring::Standard;
+            else if (value == name(Scoring::ThreeOneZero))
+                arguments.scoring = Scoring::ThreeOneZero;
+            else
+                return "--scoring is 1-0.5-0 or 3-1-0";
+        } else {
+            return fmt::format("unknown option {}", option);
+        }
+    }
+    if (!words.empty() && (!arguments.players || !arguments.rounds || !arguments.seed))
+        return "--players, --rounds and --seed go together";
+    return std::nullopt;
+}
+
+/// The selector the name stands for; none for one that does not exist yet.
+std::optional<BracketSelector> selector_named(std::string_view name) {
+    if (name == "reference") return quorvane_core::systems::swiss::fide_dutch::selection::reference::select_reference;
+    return std::nullopt;
+}
+
+double milliseconds(std::chrono::nanoseconds time) { return std::chrono::duration<double, std::milli>(time).count(); }
+
+std::string counted(const std::optional<std::uint64_t>& value) { return value ? std::to_string(*value) : "-"; }
+
+int play_one(const TournamentSpec& spec, BracketSelector selector, bool reference) {
+    fmt::print("tournament players {} rounds {} seed {} scoring {}\n", spec.players, spec.rounds, spec.seed,
+               name(spec.scoring));
+    std::fflush(stdout);
+    std::chrono::nanoseconds total{0};
+    auto on_round = [&](const RoundFigures& figures) {
+        total += figures.time;
+        // Under the rule-order walk every bracket is walked: nothing falls back.
+        const std::string fell_back = reference ? "-" : counted(figures.walked_brackets);
+        fmt::print("round {} boards {} bye {} brackets {} candidates {} fell_back {} time_ms {:.3f} peak_mib {:.1f}{}\n",
+                   figures.round, figures.boards, figures.bye ? "yes" : "no", counted(figures.brackets),
+                   counted(figures.candidates), fell_back, milliseconds(figures.time), figures.peak_kib / 1024.0,
+                   figures.relaxed ? " relaxed" : "");
+        std::fflush(stdout);
+    };
+    auto pairings = simulate(spec, SimulationOptions{selector, true, true}, on_round);
+    if (!pairings.ok()) {
+        fmt::print(stderr, "{}\n", pairings.error().message());
+        return 1;
+    }
+    Signature signature;
+    signature.add(pairings.value());
+    fmt::print("total time_ms {:.3f}\n", milliseconds(total));
+    fmt::print("signature {}\n", signature.hex());
+    return 0;
+}
+
+int play_bench_set(BracketSelector selector) {
+    auto on_tournament = [](const TournamentSpec& spec, std::chrono::nanoseconds time) {
+        fmt::print("tournament players {} rounds {} seed {} scoring {} time_ms {:.3f}\n", spec.players, spec.rounds,
+                   spec.seed, name(spec.scoring), milliseconds(time));
+        std::fflush(stdout);
+    };
+    auto signature = signature_of(bench_set(), selector, on_tournament);
+    if (!signature.ok()) {
+        fmt::print(stderr, "{}\n", signature.error().message());
+        return 1;
+    }
+    fmt::print("signature {}\n", signature.value());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> words(argv + 1, argv + argc);
+    Arguments arguments;
+    if (const auto refused = parse(words, arguments)) {
+        fmt::print(stderr, "tournament_simulator: {}\n{}", *refused, kUsage);
+        return 2;
+    }
+    const auto selector = selector_named(arguments.selector);
+    if (!selector) {
+        fmt::print(stderr, "tournament_simulator: the {} selection is not available in this build\n",
+                   arguments.selector);
+        return 2;
+    }
+    if (words.empty()) return play_bench_set(*selector);
+    return play_one(TournamentSpec{*arguments.players, *arguments.rounds, *arguments.seed, arguments.scoring},
+                    *selector, arguments.selector == "reference");
+}
