@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "quorvane_core/diagnostics/trace/payload.hpp"
@@ -13,9 +14,11 @@
 #include "quorvane_core/procedures/relaxation_profile.hpp"
 #include "quorvane_core/state/snapshot_support.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/bracket_support.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/round/round_support.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/round_table_support.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/sequence/heterogeneous.hpp"
 #include "quorvane_core/systems/swiss/swiss_support.hpp"
+#include "simulator/simulation.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::selection::reference {
 namespace {
@@ -289,6 +292,52 @@ TEST_P(JudgeVerdict, RejectsOnTheFirstBrokenAbsoluteCriterion) {
     EXPECT_EQ(verdict.value(), Verdict(Verdict::Rejected{*c.rejected, pids(c.participants)}));
 }
 INSTANTIATE_TEST_SUITE_P(Candidates, JudgeVerdict, ::testing::ValuesIn(kJudged),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/// The walk's selection, checked against the exhaustive search in every bracket small enough for
+/// it: the two must reach the same measures of C5 to C21, or both find nothing acceptable. A
+/// disagreement is thrown, which fails the round.
+Result<BracketSelection, DutchError> select_cross_checked(const BracketContext& context, TraceSink& sink,
+                                                          TraceContext round) {
+    auto walked = TRY(select_reference(context, sink, round));
+    const auto& bracket = context.bracket();
+    if (bracket.moved_down.size() + bracket.residents.size() > 12) return walked;
+    diagnostics::trace::sink::NoTrace quiet;
+    const auto searched = TRY(select_by_enumeration(context, quiet, std::move(round)));
+    auto best = [](const BracketSelection& selection) {
+        std::vector<CriterionMeasure> measures;
+        if (selection.kept) {
+            const auto kept = selection.kept->candidates().front().measures();
+            measures.assign(kept.begin(), kept.end());
+        }
+        return measures;
+    };
+    if (best(walked) != best(searched))
+        throw Defect(fmt::format("round {} bracket {}: the walk keeps other measures than the exhaustive search",
+                                 context.compatibility().facts().round.value(), bracket.number));
+    return walked;
+}
+
+struct CrossCheckCase {
+    const char* name;
+    bench::simulator::TournamentSpec spec;
+};
+void PrintTo(const CrossCheckCase& c, std::ostream* os) { *os << c.name; }
+
+const CrossCheckCase kCrossChecked[] = {
+    {"Ten_6Rounds", {10, 6, 201, bench::simulator::Scoring::Standard}},
+    {"Eleven_7Rounds_310", {11, 7, 202, bench::simulator::Scoring::ThreeOneZero}},
+    {"Twelve_9Rounds", {12, 9, 203, bench::simulator::Scoring::Standard}},
+    {"Fourteen_6Rounds", {14, 6, 204, bench::simulator::Scoring::Standard}},
+};
+
+class SelectReferenceAgainstSearch : public ::testing::TestWithParam<CrossCheckCase> {};
+
+TEST_P(SelectReferenceAgainstSearch, KeepsTheBestMeasuresInEverySimulatedBracket) {
+    auto pairings = bench::simulator::simulate(GetParam().spec, {select_cross_checked, false, true});
+    ASSERT_TRUE(pairings.ok()) << pairings.error().message();
+}
+INSTANTIATE_TEST_SUITE_P(Tournaments, SelectReferenceAgainstSearch, ::testing::ValuesIn(kCrossChecked),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
