@@ -36,6 +36,9 @@ constexpr std::string_view kUsage =
     "[--scoring 1-0.5-0|3-1-0]\n"
     "       tournament_simulator    (the bench signature's tournaments)\n";
 
+// A Swiss tournament of more rounds than this is no tournament the simulator is meant for.
+constexpr std::uint32_t kMostRounds = 99;
+
 struct Arguments {
     std::optional<std::uint32_t> players;
     std::optional<std::uint32_t> rounds;
@@ -60,10 +63,12 @@ std::optional<std::string> parse(const std::vector<std::string_view>& words, Arg
         const std::string_view value = words[i + 1];
         if (option == "--players") {
             arguments.players = number<std::uint32_t>(value);
-            if (!arguments.players || *arguments.players < 2) return "--players takes a number of at least 2";
+            if (!arguments.players || *arguments.players < 2 || *arguments.players > kMostPlayers)
+                return "--players takes a number from 2 to 9999";
         } else if (option == "--rounds") {
             arguments.rounds = number<std::uint32_t>(value);
-            if (!arguments.rounds || *arguments.rounds < 1) return "--rounds takes a number of at least 1";
+            if (!arguments.rounds || *arguments.rounds < 1 || *arguments.rounds > kMostRounds)
+                return "--rounds takes a number from 1 to 99";
         } else if (option == "--seed") {
             arguments.seed = number<std::uint64_t>(value);
             if (!arguments.seed) return "--seed takes an unsigned number";

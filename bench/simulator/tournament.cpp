@@ -72,7 +72,8 @@ std::string_view name(Scoring scoring) {
 }
 
 Tournament::Tournament(const TournamentSpec& spec) : spec_(spec), random_(spec.seed) {
-    if (spec.players < 2 || spec.rounds < 1) throw Defect("a tournament has two players and a round");
+    if (spec.players < 2 || spec.players > kMostPlayers || spec.rounds < 1)
+        throw Defect("a tournament has two to 9999 players and a round");
     auto set = [this](ParameterId parameter, ParameterValue value, ValueSource source) {
         if (!configuration_.insert(parameter, ScopeKey::tournament(), std::move(value), source).ok())
             throw Defect("each parameter is configured once");
@@ -191,7 +192,7 @@ quorvane_core::Result<void, SimulationError> Tournament::record(const RoundPlan&
 
     auto recorded_round = RoundRecord<ChessColour>::make(round_number(round), Provenance::Generated);
     for (const auto& board : pairing.boards) {
-        const ChessPairing game{cant_fail(quorvane_core::domain::ids::EncounterId::make(round * 1000ull + board.board),
+        const ChessPairing game{cant_fail(quorvane_core::domain::ids::EncounterId::make(round * 10000ull + board.board),
                                           "a positive encounter identifier"),
                                 board.white, board.black};
         if (chance(kForfeit)) {

@@ -43,6 +43,9 @@ enum class Scoring : std::uint8_t { Standard, ThreeOneZero };
 /// "1-0.5-0" or "3-1-0", as the command line names them.
 std::string_view name(Scoring scoring);
 
+/// The largest field a tournament holds.
+inline constexpr std::uint32_t kMostPlayers = 9999;
+
 /// What a seeded tournament is made of.
 struct TournamentSpec {
     std::uint32_t players;
@@ -103,7 +106,8 @@ struct RoundPlan {
 class Tournament {
 public:
     /// The field of the spec: ratings, pairing numbers and late entries drawn from its seed, and
-    /// the configuration of its scoring. At least two players and one round.
+    /// the configuration of its scoring. Two to 9999 players (encounter identifiers number each
+    /// round's boards from round · 10000) and at least one round.
     explicit Tournament(const TournamentSpec& spec);
 
     const TournamentSpec& spec() const { return spec_; }
