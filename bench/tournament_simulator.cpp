@@ -110,7 +110,8 @@ int play_one(const TournamentSpec& spec, BracketSelector selector, bool referenc
         total += figures.time;
         // Under the rule-order walk every bracket is walked: nothing falls back.
         const std::string fell_back = reference ? "-" : counted(figures.walked_brackets);
-        fmt::print("round {} boards {} bye {} brackets {} candidates {} fell_back {} time_ms {:.3f} peak_mib {:.1f}{}\n",
+        fmt::print("round {} boards {} bye {} brackets {} candidates {} fell_back {} time_ms {:.3f} "
+                   "peak_mib {:.1f}{}\n",
                    figures.round, figures.boards, figures.bye ? "yes" : "no", counted(figures.brackets),
                    counted(figures.candidates), fell_back, milliseconds(figures.time), figures.peak_kib / 1024.0,
                    figures.relaxed ? " relaxed" : "");

@@ -94,20 +94,21 @@ std::string status_text(const PairingStatus& status) {
 }
 
 /// The round paired again outside the scheduling engine, through an execution over the counting
-/// sink, into `figures`; SIM_REPLAY_DIFFERS unless it gives the same pairing.
+/// sink, into `figures`; SIM_REPLAY_DIFFERS unless it gives the same pairing, SIM_SCHEDULING_FAILED
+/// with the engine's internal defect.
 quorvane_core::Result<void, SimulationError> count_round(const FideDutchSystem& system, const ChessSnapshot& snapshot,
                                                          const RoundPairing& paired, RoundFigures& figures) {
     CountingTrace sink;
     quorvane_core::procedures::pipeline::Execution execution(simulation_policy(), snapshot.configuration(), sink,
                                                              paired.round);
-    bool same = false;
+    // Outside the scheduling engine nothing turns the engine's internal defect into an error.
     try {
         auto replay = system.pair_round(snapshot, paired.round, execution);
-        same = replay.ok() && replay.value() == paired;
-    } catch (const quorvane_core::Defect&) {
-        same = false;
+        if (!replay.ok() || replay.value() != paired)
+            return quorvane_core::fail(SimulationError(ReplayDiffers{figures.round}));
+    } catch (const quorvane_core::Defect& defect) {
+        return quorvane_core::fail(SimulationError(SchedulingFailed{figures.round, defect.what()}));
     }
-    if (!same) return quorvane_core::fail(SimulationError(ReplayDiffers{figures.round}));
     figures.brackets = sink.brackets;
     figures.candidates = sink.candidates;
     figures.walked_brackets = sink.walked.size();
@@ -147,8 +148,8 @@ quorvane_core::Result<Pairings, SimulationError> simulate(const TournamentSpec& 
         if (options.count) TRY(count_round(system, snapshot, pairing, figures));
         figures.peak_kib = peak_kib();
         if (options.check) {
-            static const std::vector<Departure> kNone;
-            TRY(check_round(tournament, plan, pairing, relaxed ? relaxed->relaxation.departures() : kNone));
+            const std::vector<Departure> none;
+            TRY(check_round(tournament, plan, pairing, relaxed ? relaxed->relaxation.departures() : none));
         }
         if (on_round) on_round(figures);
 

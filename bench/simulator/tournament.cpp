@@ -122,7 +122,8 @@ Tournament::Tournament(const TournamentSpec& spec) : spec_(spec), random_(spec.s
     // Pairing numbers by rating, highest first; equal ratings by identifier.
     std::vector<Player*> ranked;
     for (Player& player : players_) ranked.push_back(&player);
-    std::stable_sort(ranked.begin(), ranked.end(), [](const Player* a, const Player* b) { return a->rating > b->rating; });
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const Player* a, const Player* b) { return a->rating > b->rating; });
     for (std::size_t i = 0; i < ranked.size(); ++i) ranked[i]->pairing_number = static_cast<std::uint32_t>(i + 1);
 }
 
@@ -228,7 +229,8 @@ quorvane_core::Result<void, SimulationError> Tournament::record(const RoundPlan&
     }
 
     auto participation = [&](ParticipantId participant, ParticipationKind kind, Points award) {
-        recorded_round = std::move(recorded_round).participation(ParticipationRecord{participant, std::move(kind), award});
+        recorded_round =
+            std::move(recorded_round).participation(ParticipationRecord{participant, std::move(kind), award});
         unplayed(participant, award);
     };
     if (pairing.bye) {

@@ -31,8 +31,8 @@ struct Board {
 RoundPairing pairing(std::uint32_t round, const std::vector<Board>& boards, std::optional<std::uint64_t> bye = {}) {
     RoundPairing paired{{}, std::nullopt, RoundNumber::make(round).value(), std::nullopt};
     for (const Board& board : boards)
-        paired.boards.push_back(
-            RoundBoard{id(board.white), id(board.black), static_cast<std::uint32_t>(paired.boards.size() + 1), board.rule});
+        paired.boards.push_back(RoundBoard{id(board.white), id(board.black),
+                                           static_cast<std::uint32_t>(paired.boards.size() + 1), board.rule});
     if (bye) paired.bye = PabAward{id(*bye), Points::integer(1)};
     return paired;
 }
@@ -71,9 +71,9 @@ Departure departure(DepartureKind kind, std::vector<std::uint64_t> participants)
     std::vector<ParticipantId> ids;
     for (auto p : participants) ids.push_back(id(p));
     using namespace quorvane_core::procedures::relaxation;
-    const DepartureDetail detail = kind == DepartureKind::RepeatedGame    ? DepartureDetail(RepeatedGame{})
-                                   : kind == DepartureKind::IneligibleBye ? DepartureDetail(IneligibleBye{})
-                                                                          : DepartureDetail(ColourConflict{{}, {}, ChessColour::White});
+    DepartureDetail detail = ColourConflict{{}, {}, ChessColour::White};
+    if (kind == DepartureKind::RepeatedGame) detail = RepeatedGame{};
+    if (kind == DepartureKind::IneligibleBye) detail = IneligibleBye{};
     return Departure::with_rule(RoundNumber::make(3).value(), ids, {"C.04.3", "2.1.1"}, detail, 0);
 }
 

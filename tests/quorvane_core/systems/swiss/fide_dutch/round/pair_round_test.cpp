@@ -126,7 +126,8 @@ struct ExpectedBoard {
 
 std::vector<ExpectedBoard> boards_of(const RoundPairing& pairing) {
     std::vector<ExpectedBoard> boards;
-    for (const RoundBoard& board : pairing.boards) boards.push_back({board.white.value(), board.black.value(), board.rule});
+    for (const RoundBoard& board : pairing.boards)
+        boards.push_back({board.white.value(), board.black.value(), board.rule});
     return boards;
 }
 
