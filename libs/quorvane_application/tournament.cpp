@@ -21,7 +21,7 @@ using quorvane_core::arguments::ParticipantArgument;
 using quorvane_core::domain::ids::ParticipantId;
 using quorvane_core::domain::ids::TournamentId;
 using quorvane_core::rules::config::error::ConfigurationError;
-using quorvane_core::rules::config::parameter::ParameterId;
+using quorvane_core::rules::config::parameter::ConfiguredValue;
 using quorvane_core::rules::config::parameter::ScopeKey;
 using quorvane_core::state::snapshot::SnapshotBuilder;
 using quorvane_core::systems::swiss::common::parameters::ScoringPoints;
@@ -102,6 +102,12 @@ DecisionPolicy default_decision_policy() {
     return DecisionPolicy{std::nullopt, TiebreakPolicy::canonical_sha256_v1(),
                           quorvane_core::procedures::policy::MissingParametersPolicy::Reject,
                           quorvane_core::diagnostics::trace::level::TraceLevel::Off};
+}
+
+Round next_round(const Snapshot& snapshot) {
+    auto next = snapshot.next_round();
+    // Past the largest round number the last one stands.
+    return next.ok() ? next.value() : snapshot.rounds().back().round();
 }
 
 Result<Ruleset, ApplicationError> Ruleset::of(std::string_view identifier) {
@@ -276,11 +282,7 @@ std::uint32_t Tournament::number_of_rounds() const {
     return static_cast<std::uint32_t>(integer->value);
 }
 
-Round Tournament::next_round() const {
-    auto next = snapshot_.next_round();
-    // Past the largest round number the last one stands.
-    return next.ok() ? next.value() : snapshot_.rounds().back().round();
-}
+Round Tournament::next_round() const { return tournament::next_round(snapshot_); }
 
 std::vector<PlayerInfo> Tournament::players() const {
     std::vector<PlayerInfo> list;
@@ -301,6 +303,18 @@ PlayerInfo Tournament::player_info(const Enrolment& enrolment) const {
                       enrolment.pairing_number, enrolment.entry_round, enrolment.withdrawal_round};
 }
 
+std::optional<Tournament::GamePlace> Tournament::locate(GameId game) const {
+    const auto& rounds = snapshot_.rounds();
+    for (std::size_t round = 0; round < rounds.size(); ++round) {
+        // A snapshot keeps the encounters of a round sorted by identifier.
+        const auto& encounters = rounds[round].encounters();
+        auto found = std::ranges::lower_bound(encounters, game, {}, &Encounter::id);
+        if (found != encounters.end() && found->id() == game)
+            return GamePlace{round, static_cast<std::size_t>(found - encounters.begin())};
+    }
+    return std::nullopt;
+}
+
 std::vector<Game> Tournament::games(Round round) const {
     const auto& rounds = snapshot_.rounds();
     // The record of round n is the n-th.
@@ -319,6 +333,19 @@ Result<ChessScoring, ApplicationError> Tournament::scoring() const {
     // with loss points above zero a forfeited side gets zero rather than every forfeit being
     // impossible to record.
     return ChessScoring{points.win, points.draw, points.loss, std::min(points.loss, Points::zero())};
+}
+
+Result<Points, ApplicationError> Tournament::points_parameter(ParameterId parameter) const {
+    namespace swiss_error = quorvane_core::systems::swiss::common::error;
+    SwissAccess access(schema(), snapshot_.configuration());
+    auto read = [&]() -> Result<Points, swiss_error::SwissError> {
+        std::optional<ConfiguredValue> value = TRY(access.get_at(parameter, ScopeKey::tournament()));
+        if (!value) return fail(swiss_error::MissingParameter{parameter});
+        std::optional<Points> points = value->value.as_points();
+        if (!points) return fail(swiss_error::ParameterType{parameter});
+        return *points;
+    };
+    return TRY(read());
 }
 
 Result<void, ApplicationError> Tournament::check_future_round(Round round) const {
@@ -347,10 +374,38 @@ void Tournament::commit(Snapshot snapshot) {
     snapshot_ = std::move(snapshot);
 }
 
+void Tournament::put_details(PlayerId player, PlayerDetails details) {
+    players_.insert_or_assign(player, std::move(details));
+}
+
+void Tournament::insert_announcement(Announcement announcement) {
+    AnnouncementKey key{announcement.round, announcement.player};
+    if (!announcements_.try_emplace(key, std::move(announcement)).second)
+        throw quorvane_core::Defect("an announcement was stored over another for the same round and player");
+}
+
+bool Tournament::remove_announcement(Round round, PlayerId player) { return announcements_.erase({round, player}) != 0; }
+
+void Tournament::remove_announcements_of(PlayerId player) {
+    std::erase_if(announcements_, [&](const auto& entry) { return entry.first.second == player; });
+}
+
+void Tournament::remove_announcements_in(Round round) {
+    auto [first, last] = commands::attendance::announcement::of_round(announcements_, round);
+    announcements_.erase(first, last);
+}
+
+void Tournament::set_pairing_record(Round round, MissingResultsFacts facts) {
+    pairing_records_.insert_or_assign(round, std::move(facts));
+}
+
+void Tournament::add_renumbering(RenumberingRecord record) { starting_list_.renumberings.push_back(std::move(record)); }
+
 bool Tournament::operator==(const Tournament& other) const {
     return schema_ == other.schema_ && snapshot_ == other.snapshot_ && info_ == other.info_ &&
-           players_ == other.players_ && decision_policy_ == other.decision_policy_ &&
-           identity_ == other.identity_ && saved_by_ == other.saved_by_;
+           players_ == other.players_ && announcements_ == other.announcements_ &&
+           decision_policy_ == other.decision_policy_ && pairing_records_ == other.pairing_records_ &&
+           identity_ == other.identity_ && saved_by_ == other.saved_by_ && starting_list_ == other.starting_list_;
 }
 
 const Enrolment* Tournament::enrolment(std::uint64_t participant) const {

@@ -16,8 +16,11 @@
 #include <variant>
 #include <vector>
 
+#include "quorvane_application/commands/attendance/announcement.hpp"
 #include "quorvane_application/document.hpp"
 #include "quorvane_application/errors.hpp"
+#include "quorvane_application/missing_results/facts.hpp"
+#include "quorvane_application/starting_list/settings.hpp"
 #include "quorvane_application/types.hpp"
 #include "quorvane_core/base/arguments.hpp"
 #include "quorvane_core/chess/colour.hpp"
@@ -34,15 +37,23 @@
 
 namespace quorvane_application::tournament {
 
+using commands::attendance::announcement::Announcement;
+using commands::attendance::announcement::AnnouncementKey;
+using commands::attendance::announcement::Announcements;
 using errors::ApplicationError;
+using missing_results::facts::MissingResultsFacts;
 using quorvane_core::Result;
 using quorvane_core::chess::colour::ChessColour;
 using quorvane_core::chess::result::ChessScoring;
 using quorvane_core::procedures::policy::DecisionPolicy;
 using quorvane_core::rules::config::configuration::TournamentConfiguration;
+using quorvane_core::rules::config::parameter::ParameterId;
 using quorvane_core::rules::config::parameter::ParameterValue;
 using quorvane_core::rules::config::parameter::ValueSource;
 using quorvane_core::state::snapshot::Enrolment;
+using starting_list::order::OrderSpecification;
+using starting_list::settings::RenumberingRecord;
+using starting_list::settings::StartingListSettings;
 using types::GameId;
 using types::Outcome;
 using types::Player;
@@ -62,6 +73,10 @@ using Schema = quorvane_core::rules::config::schema::ConfigurationSchema<
 /// The decision policy a new tournament starts with: no relaxation, the canonical SHA-256
 /// tie-break in version 1, a missing configuration value stops the round, no trace.
 DecisionPolicy default_decision_policy();
+
+/// The round after the snapshot's last recorded one, 1 when none is; the last one itself when
+/// it is already the largest round number.
+Round next_round(const Snapshot& snapshot);
 
 /// The one supported ruleset, "fide:dutch:2026-02-01".
 class Ruleset {
@@ -219,6 +234,12 @@ public:
     const document::TournamentIdentity& identity() const { return identity_; }
     /// The device of the last save; absent in a tournament created or imported since.
     const std::optional<document::DeviceIdentity>& saved_by() const { return saved_by_; }
+    /// The announced absences and requested byes of rounds not yet paired, by round and player.
+    const Announcements& announcements() const { return announcements_; }
+    /// For each round paired by this service, the games of earlier rounds it read as adjourned.
+    const std::map<Round, MissingResultsFacts>& pairing_records() const { return pairing_records_; }
+    /// The order specification and the renumberings made after rounds were paired.
+    const StartingListSettings& starting_list_settings() const { return starting_list_; }
 
     /// "swiss.number_of_rounds" as the configuration gives it, schema default included; 0 when
     /// it has no value, cannot be read, is not an integer or not in 1 to 4294967295.
@@ -230,14 +251,28 @@ public:
     std::vector<PlayerInfo> players() const;
     /// The participant of this identifier, if enrolled.
     std::optional<PlayerInfo> player(PlayerId player) const;
+    /// The enrolment of the participant, found by binary search; null when there is none.
+    const Enrolment* enrolment(std::uint64_t participant) const;
     /// The participant of an enrolment: its kept details (empty when none) and the enrolment.
     PlayerInfo player_info(const Enrolment& enrolment) const;
+    /// Where a game is: the index of its round record and its index among that round's
+    /// encounters.
+    struct GamePlace {
+        std::size_t round;
+        std::size_t encounter;
+    };
+    /// The first encounter with the identifier, round by round; none when no round has it.
+    std::optional<GamePlace> locate(GameId game) const;
     /// The games of the round in the round record's order; empty for a round not recorded.
     std::vector<Game> games(Round round) const;
     /// The points of a win, a draw and a loss, and the forfeit-loss points given to a side that
     /// did not appear: the loss points when they are not positive, else 0. A scoring that
     /// cannot be read gives its SWS_ or CFG_ error.
     Result<ChessScoring, ApplicationError> scoring() const;
+    /// The points of a points parameter at tournament scope, schema default included: its CFG_
+    /// error when it cannot be read, SWS_MISSING_PARAMETER without a value, SWS_PARAMETER_TYPE
+    /// for a value that is not points.
+    Result<Points, ApplicationError> points_parameter(ParameterId parameter) const;
     /// Whether a round may still receive an entry or an announcement: APP_ROUND_ALREADY_PAIRED
     /// before the next round, APP_ROUND_BEYOND_SCHEDULE after the number of rounds (so every
     /// round when that cannot be read).
@@ -249,6 +284,29 @@ public:
 
     void set_info(TournamentInfo info) { info_ = std::move(info); }
     void set_saved_by(std::optional<document::DeviceIdentity> device) { saved_by_ = std::move(device); }
+    /// The order used when no other is given; no pairing number changes.
+    void set_order_specification(OrderSpecification specification) {
+        starting_list_.specification = std::move(specification);
+    }
+
+    // The mutators of the operations; each changes only its field and checks nothing beyond
+    // what it states. An operation calls them after its checks and after `commit`.
+
+    /// Puts the details of a participant in place, replacing any.
+    void put_details(PlayerId player, PlayerDetails details);
+    /// Stores an announcement; one for the same round and player already stored is a defect of
+    /// the caller, which must have refused it.
+    void insert_announcement(Announcement announcement);
+    /// Removes the announcement of the player for the round; false when there is none.
+    bool remove_announcement(Round round, PlayerId player);
+    /// Removes every announcement of the player, whatever its round.
+    void remove_announcements_of(PlayerId player);
+    /// Removes every announcement of the round.
+    void remove_announcements_in(Round round);
+    /// The pairing record of a round, replacing any.
+    void set_pairing_record(Round round, MissingResultsFacts facts);
+    /// Appends a renumbering record.
+    void add_renumbering(RenumberingRecord record);
 
     /// Puts in place a snapshot that `Draft::build` made from this tournament's snapshot: the
     /// step of every change after which its other fields change. A snapshot of another
@@ -263,16 +321,16 @@ private:
     Tournament(Snapshot snapshot, TournamentInfo info, std::map<PlayerId, PlayerDetails> players,
                DecisionPolicy decision_policy, document::TournamentIdentity identity);
 
-    /// The enrolment of the participant, found by binary search.
-    const Enrolment* enrolment(std::uint64_t participant) const;
-
     const Schema* schema_;
     Snapshot snapshot_;
     TournamentInfo info_;
     std::map<PlayerId, PlayerDetails> players_;
+    Announcements announcements_;
     DecisionPolicy decision_policy_;
+    std::map<Round, MissingResultsFacts> pairing_records_;
     document::TournamentIdentity identity_;
     std::optional<document::DeviceIdentity> saved_by_;
+    StartingListSettings starting_list_;
 };
 
 }  // namespace quorvane_application::tournament

@@ -1,5 +1,7 @@
 #include "quorvane_application/tournament_support.hpp"
 
+#include "quorvane_application/commands/attendance.hpp"
+#include "quorvane_application/missing_results.hpp"
 #include "quorvane_core/chess/result.hpp"
 #include "quorvane_core/chess/snapshot.hpp"
 #include "quorvane_core/rules/config/parameter.hpp"
@@ -20,6 +22,7 @@ using quorvane_core::state::snapshot::Provenance;
 using quorvane_core::state::snapshot::SnapshotBuilder;
 using tournament::ChessColour;
 using tournament::RoundRecord;
+namespace parameters = quorvane_core::systems::swiss::common::parameters;
 
 ChessPairing board(std::uint64_t id, std::uint64_t white, std::uint64_t black) {
     return {game(id), player(white), player(black)};
@@ -34,10 +37,53 @@ types::PlayerId player(std::uint64_t id) { return types::PlayerId::make(id).valu
 types::Round round(std::uint32_t number) { return types::Round::make(number).value(); }
 types::GameId game(std::uint64_t id) { return types::GameId::make(id).value(); }
 
+void must(quorvane_core::Result<void, errors::ApplicationError> result) {
+    if (!result.ok()) throw quorvane_core::Defect("the test's operation was refused: " + result.error().message());
+}
+
+Tournament created(TournamentSetup setup) { return must(setup.create()); }
+
+Tournament imported(const Snapshot& snapshot, std::vector<std::pair<types::PlayerId, types::PlayerDetails>> players) {
+    return must(Tournament::import(snapshot, players, tournament::default_decision_policy()));
+}
+
+types::Player rated(std::string surname, std::optional<std::uint32_t> rating) {
+    types::PlayerDetails details = types::PlayerDetails{}.with_surname(std::move(surname));
+    details.international_rating = rating;
+    return types::Player{std::move(details), std::nullopt};
+}
+
+Tournament field(std::uint64_t players, std::uint32_t rounds) {
+    TournamentSetup setup;
+    setup.number_of_rounds(rounds).initial_colour(ChessColour::White);
+    for (std::uint64_t index = 0; index < players; ++index)
+        setup.players.push_back(rated(fmt::format("P{:02}", index + 1), static_cast<std::uint32_t>(2400 - 10 * index)));
+    return created(std::move(setup));
+}
+
+services::pairing::ProposedRound proposal(const Tournament& tournament,
+                                          const std::vector<std::pair<std::uint64_t, std::uint64_t>>& boards,
+                                          std::optional<std::uint64_t> bye) {
+    namespace pairing = services::pairing;
+    types::Round next = tournament.next_round();
+    pairing::Basis basis{commands::attendance::known_absences(tournament, next), {},
+                         missing_results::digest_of(tournament.snapshot())};
+    pairing::ProposedRound proposed{{}, std::move(basis), {}, std::nullopt, next};
+    std::uint32_t board = 0;
+    for (const auto& [white, black] : boards) proposed.boards.push_back({++board, player(white), player(black)});
+    if (bye) proposed.bye = pairing::ProposedBye{player(*bye), must(tournament.points_parameter(parameters::kPabPoints))};
+    return proposed;
+}
+
+void pair_by_hand(Tournament& tournament, const std::vector<std::pair<std::uint64_t, std::uint64_t>>& boards,
+                  std::optional<std::uint64_t> bye) {
+    must(services::pairing::accept_round(tournament, proposal(tournament, boards, bye)));
+}
+
 TournamentConfiguration with_rounds(std::int64_t rounds) {
     TournamentConfiguration configuration;
     configuration
-        .insert(quorvane_core::systems::swiss::common::parameters::kNumberOfRounds, ScopeKey::tournament(),
+        .insert(parameters::kNumberOfRounds, ScopeKey::tournament(),
                 ParameterValue::integer(rounds), ValueSource::TournamentDefined)
         .value();
     return configuration;

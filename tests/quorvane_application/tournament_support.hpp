@@ -3,20 +3,57 @@
 // Tournaments and snapshots the aggregate's tests share.
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "quorvane_application/services/pairing.hpp"
 #include "quorvane_application/tournament.hpp"
+#include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/ruleset.hpp"
 
 namespace quorvane_application::testing_support {
 
 using tournament::Snapshot;
+using tournament::Tournament;
 using tournament::TournamentConfiguration;
+using tournament::TournamentSetup;
+
+/// The value of an operation the test needs to succeed; a refusal ends the test as a defect
+/// that names the error.
+template <class T>
+T must(quorvane_core::Result<T, errors::ApplicationError> result) {
+    if (!result.ok()) throw quorvane_core::Defect("the test's operation was refused: " + result.error().message());
+    return std::move(result).value();
+}
+void must(quorvane_core::Result<void, errors::ApplicationError> result);
+
+Tournament created(TournamentSetup setup);
+Tournament imported(const Snapshot& snapshot, std::vector<std::pair<types::PlayerId, types::PlayerDetails>> players = {});
+
+/// A player with a surname and an optional international rating.
+types::Player rated(std::string surname, std::optional<std::uint32_t> rating);
+
+/// A tournament of `players` players, the first rated 2400 and each next one 10 less, entered in
+/// that order (so identifier, pairing number and rating order agree), with the number of rounds
+/// and White as the initial colour.
+Tournament field(std::uint64_t players, std::uint32_t rounds);
 
 types::Points points(std::int64_t numerator, std::uint64_t denominator = 1);
 types::PlayerId player(std::uint64_t id);
 types::Round round(std::uint32_t number);
 types::GameId game(std::uint64_t id);
+
+/// A proposal of the tournament's next round made by hand: the boards (white, black) in order
+/// and the bye, on the tournament's current facts with nothing read as adjourned.
+services::pairing::ProposedRound proposal(const Tournament& tournament,
+                                          const std::vector<std::pair<std::uint64_t, std::uint64_t>>& boards,
+                                          std::optional<std::uint64_t> bye = std::nullopt);
+
+/// Accepts the proposal of those boards as the next round.
+void pair_by_hand(Tournament& tournament, const std::vector<std::pair<std::uint64_t, std::uint64_t>>& boards,
+                  std::optional<std::uint64_t> bye = std::nullopt);
 
 /// A configuration holding "swiss.number_of_rounds" as tournament defined.
 TournamentConfiguration with_rounds(std::int64_t rounds);

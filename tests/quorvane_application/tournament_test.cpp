@@ -38,18 +38,6 @@ Player numbered(std::string surname, std::optional<std::uint32_t> tpn) {
     return Player{PlayerDetails{}.with_surname(std::move(surname)), tpn};
 }
 
-Tournament created(TournamentSetup setup) {
-    auto made = setup.create();
-    if (!made.ok()) throw quorvane_core::Defect("the test's set-up was refused: " + made.error().message());
-    return std::move(made).value();
-}
-
-Tournament imported(const Snapshot& snapshot, std::vector<std::pair<PlayerId, PlayerDetails>> players = {}) {
-    auto made = Tournament::import(snapshot, players, default_decision_policy());
-    if (!made.ok()) throw quorvane_core::Defect("the test's import was refused: " + made.error().message());
-    return std::move(made).value();
-}
-
 std::optional<ConfiguredValue> stored(const Tournament& tournament, quorvane_core::rules::config::parameter::ParameterId id) {
     return tournament.snapshot().configuration().value(id, ScopeKey::tournament());
 }
