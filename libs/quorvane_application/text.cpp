@@ -115,6 +115,12 @@ std::string_view trim_white_space(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
+bool contains_white_space(std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); ++at)
+        if (white_space_at(text, at) != 0) return true;
+    return false;
+}
+
 std::vector<std::string_view> split_white_space(std::string_view text) {
     std::vector<std::string_view> words;
     std::size_t word_start = 0;

@@ -23,6 +23,9 @@ bool is_white_space(char32_t code_point);
 /// The text without its leading and trailing Unicode white space.
 std::string_view trim_white_space(std::string_view text);
 
+/// Whether some character of the text has the Unicode White_Space property.
+bool contains_white_space(std::string_view text);
+
 /// The words of the text: its parts between runs of Unicode white space, none of them empty.
 std::vector<std::string_view> split_white_space(std::string_view text);
 

@@ -273,6 +273,16 @@ Result<Tournament, ApplicationError> Tournament::import(const Snapshot& snapshot
     return Tournament(std::move(rebuilt), TournamentInfo{}, std::move(details), std::move(decision_policy), identity);
 }
 
+Result<Tournament, ApplicationError> Tournament::import_with_tie_breaks(
+    const Snapshot& snapshot, const std::vector<std::pair<PlayerId, PlayerDetails>>& players,
+    DecisionPolicy decision_policy, std::optional<TieBreakSequence> sequence) {
+    Tournament tournament = TRY(import(snapshot, players, std::move(decision_policy)));
+    if (sequence)
+        tournament.standings_ =
+            std::move(tournament.standings_).with_sequence(std::move(*sequence), SequenceSource::ExternallySupplied);
+    return tournament;
+}
+
 std::uint32_t Tournament::number_of_rounds() const {
     SwissAccess access(schema(), snapshot_.configuration());
     auto read = access.get_at(parameters::kNumberOfRounds, ScopeKey::tournament());
@@ -368,6 +378,46 @@ std::vector<Argument> Tournament::resolve_arguments(const std::vector<Argument>&
     return resolved;
 }
 
+Result<void, ApplicationError> Tournament::set_tie_break_sequence(TieBreakSequence sequence, SequenceSource source) {
+    if (!snapshot_.rounds().empty()) return fail(errors::TieBreaksFixed{});
+    standings_.sequence = standings::settings::SequenceInForce{std::move(sequence), source};
+    return {};
+}
+
+Result<void, ApplicationError> Tournament::clear_tie_break_sequence() {
+    if (!snapshot_.rounds().empty()) return fail(errors::TieBreaksFixed{});
+    standings_.sequence.reset();
+    return {};
+}
+
+Result<void, ApplicationError> Tournament::set_remaining_ties(RemainingTies rule) {
+    if (!snapshot_.rounds().empty()) return fail(errors::TieBreaksFixed{});
+    standings_.remaining_ties = rule;
+    return {};
+}
+
+Result<TieBreakCorrection, ApplicationError> Tournament::correct_tie_breaks(std::optional<TieBreakSequence> sequence,
+                                                                            RemainingTies rule) {
+    if (snapshot_.rounds().empty()) return fail(errors::TieBreaksNotFixed{});
+    std::optional<TieBreakSequence> in_force;
+    if (standings_.sequence) in_force = standings_.sequence->sequence;
+    if (sequence == in_force && rule == standings_.remaining_ties) return fail(errors::TieBreaksUnchanged{});
+    // The correction concerns the standings from the round after the last one paired.
+    const Round last = snapshot_.rounds().back().round();
+    const Round before = last.value() == kLargestNumber ? last : Round::make(last.value() + 1).value();
+    TieBreakCorrection correction{before, std::move(in_force), standings_.remaining_ties, sequence, rule};
+    if (sequence) standings_.sequence = standings::settings::SequenceInForce{std::move(*sequence), SequenceSource::TournamentDefined};
+    else standings_.sequence.reset();
+    standings_.remaining_ties = rule;
+    standings_.corrections.push_back(correction);
+    return correction;
+}
+
+DrawingOfLots Tournament::push_draw(DrawingOfLots drawing) {
+    standings_.drawings_of_lots.push_back(std::move(drawing));
+    return standings_.drawings_of_lots.back();
+}
+
 void Tournament::commit(Snapshot snapshot) {
     if (snapshot.tournament() != snapshot_.tournament() || snapshot.ruleset() != snapshot_.ruleset())
         throw quorvane_core::Defect("a snapshot of another tournament was committed");
@@ -405,7 +455,8 @@ bool Tournament::operator==(const Tournament& other) const {
     return schema_ == other.schema_ && snapshot_ == other.snapshot_ && info_ == other.info_ &&
            players_ == other.players_ && announcements_ == other.announcements_ &&
            decision_policy_ == other.decision_policy_ && pairing_records_ == other.pairing_records_ &&
-           identity_ == other.identity_ && saved_by_ == other.saved_by_ && starting_list_ == other.starting_list_;
+           identity_ == other.identity_ && saved_by_ == other.saved_by_ && starting_list_ == other.starting_list_ &&
+           standings_ == other.standings_;
 }
 
 const Enrolment* Tournament::enrolment(std::uint64_t participant) const {

@@ -21,6 +21,8 @@
 #include "quorvane_application/errors.hpp"
 #include "quorvane_application/missing_results/facts.hpp"
 #include "quorvane_application/starting_list/settings.hpp"
+#include "quorvane_application/standings/descriptor.hpp"
+#include "quorvane_application/standings/settings.hpp"
 #include "quorvane_application/types.hpp"
 #include "quorvane_core/base/arguments.hpp"
 #include "quorvane_core/chess/colour.hpp"
@@ -63,6 +65,12 @@ using types::PlayerInfo;
 using types::Points;
 using types::Round;
 using types::TournamentInfo;
+using standings::descriptor::TieBreakSequence;
+using standings::settings::DrawingOfLots;
+using standings::settings::RemainingTies;
+using standings::settings::SequenceSource;
+using standings::settings::StandingsSettings;
+using standings::settings::TieBreakCorrection;
 
 using Snapshot = quorvane_core::state::snapshot::TournamentSnapshot<ChessColour>;
 using RoundRecord = quorvane_core::state::snapshot::RoundRecord<ChessColour>;
@@ -223,6 +231,12 @@ public:
     static Result<Tournament, ApplicationError> import(const Snapshot& snapshot,
                                                        const std::vector<std::pair<PlayerId, PlayerDetails>>& players,
                                                        DecisionPolicy decision_policy);
+    /// `import`, then, when a sequence is given, that tie-break sequence as externally supplied:
+    /// the entry of a TRF file, whose tie-breaks travel with it. A failed import drops the
+    /// sequence.
+    static Result<Tournament, ApplicationError> import_with_tie_breaks(
+        const Snapshot& snapshot, const std::vector<std::pair<PlayerId, PlayerDetails>>& players,
+        DecisionPolicy decision_policy, std::optional<TieBreakSequence> sequence);
 
     /// The ruleset's schema; every parameter read goes through it, so its defaults apply.
     const Schema& schema() const { return *schema_; }
@@ -240,6 +254,9 @@ public:
     const std::map<Round, MissingResultsFacts>& pairing_records() const { return pairing_records_; }
     /// The order specification and the renumberings made after rounds were paired.
     const StartingListSettings& starting_list_settings() const { return starting_list_; }
+    /// The tie-break sequence, the rule for remaining ties, the unrated rating, the corrections
+    /// and the drawings of lots.
+    const StandingsSettings& standings_settings() const { return standings_; }
 
     /// "swiss.number_of_rounds" as the configuration gives it, schema default included; 0 when
     /// it has no value, cannot be read, is not an integer or not in 1 to 4294967295.
@@ -308,6 +325,28 @@ public:
     /// Appends a renumbering record.
     void add_renumbering(RenumberingRecord record);
 
+    // The tie-break settings are set freely until the first round is paired; from then on they
+    // change only by a recorded correction (APP_TIEBREAKS_FIXED). A refusal changes nothing.
+
+    /// Replaces the sequence in force, with the source it came from.
+    Result<void, ApplicationError> set_tie_break_sequence(TieBreakSequence sequence, SequenceSource source);
+    /// Leaves no sequence in force.
+    Result<void, ApplicationError> clear_tie_break_sequence();
+    /// Sets the rule for participants tied after every tie-break.
+    Result<void, ApplicationError> set_remaining_ties(RemainingTies rule);
+    /// Changes the tie-break settings after play began and records what was replaced, from the
+    /// round after the last one paired on; the sequence then counts as tournament defined.
+    /// APP_TIEBREAKS_NOT_FIXED before any pairing, APP_TIEBREAKS_UNCHANGED when the sequence
+    /// (its descriptors; the source is not compared) and the rule equal those in force.
+    Result<TieBreakCorrection, ApplicationError> correct_tie_breaks(std::optional<TieBreakSequence> sequence,
+                                                                    RemainingTies rule);
+    /// The rating assumed for unrated participants; it may change at any time and is not
+    /// recorded by corrections.
+    void set_unrated_rating(std::optional<std::uint32_t> rating) { standings_.unrated_rating = rating; }
+    /// Appends a drawing of lots as it is; the operations that draw or record lots check it
+    /// against the standings first.
+    DrawingOfLots push_draw(DrawingOfLots drawing);
+
     /// Puts in place a snapshot that `Draft::build` made from this tournament's snapshot: the
     /// step of every change after which its other fields change. A snapshot of another
     /// tournament or ruleset is a defect of the caller.
@@ -331,6 +370,7 @@ private:
     document::TournamentIdentity identity_;
     std::optional<document::DeviceIdentity> saved_by_;
     StartingListSettings starting_list_;
+    StandingsSettings standings_;
 };
 
 }  // namespace quorvane_application::tournament

@@ -41,6 +41,10 @@ TEST(WhiteSpace, TrimsAndSplitsAtUnicodeWhiteSpace) {
     EXPECT_EQ(split_white_space(" Anna\xc2\xa0 Maria\tvan Dijk "),
               (std::vector<std::string_view>{"Anna", "Maria", "van", "Dijk"}));
     EXPECT_TRUE(split_white_space("   ").empty());
+    EXPECT_TRUE(contains_white_space("Club\xe3\x80\x80" "A"));
+    EXPECT_TRUE(contains_white_space("a\vb"));
+    // The lead byte of "é" (U+00E9) is 0xc3; neither of its bytes starts a white space character.
+    EXPECT_FALSE(contains_white_space("Club/é:1"));
 }
 
 TEST(Hex, WritesLowerCaseAndReadsOnlyWhatTheReaderAccepts) {
