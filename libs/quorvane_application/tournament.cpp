@@ -341,6 +341,18 @@ std::vector<Argument> Tournament::resolve_arguments(const std::vector<Argument>&
     return resolved;
 }
 
+Result<void, ApplicationError> Tournament::set_round_date(Round round,
+                                                          std::optional<rating_report::inputs::CalendarDate> date) {
+    std::uint32_t rounds = number_of_rounds();
+    if (round.value() > rounds) return fail(errors::RoundBeyondSchedule{round, rounds});
+    report_inputs_ = report_inputs_.with_round_date(round.value(), date);
+    return {};
+}
+
+void Tournament::set_time_control_code(std::optional<rating_report::inputs::TimeControlCode> code) {
+    report_inputs_ = report_inputs_.with_time_control_code(std::move(code));
+}
+
 void Tournament::commit(Snapshot snapshot) {
     if (snapshot.tournament() != snapshot_.tournament() || snapshot.ruleset() != snapshot_.ruleset())
         throw quorvane_core::Defect("a snapshot of another tournament was committed");
@@ -350,7 +362,7 @@ void Tournament::commit(Snapshot snapshot) {
 bool Tournament::operator==(const Tournament& other) const {
     return schema_ == other.schema_ && snapshot_ == other.snapshot_ && info_ == other.info_ &&
            players_ == other.players_ && decision_policy_ == other.decision_policy_ &&
-           identity_ == other.identity_ && saved_by_ == other.saved_by_;
+           identity_ == other.identity_ && saved_by_ == other.saved_by_ && report_inputs_ == other.report_inputs_;
 }
 
 const Enrolment* Tournament::enrolment(std::uint64_t participant) const {

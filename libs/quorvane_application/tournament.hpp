@@ -18,6 +18,7 @@
 
 #include "quorvane_application/document.hpp"
 #include "quorvane_application/errors.hpp"
+#include "quorvane_application/rating_report/inputs.hpp"
 #include "quorvane_application/types.hpp"
 #include "quorvane_core/base/arguments.hpp"
 #include "quorvane_core/chess/colour.hpp"
@@ -219,6 +220,8 @@ public:
     const document::TournamentIdentity& identity() const { return identity_; }
     /// The device of the last save; absent in a tournament created or imported since.
     const std::optional<document::DeviceIdentity>& saved_by() const { return saved_by_; }
+    /// The round dates, time control code and rating list of the rating report.
+    const rating_report::inputs::ReportInputs& report_inputs() const { return report_inputs_; }
 
     /// "swiss.number_of_rounds" as the configuration gives it, schema default included; 0 when
     /// it has no value, cannot be read, is not an integer or not in 1 to 4294967295.
@@ -249,6 +252,12 @@ public:
 
     void set_info(TournamentInfo info) { info_ = std::move(info); }
     void set_saved_by(std::optional<document::DeviceIdentity> device) { saved_by_ = std::move(device); }
+    /// Sets or, for none, clears the date of a round up to the number of rounds, paired or not;
+    /// APP_ROUND_BEYOND_SCHEDULE after it (so for every round when the number of rounds cannot
+    /// be read), and nothing changes.
+    Result<void, ApplicationError> set_round_date(Round round, std::optional<rating_report::inputs::CalendarDate> date);
+    /// Replaces the time control code; none clears it.
+    void set_time_control_code(std::optional<rating_report::inputs::TimeControlCode> code);
 
     /// Puts in place a snapshot that `Draft::build` made from this tournament's snapshot: the
     /// step of every change after which its other fields change. A snapshot of another
@@ -273,6 +282,7 @@ private:
     DecisionPolicy decision_policy_;
     document::TournamentIdentity identity_;
     std::optional<document::DeviceIdentity> saved_by_;
+    rating_report::inputs::ReportInputs report_inputs_;
 };
 
 }  // namespace quorvane_application::tournament
