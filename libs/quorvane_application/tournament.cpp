@@ -418,6 +418,18 @@ DrawingOfLots Tournament::push_draw(DrawingOfLots drawing) {
     return standings_.drawings_of_lots.back();
 }
 
+Result<void, ApplicationError> Tournament::set_round_date(Round round,
+                                                          std::optional<rating_report::inputs::CalendarDate> date) {
+    std::uint32_t rounds = number_of_rounds();
+    if (round.value() > rounds) return fail(errors::RoundBeyondSchedule{round, rounds});
+    report_inputs_ = report_inputs_.with_round_date(round.value(), date);
+    return {};
+}
+
+void Tournament::set_time_control_code(std::optional<rating_report::inputs::TimeControlCode> code) {
+    report_inputs_ = report_inputs_.with_time_control_code(std::move(code));
+}
+
 void Tournament::commit(Snapshot snapshot) {
     if (snapshot.tournament() != snapshot_.tournament() || snapshot.ruleset() != snapshot_.ruleset())
         throw quorvane_core::Defect("a snapshot of another tournament was committed");
@@ -456,7 +468,7 @@ bool Tournament::operator==(const Tournament& other) const {
            players_ == other.players_ && announcements_ == other.announcements_ &&
            decision_policy_ == other.decision_policy_ && pairing_records_ == other.pairing_records_ &&
            identity_ == other.identity_ && saved_by_ == other.saved_by_ && starting_list_ == other.starting_list_ &&
-           standings_ == other.standings_;
+           standings_ == other.standings_ && report_inputs_ == other.report_inputs_;
 }
 
 const Enrolment* Tournament::enrolment(std::uint64_t participant) const {

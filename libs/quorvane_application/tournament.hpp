@@ -23,6 +23,7 @@
 #include "quorvane_application/starting_list/settings.hpp"
 #include "quorvane_application/standings/descriptor.hpp"
 #include "quorvane_application/standings/settings.hpp"
+#include "quorvane_application/rating_report/inputs.hpp"
 #include "quorvane_application/types.hpp"
 #include "quorvane_core/base/arguments.hpp"
 #include "quorvane_core/chess/colour.hpp"
@@ -257,6 +258,8 @@ public:
     /// The tie-break sequence, the rule for remaining ties, the unrated rating, the corrections
     /// and the drawings of lots.
     const StandingsSettings& standings_settings() const { return standings_; }
+    /// The round dates, time control code and rating list of the rating report.
+    const rating_report::inputs::ReportInputs& report_inputs() const { return report_inputs_; }
 
     /// "swiss.number_of_rounds" as the configuration gives it, schema default included; 0 when
     /// it has no value, cannot be read, is not an integer or not in 1 to 4294967295.
@@ -346,6 +349,12 @@ public:
     /// Appends a drawing of lots as it is; the operations that draw or record lots check it
     /// against the standings first.
     DrawingOfLots push_draw(DrawingOfLots drawing);
+    /// Sets or, for none, clears the date of a round up to the number of rounds, paired or not;
+    /// APP_ROUND_BEYOND_SCHEDULE after it (so for every round when the number of rounds cannot
+    /// be read), and nothing changes.
+    Result<void, ApplicationError> set_round_date(Round round, std::optional<rating_report::inputs::CalendarDate> date);
+    /// Replaces the time control code; none clears it.
+    void set_time_control_code(std::optional<rating_report::inputs::TimeControlCode> code);
 
     /// Puts in place a snapshot that `Draft::build` made from this tournament's snapshot: the
     /// step of every change after which its other fields change. A snapshot of another
@@ -371,6 +380,7 @@ private:
     std::optional<document::DeviceIdentity> saved_by_;
     StartingListSettings starting_list_;
     StandingsSettings standings_;
+    rating_report::inputs::ReportInputs report_inputs_;
 };
 
 }  // namespace quorvane_application::tournament
