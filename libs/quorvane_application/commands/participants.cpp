@@ -51,9 +51,14 @@ Result<std::vector<PlayerId>, ApplicationError> enter_all(Tournament& tournament
         draft.enrolments.push_back({player, Tpn::make(number).value(), entry, std::nullopt});
         added.push_back(player);
     }
+    // One record copied for every entrant (its kind holds no code), rather than a kind built per
+    // entrant and moved from.
+    ParticipationRecord absent{PlayerId::make(1).value(), ParticipationKind::not_yet_entered(), missed};
     for (tournament::RoundRecord& round : draft.rounds)
-        for (PlayerId player : added)
-            round = std::move(round).participation(ParticipationRecord{player, ParticipationKind::not_yet_entered(), missed});
+        for (PlayerId player : added) {
+            absent.participant = player;
+            round = std::move(round).participation(absent);
+        }
     tournament.commit(TRY(std::move(draft).build()));
     for (std::size_t index = 0; index < added.size(); ++index)
         tournament.put_details(added[index], std::move(entrants[index].details));
