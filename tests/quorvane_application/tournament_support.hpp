@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "quorvane_application/random/source.hpp"
 #include "quorvane_application/tournament.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/ruleset.hpp"
 
@@ -17,6 +18,17 @@ types::Points points(std::int64_t numerator, std::uint64_t denominator = 1);
 types::PlayerId player(std::uint64_t id);
 types::Round round(std::uint32_t number);
 types::GameId game(std::uint64_t id);
+
+/// A source that answers with its list, counting its bounds.
+struct FixedSource : random::source::RandomSource {
+    explicit FixedSource(std::vector<std::uint64_t> list = {}) : answers(std::move(list)) {}
+    std::vector<std::uint64_t> answers;
+    std::vector<std::uint64_t> bounds;
+    std::uint64_t pick(std::uint64_t bound) override {
+        bounds.push_back(bound);
+        return answers.at(bounds.size() - 1);
+    }
+};
 
 /// A configuration holding "swiss.number_of_rounds" as tournament defined.
 TournamentConfiguration with_rounds(std::int64_t rounds);
