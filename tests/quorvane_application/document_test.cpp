@@ -8,21 +8,13 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "quorvane_application/tournament_support.hpp"
 #include "quorvane_core/base/defect.hpp"
 
 namespace quorvane_application::document {
 namespace {
 
-/// A source that answers with its list, counting its bounds.
-struct FixedSource : random::source::RandomSource {
-    explicit FixedSource(std::vector<std::uint64_t> list = {}) : answers(std::move(list)) {}
-    std::vector<std::uint64_t> answers;
-    std::vector<std::uint64_t> bounds;
-    std::uint64_t pick(std::uint64_t bound) override {
-        bounds.push_back(bound);
-        return answers.at(bounds.size() - 1);
-    }
-};
+using testing_support::FixedSource;
 
 TEST(TournamentIdentity, DrawsSixteenBytesInOrder) {
     FixedSource counting;

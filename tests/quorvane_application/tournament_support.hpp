@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "quorvane_application/services/pairing.hpp"
+#include "quorvane_application/random/source.hpp"
 #include "quorvane_application/tournament.hpp"
 #include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/ruleset.hpp"
@@ -54,6 +55,16 @@ services::pairing::ProposedRound proposal(const Tournament& tournament,
 /// Accepts the proposal of those boards as the next round.
 void pair_by_hand(Tournament& tournament, const std::vector<std::pair<std::uint64_t, std::uint64_t>>& boards,
                   std::optional<std::uint64_t> bye = std::nullopt);
+/// A source that answers with its list, counting its bounds.
+struct FixedSource : random::source::RandomSource {
+    explicit FixedSource(std::vector<std::uint64_t> list = {}) : answers(std::move(list)) {}
+    std::vector<std::uint64_t> answers;
+    std::vector<std::uint64_t> bounds;
+    std::uint64_t pick(std::uint64_t bound) override {
+        bounds.push_back(bound);
+        return answers.at(bounds.size() - 1);
+    }
+};
 
 /// A configuration holding "swiss.number_of_rounds" as tournament defined.
 TournamentConfiguration with_rounds(std::int64_t rounds);

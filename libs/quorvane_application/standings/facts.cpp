@@ -49,8 +49,7 @@ Result<StandingsFacts, ApplicationError> StandingsFacts::make(std::optional<std:
 
 Result<void, ApplicationError> StandingsFacts::player(PlayerId id, Tpn tpn, std::optional<std::uint32_t> rating) {
     if (players_.contains(id)) return fail(problem(FactsProblem::DuplicatePlayer, id));
-    for (const auto& [other, fact] : players_)
-        if (fact.tpn == tpn) return fail(problem(FactsProblem::DuplicateTpn, id));
+    if (!pairing_numbers_.insert(tpn).second) return fail(problem(FactsProblem::DuplicateTpn, id));
     players_.emplace(id, PlayerFact{tpn, rating});
     return {};
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -134,6 +135,7 @@ private:
     std::optional<std::uint32_t> unrated_rating_;
     ScoringPoints scoring_;
     std::map<PlayerId, PlayerFact> players_;
+    std::set<Tpn> pairing_numbers_;  // of the players, for the duplicate check
     std::map<std::pair<Round, PlayerId>, Raw> records_;
 };
 

@@ -41,9 +41,11 @@ T made(quorvane_core::Result<T, E> result) {
 
 }  // namespace
 
-Points pts(std::int64_t numerator, std::uint64_t denominator) { return Points::make(numerator, denominator).value(); }
-PlayerId id(std::uint64_t value) { return PlayerId::make(value).value(); }
-Round rd(std::uint32_t value) { return Round::make(value).value(); }
+Points pts(std::int64_t numerator, std::uint64_t denominator) {
+    return testing_support::points(numerator, denominator);
+}
+PlayerId id(std::uint64_t value) { return testing_support::player(value); }
+Round rd(std::uint32_t value) { return testing_support::round(value); }
 
 facts::ScoringPoints standard_scoring() { return {pts(1), pts(1, 2), pts(0)}; }
 

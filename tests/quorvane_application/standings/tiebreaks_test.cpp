@@ -300,6 +300,11 @@ TEST(DirectEncounter, MissingGamesSingleOutOnlyTheCertainLeader) {
     EXPECT_EQ(encounter(one.view(1), {1, 2, 3}), (Groups{{id(1), id(2), id(3)}}));
     EXPECT_EQ(encounter(one.view(1), {2, 3}), (Groups{{id(2), id(3)}}));
 
+    // Round 2: 2 beat 3 instead. 1's worst (1) only equals 2's best (1, all met): still tied.
+    FactsBuilder level;
+    level.players(3).game(1, 1, 2, "1-0").pab(1, 3).game(2, 2, 3, "1-0").pab(2, 1);
+    EXPECT_EQ(encounter(level.view(2), {1, 2, 3}), (Groups{{id(1), id(2), id(3)}}));
+
     // Round 2: 1 also beat 3. 1 has met everybody (2 points); 2 and 3 can reach 1 at most.
     FactsBuilder two;
     two.players(3).game(1, 1, 2, "1-0").pab(1, 3).game(2, 3, 1, "0-1").pab(2, 2);
