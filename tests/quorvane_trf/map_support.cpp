@@ -1,5 +1,8 @@
 #include "quorvane_trf/map_support.hpp"
 
+#include <fstream>
+#include <iterator>
+
 #include <fmt/format.h>
 
 #include "quorvane_core/base/defect.hpp"
@@ -24,6 +27,12 @@ std::string player_line(std::uint32_t rank, std::vector<std::string_view> blocks
 
 std::string record_line(std::string_view code, std::size_t column, std::string_view text) {
     return line_with({{1, code}, {column, text}});
+}
+
+std::string fixture(std::string_view name) {
+    std::ifstream in(std::string(QUORVANE_TRF_FIXTURES) + "/" + std::string(name), std::ios::binary);
+    if (!in) throw quorvane_core::Defect("the test's fixture cannot be read: " + std::string(name));
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 record::TrfFile file_of(const std::vector<std::string>& lines) {

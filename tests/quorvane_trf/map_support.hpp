@@ -20,6 +20,9 @@ std::string player_line(std::uint32_t rank, std::vector<std::string_view> blocks
 /// A line of a record whose text puts `text` at the given column, blanks before it.
 std::string record_line(std::string_view code, std::size_t column, std::string_view text);
 
+/// The bytes of a file of tests/quorvane_trf/fixtures, unchanged.
+std::string fixture(std::string_view name);
+
 /// The records of the lines, joined by line feeds; a line the parser refuses is a defect of
 /// the test.
 record::TrfFile file_of(const std::vector<std::string>& lines);
