@@ -32,6 +32,7 @@ using quorvane_core::rules::config::parameter::ScopeKey;
 using quorvane_core::rules::config::parameter::ValueSource;
 using quorvane_core::state::snapshot::Enrolment;
 using record::OtherRecord;
+using rounds::positive;
 using record::PlayerRecord;
 using record::TournamentRecord;
 namespace map_case = error::map_case;
@@ -217,14 +218,6 @@ Result<std::optional<TimeControlCode>, MapError> time_control_of(const Tournamen
         return fail(map_case::InvalidReportRecord{std::string(text), std::nullopt, "222",
                                                   error::ReportRecordProblem::TimeControl, line});
     return std::optional(std::move(code).value());
-}
-
-/// A number the parser guarantees positive, as the kernel's identifier.
-template <class Id, class Value>
-Id positive(Value value) {
-    auto id = Id::make(value);
-    if (!id.ok()) throw quorvane_core::Defect("a starting rank or round of 0 reached the snapshot");
-    return id.value();
 }
 
 /// The configuration of the file's settings, each value checked by the Swiss schema.

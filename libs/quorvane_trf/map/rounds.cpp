@@ -36,12 +36,7 @@ bool is_bye_code(EntryResult code) {
     return code == EntryResult::H || code == EntryResult::F || code == EntryResult::U || code == EntryResult::Z;
 }
 
-/// A starting rank as the kernel's participant; the parser never gives 0.
-ParticipantId participant(std::uint32_t rank) {
-    auto id = ParticipantId::make(rank);
-    if (!id.ok()) throw quorvane_core::Defect("a starting rank of 0 reached the round step");
-    return id.value();
-}
+ParticipantId participant(std::uint32_t rank) { return positive<ParticipantId>(rank); }
 
 /// A block without an opponent, checked: a colour or a game result needs an opponent.
 Result<void, MapError> check_without_opponent(const RoundBlock& block, std::uint32_t player, std::uint32_t round) {
@@ -81,9 +76,7 @@ Result<std::optional<ChessPairing::Encounter>, MapError> game_of(const Players& 
         return fail(map_case::PartialResult{player, round});
     if (*block.colour == ChessColour::Black) return std::optional<ChessPairing::Encounter>();
 
-    auto id = EncounterId::make(next_encounter++);
-    if (!id.ok()) throw quorvane_core::Defect("encounter identifiers start at 1");
-    const ChessPairing pairing{id.value(), participant(player), participant(opponent)};
+    const ChessPairing pairing{positive<EncounterId>(next_encounter++), participant(player), participant(opponent)};
     auto rejected = [&](const DomainError& cause) -> MapError {
         return map_case::DomainRejected{player, round, cause};
     };
@@ -121,6 +114,18 @@ std::optional<ByeType> bye_type_of(EntryResult code) {
     }
 }
 
+/// Whether a block of a recorded round says what a 240 record of the type says: no opponent, and
+/// the code F for F, H for H, Z or none for Z.
+bool agrees(const RoundBlock& block, ByeType type) {
+    if (block.opponent) return false;
+    switch (type) {
+        case ByeType::F: return block.result == EntryResult::F;
+        case ByeType::H: return block.result == EntryResult::H;
+        case ByeType::Z: return block.result == EntryResult::Z || block.result == EntryResult::None;
+    }
+    quorvane_core::unreachable("a bye type outside its cases");
+}
+
 }  // namespace
 
 Points TrfScoring::win() const { return w.value_or(Points::integer(1)); }
@@ -133,8 +138,8 @@ std::optional<Result<ParticipantOutcome, DomainError>> outcome_of(EntryResult co
     auto make = [](NominalOutcome nominal, Points points, ResultRealization realization) {
         return std::optional(ParticipantOutcome::make(std::move(nominal), points, std::move(realization)));
     };
-    // A short game (W, D, L) is a game decided without the moves that make it count for
-    // rating, yet it was played: C.04.1 counts it as played for the pairing.
+    // W, D and L are games that were decided at the board but are not rated (a game shorter
+    // than the rating rules ask for); they count as played.
     auto short_game = [] {
         auto code = ResultCode::make("trf:short_game");
         if (!code.ok()) throw quorvane_core::Defect("trf:short_game is a valid result code");
@@ -177,11 +182,7 @@ Result<Rounds, MapError> read_rounds(const Players& players, const TrfScoring& s
     for (std::uint32_t round = 1; round <= blocks; ++round) {
         const bool announced = round > recorded;
         std::optional<RoundRecord> record;
-        if (!announced) {
-            auto number = quorvane_core::domain::round::RoundNumber::make(round);
-            if (!number.ok()) throw quorvane_core::Defect("round numbers start at 1");
-            record = RoundRecord::make(number.value(), provenance);
-        }
+        if (!announced) record = RoundRecord::make(positive<quorvane_core::domain::round::RoundNumber>(round), provenance);
         for (const auto& [rank, player] : players) {
             const RoundBlock& block = block_of(*player, round);
             if (block.opponent) {
@@ -213,11 +214,8 @@ Result<std::vector<FutureBye>, MapError> read_byes(const Players& players, const
             auto found = players.find(rank);
             if (found == players.end()) return fail(map_case::UnknownByePlayer{rank, bye->round});
             if (bye->round <= recorded) {
-                const RoundBlock& block = block_of(*found->second, bye->round);
-                const bool agrees = !block.opponent && bye_type_of(block.result).value_or(ByeType::Z) == bye->type &&
-                                    (bye->type != ByeType::Z || block.result == EntryResult::Z ||
-                                     block.result == EntryResult::None);
-                if (!agrees) return fail(map_case::ByeRecordMismatch{rank, bye->round});
+                if (!agrees(block_of(*found->second, bye->round), bye->type))
+                    return fail(map_case::ByeRecordMismatch{rank, bye->round});
                 continue;
             }
             auto [at, inserted] = future.emplace(std::pair{bye->round, rank}, bye->type);

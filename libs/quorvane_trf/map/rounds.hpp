@@ -19,6 +19,7 @@
 #include <span>
 #include <vector>
 
+#include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/base/result.hpp"
 #include "quorvane_core/chess/colour.hpp"
 #include "quorvane_core/domain/error.hpp"
@@ -41,6 +42,15 @@ using record::ByeType;
 using record::EntryResult;
 using record::PlayerRecord;
 using RoundRecord = quorvane_core::state::snapshot::RoundRecord<ChessColour>;
+
+/// A number the file's reading guarantees positive (a starting rank, a round, a game counted
+/// from 1) as the kernel's identifier of it; 0 here is a defect.
+template <class Id, class Value>
+Id positive(Value value) {
+    auto id = Id::make(value);
+    if (!id.ok()) throw quorvane_core::Defect("a starting rank, round or game of 0 reached the import");
+    return id.value();
+}
 
 /// The largest round a TRF file can name (a 240 record writes the round in three digits). A file
 /// with more round blocks than this is refused before any round is built.
