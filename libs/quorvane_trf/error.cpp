@@ -116,4 +116,244 @@ std::vector<Argument> TextTooLarge::arguments() const {
     return detail::at_arguments(at, {Argument::count("limit", limit)});
 }
 
+
+// ---------------------------------------------------------------------------------------------
+// The mapping errors.
+
+namespace {
+
+constexpr std::array<std::string_view, 17> kReasonKeywords = {
+    "scheduled_opponent_needs_colour", "bye_code_with_opponent", "result_without_game",
+    "colour_without_opponent",         "game_result_without_opponent", "award_differs_from_result_points",
+    "special_nominal_outcome",         "unplayed_game_with_award", "ruleset_defined_realization",
+    "bye_points_match_no_code",        "award_differs_from_bye_points", "ruleset_defined_participation",
+    "not_a_scoring_point_system",      "points_not_writable", "not_a_positive_number",
+    "not_w_or_b",                      "other",
+};
+
+// The phrases, in the order of their keywords above.
+constexpr std::array<std::string_view, 16> kReasonPhrases = {
+    reason::kScheduledOpponentNeedsColour, reason::kByeCodeWithOpponent,     reason::kResultWithoutGame,
+    reason::kColourWithoutOpponent,        reason::kGameResultWithoutOpponent, reason::kAwardDiffersFromResultPoints,
+    reason::kSpecialNominalOutcome,        reason::kUnplayedGameWithAward,   reason::kRulesetDefinedRealization,
+    reason::kByePointsMatchNoCode,         reason::kAwardDiffersFromByePoints, reason::kRulesetDefinedParticipation,
+    reason::kNotAScoringPointSystem,       reason::kPointsNotWritable,       reason::kNotAPositiveNumber,
+    reason::kNotWOrB,
+};
+
+constexpr std::array<std::string_view, 3> kNationalRatingWords = {"rating", "rank", "repeated"};
+constexpr std::array<std::string_view, 3> kNationalRatingPhrases = {
+    "the national rating is not a whole number", "the starting rank is no player's",
+    "the player already has a national rating"};
+constexpr std::array<std::string_view, 3> kTieBreaksWords = {"malformed", "repeated", "both"};
+constexpr std::array<std::string_view, 3> kTieBreaksPhrases = {
+    "the list holds a tie-break code that is not one", "the file has this record twice",
+    "the file has both 202 and 212, which are alternatives"};
+constexpr std::array<std::string_view, 3> kReportRecordWords = {"before_first_date", "date", "time_control"};
+constexpr std::array<std::string_view, 3> kReportRecordPhrases = {
+    "text before the position of the first date", "not a date written YY/MM/DD", "not an encoded time control"};
+
+template <class Problem>
+std::string_view entry(Problem problem, const std::array<std::string_view, 3>& table) {
+    return table.at(static_cast<std::size_t>(problem));
+}
+
+Argument reason_argument(std::string_view phrase) {
+    return Argument::keyword("reason", reason_word(phrase), reason_keywords());
+}
+
+std::vector<Argument> player_round_arguments(std::uint32_t player, std::uint32_t round) {
+    return {Argument::count("player", player), Argument::count("round", round)};
+}
+
+}  // namespace
+
+std::string_view reason_word(std::string_view phrase) {
+    for (std::size_t i = 0; i < kReasonPhrases.size(); ++i)
+        if (kReasonPhrases[i] == phrase) return kReasonKeywords[i];
+    return kReasonKeywords.back();
+}
+
+std::span<const std::string_view> reason_keywords() { return kReasonKeywords; }
+
+namespace map_case {
+
+std::string DuplicateRecord::message() const { return fmt::format("record {} occurs more than once", identifier); }
+std::vector<Argument> DuplicateRecord::arguments() const { return {Argument::text("identifier", identifier)}; }
+
+std::string TeamTournamentUnsupported::message() const {
+    return fmt::format("team tournaments are not supported ({})", detail);
+}
+std::vector<Argument> TeamTournamentUnsupported::arguments() const { return {Argument::text("evidence", detail)}; }
+
+std::string UnsupportedRecord::message() const {
+    return fmt::format("unsupported pairing-relevant data ({})", detail);
+}
+std::vector<Argument> UnsupportedRecord::arguments() const { return {Argument::text("evidence", detail)}; }
+
+std::string UnrecognizedRecord::message() const {
+    return fmt::format(
+        "line {}: record {} is not a record of TRF-2026 (it is not a National Rating Support record of the "
+        "federation that record 172 names)",
+        line, identifier);
+}
+std::vector<Argument> UnrecognizedRecord::arguments() const {
+    return {Argument::count("line", line), Argument::text("identifier", identifier)};
+}
+
+std::string DuplicateStartingRank::message() const {
+    return fmt::format("starting rank {} is used by two players", rank);
+}
+std::vector<Argument> DuplicateStartingRank::arguments() const { return {Argument::count("rank", rank)}; }
+
+std::string UnknownOpponent::message() const {
+    return fmt::format("player {}, round {}: opponent {} is not in the file", player, round, opponent);
+}
+std::vector<Argument> UnknownOpponent::arguments() const {
+    std::vector<Argument> all = player_round_arguments(player, round);
+    all.push_back(Argument::count("opponent", opponent));
+    return all;
+}
+
+std::string UnreciprocatedPairing::message() const {
+    return fmt::format("player {}, round {}: opponent {} does not list this game back", player, round, opponent);
+}
+std::vector<Argument> UnreciprocatedPairing::arguments() const {
+    std::vector<Argument> all = player_round_arguments(player, round);
+    all.push_back(Argument::count("opponent", opponent));
+    return all;
+}
+
+template <class Kind>
+std::string PlayerRoundCase<Kind>::message() const {
+    return fmt::format(fmt::runtime(Kind::kText), fmt::arg("player", player), fmt::arg("round", round));
+}
+template <class Kind>
+std::vector<Argument> PlayerRoundCase<Kind>::arguments() const {
+    return player_round_arguments(player, round);
+}
+template struct PlayerRoundCase<SelfPairingKind>;
+template struct PlayerRoundCase<PartialResultKind>;
+template struct PlayerRoundCase<ByeRecordMismatchKind>;
+template struct PlayerRoundCase<UnknownByePlayerKind>;
+
+std::string InvalidRoundEntry::message() const {
+    return fmt::format("player {}, round {}: {}", player, round, reason);
+}
+std::vector<Argument> InvalidRoundEntry::arguments() const {
+    std::vector<Argument> all = player_round_arguments(player, round);
+    all.push_back(reason_argument(reason));
+    return all;
+}
+
+std::string InvalidByeRound::message() const { return fmt::format("240 record names invalid round {}", round); }
+std::vector<Argument> InvalidByeRound::arguments() const { return {Argument::count("round", round)}; }
+
+std::string DomainRejected::message() const {
+    std::string text = "the core rejected";
+    if (round) text += fmt::format(" round {}", *round);
+    if (player) text += fmt::format(" (player {})", *player);
+    return text + ": " + cause.message();
+}
+std::vector<Argument> DomainRejected::arguments() const {
+    std::vector<Argument> all;
+    if (player) all.push_back(Argument::count("player", *player));
+    if (round) all.push_back(Argument::count("round", *round));
+    all.push_back(Argument::code("cause", cause.code()));
+    return all;
+}
+
+std::string IdentifierOutOfRange::message() const {
+    return fmt::format("participant {} has no TRF starting rank", participant);
+}
+std::vector<Argument> IdentifierOutOfRange::arguments() const {
+    return {Argument::participant("participant", participant)};
+}
+
+std::string AdjournedNotExpressible::message() const {
+    return fmt::format("round {}, participant {}: TRF has no result code for an adjourned game", round, participant);
+}
+std::vector<Argument> AdjournedNotExpressible::arguments() const {
+    return {Argument::count("round", round), Argument::participant("participant", participant)};
+}
+
+std::string NotExpressible::message() const {
+    return fmt::format("round {}, participant {}: {}", round, participant, reason);
+}
+std::vector<Argument> NotExpressible::arguments() const {
+    return {Argument::count("round", round), Argument::participant("participant", participant),
+            reason_argument(reason)};
+}
+
+std::string ParticipantMissingFromRound::message() const {
+    return fmt::format("round {}: participant {} has neither an encounter nor a participation record", round,
+                       participant);
+}
+std::vector<Argument> ParticipantMissingFromRound::arguments() const {
+    return {Argument::count("round", round), Argument::participant("participant", participant)};
+}
+
+std::string HeaderConflict::message() const {
+    return fmt::format("the supplied header contains record {}, which the adapter writes itself", identifier);
+}
+std::vector<Argument> HeaderConflict::arguments() const { return {Argument::text("identifier", identifier)}; }
+
+std::string ConfigurationUnreadable::message() const {
+    return fmt::format("configuration value {}: {}", name, reason);
+}
+std::vector<Argument> ConfigurationUnreadable::arguments() const {
+    return {Argument::text("record", name), reason_argument(reason)};
+}
+
+std::vector<Argument> SnapshotInconsistent::arguments() const {
+    quorvane_core::arguments::ListArgument list{quorvane_core::arguments::ScalarKind::Code, {}};
+    for (std::string_view code : cause.codes())
+        list.items.push_back({quorvane_core::arguments::CodeArgument{std::string(code)}});
+    return {Argument{"codes", {std::move(list)}}};
+}
+
+std::string InvalidRating::message() const {
+    return fmt::format("player {}: the rating {} is not a whole number", player, quoted(text));
+}
+std::vector<Argument> InvalidRating::arguments() const {
+    return {Argument::count("rank", player), Argument::text("text", text)};
+}
+
+std::string InvalidNationalRating::message() const {
+    return fmt::format("line {}: National Rating Support record: {} ({})", line,
+                       entry(problem, kNationalRatingPhrases), quoted(text));
+}
+std::vector<Argument> InvalidNationalRating::arguments() const {
+    return {Argument::count("line", line),
+            Argument::keyword("problem", entry(problem, kNationalRatingWords), kNationalRatingWords),
+            Argument::text("text", text)};
+}
+
+std::string InvalidTieBreaks::message() const {
+    return fmt::format("line {}: record {}: {} ({})", line, identifier, entry(problem, kTieBreaksPhrases),
+                       quoted(text));
+}
+std::vector<Argument> InvalidTieBreaks::arguments() const {
+    std::vector<Argument> all{Argument::count("line", line), Argument::text("identifier", identifier),
+                              Argument::keyword("problem", entry(problem, kTieBreaksWords), kTieBreaksWords),
+                              Argument::text("text", text)};
+    if (cause) all.push_back(Argument::code("cause", *cause));
+    return all;
+}
+
+std::string InvalidReportRecord::message() const {
+    std::string_view phrase = entry(problem, kReportRecordPhrases);
+    if (round) return fmt::format("line {}: record {}, round {}: {} ({})", line, identifier, *round, phrase, quoted(text));
+    return fmt::format("line {}: record {}: {} ({})", line, identifier, phrase, quoted(text));
+}
+std::vector<Argument> InvalidReportRecord::arguments() const {
+    std::vector<Argument> all{Argument::count("line", line), Argument::text("identifier", identifier),
+                              Argument::keyword("problem", entry(problem, kReportRecordWords), kReportRecordWords),
+                              Argument::text("text", text)};
+    if (round) all.push_back(Argument::count("round", *round));
+    return all;
+}
+
+}  // namespace map_case
+
 }  // namespace quorvane_trf::error

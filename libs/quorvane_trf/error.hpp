@@ -10,8 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include <optional>
+
 #include "quorvane_core/base/arguments.hpp"
 #include "quorvane_core/base/error_cases.hpp"
+#include "quorvane_core/domain/error.hpp"
+#include "quorvane_core/state/consistency.hpp"
 
 namespace quorvane_trf::error {
 
@@ -173,6 +177,317 @@ private:
     At position() const {
         return std::visit([](const auto& c) { return c.at; }, which());
     }
+};
+
+
+// ---------------------------------------------------------------------------------------------
+// The mapping errors: a file that cannot be made into a tournament, or a tournament that cannot
+// be written as a file. Players, opponents and ranks are TRF starting ranks; rounds are round
+// numbers; participants are the kernel's participant identifiers.
+
+/// The keyword that names a reason phrase in the arguments; the phrase is compared exactly, and
+/// any text that is not one of the phrases gives "other".
+std::string_view reason_word(std::string_view phrase);
+/// The allowed keywords of the `reason` argument, "other" last.
+std::span<const std::string_view> reason_keywords();
+
+/// The reason phrases of the mapping errors.
+namespace reason {
+inline constexpr std::string_view kScheduledOpponentNeedsColour = "a scheduled opponent needs a colour";
+inline constexpr std::string_view kByeCodeWithOpponent = "a bye code cannot have a scheduled opponent";
+inline constexpr std::string_view kResultWithoutGame = "a result that belongs to no game";
+inline constexpr std::string_view kColourWithoutOpponent = "a colour without an opponent";
+inline constexpr std::string_view kGameResultWithoutOpponent = "a game result without an opponent";
+inline constexpr std::string_view kAwardDiffersFromResultPoints = "the award differs from the 162 points of the result code";
+inline constexpr std::string_view kSpecialNominalOutcome = "a special nominal outcome has no TRF code";
+inline constexpr std::string_view kUnplayedGameWithAward = "an unplayed game with a decided award has no TRF code";
+inline constexpr std::string_view kRulesetDefinedRealization = "a ruleset-defined realization has no TRF code";
+inline constexpr std::string_view kByePointsMatchNoCode = "the points match none of the 162 points W, D, A of a bye code";
+inline constexpr std::string_view kAwardDiffersFromByePoints =
+    "the award differs from the 162 points P of the pairing-allocated bye";
+inline constexpr std::string_view kRulesetDefinedParticipation = "a ruleset-defined participation kind has no TRF code";
+inline constexpr std::string_view kNotAScoringPointSystem = "not a scoring point system";
+inline constexpr std::string_view kPointsNotWritable = "points cannot be written in four positions";
+inline constexpr std::string_view kNotAPositiveNumber = "not a positive number";
+inline constexpr std::string_view kNotWOrB = "not W or B";
+}  // namespace reason
+
+/// Why a National Rating Support record cannot be read.
+enum class NationalRatingProblem : std::uint8_t { Rating, Rank, Repeated };
+/// Why a tie-break record cannot be read.
+enum class TieBreaksProblem : std::uint8_t { Malformed, Repeated, Both };
+/// Why a record of the rating report's inputs (132, 222) cannot be read.
+enum class ReportRecordProblem : std::uint8_t { BeforeFirstDate, Date, TimeControl };
+
+namespace map_case {
+
+struct DuplicateRecord {
+    std::string_view identifier;
+    std::string_view code() const { return "TRF_DUPLICATE_RECORD"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const DuplicateRecord&) const = default;
+};
+
+struct TeamTournamentUnsupported {
+    std::string detail;
+    std::string_view code() const { return "TRF_TEAM_TOURNAMENT_UNSUPPORTED"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const TeamTournamentUnsupported&) const = default;
+};
+
+struct UnsupportedRecord {
+    std::string detail;
+    std::string_view code() const { return "TRF_UNSUPPORTED_RECORD"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const UnsupportedRecord&) const = default;
+};
+
+struct UnrecognizedRecord {
+    std::string identifier;
+    std::uint64_t line;
+    std::string_view code() const { return "TRF_UNRECOGNIZED_RECORD"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const UnrecognizedRecord&) const = default;
+};
+
+struct DuplicateStartingRank {
+    std::uint32_t rank;
+    std::string_view code() const { return "TRF_DUPLICATE_STARTING_RANK"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const DuplicateStartingRank&) const = default;
+};
+
+struct UnknownOpponent {
+    std::uint32_t player;
+    std::uint32_t round;
+    std::uint32_t opponent;
+    std::string_view code() const { return "TRF_UNKNOWN_OPPONENT"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const UnknownOpponent&) const = default;
+};
+
+struct UnreciprocatedPairing {
+    std::uint32_t player;
+    std::uint32_t round;
+    std::uint32_t opponent;
+    std::string_view code() const { return "TRF_UNRECIPROCATED_PAIRING"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const UnreciprocatedPairing&) const = default;
+};
+
+/// A case that names a player (a starting rank) and a round. `Kind` gives the code and the text,
+/// whose "{player}" and "{round}" are filled in.
+template <class Kind>
+struct PlayerRoundCase {
+    std::uint32_t player;
+    std::uint32_t round;
+    std::string_view code() const { return Kind::kCode; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const PlayerRoundCase&) const = default;
+};
+
+#define QUORVANE_TRF_MAP_KIND(name, code_text, message_text)   \
+    struct name {                                             \
+        static constexpr std::string_view kCode = code_text;  \
+        static constexpr std::string_view kText = message_text; \
+    };
+QUORVANE_TRF_MAP_KIND(SelfPairingKind, "TRF_SELF_PAIRING", "player {player}, round {round}: paired with themself")
+QUORVANE_TRF_MAP_KIND(PartialResultKind, "TRF_PARTIAL_RESULT",
+                      "player {player}, round {round}: only one side of the game has a result")
+QUORVANE_TRF_MAP_KIND(ByeRecordMismatchKind, "TRF_BYE_RECORD_MISMATCH",
+                      "player {player}, round {round}: the 240 record disagrees with the player's entry")
+QUORVANE_TRF_MAP_KIND(UnknownByePlayerKind, "TRF_UNKNOWN_BYE_PLAYER",
+                      "240 record of round {round} names player {player}, who is not in the file")
+#undef QUORVANE_TRF_MAP_KIND
+
+using SelfPairing = PlayerRoundCase<SelfPairingKind>;
+using PartialResult = PlayerRoundCase<PartialResultKind>;
+using ByeRecordMismatch = PlayerRoundCase<ByeRecordMismatchKind>;
+using UnknownByePlayer = PlayerRoundCase<UnknownByePlayerKind>;
+
+struct InvalidRoundEntry {
+    std::uint32_t player;
+    std::uint32_t round;
+    std::string_view reason;  // a phrase of `reason`
+    std::string_view code() const { return "TRF_INVALID_ROUND_ENTRY"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const InvalidRoundEntry&) const = default;
+};
+
+struct InvalidByeRound {
+    std::uint32_t round;
+    std::string_view code() const { return "TRF_INVALID_BYE_ROUND"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const InvalidByeRound&) const = default;
+};
+
+struct DomainRejected {
+    std::optional<std::uint32_t> player;
+    std::optional<std::uint32_t> round;
+    quorvane_core::domain::error::DomainError cause;
+    std::string_view code() const { return "TRF_DOMAIN_REJECTED"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const DomainRejected&) const = default;
+};
+
+struct IdentifierOutOfRange {
+    std::uint64_t participant;
+    std::string_view code() const { return "TRF_IDENTIFIER_OUT_OF_RANGE"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const IdentifierOutOfRange&) const = default;
+};
+
+struct NotChessLayout {
+    std::string_view code() const { return "TRF_NOT_CHESS_LAYOUT"; }
+    std::string message() const { return "the snapshot's encounters are not White versus Black"; }
+    std::vector<Argument> arguments() const { return {}; }
+    bool operator==(const NotChessLayout&) const = default;
+};
+
+struct AdjournedNotExpressible {
+    std::uint64_t participant;
+    std::uint32_t round;
+    std::string_view code() const { return "TRF_ADJOURNED_NOT_EXPRESSIBLE"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const AdjournedNotExpressible&) const = default;
+};
+
+struct NotExpressible {
+    std::uint64_t participant;
+    std::uint32_t round;
+    std::string_view reason;  // a phrase of `reason`
+    std::string_view code() const { return "TRF_NOT_EXPRESSIBLE"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const NotExpressible&) const = default;
+};
+
+struct ParticipantMissingFromRound {
+    std::uint64_t participant;
+    std::uint32_t round;
+    std::string_view code() const { return "TRF_PARTICIPANT_MISSING_FROM_ROUND"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const ParticipantMissingFromRound&) const = default;
+};
+
+struct HeaderConflict {
+    std::string_view identifier;
+    std::string_view code() const { return "TRF_HEADER_CONFLICT"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const HeaderConflict&) const = default;
+};
+
+struct ConfigurationUnreadable {
+    std::string_view name;    // the record: "142", "152", "162"
+    std::string_view reason;  // a phrase of `reason`
+    std::string_view code() const { return "TRF_CONFIGURATION_UNREADABLE"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const ConfigurationUnreadable&) const = default;
+};
+
+struct SnapshotInconsistent {
+    quorvane_core::state::consistency::InconsistentSnapshot cause;
+    std::string_view code() const { return "TRF_SNAPSHOT_INCONSISTENT"; }
+    std::string message() const { return cause.display(); }
+    std::vector<Argument> arguments() const;
+    bool operator==(const SnapshotInconsistent&) const = default;
+};
+
+struct InvalidRating {
+    std::string text;  // as written
+    std::uint32_t player;
+    std::string_view code() const { return "TRF_INVALID_RATING"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const InvalidRating&) const = default;
+};
+
+struct InvalidNationalRating {
+    std::string text;  // as written
+    NationalRatingProblem problem;
+    std::uint64_t line;
+    std::string_view code() const { return "TRF_INVALID_NATIONAL_RATING"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const InvalidNationalRating&) const = default;
+};
+
+struct InvalidTieBreaks {
+    std::string text;
+    std::string_view identifier;  // "202" or "212"
+    TieBreaksProblem problem;
+    std::optional<std::string> cause;  // the code of the tie-break list's own refusal
+    std::uint64_t line;
+    std::string_view code() const { return "TRF_INVALID_TIE_BREAKS"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const InvalidTieBreaks&) const = default;
+};
+
+struct InvalidReportRecord {
+    std::string text;
+    std::optional<std::uint32_t> round;
+    std::string_view identifier;  // "132" or "222"
+    ReportRecordProblem problem;
+    std::uint64_t line;
+    std::string_view code() const { return "TRF_INVALID_REPORT_RECORD"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const InvalidReportRecord&) const = default;
+};
+
+/// A refusal of another component, carried with its own code, message and arguments.
+struct Refused {
+    std::string carried_code;
+    std::string carried_message;
+    std::vector<Argument> carried_arguments;
+    std::string_view code() const { return carried_code; }
+    std::string message() const { return carried_message; }
+    std::vector<Argument> arguments() const { return carried_arguments; }
+    bool operator==(const Refused&) const = default;
+};
+
+}  // namespace map_case
+
+class MapError
+    : public quorvane_core::ErrorCases<
+          map_case::DuplicateRecord, map_case::TeamTournamentUnsupported, map_case::UnsupportedRecord,
+          map_case::UnrecognizedRecord, map_case::DuplicateStartingRank, map_case::UnknownOpponent,
+          map_case::UnreciprocatedPairing, map_case::SelfPairing, map_case::InvalidRoundEntry,
+          map_case::PartialResult, map_case::ByeRecordMismatch, map_case::UnknownByePlayer,
+          map_case::InvalidByeRound, map_case::DomainRejected, map_case::IdentifierOutOfRange,
+          map_case::NotChessLayout, map_case::AdjournedNotExpressible, map_case::NotExpressible,
+          map_case::ParticipantMissingFromRound, map_case::HeaderConflict, map_case::ConfigurationUnreadable,
+          map_case::SnapshotInconsistent, map_case::InvalidRating, map_case::InvalidNationalRating,
+          map_case::InvalidTieBreaks, map_case::InvalidReportRecord, map_case::Refused> {
+public:
+    using ErrorCases::ErrorCases;
+
+    /// The carried refusal of another component: its code, message and a copy of its arguments.
+    template <class E>
+        requires quorvane_core::arguments::Refusal<E>
+    static MapError refused(const E& error) {
+        return map_case::Refused{std::string(error.code()), std::string(error.message()), error.arguments()};
+    }
+
+    /// The printed form is the message alone.
+    std::string display() const { return message(); }
 };
 
 }  // namespace quorvane_trf::error

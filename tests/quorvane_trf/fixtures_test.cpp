@@ -1,13 +1,12 @@
 // Files in the shapes other pairing programs write parse without error, and their columns are
 // read right: every game is found on both players' lines.
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "quorvane_trf/map_support.hpp"
 #include "quorvane_trf/parse.hpp"
 #include "quorvane_trf/record_support.hpp"
 #include "quorvane_trf/tournament_support.hpp"
@@ -17,12 +16,7 @@ namespace quorvane_trf {
 namespace {
 
 using namespace record;
-
-std::string fixture(std::string_view name) {
-    std::ifstream in(std::string(QUORVANE_TRF_FIXTURES) + "/" + std::string(name), std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing_support::fixture;
 
 std::vector<const PlayerRecord*> players_of(const TrfFile& file) {
     std::vector<const PlayerRecord*> players;

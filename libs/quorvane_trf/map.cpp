@@ -1,0 +1,515 @@
+#include "quorvane_trf/map.hpp"
+
+#include <array>
+#include <map>
+#include <set>
+#include <variant>
+
+#include <fmt/format.h>
+
+#include "quorvane_application/errors.hpp"
+#include "quorvane_core/base/defect.hpp"
+#include "quorvane_core/chess/snapshot.hpp"
+#include "quorvane_core/domain/ids.hpp"
+#include "quorvane_core/rules/config/parameter.hpp"
+#include "quorvane_core/systems/swiss/common/parameters.hpp"
+#include "quorvane_trf/characters.hpp"
+#include "quorvane_trf/text.hpp"
+
+namespace quorvane_trf::map {
+
+namespace {
+
+using quorvane_application::tournament::Ruleset;
+using quorvane_core::fail;
+using quorvane_core::domain::ids::PairingNumber;
+using quorvane_core::domain::ids::ParticipantId;
+using quorvane_core::domain::ids::TournamentId;
+using quorvane_core::domain::round::RoundNumber;
+using quorvane_core::rules::config::parameter::ParameterId;
+using quorvane_core::rules::config::parameter::ParameterValue;
+using quorvane_core::rules::config::parameter::ScopeKey;
+using quorvane_core::rules::config::parameter::ValueSource;
+using quorvane_core::state::snapshot::Enrolment;
+using record::OtherRecord;
+using rounds::positive;
+using record::PlayerRecord;
+using record::TournamentRecord;
+namespace map_case = error::map_case;
+namespace parameters = quorvane_core::systems::swiss::common::parameters;
+
+/// The text without white space at either end.
+std::string_view trimmed(std::string_view text) { return characters::trim_end(characters::trim_start(text).text); }
+
+/// An unsigned 32-bit number written with an optional "+" and ASCII digits only; none for
+/// anything else, a lone sign included.
+std::optional<std::uint32_t> whole_number(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    std::uint32_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        if (__builtin_mul_overflow(value, 10u, &value) ||
+            __builtin_add_overflow(value, static_cast<std::uint32_t>(c - '0'), &value))
+            return std::nullopt;
+    }
+    return value;
+}
+
+/// The text of the characters of a record's text from index `first` (0-based), at most `width`
+/// of them: fewer or none when the text ends early.
+std::string_view characters_of(std::string_view text, std::size_t first, std::size_t width) {
+    characters::Columns columns;
+    columns.assign(text);
+    if (!columns.reaches(first + 1)) return {};
+    return columns.slice(first + 1, width);
+}
+
+/// The records the classification kept for the later steps.
+struct Classified {
+    std::vector<HeaderRecord> header_records;
+    std::vector<SupportRecord> support_records;
+    rounds::Players players;
+    std::vector<const record::ByeRecord*> byes;
+    std::optional<TieBreakRecord> tie_breaks;
+    /// Records 132 and 222 with their lines, in file order.
+    std::vector<std::pair<const TournamentRecord*, std::uint64_t>> report_records;
+};
+
+/// The federations named by the file's records 172.
+std::set<std::string> named_federations(const std::vector<record::Record>& records) {
+    std::set<std::string> federations;
+    for (const record::Record& any : records)
+        if (const auto* tournament = std::get_if<TournamentRecord>(&any); tournament && tournament->tag.code() == "172")
+            if (auto federation = first_nrs_federation({any})) federations.insert(*federation);
+    return federations;
+}
+
+Result<void, MapError> classify_tournament_record(const TournamentRecord& record, std::uint64_t line,
+                                                  std::set<std::string_view>& seen, Classified& kept) {
+    const std::string_view code = record.tag.code();
+    const std::string_view text = trimmed(record.text);
+    // A 082 with nothing or "0" says there are no teams.
+    if (code == "082" && (text.empty() || text == "0")) return {};
+    if (code == "082" || code == "352" || code == "362")
+        return fail(map_case::TeamTournamentUnsupported{std::string(code)});
+    if (code == "192") {
+        const auto tokens = text::tokens(text);
+        const std::string_view word = tokens.empty() ? std::string_view() : tokens.front().text;
+        if (word.find("TEAM") != std::string_view::npos)
+            return fail(map_case::TeamTournamentUnsupported{fmt::format("192 {}", word)});
+        // Baku acceleration changes the pairing scores of the first rounds, which the system
+        // does not model.
+        if (word.find("BAKU") != std::string_view::npos)
+            return fail(map_case::UnsupportedRecord{fmt::format("192 {} (acceleration)", word)});
+        if (!seen.insert(code).second) return fail(map_case::DuplicateRecord{code});
+    }
+    if (code == "202" || code == "212") {
+        if (kept.tie_breaks) {
+            auto problem = kept.tie_breaks->identifier == code ? error::TieBreaksProblem::Repeated
+                                                               : error::TieBreaksProblem::Both;
+            return fail(map_case::InvalidTieBreaks{std::string(text), code, problem, std::nullopt, line});
+        }
+        kept.tie_breaks = TieBreakRecord{code, std::string(text), line};
+    }
+    if (code == "132" || code == "222") {
+        if (!seen.insert(code).second) return fail(map_case::DuplicateRecord{code});
+        kept.report_records.emplace_back(&record, line);
+    }
+    if (code == "142" || code == "152" || code == "162") return {};
+    kept.header_records.push_back({record.text, record.tag});
+    return {};
+}
+
+Result<void, MapError> classify_other_record(const OtherRecord& record, std::uint64_t line,
+                                             const std::set<std::string>& federations, Classified& kept) {
+    if (record.is_team_record()) return fail(map_case::TeamTournamentUnsupported{record.code});
+    if (record.code == "250" || record.code == "260" || record.code == "299")
+        return fail(map_case::UnsupportedRecord{record.code});
+    if (!federations.contains(record.code)) return fail(map_case::UnrecognizedRecord{record.code, line});
+    kept.support_records.push_back({record.code, record.text, line});
+    return {};
+}
+
+/// The records in file order, sorted into what the later steps read; the first record the
+/// system cannot represent is refused.
+Result<Classified, MapError> classify(const TrfFile& file) {
+    const std::set<std::string> federations = named_federations(file.records);
+    Classified kept;
+    std::set<std::string_view> seen;
+    for (std::size_t index = 0; index < file.records.size(); ++index) {
+        const std::uint64_t line = index + 1;
+        const record::Record& any = file.records[index];
+        if (const auto* tournament = std::get_if<TournamentRecord>(&any)) {
+            TRY(classify_tournament_record(*tournament, line, seen, kept));
+        } else if (const auto* player = std::get_if<PlayerRecord>(&any)) {
+            if (!kept.players.emplace(player->starting_rank, player).second)
+                return fail(map_case::DuplicateStartingRank{player->starting_rank});
+        } else if (const auto* bye = std::get_if<record::ByeRecord>(&any)) {
+            kept.byes.push_back(bye);
+        } else if (const auto* other = std::get_if<OtherRecord>(&any)) {
+            TRY(classify_other_record(*other, line, federations, kept));
+        }
+    }
+    return kept;
+}
+
+/// The century of the two-digit years of record 132: that of the start date of the last record
+/// 042 when it is a date written YYYY/MM/DD, else 2000.
+std::uint16_t century_of(const std::vector<HeaderRecord>& header_records) {
+    constexpr std::uint16_t kDefault = 2000;
+    const HeaderRecord* start = nullptr;
+    for (const HeaderRecord& header : header_records)
+        if (header.tag.code() == "042") start = &header;
+    if (start == nullptr) return kDefault;
+    std::optional<CalendarDate> date = CalendarDate::parse_with(trimmed(start->text), '/');
+    return date ? static_cast<std::uint16_t>(date->year() / 100 * 100) : kDefault;
+}
+
+/// A date slot of record 132, "YY/MM/DD" exactly, in the given century.
+std::optional<CalendarDate> slot_date(std::string_view slot, std::uint16_t century) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (slot.size() != 8 || slot[2] != '/' || slot[5] != '/') return std::nullopt;
+    for (std::size_t at : {0, 1, 3, 4, 6, 7})
+        if (!digit(slot[at])) return std::nullopt;
+    auto two = [&](std::size_t at) { return static_cast<std::uint8_t>((slot[at] - '0') * 10 + (slot[at + 1] - '0')); };
+    return CalendarDate::make(static_cast<std::uint16_t>(century + two(0)), two(3), two(6));
+}
+
+/// Record 132: the dates of the rounds, each in the columns above its round's block of the
+/// player records (round k from column 92 + 10(k - 1), eight characters); nothing may stand
+/// before the first.
+Result<std::vector<std::optional<CalendarDate>>, MapError> round_dates_of(const TournamentRecord& record,
+                                                                         std::uint64_t line, std::uint16_t century) {
+    // The text starts at column 5: text index i is column i + 5.
+    constexpr std::size_t kFirstDate = 92 - 5;
+    constexpr std::size_t kDateStep = 10;
+    constexpr std::size_t kDateWidth = 8;
+    characters::Columns columns;
+    columns.assign(record.text);
+    const std::string_view before = trimmed(columns.slice(1, kFirstDate));
+    if (!before.empty())
+        return fail(map_case::InvalidReportRecord{std::string(before), std::nullopt, "132",
+                                                  error::ReportRecordProblem::BeforeFirstDate, line});
+    std::vector<std::optional<CalendarDate>> dates;
+    for (std::uint32_t round = 1;; ++round) {
+        const std::size_t first = kFirstDate + kDateStep * (round - 1) + 1;  // a column of the text
+        if (!columns.reaches(first)) break;
+        const std::string_view slot = columns.slice(first, kDateWidth);
+        if (trimmed(slot).empty()) {
+            dates.push_back(std::nullopt);
+            continue;
+        }
+        std::optional<CalendarDate> date = slot_date(slot, century);
+        if (!date)
+            return fail(map_case::InvalidReportRecord{std::string(slot), round, "132",
+                                                      error::ReportRecordProblem::Date, line});
+        dates.push_back(date);
+    }
+    return dates;
+}
+
+/// Record 222: the coded time control, none when blank.
+Result<std::optional<TimeControlCode>, MapError> time_control_of(const TournamentRecord& record, std::uint64_t line) {
+    const std::string_view text = trimmed(record.text);
+    if (text.empty()) return std::optional<TimeControlCode>();
+    auto code = TimeControlCode::parse(text);
+    if (!code.ok())
+        return fail(map_case::InvalidReportRecord{std::string(text), std::nullopt, "222",
+                                                  error::ReportRecordProblem::TimeControl, line});
+    return std::optional(std::move(code).value());
+}
+
+/// The configuration of the file's settings, each value checked by the Swiss schema.
+Result<TournamentConfiguration, MapError> configuration_of(const TrfSettings& settings) {
+    const auto& schema = Ruleset::schema();
+    TournamentConfiguration configuration;
+    auto add = [&](ParameterId parameter, ParameterValue value, ValueSource source) -> Result<void, MapError> {
+        auto checked = schema.check_value(parameter, ScopeKey::tournament(), value, source);
+        if (!checked.ok()) return fail(MapError::refused(checked.error()));
+        auto inserted = configuration.insert(parameter, ScopeKey::tournament(), value, source);
+        if (!inserted.ok()) return fail(MapError::refused(inserted.error()));
+        return {};
+    };
+    if (settings.number_of_rounds)
+        TRY(add(parameters::kNumberOfRounds, ParameterValue::integer(*settings.number_of_rounds),
+                ValueSource::TournamentDefined));
+    if (settings.initial_colour) {
+        auto colour = quorvane_application::tournament::choice(
+            schema, parameters::kInitialColour.text(), *settings.initial_colour == ChessColour::White ? "white" : "black");
+        if (!colour.ok()) return fail(MapError::refused(colour.error()));
+        TRY(add(parameters::kInitialColour, colour.value(), ValueSource::ExternallySupplied));
+    }
+    const TrfScoring& scoring = settings.scoring;
+    const std::array<std::pair<const std::optional<quorvane_core::domain::points::Points>*, ParameterId>, 4> points = {{
+        {&scoring.w, parameters::kWinPoints},
+        {&scoring.d, parameters::kDrawPoints},
+        {&scoring.l, parameters::kLossPoints},
+        {&scoring.p, parameters::kPabPoints},
+    }};
+    for (const auto& [value, parameter] : points)
+        if (*value) TRY(add(parameter, ParameterValue::points(**value), ValueSource::TournamentDefined));
+    return configuration;
+}
+
+/// The application's details of a player, with the national rating the support records give.
+Result<quorvane_application::types::PlayerDetails, MapError> details_of(const PlayerDetails& player,
+                                                                         std::optional<std::uint32_t> national) {
+    quorvane_application::types::PlayerDetails details;
+    const std::string_view rating = trimmed(player.rating);
+    if (!rating.empty()) {
+        details.international_rating = whole_number(rating);
+        if (!details.international_rating)
+            return fail(map_case::InvalidRating{player.rating, player.starting_rank});
+    }
+    // "Surname, Given name": the first comma separates them; without one it is all surname.
+    const std::string_view name = trimmed(player.name);
+    const std::size_t comma = name.find(',');
+    std::string surname(trimmed(name.substr(0, comma)));
+    std::string given = comma == std::string_view::npos ? std::string() : std::string(trimmed(name.substr(comma + 1)));
+    details = std::move(details).with_surname(std::move(surname)).with_given_name(std::move(given));
+    details.national_rating = national;
+    auto text = [](const std::string& field) { return std::optional<std::string>(trimmed(field)); };
+    return std::move(details)
+        .with_sex(text(player.sex))
+        .with_title_text(text(player.title))
+        .with_federation(text(player.federation))
+        .with_fide_id(text(player.fide_number))
+        .with_birth_date(text(player.birth_date));
+}
+
+/// The byes requested and absences announced for rounds after the file's last one.
+///
+/// TODO(lead): connect to the aggregate's announcements once they exist: type F
+/// `request_bye(player, round, FULL)`, H `request_bye(player, round, HALF)`, Z
+/// `announce_absence(player, round)`, each refusal carried as `MapError::refused`.
+Result<void, MapError> announce(Tournament&, const std::vector<FutureBye>&) { return {}; }
+
+}  // namespace
+
+ImportContext ImportContext::for_ruleset(std::uint64_t tournament_id) {
+    return {tournament_id, "fide:dutch:2026-02-01", Provenance::Manual};
+}
+
+Result<TrfSettings, MapError> TrfSettings::from_file(const TrfFile& file) {
+    TrfSettings settings;
+    std::set<std::string_view> seen;
+    for (const record::Record& any : file.records) {
+        const auto* record = std::get_if<TournamentRecord>(&any);
+        if (record == nullptr) continue;
+        const std::string_view code = record->tag.code();
+        if (code != "142" && code != "152" && code != "162") continue;
+        if (!seen.insert(code).second) return fail(map_case::DuplicateRecord{code});
+        if (code == "142") {
+            auto value = record->number_of_rounds_value();
+            if (!value.ok() || !value.value())
+                return fail(map_case::ConfigurationUnreadable{"142", error::reason::kNotAPositiveNumber});
+            settings.number_of_rounds = *value.value();
+        } else if (code == "152") {
+            auto value = record->initial_colour_value();
+            if (!value.ok() || !value.value())
+                return fail(map_case::ConfigurationUnreadable{"152", error::reason::kNotWOrB});
+            settings.initial_colour = *value.value();
+        } else {
+            auto value = record->scoring_value();
+            if (!value.ok() || !value.value())
+                return fail(map_case::ConfigurationUnreadable{"162", error::reason::kNotAScoringPointSystem});
+            TrfScoring& scoring = settings.scoring;
+            for (const record::ScoringPair& pair : *value.value()) {
+                switch (pair.letter) {
+                    case record::ScoringLetter::W: scoring.w = pair.points; break;
+                    case record::ScoringLetter::D: scoring.d = pair.points; break;
+                    case record::ScoringLetter::L: scoring.l = pair.points; break;
+                    case record::ScoringLetter::A: scoring.a = pair.points; break;
+                    case record::ScoringLetter::P: scoring.p = pair.points; break;
+                    case record::ScoringLetter::X: scoring.x = pair.points; break;
+                }
+            }
+        }
+    }
+    return settings;
+}
+
+PlayerDetails PlayerDetails::of(const record::PlayerRecord& player) {
+    return {player.sex,         player.title,      player.name,          player.rating,
+            player.federation,  player.fide_number, player.birth_date,   player.starting_rank};
+}
+
+Result<TieBreaks, MapError> read_tie_breaks(const TieBreakRecord& record) {
+    // TODO(lead): read `record.text` with `TieBreakSequence::from_str`; for 212, drop a leading
+    // PTS and make the rest a sequence again (`TieBreakSequence::new`). A refusal of either is
+    // TRF_INVALID_TIE_BREAKS with the text, the identifier, the problem "malformed", the line
+    // and the refusal's code as the cause.
+    return record;
+}
+
+std::string ImportNotice::message() const {
+    return fmt::format(
+        "round {} has no game: its byes and absences are read as announced for that round, which is not recorded",
+        round);
+}
+
+std::vector<Argument> ImportNotice::arguments() const { return {Argument::count("round", round)}; }
+
+TournamentInfo TrfImport::tournament_info() const {
+    TournamentInfo info;
+    std::vector<std::string> deputies;
+    for (const HeaderRecord& header : header_records) {
+        std::string text(trimmed(header.text));
+        const std::string_view code = header.tag.code();
+        if (code == "012") info = std::move(info).with_name(std::move(text));
+        else if (code == "022") info = std::move(info).with_place(std::move(text));
+        else if (code == "032") info = std::move(info).with_federation(std::move(text));
+        else if (code == "042") info = std::move(info).with_start_date(std::move(text));
+        else if (code == "052") info = std::move(info).with_end_date(std::move(text));
+        else if (code == "102") info = std::move(info).with_chief_arbiter(std::move(text));
+        else if (code == "112") deputies.push_back(std::move(text));
+        else if (code == "122") info = std::move(info).with_time_control(std::move(text));
+    }
+    return std::move(info)
+        .with_deputy_chief_arbiters(std::move(deputies))
+        .with_national_rating_federation(support_federation);
+}
+
+Result<Snapshot, quorvane_core::state::consistency::InconsistentSnapshot> TrfImport::build(
+    TournamentConfiguration configuration) && {
+    return std::move(builder).configuration(std::move(configuration)).build();
+}
+
+std::optional<std::string> first_nrs_federation(const std::vector<record::Record>& records) {
+    for (const record::Record& any : records) {
+        const auto* record = std::get_if<TournamentRecord>(&any);
+        if (record == nullptr || record->tag.code() != "172") continue;
+        const std::string_view text = record->text;
+        if (text.size() >= 3 && std::all_of(text.begin(), text.begin() + 3, [](char c) { return c >= 'A' && c <= 'Z'; }))
+            return std::string(text.substr(0, 3));
+    }
+    return std::nullopt;
+}
+
+Result<std::vector<std::pair<std::uint32_t, std::uint32_t>>, MapError> national_ratings(
+    const std::optional<std::string>& federation, const std::vector<SupportRecord>& support_records,
+    const rounds::Players& players) {
+    using error::NationalRatingProblem;
+    std::map<std::uint32_t, std::uint32_t> ratings;
+    if (federation) {
+        for (const SupportRecord& support : support_records) {
+            if (support.code != *federation) continue;
+            // The columns repeat those of a player record: the rating at columns 49 to 52, the
+            // starting rank at 5 to 8; the text starts at column 5.
+            const std::string_view rating_text = characters_of(support.text, 44, 4);
+            if (trimmed(rating_text).empty()) continue;
+            std::optional<std::uint32_t> rating = whole_number(trimmed(rating_text));
+            if (!rating)
+                return fail(map_case::InvalidNationalRating{std::string(rating_text), NationalRatingProblem::Rating,
+                                                            support.line});
+            const std::string_view rank_text = characters_of(support.text, 0, 4);
+            std::optional<std::uint32_t> rank = whole_number(trimmed(rank_text));
+            if (!rank || !players.contains(*rank))
+                return fail(map_case::InvalidNationalRating{std::string(rank_text), NationalRatingProblem::Rank,
+                                                            support.line});
+            if (!ratings.emplace(*rank, *rating).second)
+                return fail(map_case::InvalidNationalRating{std::string(rank_text), NationalRatingProblem::Repeated,
+                                                            support.line});
+        }
+    }
+    return std::vector<std::pair<std::uint32_t, std::uint32_t>>(ratings.begin(), ratings.end());
+}
+
+Result<TrfImport, MapError> import(const TrfFile& file, const ImportContext& context) {
+    Classified kept = TRY(classify(file));
+    std::optional<TieBreaks> tie_breaks;
+    if (kept.tie_breaks) tie_breaks = TRY(read_tie_breaks(*kept.tie_breaks));
+
+    const std::uint16_t century = century_of(kept.header_records);
+    std::vector<std::optional<CalendarDate>> round_dates;
+    std::optional<TimeControlCode> time_control;
+    for (const auto& [record, line] : kept.report_records) {
+        if (record->tag.code() == "132") round_dates = TRY(round_dates_of(*record, line, century));
+        else time_control = TRY(time_control_of(*record, line));
+    }
+
+    TrfSettings settings = TRY(TrfSettings::from_file(file));
+
+    std::vector<Enrolment> enrolments;
+    enrolments.reserve(kept.players.size());
+    for (const auto& [rank, player] : kept.players)
+        enrolments.push_back({positive<ParticipantId>(rank), positive<PairingNumber>(rank), RoundNumber::first(),
+                              std::nullopt});
+    rounds::Rounds read = TRY(rounds::read_rounds(kept.players, settings.scoring, context.provenance));
+    std::vector<FutureBye> future_byes = TRY(rounds::read_byes(kept.players, read, kept.byes));
+
+    auto ruleset = Ruleset::of(context.ruleset);
+    if (!ruleset.ok()) return fail(MapError::refused(ruleset.error()));
+    auto tournament = TournamentId::make(context.tournament_id);
+    if (!tournament.ok()) return fail(MapError::refused(tournament.error()));
+    SnapshotBuilder builder = SnapshotBuilder::make(tournament.value(), ruleset.value().id(),
+                                                    quorvane_core::chess::snapshot::chess_layout())
+                                  .participants(std::move(enrolments));
+    for (auto& round : read.records) builder = std::move(builder).round(std::move(round));
+    {
+        SnapshotBuilder copy = builder;
+        auto built = std::move(copy).build();
+        if (!built.ok()) return fail(map_case::SnapshotInconsistent{std::move(built).error()});
+    }
+
+    std::optional<std::string> federation = first_nrs_federation(file.records);
+    auto ratings = TRY(national_ratings(federation, kept.support_records, kept.players));
+
+    std::vector<PlayerDetails> players;
+    players.reserve(kept.players.size());
+    for (const auto& [rank, player] : kept.players) players.push_back(PlayerDetails::of(*player));
+
+    std::vector<ImportNotice> notices;
+    for (std::uint32_t round : read.announced_rounds) notices.push_back({round});
+
+    return TrfImport{std::move(settings),     std::move(players),      std::move(kept.header_records),
+                     std::move(kept.support_records), std::move(ratings), std::move(round_dates),
+                     std::move(future_byes),  std::move(builder),      std::move(federation),
+                     std::move(tie_breaks),   std::move(time_control), std::move(notices)};
+}
+
+Result<Tournament, MapError> tournament_of(TrfImport import, DecisionPolicy decision_policy) {
+    TournamentConfiguration configuration = TRY(configuration_of(import.settings));
+    const TournamentInfo info = import.tournament_info();
+
+    const std::map<std::uint32_t, std::uint32_t> national(import.national_ratings.begin(),
+                                                          import.national_ratings.end());
+    std::vector<std::pair<quorvane_application::types::PlayerId, quorvane_application::types::PlayerDetails>> details;
+    details.reserve(import.players.size());
+    for (const PlayerDetails& player : import.players) {
+        auto found = national.find(player.starting_rank);
+        auto made = TRY(details_of(player, found == national.end() ? std::nullopt : std::optional(found->second)));
+        details.emplace_back(positive<ParticipantId>(player.starting_rank), std::move(made));
+    }
+
+    const std::vector<std::optional<CalendarDate>> round_dates = std::move(import.round_dates);
+    const std::optional<TimeControlCode> time_control = std::move(import.time_control);
+    const std::vector<FutureBye> future_byes = std::move(import.future_byes);
+    auto built = std::move(import).build(std::move(configuration));
+    if (!built.ok()) return fail(map_case::SnapshotInconsistent{std::move(built).error()});
+
+    // TODO(lead): make the tie-break list the standings' sequence, with the source
+    // EXTERNALLY_SUPPLIED, through `Tournament::import_with_tie_breaks` (`import.tie_breaks`).
+    auto made = Tournament::import(built.value(), details, std::move(decision_policy));
+    if (!made.ok()) return fail(MapError::refused(made.error()));
+    Tournament tournament = std::move(made).value();
+
+    tournament.set_info(info);
+    for (std::size_t index = 0; index < round_dates.size(); ++index) {
+        if (!round_dates[index]) continue;
+        auto set = tournament.set_round_date(positive<RoundNumber>(static_cast<std::uint32_t>(index + 1)),
+                                             round_dates[index]);
+        if (!set.ok()) return fail(MapError::refused(set.error()));
+    }
+    tournament.set_time_control_code(time_control);
+    TRY(announce(tournament, future_byes));
+    return tournament;
+}
+
+Result<Tournament, MapError> import_tournament(const TrfFile& file, const ImportContext& context,
+                                               DecisionPolicy decision_policy) {
+    return tournament_of(TRY(import(file, context)), std::move(decision_policy));
+}
+
+}  // namespace quorvane_trf::map

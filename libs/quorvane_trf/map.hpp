@@ -1,0 +1,201 @@
+#pragma once
+
+// The import of a TRF file into a tournament. `import` reads the whole file and either refuses
+// it with the first problem it meets or collects everything the tournament is made from: the
+// unbuilt snapshot (players and rounds), the settings of records 142, 152 and 162, the players'
+// details, the national ratings, the round dates, the time control and the tie-break record.
+// `import_tournament` then configures and builds the snapshot and makes the tournament. Files
+// that cannot be represented (team tournaments, accelerated pairings, records the format does
+// not define) are refused, never imported in part.
+//
+// Every participant's identifier, pairing number and player identifier is its TRF starting
+// rank. Lines are the positions of the records in the file, from 1.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "quorvane_application/rating_report/inputs.hpp"
+#include "quorvane_application/tournament.hpp"
+#include "quorvane_application/types.hpp"
+#include "quorvane_core/base/arguments.hpp"
+#include "quorvane_core/base/result.hpp"
+#include "quorvane_core/chess/colour.hpp"
+#include "quorvane_core/procedures/policy.hpp"
+#include "quorvane_core/state/snapshot.hpp"
+#include "quorvane_trf/error.hpp"
+#include "quorvane_trf/map/rounds.hpp"
+#include "quorvane_trf/record.hpp"
+
+namespace quorvane_trf::map {
+
+using error::MapError;
+using quorvane_application::rating_report::inputs::CalendarDate;
+using quorvane_application::rating_report::inputs::TimeControlCode;
+using quorvane_application::tournament::Tournament;
+using quorvane_application::types::TournamentInfo;
+using quorvane_core::Result;
+using quorvane_core::arguments::Argument;
+using quorvane_core::chess::colour::ChessColour;
+using quorvane_core::procedures::policy::DecisionPolicy;
+using quorvane_core::state::snapshot::Provenance;
+using record::ByeType;
+using record::TrfFile;
+using rounds::FutureBye;
+using rounds::outcome_of;
+using rounds::TrfScoring;
+
+using Snapshot = quorvane_application::tournament::Snapshot;
+using SnapshotBuilder = quorvane_core::state::snapshot::SnapshotBuilder<ChessColour>;
+using TournamentConfiguration = quorvane_core::rules::config::configuration::TournamentConfiguration;
+
+/// What an import needs besides the file.
+struct ImportContext {
+    std::uint64_t tournament_id;
+    std::string ruleset;
+    Provenance provenance;
+
+    /// The tournament identifier given, the one ruleset "fide:dutch:2026-02-01", every round
+    /// recorded as MANUAL.
+    static ImportContext for_ruleset(std::uint64_t tournament_id);
+};
+
+/// The settings that records 142, 152 and 162 carry.
+struct TrfSettings {
+    TrfScoring scoring;
+    std::optional<std::uint32_t> number_of_rounds;
+    std::optional<ChessColour> initial_colour;
+
+    /// The settings of the file's records 142, 152 and 162; TRF_DUPLICATE_RECORD for one of them
+    /// given twice, TRF_CONFIGURATION_UNREADABLE for a value that cannot be read (which the parser
+    /// refuses already, so only a file made some other way has one).
+    static Result<TrfSettings, MapError> from_file(const TrfFile& file);
+
+    bool operator==(const TrfSettings&) const = default;
+};
+
+/// A player record's texts as written, before any interpretation.
+struct PlayerDetails {
+    std::string sex;
+    std::string title;
+    std::string name;
+    std::string rating;
+    std::string federation;
+    std::string fide_number;
+    std::string birth_date;
+    std::uint32_t starting_rank = 0;
+
+    /// The texts and the starting rank; the points and the rank columns are not read, standings
+    /// are the system's own.
+    static PlayerDetails of(const record::PlayerRecord& player);
+
+    bool operator==(const PlayerDetails&) const = default;
+};
+
+/// The tie-break record (202 or 212) as the file gives it.
+struct TieBreakRecord {
+    std::string_view identifier;  // "202" or "212"
+    std::string text;             // trimmed
+    std::uint64_t line;
+    bool operator==(const TieBreakRecord&) const = default;
+};
+
+/// What the import read of the tie-break record. The tie-break descriptors are read by
+/// `read_tie_breaks`.
+using TieBreaks = TieBreakRecord;
+
+/// The tie-break list of the record. For now the record is kept as the file gives it, to be
+/// read into the standings' tie-break sequence (record 212 without its leading PTS), a list that
+/// does not read being refused with TRF_INVALID_TIE_BREAKS.
+Result<TieBreaks, MapError> read_tie_breaks(const TieBreakRecord& record);
+
+/// A remark of the import about how it read the file.
+struct ImportNotice {
+    /// Trailing rounds without a game read as announcements of those rounds.
+    std::uint32_t round;
+    std::string_view code() const { return "TRF_ROUND_READ_AS_ANNOUNCEMENTS"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const ImportNotice&) const = default;
+};
+
+/// A tournament record kept as the file gives it.
+struct HeaderRecord {
+    std::string text;
+    record::TournamentTag tag;
+    bool operator==(const HeaderRecord&) const = default;
+};
+
+/// A National Rating Support record (an other record named after a federation that a record
+/// 172 names) and its line.
+struct SupportRecord {
+    std::string code;
+    std::string text;
+    std::uint64_t line;
+    bool operator==(const SupportRecord&) const = default;
+};
+
+/// Everything a file gives a tournament, before the tournament is made.
+struct TrfImport {
+    TrfSettings settings;
+    /// One per player record, in ascending starting rank.
+    std::vector<PlayerDetails> players;
+    /// Every tournament record in file order, except 142, 152, 162 and an ignored 082.
+    std::vector<HeaderRecord> header_records;
+    /// The accepted National Rating Support records, in file order.
+    std::vector<SupportRecord> support_records;
+    /// (starting rank, national rating) of the support federation's records, by starting rank.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> national_ratings;
+    /// Element k is the date of round k + 1; none where record 132 leaves it blank.
+    std::vector<std::optional<CalendarDate>> round_dates;
+    /// The byes and absences of rounds after the last recorded round, by round, then player.
+    std::vector<FutureBye> future_byes;
+    /// The snapshot without configuration: identifier, ruleset, chess layout, players, rounds.
+    SnapshotBuilder builder;
+    /// The federation named by the first record 172 that names one.
+    std::optional<std::string> support_federation;
+    std::optional<TieBreaks> tie_breaks;
+    std::optional<TimeControlCode> time_control;
+    /// How the import read what the file left open, in the order met.
+    std::vector<ImportNotice> notices;
+
+    /// The tournament's information from the header records (later records replace earlier
+    /// ones; every 112 adds a deputy chief arbiter) and the support federation.
+    TournamentInfo tournament_info() const;
+    /// The snapshot with the configuration, through the full consistency check.
+    Result<Snapshot, quorvane_core::state::consistency::InconsistentSnapshot> build(
+        TournamentConfiguration configuration) &&;
+};
+
+/// The file read whole, or the first refusal. The refusals come in this order: the records in
+/// file order (team tournaments, acceleration, unknown records, repeated records and starting
+/// ranks), the tie-break record, records 132 and 222, the settings, the round blocks and the
+/// 240 records, the snapshot's consistency, the National Rating Support records.
+Result<TrfImport, MapError> import(const TrfFile& file, const ImportContext& context);
+
+/// The tournament of an import: the configuration of its settings, the players' details, the
+/// snapshot, the information, the round dates, the time control. A refusal of the configuration
+/// or of the application is carried with its own code; a rating that is not a whole number is
+/// TRF_INVALID_RATING.
+Result<Tournament, MapError> tournament_of(TrfImport import, DecisionPolicy decision_policy);
+
+/// `import`, then `tournament_of`.
+Result<Tournament, MapError> import_tournament(const TrfFile& file, const ImportContext& context,
+                                               DecisionPolicy decision_policy);
+
+/// The federation that the first record 172 naming one names: the first three characters of its
+/// text, when they are three upper-case letters A to Z.
+std::optional<std::string> first_nrs_federation(const std::vector<record::Record>& records);
+
+/// The national ratings of the support federation's records, by starting rank; the records of
+/// other federations are accepted and not read. TRF_INVALID_NATIONAL_RATING for a rating or a
+/// starting rank that does not read, a starting rank that is no player's, or a player rated
+/// twice.
+Result<std::vector<std::pair<std::uint32_t, std::uint32_t>>, MapError> national_ratings(
+    const std::optional<std::string>& federation, const std::vector<SupportRecord>& support_records,
+    const rounds::Players& players);
+
+}  // namespace quorvane_trf::map

@@ -1,0 +1,622 @@
+#include "quorvane_trf/map.hpp"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "quorvane_core/base/defect.hpp"
+#include "quorvane_core/rules/config/parameter.hpp"
+#include "quorvane_core/systems/swiss/common/parameters.hpp"
+#include "quorvane_trf/line_support.hpp"
+#include "quorvane_trf/map_support.hpp"
+
+namespace quorvane_trf::error {
+void PrintTo(const MapError& error, std::ostream* out) { *out << error.code() << ": " << error.message(); }
+}  // namespace quorvane_trf::error
+
+namespace quorvane_trf::map {
+namespace {
+
+using namespace testing_support;
+using namespace error::map_case;
+using error::NationalRatingProblem;
+using record::EntryResult;
+using error::ReportRecordProblem;
+using error::TieBreaksProblem;
+using quorvane_application::tournament::Game;
+using quorvane_application::tournament::GameState;
+using quorvane_application::types::Nominal;
+using quorvane_application::types::Outcome;
+using quorvane_core::domain::points::Points;
+using quorvane_application::types::Realization;
+using quorvane_core::domain::participation::ParticipationKind;
+using quorvane_core::rules::config::parameter::ParameterValue;
+using quorvane_core::rules::config::parameter::ScopeKey;
+using quorvane_core::rules::config::parameter::ValueSource;
+namespace parameters = quorvane_core::systems::swiss::common::parameters;
+namespace reason = error::reason;
+using Lines = std::vector<std::string>;
+
+const ImportContext kContext = ImportContext::for_ruleset(1);
+
+Points points(std::int64_t numerator, std::uint64_t denominator = 1) {
+    return Points::make(numerator, denominator).value();
+}
+
+// Two players who played one game in round 1, White winning.
+const std::string kWhiteWins = player_line(1, {"0002 w 1"});
+const std::string kBlackLoses = player_line(2, {"0001 b 0"});
+
+/// A National Rating Support record: the starting rank at columns 5 to 8, the rating at 49 to 52.
+std::string support_line(std::string_view federation, std::string_view rank, std::string_view rating) {
+    return line_with({{1, federation}, {5, rank}, {49, rating}});
+}
+
+/// A record 132 with the given texts in the date slots of rounds 1, 2, ...
+std::string dates_line(std::vector<std::string_view> slots) {
+    std::vector<std::pair<std::size_t, std::string_view>> fields{{1, "132"}};
+    for (std::size_t k = 0; k < slots.size(); ++k) fields.emplace_back(92 + 10 * k, slots[k]);
+    return line_with(std::move(fields));
+}
+
+TrfImport imported(const Lines& lines) {
+    auto made = import(file_of(lines), kContext);
+    if (!made.ok()) throw quorvane_core::Defect("the test's file was refused: " + made.error().message());
+    return std::move(made).value();
+}
+
+Tournament tournament(const Lines& lines) {
+    auto made = import_tournament(file_of(lines), kContext, quorvane_application::tournament::default_decision_policy());
+    if (!made.ok()) throw quorvane_core::Defect("the test's file was refused: " + made.error().message());
+    return std::move(made).value();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Refusals: each file is refused with exactly this error.
+
+struct Refusal {
+    std::string_view name;
+    Lines lines;
+    MapError expected;
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
+class ImportRefusal : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(ImportRefusal, RefusesWithTheFirstProblem) {
+    const Refusal& refusal = GetParam();
+    auto made = import(file_of(refusal.lines), kContext);
+    ASSERT_FALSE(made.ok());
+    EXPECT_EQ(made.error().message(), refusal.expected.message());
+    EXPECT_EQ(made.error(), refusal.expected);
+    // The tournament import refuses the same file the same way.
+    auto whole =
+        import_tournament(file_of(refusal.lines), kContext, quorvane_application::tournament::default_decision_policy());
+    ASSERT_FALSE(whole.ok());
+    EXPECT_EQ(whole.error(), refusal.expected);
+}
+
+const quorvane_core::domain::error::DomainError kPositiveAbsentAward =
+    quorvane_core::domain::error::AbsentSidePositiveAward{};
+
+std::string thousand_rounds() {
+    std::vector<std::string_view> blocks(1000, "0000 - Z");
+    return player_line(1, blocks);
+}
+
+const Refusal kRefusals[] = {
+    // Records the system cannot represent, in file order.
+    {"Record082WithTwoZeros", {"082 00", kWhiteWins, kBlackLoses}, TeamTournamentUnsupported{"082"}},
+    {"Record082WithTeams", {"082 2", kWhiteWins, kBlackLoses}, TeamTournamentUnsupported{"082"}},
+    {"Record352", {"352 1 2", kWhiteWins, kBlackLoses}, TeamTournamentUnsupported{"352"}},
+    {"Record362", {"362 1", kWhiteWins, kBlackLoses}, TeamTournamentUnsupported{"362"}},
+    {"TeamInsideTheFirstWordOf192", {"192 FIDE_TEAM_X", kWhiteWins}, TeamTournamentUnsupported{"192 FIDE_TEAM_X"}},
+    {"BakuInTheFirstWordOf192", {"192 FIDE_BAKU_2026 x", kWhiteWins}, UnsupportedRecord{"192 FIDE_BAKU_2026 (acceleration)"}},
+    {"Repeated192", {"192 FIDE_DUTCH_2026", "192 FIDE_DUTCH_2026"}, DuplicateRecord{"192"}},
+    {"TieBreaks202And212", {"012 Open", "202 BH", "212 PTS BH"},
+     InvalidTieBreaks{"PTS BH", "212", TieBreaksProblem::Both, std::nullopt, 3}},
+    {"TieBreaks212Twice", {"212 BH", "212 BH:C1"},
+     InvalidTieBreaks{"BH:C1", "212", TieBreaksProblem::Repeated, std::nullopt, 2}},
+    {"Repeated132", {dates_line({"26/02/01"}), dates_line({"26/02/01"})}, DuplicateRecord{"132"}},
+    {"Repeated222", {"222 90+30", "222 90+30"}, DuplicateRecord{"222"}},
+    {"Repeated142", {"142 9", "142 9"}, DuplicateRecord{"142"}},
+    {"Repeated162", {"162 W 1", "162 W 3"}, DuplicateRecord{"162"}},
+    {"RepeatedStartingRank", {kWhiteWins, kBlackLoses, player_line(1, {})}, DuplicateStartingRank{1}},
+    {"TeamRecord", {kWhiteWins, "310 x"}, TeamTournamentUnsupported{"310"}},
+    {"Record250", {"250 x"}, UnsupportedRecord{"250"}},
+    {"Record299", {"299 x"}, UnsupportedRecord{"299"}},
+    {"FederationRecordWithout172", {kWhiteWins, support_line("GER", "   1", "2100")}, UnrecognizedRecord{"GER", 2}},
+    {"LowerCase172NamesNone", {"172 ger", support_line("GER", "   1", "2100")}, UnrecognizedRecord{"GER", 2}},
+    {"Blank172NamesNone", {"172  GER", support_line("GER", "   1", "2100")}, UnrecognizedRecord{"GER", 2}},
+    {"OtherProgramsRecord", {"XXR 9"}, UnrecognizedRecord{"XXR", 1}},
+    {"FirstRecordInFileOrder", {"250 x", "082 2"}, UnsupportedRecord{"250"}},
+    {"ClassificationBeforeDates", {record_line("132", 50, "26/02/01"), "250 x"}, UnsupportedRecord{"250"}},
+    // Round dates and the time control.
+    {"TextBeforeTheFirstDate", {record_line("132", 50, "26/02/01")},
+     InvalidReportRecord{"26/02/01", std::nullopt, "132", ReportRecordProblem::BeforeFirstDate, 1}},
+    {"DateThatDoesNotExist", {"042 2026/02/01", dates_line({"26/02/01", "26/02/30"})},
+     InvalidReportRecord{"26/02/30", 2, "132", ReportRecordProblem::Date, 2}},
+    {"DateWithDashes", {dates_line({"26-02-01"})},
+     InvalidReportRecord{"26-02-01", 1, "132", ReportRecordProblem::Date, 1}},
+    {"DateCutShort", {dates_line({"26/02/01", "26/02"})},
+     InvalidReportRecord{"26/02", 2, "132", ReportRecordProblem::Date, 1}},
+    {"TimeControlNotCoded", {"222 90 min + 30 s"},
+     InvalidReportRecord{"90 min + 30 s", std::nullopt, "222", ReportRecordProblem::TimeControl, 1}},
+    {"DatesAndTimeControlInFileOrder", {"222 x", dates_line({"x"})},
+     InvalidReportRecord{"x", std::nullopt, "222", ReportRecordProblem::TimeControl, 1}},
+    // Round blocks, player by player in ascending starting rank.
+    {"ColourWithoutOpponent", {player_line(1, {"0000 w 1"})},
+     InvalidRoundEntry{1, 1, reason::kColourWithoutOpponent}},
+    {"GameResultWithoutOpponent", {player_line(1, {"0000 - 1"})},
+     InvalidRoundEntry{1, 1, reason::kGameResultWithoutOpponent}},
+    {"OpponentWithoutColour", {player_line(1, {"0002 - 1"}), kBlackLoses},
+     InvalidRoundEntry{1, 1, reason::kScheduledOpponentNeedsColour}},
+    {"ByeCodeAgainstAnOpponent", {player_line(1, {"0002 w H"}), kBlackLoses},
+     InvalidRoundEntry{1, 1, reason::kByeCodeWithOpponent}},
+    {"WhiteResultAgainstAByeCode", {kWhiteWins, player_line(2, {"0001 b H"})},
+     InvalidRoundEntry{1, 1, reason::kResultWithoutGame}},
+    {"ByeCodeMetFirst", {player_line(1, {"0002 b H"}), player_line(2, {"0001 w 1"})},
+     InvalidRoundEntry{1, 1, reason::kByeCodeWithOpponent}},
+    {"SelfPairing", {player_line(1, {"0001 w 1"})}, SelfPairing{1, 1}},
+    {"UnknownOpponent", {player_line(1, {"0009 w 1"})}, UnknownOpponent{1, 1, 9}},
+    {"OpponentNamesAnother",
+     {player_line(3, {"0004 w 1"}), player_line(4, {"0005 b 0"}), player_line(5, {"0004 w 1"})},
+     UnreciprocatedPairing{3, 1, 4}},
+    {"BothClaimWhite", {player_line(3, {"0004 w 1"}), player_line(4, {"0003 w 0"})}, UnreciprocatedPairing{3, 1, 4}},
+    {"OpponentWithoutTheRound", {player_line(1, {"0002 w 1", "0002 b 1"}), kBlackLoses}, UnreciprocatedPairing{1, 2, 2}},
+    {"OnlyOneSideHasAResult", {player_line(1, {"0002 b 1"}), player_line(2, {"0001 w"})}, PartialResult{1, 1}},
+    {"ForfeitLossWithPositivePoints", {"162 W 1 D 0.5 L 0 A 0.5", player_line(1, {"0002 b -"}), player_line(2, {"0001 w +"})},
+     DomainRejected{2, 1, kPositiveAbsentAward}},
+    {"RoundBlocksInRoundOrder", {player_line(1, {"0002 w 1", "0001 w 1"}), player_line(2, {"0001 b 0", "0000 w"})},
+     SelfPairing{1, 2}},
+    {"MoreRoundsThanATournamentCanHave", {thousand_rounds(), "240 H 1 7"},
+     InvalidRoundEntry{1, 1000, "more rounds than a tournament can have"}},
+    // Bye records, in file order, after the round blocks.
+    {"ByeRecordNamesNoPlayer", {kWhiteWins, kBlackLoses, "240 H 1 40"}, UnknownByePlayer{40, 1}},
+    {"ByeRecordNamesNoPlayerInALaterRound", {kWhiteWins, kBlackLoses, "240 F 9 2 40"}, UnknownByePlayer{40, 9}},
+    {"ByeRecordAgainstAGame", {kWhiteWins, kBlackLoses, "240 Z 1 2"}, ByeRecordMismatch{2, 1}},
+    {"ByeRecordOfAnotherType", {kWhiteWins, kBlackLoses, player_line(3, {"0000 - H"}), "240 F 1 3"},
+     ByeRecordMismatch{3, 1}},
+    {"ByeAnnouncedTwiceDifferently", {kWhiteWins, kBlackLoses, "240 H 2 1", "240 Z 2 1"}, ByeRecordMismatch{1, 2}},
+    // National Rating Support records of the support federation.
+    {"NationalRatingNotANumber", {"172 GER", kWhiteWins, kBlackLoses, support_line("GER", "   1", "21O0")},
+     InvalidNationalRating{"21O0", NationalRatingProblem::Rating, 4}},
+    {"NationalRatingOfNoPlayer", {"172 GER", kWhiteWins, kBlackLoses, support_line("GER", "   9", "2100")},
+     InvalidNationalRating{"   9", NationalRatingProblem::Rank, 4}},
+    {"NationalRankNotANumber", {"172 GER", kWhiteWins, kBlackLoses, support_line("GER", "  -1", "2100")},
+     InvalidNationalRating{"  -1", NationalRatingProblem::Rank, 4}},
+    {"NationalRatingTwice",
+     {"172 GER", kWhiteWins, kBlackLoses, support_line("GER", "   1", "2100"), support_line("GER", "   1", "2000")},
+     InvalidNationalRating{"   1", NationalRatingProblem::Repeated, 5}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImportRefusal, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Records that are accepted.
+
+TEST(ImportClassification, AcceptsWhatOnlyLooksLikeATeamOrAnAcceleration) {
+    for (std::string_view header : {"082", "082 0", "082  0 ", "192 FIDE_team", "192 FIDE_DUTCH_2026 TEAM BAKU"}) {
+        SCOPED_TRACE(header);
+        auto made = import(file_of({std::string(header), kWhiteWins, kBlackLoses}), kContext);
+        ASSERT_TRUE(made.ok()) << made.error().message();
+        // An ignored 082 is not kept; the others are.
+        EXPECT_EQ(made.value().header_records.size(), header.starts_with("082") ? 0u : 1u);
+    }
+}
+
+TEST(ImportClassification, KeepsTheHeaderRecordsButTheSettings) {
+    const TrfImport read = imported({"012 Open", "142 9", "152 B", "162 W 1", "202 BH", "222 90+30", "062 2", "012 Again"});
+    std::vector<std::string> kept;
+    for (const HeaderRecord& header : read.header_records) kept.push_back(fmt::format("{} {}", header.tag.code(), header.text));
+    EXPECT_EQ(kept, (std::vector<std::string>{"012 Open", "202 BH", "222 90+30", "062 2", "012 Again"}));
+}
+
+TEST(ImportClassification, FederationRecordsOfEveryNamedFederationAreAccepted) {
+    const TrfImport read =
+        imported({"172 GER national ratings", "172 AUT", kWhiteWins, kBlackLoses, support_line("AUT", "   1", "1900"),
+                  support_line("GER", "   2", "+950"), support_line("GER", "   9", "")});
+    ASSERT_EQ(read.support_records.size(), 3u);
+    EXPECT_EQ(read.support_records[0].line, 5u);
+    EXPECT_EQ(read.support_federation, "GER");
+    // Only the first federation's ratings are read; a blank rating is skipped, whoever it names.
+    EXPECT_EQ(read.national_ratings, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{2, 950}}));
+}
+
+TEST(ImportClassification, SupportFederationIsTheFirst172ThatNamesOne) {
+    const Lines lines = {"172 ger", "172 AUT", "172 GER", kWhiteWins, kBlackLoses, support_line("GER", "   1", "2100")};
+    EXPECT_EQ(first_nrs_federation(file_of(lines).records), "AUT");
+    EXPECT_TRUE(imported(lines).national_ratings.empty());
+    EXPECT_EQ(first_nrs_federation(file_of({"172 GE", "012 GER"}).records), std::nullopt);
+}
+
+TEST(ImportTieBreaks, KeepsTheRecordForTheStandings) {
+    const TrfImport read = imported({"012 Open", "212  PTS BH:C1 SB  "});
+    ASSERT_TRUE(read.tie_breaks);
+    EXPECT_EQ(*read.tie_breaks, (TieBreakRecord{"212", "PTS BH:C1 SB", 2}));
+    EXPECT_FALSE(imported({"012 Open"}).tie_breaks);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Round dates, century and time control.
+
+std::optional<CalendarDate> date(std::uint16_t year, std::uint8_t month, std::uint8_t day) {
+    return CalendarDate::make(year, month, day);
+}
+
+TEST(ImportRoundDates, SlotsAboveTheRoundBlocks) {
+    EXPECT_EQ(imported({dates_line({"", "26/02/08", "", "26/02/22"})}).round_dates,
+              (std::vector<std::optional<CalendarDate>>{std::nullopt, date(2026, 2, 8), std::nullopt, date(2026, 2, 22)}));
+    EXPECT_TRUE(imported({"132"}).round_dates.empty());
+    // The century is that of the last 042 written YYYY/MM/DD.
+    EXPECT_EQ(imported({"042 1999/08/15", dates_line({"99/08/20", "00/08/21"})}).round_dates,
+              (std::vector<std::optional<CalendarDate>>{date(1999, 8, 20), date(1900, 8, 21)}));
+    EXPECT_EQ(imported({"042 1899/08/15", "042 2101/01/02", dates_line({"99/08/20"})}).round_dates,
+              (std::vector<std::optional<CalendarDate>>{date(2199, 8, 20)}));
+    for (std::string_view start : {"042 1999-08-15", "042 1999/02/29", "042 99/08/15", "012 no start"}) {
+        SCOPED_TRACE(start);
+        EXPECT_EQ(imported({std::string(start), dates_line({"26/02/01"})}).round_dates,
+                  (std::vector<std::optional<CalendarDate>>{date(2026, 2, 1)}));
+    }
+}
+
+TEST(ImportTimeControl, CodedOrAbsent) {
+    EXPECT_EQ(imported({"222  W90+30-B60+30 "}).time_control->text(), "W90+30-B60+30");
+    EXPECT_FALSE(imported({"222"}).time_control);
+    EXPECT_FALSE(imported({"012 Open"}).time_control);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings.
+
+TEST(TrfSettings, ReadRecords142To162) {
+    auto settings = TrfSettings::from_file(file_of({"142 9", "152 b", "162 W 3 D 1 L 0 X 2"}));
+    ASSERT_TRUE(settings.ok());
+    EXPECT_EQ(settings.value().number_of_rounds, 9u);
+    EXPECT_EQ(settings.value().initial_colour, ChessColour::Black);
+    const TrfScoring& scoring = settings.value().scoring;
+    EXPECT_EQ(scoring.w, points(3));
+    EXPECT_EQ(scoring.x, points(2));
+    EXPECT_FALSE(scoring.a);
+    EXPECT_EQ(scoring.pairing_allocated_bye(), points(3));
+    EXPECT_EQ(TrfSettings::from_file(file_of({"012 Open"})).value(), TrfSettings{});
+}
+
+TEST(TrfSettings, UnreadableValuesOfAFileMadeWithoutTheParser) {
+    const struct {
+        std::string_view code;
+        std::string_view text;
+        MapError expected;
+    } cases[] = {
+        {"142", "0", ConfigurationUnreadable{"142", reason::kNotAPositiveNumber}},
+        {"142", "", ConfigurationUnreadable{"142", reason::kNotAPositiveNumber}},
+        {"152", "white", ConfigurationUnreadable{"152", reason::kNotWOrB}},
+        {"162", "W one", ConfigurationUnreadable{"162", reason::kNotAScoringPointSystem}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        record::TrfFile file;
+        file.records.push_back(record::TournamentRecord{*record::TournamentTag::from_code(c.code), std::string(c.text)});
+        auto read = TrfSettings::from_file(file);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error(), c.expected);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Round blocks into games, byes and absences.
+
+Game only_game(const Tournament& tournament, std::uint32_t round) {
+    std::vector<Game> games = tournament.games(quorvane_core::domain::round::RoundNumber::make(round).value());
+    if (games.size() != 1) throw quorvane_core::Defect("the round has not exactly one game");
+    return games.front();
+}
+
+Outcome outcome(Nominal nominal, Points awarded, Realization realization) {
+    return Outcome{std::move(nominal), awarded, std::move(realization)};
+}
+
+struct GameCase {
+    std::string_view name;
+    Lines lines;  // players 1 (White) and 2 (Black) in round 1, and any header
+    GameState state;
+};
+
+void PrintTo(const GameCase& c, std::ostream* out) { *out << c.name; }
+
+class ImportGame : public ::testing::TestWithParam<GameCase> {};
+
+TEST_P(ImportGame, ResultCodesBecomeOutcomes) {
+    const Tournament made = tournament(GetParam().lines);
+    const Game game = only_game(made, 1);
+    EXPECT_EQ(game.game.value(), 1u);
+    EXPECT_EQ(game.white.value(), 1u);
+    EXPECT_EQ(game.black.value(), 2u);
+    EXPECT_EQ(game.state, GetParam().state);
+}
+
+const Realization kShortGame{Realization::Other{"trf:short_game", true}};
+
+const GameCase kGames[] = {
+    {"Played", {kWhiteWins, kBlackLoses},
+     {GameState::Completed{outcome({Nominal::Win{}}, points(1), {Realization::Played{}}),
+                           outcome({Nominal::Loss{}}, points(0), {Realization::Played{}})}}},
+    {"PlayedUnderRecord162", {"162 W 3 D 1 L 0.5", kWhiteWins, kBlackLoses},
+     {GameState::Completed{outcome({Nominal::Win{}}, points(3), {Realization::Played{}}),
+                           outcome({Nominal::Loss{}}, points(1, 2), {Realization::Played{}})}}},
+    {"Drawn", {player_line(1, {"0002 w ="}), player_line(2, {"0001 b ="})},
+     {GameState::Completed{outcome({Nominal::Draw{}}, points(1, 2), {Realization::Played{}}),
+                           outcome({Nominal::Draw{}}, points(1, 2), {Realization::Played{}})}}},
+    {"Forfeit", {player_line(1, {"0002 w +"}), player_line(2, {"0001 b -"})},
+     {GameState::Completed{outcome({Nominal::Win{}}, points(1), {Realization::ForfeitWin{}}),
+                           outcome({Nominal::Loss{}}, points(0), {Realization::ForfeitLoss{}})}}},
+    {"ForfeitLossGetsTheAbsencePoints", {"162 W 1 L 1 A 0", player_line(1, {"0002 w -"}), player_line(2, {"0001 b +"})},
+     {GameState::Completed{outcome({Nominal::Loss{}}, points(0), {Realization::ForfeitLoss{}}),
+                           outcome({Nominal::Win{}}, points(1), {Realization::ForfeitWin{}})}}},
+    {"ShortGame", {player_line(1, {"0002 w W"}), player_line(2, {"0001 b L"})},
+     {GameState::Completed{outcome({Nominal::Win{}}, points(1), kShortGame),
+                           outcome({Nominal::Loss{}}, points(0), kShortGame)}}},
+    {"ShortDraw", {player_line(1, {"0002 w D"}), player_line(2, {"0001 b D"})},
+     {GameState::Completed{outcome({Nominal::Draw{}}, points(1, 2), kShortGame),
+                           outcome({Nominal::Draw{}}, points(1, 2), kShortGame)}}},
+    {"NoResultYet", {player_line(1, {"0002 w"}), player_line(2, {"0001 b"})}, {GameState::NoResultYet{}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImportGame, ::testing::ValuesIn(kGames),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ByeCase {
+    std::string_view name;
+    std::string_view header;  // record 162, or nothing
+    std::string_view block;   // player 3's block of round 1
+    ParticipationKind kind;
+    Points awarded;
+};
+
+void PrintTo(const ByeCase& c, std::ostream* out) { *out << c.name; }
+
+class ImportBye : public ::testing::TestWithParam<ByeCase> {};
+
+TEST_P(ImportBye, BlocksWithoutOpponentBecomeParticipations) {
+    const ByeCase& c = GetParam();
+    Lines lines{kWhiteWins, kBlackLoses, player_line(3, {c.block})};
+    if (!c.header.empty()) lines.insert(lines.begin(), std::string(c.header));
+    const TrfImport read = imported(lines);
+    ASSERT_EQ(read.builder.rounds().size(), 1u);
+    const auto& participations = read.builder.rounds()[0].participations();
+    ASSERT_EQ(participations.size(), 1u);
+    EXPECT_EQ(participations[0].participant.value(), 3u);
+    EXPECT_EQ(participations[0].kind, c.kind);
+    EXPECT_EQ(participations[0].points, c.awarded);
+}
+
+const ByeCase kByes[] = {
+    {"PairingAllocatedBye", "", "0000 - U", ParticipationKind::pairing_allocated_bye(), points(1)},
+    {"PairingAllocatedByeGetsP", "162 W 3 D 1 L 0 P 2", "0000 - U", ParticipationKind::pairing_allocated_bye(), points(2)},
+    {"PairingAllocatedByeGetsWWithoutP", "162 W 3 D 1 L 0", "0000 - U", ParticipationKind::pairing_allocated_bye(),
+     points(3)},
+    {"HalfPointBye", "", "0000 - H", ParticipationKind::requested_bye(), points(1, 2)},
+    {"HalfPointByeGetsD", "162 W 3 D 1", "0000 - H", ParticipationKind::requested_bye(), points(1)},
+    {"FullPointBye", "162 W 3 D 1", "0000 - F", ParticipationKind::requested_bye(), points(3)},
+    {"ZeroPointBye", "", "0000 - Z", ParticipationKind::absence(), points(0)},
+    {"ZeroPointByeGetsA", "162 W 1 A 0.25", "0000 - Z", ParticipationKind::absence(), points(1, 4)},
+    {"EmptyBlockIsAbsent", "", "0000 -", ParticipationKind::absence(), points(0)},
+    {"MissingBlockIsAbsent", "", "", ParticipationKind::absence(), points(0)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImportBye, ::testing::ValuesIn(kByes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ImportRounds, PlayersWhoseBlocksStopEarlyAreAbsentLater) {
+    const TrfImport read = imported({player_line(1, {"0002 w 1", "0002 b =", "0004 w 1", "0002 w 0", "0004 b 1"}),
+                                     player_line(2, {"0001 b 0", "0001 w =", "0003 b 1", "0001 b 1", "0000 - Z"}),
+                                     player_line(3, {"0004 w =", "0004 b 0", "0002 w 0"}),
+                                     player_line(4, {"0003 b =", "0003 w 1", "0001 b 0", "0000 - Z", "0001 w 0"})});
+    const auto& rounds = read.builder.rounds();
+    ASSERT_EQ(rounds.size(), 5u);
+    for (std::size_t r : {3u, 4u}) {
+        SCOPED_TRACE(r + 1);
+        const auto& participations = rounds[r].participations();
+        auto third = std::ranges::find_if(participations, [](const auto& p) { return p.participant.value() == 3; });
+        ASSERT_NE(third, participations.end());
+        EXPECT_EQ(third->kind, ParticipationKind::absence());
+        EXPECT_EQ(third->points, points(0));
+    }
+}
+
+TEST(ImportRounds, GamesAreNumberedByRoundThenWhitesStartingRank) {
+    auto ids = [](const TrfImport& read) {
+        std::vector<std::string> list;
+        for (const auto& round : read.builder.rounds())
+            for (const auto& encounter : round.encounters())
+                list.push_back(fmt::format("{}:{}-{}", encounter.id().value(), encounter.seats()[0].participant.value(),
+                                           encounter.seats()[1].participant.value()));
+        return list;
+    };
+    EXPECT_EQ(ids(imported({player_line(1, {"0004 w 1", "0003 w 1"}), player_line(2, {"0003 w 1", "0004 w 1"}),
+                            player_line(3, {"0002 b 0", "0001 b 0"}), player_line(4, {"0001 b 0", "0002 b 0"})})),
+              (std::vector<std::string>{"1:1-4", "2:2-3", "3:1-3", "4:2-4"}));
+    EXPECT_EQ(ids(imported({player_line(1, {"0004 b 1"}), player_line(2, {"0003 b 1"}), player_line(3, {"0002 w 0"}),
+                            player_line(4, {"0001 w 0"})})),
+              (std::vector<std::string>{"1:3-2", "2:4-1"}));
+}
+
+TEST(ImportRounds, ByeRecordsConfirmRecordedRoundsAndAnnounceLaterOnes) {
+    Lines lines;
+    for (std::uint32_t rank = 1; rank <= 6; ++rank) {
+        const std::string opponent = fmt::format("{:04}", rank % 2 == 1 ? rank + 1 : rank - 1);
+        const std::string block = opponent + (rank % 2 == 1 ? " w 1" : " b 0");
+        lines.push_back(player_line(rank, {block, block, block, block, block}));
+    }
+    lines.push_back(player_line(7, {"0000 - Z", "0000 - H", "", "0000 - Z", "0000 - F"}));
+    lines.insert(lines.end(), {"240 H 2 7", "240 Z 3 7", "240 Z 1 7", "240 F 5 7", "240 H 6 7", "240 Z 6 5",
+                               "240 H 6 7", "240 F 7 1"});
+    const TrfImport read = imported(lines);
+    EXPECT_EQ(read.builder.rounds().size(), 5u);
+    EXPECT_EQ(read.future_byes, (std::vector<FutureBye>{{5, 6, ByeType::Z}, {7, 6, ByeType::H}, {1, 7, ByeType::F}}));
+    EXPECT_TRUE(read.notices.empty());
+
+    lines.push_back("240 Z 6 7");
+    auto refused = import(file_of(lines), kContext);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), MapError(ByeRecordMismatch{7, 6}));
+}
+
+// Other programs write a bye requested for the coming round as a block of that round.
+TEST(ImportRounds, TrailingRoundsWithoutAGameAreAnnouncements) {
+    const TrfImport read = imported({player_line(1, {"0002 w 1", "0000 - H", "0000 - Z"}), kBlackLoses,
+                                     player_line(3, {"0000 - U", "0000 - F", "", "0000 - H"}),
+                                     player_line(4, {"0000 - Z", "0000 -"}), "240 Z 3 2", "240 Z 3 1"});
+    ASSERT_EQ(read.builder.rounds().size(), 1u);
+    EXPECT_EQ(read.future_byes,
+              (std::vector<FutureBye>{{1, 2, ByeType::H}, {3, 2, ByeType::F}, {1, 3, ByeType::Z}, {2, 3, ByeType::Z},
+                                      {3, 4, ByeType::H}}));
+    EXPECT_EQ(read.notices, (std::vector<ImportNotice>{{2}, {3}, {4}}));
+    EXPECT_EQ(read.notices[0].message(),
+              "round 2 has no game: its byes and absences are read as announced for that round, which is not "
+              "recorded");
+
+    // The block's announcement and a 240 record must agree like two 240 records.
+    auto refused = import(file_of({kWhiteWins, kBlackLoses, player_line(3, {"0000 - U", "0000 - F"}), "240 H 2 3"}),
+                          kContext);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), MapError(ByeRecordMismatch{3, 2}));
+
+    // A round with a pairing-allocated bye was paired, even without a game.
+    EXPECT_EQ(imported({kWhiteWins, kBlackLoses, player_line(3, {"0000 - U", "0000 - U"})}).builder.rounds().size(), 2u);
+    // A file of announcements only has no recorded round.
+    const TrfImport before_round_one = imported({player_line(1, {"0000 - H"}), player_line(2, {})});
+    EXPECT_TRUE(before_round_one.builder.rounds().empty());
+    EXPECT_EQ(before_round_one.future_byes, (std::vector<FutureBye>{{1, 1, ByeType::H}}));
+}
+
+TEST(OutcomeOf, CodesWithoutAGameResultHaveNone) {
+    for (EntryResult code : {EntryResult::H, EntryResult::F, EntryResult::U, EntryResult::Z, EntryResult::None})
+        EXPECT_FALSE(outcome_of(code, TrfScoring{}));
+    TrfScoring scoring;
+    scoring.a = points(1, 2);
+    auto loss = outcome_of(EntryResult::Minus, scoring);
+    ASSERT_TRUE(loss);
+    ASSERT_FALSE(loss->ok());
+    EXPECT_EQ(loss->error(), kPositiveAbsentAward);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tournament.
+
+TEST(ImportTournament, PlayersDetails) {
+    const Tournament made = tournament(
+        {"172 GER", player_line(1, {"0002 w 1"}, "Smith,John", "+950"),
+         player_line(2, {"0001 b 0"}, "Smith, John, Jr", "0"), player_line(3, {}, "  Ng  ", ""),
+         line_with({{1, "001"}, {5, "   4"}, {10, "w"}, {11, "WGM"}, {15, "Berg , Anna"}, {54, "NOR"},
+                    {58, "1503014"}, {70, "1990/04/01"}}),
+         line_with({{1, "001"}, {5, "   5"}, {11, "AGM"}}), support_line("GER", "   3", "1850")});
+    const auto& details = made.player_details();
+    ASSERT_EQ(details.size(), 5u);
+    auto of = [&](std::uint64_t id) { return details.at(quorvane_core::domain::ids::ParticipantId::make(id).value()); };
+    EXPECT_EQ(of(1).surname, "Smith");
+    EXPECT_EQ(of(1).given_name, "John");
+    EXPECT_EQ(of(1).international_rating, 950u);
+    EXPECT_EQ(of(2).given_name, "John, Jr");
+    EXPECT_EQ(of(2).international_rating, 0u);
+    EXPECT_EQ(of(3).surname, "Ng");
+    EXPECT_EQ(of(3).given_name, "");
+    EXPECT_EQ(of(3).international_rating, std::nullopt);
+    EXPECT_EQ(of(3).national_rating, 1850u);
+    EXPECT_EQ(of(4).surname, "Berg");
+    EXPECT_EQ(of(4).given_name, "Anna");
+    EXPECT_EQ(of(4).title, quorvane_application::types::Title::Value::WGM);
+    EXPECT_EQ(of(4).sex, "w");
+    EXPECT_EQ(of(4).federation, "NOR");
+    EXPECT_EQ(of(4).fide_id, "1503014");
+    EXPECT_EQ(of(4).birth_date, "1990/04/01");
+    EXPECT_EQ(of(5).title, std::nullopt);
+    EXPECT_EQ(of(5).title_text, "AGM");
+    for (const auto& player : made.players()) EXPECT_EQ(player.tpn.value(), player.player.value());
+}
+
+TEST(ImportTournament, RatingsOfAFileMadeWithoutTheParser) {
+    // The parser keeps ratings to four columns; the import reads whatever text it is given.
+    TrfImport read = imported({kWhiteWins, kBlackLoses});
+    read.players[0].rating = " +2100 ";
+    read.players[1].rating = "4294967296";
+    auto refused = tournament_of(read, quorvane_application::tournament::default_decision_policy());
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), MapError(InvalidRating{"4294967296", 2}));
+    read.players[1].rating = "4294967295";
+    auto made = tournament_of(std::move(read), quorvane_application::tournament::default_decision_policy());
+    ASSERT_TRUE(made.ok()) << made.error().message();
+    EXPECT_EQ(made.value().player_details().begin()->second.international_rating, 2100u);
+    EXPECT_EQ(made.value().player_details().rbegin()->second.international_rating, 4294967295u);
+}
+
+TEST(ImportTournament, RatingThatIsNotAWholeNumber) {
+    auto refused = import_tournament(file_of({player_line(1, {}, "A", "2I00"), player_line(2, {}, "B", "21O0")}),
+                                     kContext, quorvane_application::tournament::default_decision_policy());
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), MapError(InvalidRating{"2I00", 1}));
+}
+
+TEST(ImportTournament, InformationRoundDatesAndTimeControl) {
+    const Tournament made = tournament({"012 Spring Open", "022  Bergen ", "032 NOR", "042 2026/02/01",
+                                        "052 2026/02/09", "102 Chief", "112 First", "112", "112 Second", "122 90'+30\"",
+                                        "012 Spring Open 2026", "142 9", "172 NOR", "222 5400+30",
+                                        dates_line({"26/02/01", "", "26/02/03"}), kWhiteWins, kBlackLoses});
+    const TournamentInfo& info = made.info();
+    EXPECT_EQ(info.name, "Spring Open 2026");
+    EXPECT_EQ(info.place, "Bergen");
+    EXPECT_EQ(info.federation, "NOR");
+    EXPECT_EQ(info.start_date, "2026/02/01");
+    EXPECT_EQ(info.end_date, "2026/02/09");
+    EXPECT_EQ(info.chief_arbiter, "Chief");
+    EXPECT_EQ(info.deputy_chief_arbiters, (std::vector<std::string>{"First", "Second"}));
+    EXPECT_EQ(info.time_control, "90'+30\"");
+    EXPECT_EQ(info.national_rating_federation, "NOR");
+    const auto& inputs = made.report_inputs();
+    EXPECT_EQ(inputs.round_dates().size(), 2u);
+    EXPECT_EQ(inputs.round_date(1), date(2026, 2, 1));
+    EXPECT_EQ(inputs.round_date(3), date(2026, 2, 3));
+    EXPECT_EQ(inputs.time_control_code()->text(), "5400+30");
+    EXPECT_EQ(made.snapshot().tournament().value(), 1u);
+    EXPECT_EQ(made.snapshot().rounds()[0].provenance(), Provenance::Manual);
+}
+
+TEST(ImportTournament, ConfigurationOfTheSettings) {
+    auto stored = [](const Tournament& made, quorvane_core::rules::config::parameter::ParameterId id) {
+        return made.snapshot().configuration().value(id, ScopeKey::tournament());
+    };
+    const Tournament made = tournament({"142 7", "152 B", "162 W 3 D 1 L 0 A 0 X 5", kWhiteWins, kBlackLoses});
+    EXPECT_EQ(made.number_of_rounds(), 7u);
+    EXPECT_EQ(stored(made, parameters::kNumberOfRounds)->source, ValueSource::TournamentDefined);
+    EXPECT_EQ(stored(made, parameters::kInitialColour)->value, ParameterValue::choice("black"));
+    EXPECT_EQ(stored(made, parameters::kInitialColour)->source, ValueSource::ExternallySupplied);
+    EXPECT_EQ(stored(made, parameters::kWinPoints)->value, ParameterValue::points(points(3)));
+    EXPECT_EQ(stored(made, parameters::kDrawPoints)->value, ParameterValue::points(points(1)));
+    EXPECT_EQ(stored(made, parameters::kLossPoints)->value, ParameterValue::points(points(0)));
+    // Letters the file does not give stay unset: the pairing-allocated bye follows the win.
+    EXPECT_FALSE(stored(made, parameters::kPabPoints));
+    EXPECT_EQ(made.snapshot().configuration().values().size(), 5u);
+    EXPECT_TRUE(tournament({kWhiteWins, kBlackLoses}).snapshot().configuration().values().empty());
+}
+
+TEST(ImportTournament, ApplicationRefusalsAreCarried) {
+    // A round date beyond the number of rounds of record 142.
+    auto refused = import_tournament(file_of({"142 1", dates_line({"26/02/01", "26/02/02"}), kWhiteWins, kBlackLoses}),
+                                     kContext, quorvane_application::tournament::default_decision_policy());
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code(), "APP_ROUND_BEYOND_SCHEDULE");
+    EXPECT_EQ(refused.error().message(), "APP_ROUND_BEYOND_SCHEDULE: round 2 is after the last round 1");
+    // Without record 142 every round is beyond the schedule, so any round date is refused.
+    auto undated = import_tournament(file_of({dates_line({"26/02/01"}), kWhiteWins, kBlackLoses}), kContext,
+                                     quorvane_application::tournament::default_decision_policy());
+    ASSERT_FALSE(undated.ok());
+    EXPECT_EQ(undated.error().code(), "APP_ROUND_BEYOND_SCHEDULE");
+}
+
+}  // namespace
+}  // namespace quorvane_trf::map
