@@ -125,6 +125,20 @@ TEST(Compare, EqualMeasuresInTheFirstDifferingBracketDecideNothing) {
               QualityComparison(QualityComparison::EqualQuality{1}));
 }
 
+TEST(Compare, NeverLooksPastTheFirstBracketWhosePairsDiffer) {
+    // 1, 3, 5 and 7 all want Black: every pairing of the top bracket is as good as another.
+    const Round round(second_round());
+    const auto engine = round.brackets_of({{5, 1}, {7, 3}, {2, 4}, {6, 8}});
+    auto proposal = round.brackets_of({{7, 1}, {5, 3}, {2, 4}, {6, 8}});
+    ASSERT_EQ(proposal.size(), 2u);
+    EXPECT_EQ(compare(proposal, engine), QualityComparison(QualityComparison::EqualQuality{1}));
+    // The next bracket follows from other downfloaters in general; however much worse it is,
+    // the first differing bracket alone decides.
+    proposal[1].pairs = pairs({{2, 6}, {4, 8}});
+    proposal[1].measures[1] = CriterionMeasure::count(4);
+    EXPECT_EQ(compare(proposal, engine), QualityComparison(QualityComparison::EqualQuality{1}));
+}
+
 TEST(DifferingPlayers, AreThoseWhosePartnerIsNotTheEngines) {
     const Round round(three_groups());
     const auto engine = round.brackets_of({{1, 5}, {3, 6}, {4, 2}});
