@@ -32,26 +32,11 @@ using quorvane_core::validation::result::kSeverityWarning;
 using rules::config::parameter::ParameterValue;
 using rules::config::parameter::ScopeKey;
 
-/// The players of the round, ascending, as the played pairs are read among them.
-std::vector<ParticipantId> ascending_players(const RoundFacts& facts) {
-    std::vector<ParticipantId> players;
-    players.reserve(facts.index.size());
-    for (const auto& [participant, position] : facts.index) players.push_back(participant);
-    return players;
-}
-
 /// The first pairing-allocated bye of the proposal; level 1 allows at most one.
 const ParticipationRecord* bye_of(const ProposedRound<ChessColour>& proposal) {
     for (const auto& record : proposal.participations)
         if (record.kind.kind() == ParticipationKind::Kind::PairingAllocatedBye) return &record;
     return nullptr;
-}
-
-/// The encounter of the board that holds the two players, in either colour.
-std::optional<EncounterId> encounter_of(std::span<const ProposedBoard> boards, ParticipantId a, ParticipantId b) {
-    for (const ProposedBoard& board : boards)
-        if ((board.white == a && board.black == b) || (board.white == b && board.black == a)) return board.encounter;
-    return std::nullopt;
 }
 
 /// The findings of the absolute criteria the pairs and the bye break (C.04.3 Art. 2.1).
@@ -61,8 +46,8 @@ void record_violations(std::span<const criteria::absolute::Violation> violations
         std::vector<Reference> references{rule_reference(common::admission::rule(violation.criterion))};
         for (ParticipantId participant : violation.participants) references.push_back(Reference::participant(participant));
         if (violation.criterion != AbsoluteCriterion::C2 && violation.participants.size() == 2)
-            if (auto encounter = encounter_of(boards, violation.participants[0], violation.participants[1]))
-                references.push_back(Reference::encounter(*encounter));
+            if (const ProposedBoard* board = board_holding(boards, violation.participants[0], violation.participants[1]))
+                references.push_back(Reference::encounter(board->encounter));
         switch (violation.criterion) {
             case AbsoluteCriterion::C1: findings.add(kC1Rematch, kSeverityError, std::move(references)); break;
             case AbsoluteCriterion::C2: findings.add(kC2PabNotEligible, kSeverityError, std::move(references)); break;
@@ -145,6 +130,29 @@ std::set<ParticipantId> absent_of(const ProposedRound<ChessColour>& proposal) {
     return absent;
 }
 
+Result<PairCompatibility, DutchError> strict_compatibility(const RoundInputs& inputs) {
+    // The played pairs are read among the round's players in ascending order.
+    std::vector<ParticipantId> players;
+    players.reserve(inputs.facts.index.size());
+    for (const auto& [participant, position] : inputs.facts.index) players.push_back(participant);
+    auto played = TRY(common::rematch::PlayedPairs::among(inputs.state, players));
+    return PairCompatibility(std::nullopt, inputs.facts, std::move(played));
+}
+
+const ProposedBoard* board_holding(std::span<const ProposedBoard> boards, ParticipantId a, ParticipantId b) {
+    for (const ProposedBoard& board : boards)
+        if ((board.white == a && board.black == b) || (board.white == b && board.black == a)) return &board;
+    return nullptr;
+}
+
+Result<PairColours, ValidationError> allocation_of(const RoundFacts& facts, const ProposedBoard& board) {
+    const auto* white = facts.player(board.white);
+    if (white == nullptr) return fail(error::EngineDefect{fide_dutch::error::PlayerNotToBePaired{board.white}});
+    const auto* black = facts.player(board.black);
+    if (black == nullptr) return fail(error::EngineDefect{fide_dutch::error::PlayerNotToBePaired{board.black}});
+    return as_defect(colour::allocation::allocate_colours(*white, *black));
+}
+
 std::vector<ProposedBoard> boards_of(const ProposedRound<ChessColour>& proposal) {
     std::vector<ProposedBoard> boards;
     boards.reserve(proposal.encounters.size());
@@ -207,12 +215,7 @@ Result<void, ValidationError> check_completeness(const RoundFacts& facts, const 
 Result<void, ValidationError> check_colours(const RoundFacts& facts, const SwissAccess& access,
                                             std::span<const ProposedBoard> boards, Findings& findings) {
     for (const ProposedBoard& board : boards) {
-        const auto* white = facts.player(board.white);
-        if (white == nullptr) return fail(error::EngineDefect{fide_dutch::error::PlayerNotToBePaired{board.white}});
-        const auto* black = facts.player(board.black);
-        if (black == nullptr) return fail(error::EngineDefect{fide_dutch::error::PlayerNotToBePaired{board.black}});
-        const PairColours allocation = TRY(as_defect(colour::allocation::allocate_colours(*white, *black)));
-
+        const PairColours allocation = TRY(allocation_of(facts, board));
         std::vector<Reference> references{Reference::participant(board.white), Reference::participant(board.black),
                                           Reference::encounter(board.encounter)};
         ColourRule rule = ColourRule::InitialColour;
@@ -233,7 +236,8 @@ Result<void, ValidationError> check_colours(const RoundFacts& facts, const Swiss
         if (expected == board.white) continue;
         references.push_back(rule_reference(colour::allocation::reference(rule)));
         findings.add(kColoursNotArticle5, kSeverityWarning, std::move(references));
-        record_colour_limits(*white, *black, board.encounter, findings);
+        // allocation_of found both players.
+        record_colour_limits(*facts.player(board.white), *facts.player(board.black), board.encounter, findings);
     }
     return {};
 }
@@ -248,8 +252,7 @@ Result<Level2Report, ValidationError> check_level2(const TournamentSnapshot<Ches
     const SwissAccess access(common::parameters::schema(), snapshot.configuration());
     const RoundInputs inputs = TRY(as_input(facts_of(snapshot, round, absent_of(proposal))));
     const RoundFacts& facts = inputs.facts;
-    auto played = TRY(as_input(common::rematch::PlayedPairs::among(inputs.state, ascending_players(facts))));
-    const PairCompatibility compatibility(std::nullopt, facts, std::move(played));
+    const PairCompatibility compatibility = TRY(as_input(strict_compatibility(inputs)));
     if (engine != nullptr) TRY(as_defect(check_engine(facts, *engine, round)));
 
     const std::vector<ProposedBoard> boards = boards_of(proposal);

@@ -29,6 +29,8 @@
 #include "quorvane_core/state/derive.hpp"
 #include "quorvane_core/state/snapshot.hpp"
 #include "quorvane_core/systems/swiss/common/parameters.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/colour/allocation.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/compatibility.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/error.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/facts.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/round/boards.hpp"
@@ -92,6 +94,11 @@ Result<RoundInputs, DutchError> facts_of(const TournamentSnapshot<ChessColour>& 
 /// bye: announced absent, so not to be paired.
 std::set<ParticipantId> absent_of(const ProposedRound<ChessColour>& proposal);
 
+/// The strict compatibility of the round's players (no relaxation: a proposal is judged by the
+/// absolute criteria as they stand), with the pairs among them already played; it borrows the
+/// inputs' facts. Fails with the played pairs' errors.
+Result<compatibility::PairCompatibility, DutchError> strict_compatibility(const RoundInputs& inputs);
+
 /// One proposed board: its encounter, its White and its Black.
 struct ProposedBoard {
     EncounterId encounter;
@@ -104,6 +111,16 @@ struct ProposedBoard {
 /// first with the other role. An encounter without both is a defect of the caller: level 1
 /// checks the roles of every encounter.
 std::vector<ProposedBoard> boards_of(const ProposedRound<ChessColour>& proposal);
+
+/// The first board that seats the two players against each other, in either colour; null when
+/// none does.
+const ProposedBoard* board_holding(std::span<const ProposedBoard> boards, ParticipantId a, ParticipantId b);
+
+/// What C.04.3 Art. 5.2 allocates to the board's two players. A player who is not a player of
+/// the round (DUT_PLAYER_NOT_TO_BE_PAIRED) and a refused allocation are defects: level 1 checked
+/// every seated participant.
+Result<colour::allocation::PairColours, ValidationError> allocation_of(const RoundFacts& facts,
+                                                                      const ProposedBoard& board);
 
 /// The level-2 findings collected so far.
 class Findings {

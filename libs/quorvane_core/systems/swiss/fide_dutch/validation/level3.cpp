@@ -4,7 +4,6 @@
 
 #include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/systems/swiss/common/parameters.hpp"
-#include "quorvane_core/systems/swiss/common/rematch.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/brackets/parameters.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/brackets/scoregroup.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/compatibility.hpp"
@@ -32,13 +31,6 @@ struct Judged {
     std::optional<ChessColour> implied_initial_colour;
 };
 
-/// The proposal's board of the engine's pair, in either colour.
-const ProposedBoard& board_of(std::span<const ProposedBoard> boards, ParticipantId a, ParticipantId b) {
-    for (const ProposedBoard& board : boards)
-        if ((board.white == a && board.black == b) || (board.white == b && board.black == a)) return board;
-    throw Defect("the proposal has the engine's pairs");
-}
-
 /// The proposal has the engine's pairs: its colours against C.04.3 Art. 5.2, board by board in
 /// the engine's board order, the first departure being the divergence. A board left to the
 /// initial colour (Art. 5.2.5) reads "swiss.initial_colour", once for the whole round and only
@@ -53,12 +45,10 @@ Result<Judged, ValidationError> judge_colours(const TournamentSnapshot<ChessColo
     std::optional<ChessColour> initial;
     std::optional<ChessColour> implied;
     for (const auto& engine_board : engine.boards) {
-        const ProposedBoard& board = board_of(boards, engine_board.white, engine_board.black);
-        const auto* white = facts.player(board.white);
-        if (white == nullptr) return fail(error::EngineDefect{fide_dutch::error::PlayerNotToBePaired{board.white}});
-        const auto* black = facts.player(board.black);
-        if (black == nullptr) return fail(error::EngineDefect{fide_dutch::error::PlayerNotToBePaired{board.black}});
-        const PairColours allocation = TRY(as_defect(colour::allocation::allocate_colours(*white, *black)));
+        const ProposedBoard* held = level2::board_holding(boards, engine_board.white, engine_board.black);
+        if (held == nullptr) throw Defect("the proposal has the engine's pairs");
+        const ProposedBoard& board = *held;
+        const PairColours allocation = TRY(level2::allocation_of(facts, board));
 
         ColourRule rule = ColourRule::InitialColour;
         ParticipantId expected = board.white;
@@ -111,10 +101,7 @@ Result<Judged, ValidationError> judge_bracket(const RoundInputs& inputs, const Q
 
     // Equal quality, or a better proposal: where do both stand in the bracket's rule order? The
     // brackets before this one are the same in both pairings, so this is the bracket of both.
-    std::vector<ParticipantId> players;
-    for (const auto& [participant, position] : inputs.facts.index) players.push_back(participant);
-    auto played = TRY(as_input(common::rematch::PlayedPairs::among(inputs.state, players)));
-    const PairCompatibility compatibility(std::nullopt, inputs.facts, std::move(played));
+    const PairCompatibility compatibility = TRY(as_input(level2::strict_compatibility(inputs)));
     const auto groups = brackets::scoregroup::ScoreGroups::of(inputs.facts);
     auto bracket = groups.first_bracket();
     if (!bracket) throw Defect("a pairing with a bracket has players");

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "quorvane_core/systems/swiss/common/rematch.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/validation/level2.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/validation/validation_support.hpp"
 
@@ -29,11 +28,9 @@ struct Round {
         auto read = level2::facts_of(snapshot, snapshot.next_round().value(), absent);
         if (!read.ok()) throw std::runtime_error(read.error().message());
         inputs = std::make_unique<level2::RoundInputs>(std::move(read).value());
-        std::vector<ParticipantId> players;
-        for (const auto& [participant, position] : inputs->facts.index) players.push_back(participant);
-        auto played = common::rematch::PlayedPairs::among(inputs->state, players);
-        if (!played.ok()) throw std::runtime_error(played.error().message());
-        compatibility = std::make_unique<PairCompatibility>(std::nullopt, inputs->facts, std::move(played).value());
+        auto strict = level2::strict_compatibility(*inputs);
+        if (!strict.ok()) throw std::runtime_error(strict.error().message());
+        compatibility = std::make_unique<PairCompatibility>(std::move(strict).value());
         groups = ScoreGroups::of(inputs->facts);
     }
 
