@@ -153,6 +153,14 @@ Result<PairColours, ValidationError> allocation_of(const RoundFacts& facts, cons
     return as_defect(colour::allocation::allocate_colours(*white, *black));
 }
 
+std::optional<ExpectedWhite> expected_white(const PairColours& allocation, std::optional<ChessColour> initial) {
+    if (const auto* decided = std::get_if<PairColours::Decided>(&allocation.which()))
+        return ExpectedWhite{decided->allocation.white, decided->allocation.rule};
+    if (!initial) return std::nullopt;
+    const auto& waiting = std::get<PairColours::Waiting>(allocation.which());
+    return ExpectedWhite{waiting.with_initial_colour(*initial).white, ColourRule::InitialColour};
+}
+
 std::vector<ProposedBoard> boards_of(const ProposedRound<ChessColour>& proposal) {
     std::vector<ProposedBoard> boards;
     boards.reserve(proposal.encounters.size());
@@ -218,23 +226,19 @@ Result<void, ValidationError> check_colours(const RoundFacts& facts, const Swiss
         const PairColours allocation = TRY(allocation_of(facts, board));
         std::vector<Reference> references{Reference::participant(board.white), Reference::participant(board.black),
                                           Reference::encounter(board.encounter)};
-        ColourRule rule = ColourRule::InitialColour;
-        ParticipantId expected = board.white;
-        if (const auto* decided = std::get_if<PairColours::Decided>(&allocation.which())) {
-            rule = decided->allocation.rule;
-            expected = decided->allocation.white;
-        } else {
+        std::optional<ChessColour> initial;
+        if (std::holds_alternative<PairColours::Waiting>(allocation.which())) {
             // Left to the initial colour (C.04.3 Art. 5.2.5), read for this board.
-            const auto initial = TRY(as_input(common::parameters::initial_colour(access)));
+            initial = TRY(as_input(common::parameters::initial_colour(access)));
             if (!initial) {
-                references.push_back(rule_reference(colour::allocation::reference(rule)));
+                references.push_back(rule_reference(colour::allocation::reference(ColourRule::InitialColour)));
                 findings.add(kColoursUndecided, kSeverityWarning, std::move(references));
                 continue;
             }
-            expected = std::get<PairColours::Waiting>(allocation.which()).with_initial_colour(*initial).white;
         }
-        if (expected == board.white) continue;
-        references.push_back(rule_reference(colour::allocation::reference(rule)));
+        const ExpectedWhite expected = *expected_white(allocation, initial);
+        if (expected.white == board.white) continue;
+        references.push_back(rule_reference(colour::allocation::reference(expected.rule)));
         findings.add(kColoursNotArticle5, kSeverityWarning, std::move(references));
         // allocation_of found both players.
         record_colour_limits(*facts.player(board.white), *facts.player(board.black), board.encounter, findings);

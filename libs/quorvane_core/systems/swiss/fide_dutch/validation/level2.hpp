@@ -122,6 +122,18 @@ const ProposedBoard* board_holding(std::span<const ProposedBoard> boards, Partic
 Result<colour::allocation::PairColours, ValidationError> allocation_of(const RoundFacts& facts,
                                                                       const ProposedBoard& board);
 
+/// The White that C.04.3 Art. 5.2 gives a pair, and the rule that decides it.
+struct ExpectedWhite {
+    ParticipantId white;
+    colour::allocation::ColourRule rule;
+};
+
+/// The expected White of an allocation: the deciding rule's, or for a pair left to the initial
+/// colour (Art. 5.2.5) that of `initial`; none when the pair needs the initial colour and
+/// `initial` has none.
+std::optional<ExpectedWhite> expected_white(const colour::allocation::PairColours& allocation,
+                                            std::optional<ChessColour> initial);
+
 /// The level-2 findings collected so far.
 class Findings {
 public:

@@ -50,28 +50,25 @@ Result<Judged, ValidationError> judge_colours(const TournamentSnapshot<ChessColo
         const ProposedBoard& board = *held;
         const PairColours allocation = TRY(level2::allocation_of(facts, board));
 
-        ColourRule rule = ColourRule::InitialColour;
-        ParticipantId expected = board.white;
-        if (const auto* decided = std::get_if<PairColours::Decided>(&allocation.which())) {
-            rule = decided->allocation.rule;
-            expected = decided->allocation.white;
-        } else {
-            const auto& waiting = std::get<PairColours::Waiting>(allocation.which());
+        if (std::holds_alternative<PairColours::Waiting>(allocation.which())) {
             if (!read) {
                 initial = TRY(as_input(common::parameters::initial_colour(access)));
                 read = true;
             }
-            if (initial) {
-                expected = waiting.with_initial_colour(*initial).white;
-            } else {
+            if (!initial) {
+                // The first board that needs it sets the colour the proposal implies: the one
+                // under which its White is the expected White.
+                const auto& waiting = std::get<PairColours::Waiting>(allocation.which());
                 initial = waiting.with_initial_colour(ChessColour::White).white == board.white ? ChessColour::White
                                                                                                  : ChessColour::Black;
                 implied = initial;
             }
         }
-        if (expected != board.white)
-            return Judged{Verdict::Diverges{Divergence::Colour{board.encounter, board.white, board.black, rule}},
-                          std::nullopt};
+        const level2::ExpectedWhite expected = *level2::expected_white(allocation, initial);
+        if (expected.white != board.white)
+            return Judged{
+                Verdict::Diverges{Divergence::Colour{board.encounter, board.white, board.black, expected.rule}},
+                std::nullopt};
     }
     return Judged{Verdict::FideDutchPairing{}, implied};
 }
