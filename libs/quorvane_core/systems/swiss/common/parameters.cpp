@@ -1,6 +1,7 @@
 #include "quorvane_core/systems/swiss/common/parameters.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -128,6 +129,15 @@ Result<std::optional<ChessColour>, SwissError> initial_colour(const SwissAccess&
     if (const auto* choice = std::get_if<ParameterValue::Choice>(&resolved->value.which()))
         if (auto colour = initial_colour_option(choice->option)) return colour;
     return fail(error::ParameterType{kInitialColour});
+}
+
+Result<std::optional<std::uint32_t>, SwissError> number_of_rounds(const SwissAccess& access) {
+    std::optional<ConfiguredValue> resolved = TRY(access.get_at(kNumberOfRounds, ScopeKey::tournament()));
+    if (!resolved) return std::optional<std::uint32_t>();
+    const auto* integer = std::get_if<ParameterValue::Integer>(&resolved->value.which());
+    if (integer == nullptr || integer->value < 1 || integer->value > std::numeric_limits<std::uint32_t>::max())
+        return fail(error::ParameterType{kNumberOfRounds});
+    return std::optional<std::uint32_t>(static_cast<std::uint32_t>(integer->value));
 }
 
 bool needs_initial_colour(const SwissRoundContext& context) {

@@ -91,6 +91,11 @@ std::optional<ChessColour> initial_colour_option(std::string_view option);
 /// other value SWS_PARAMETER_TYPE naming "swiss.initial_colour".
 Result<std::optional<ChessColour>, SwissError> initial_colour(const SwissAccess& access);
 
+/// The declared number of rounds: nothing when it has no value; a refused read gives its CFG_
+/// error and a value that is not an integer from 1 to 4294967295 SWS_PARAMETER_TYPE naming
+/// "swiss.number_of_rounds".
+Result<std::optional<std::uint32_t>, SwissError> number_of_rounds(const SwissAccess& access);
+
 /// Whether the initial colour is needed: at least two players, none of whom has played a game,
 /// and an even number of them or someone who may receive the pairing-allocated bye.
 bool needs_initial_colour(const SwissRoundContext& context);

@@ -14,7 +14,6 @@
 #include "quorvane_core/procedures/decision.hpp"
 #include "quorvane_core/procedures/input_error.hpp"
 #include "quorvane_core/procedures/scheduling_error.hpp"
-#include "quorvane_core/rules/config/parameter.hpp"
 #include "quorvane_core/state/derive.hpp"
 #include "quorvane_core/systems/swiss/common/eligibility.hpp"
 #include "quorvane_core/systems/swiss/common/parameters.hpp"
@@ -74,19 +73,6 @@ Interrupt state_problem(const state::derive::StateError& error) {
     return Interrupt::InvalidInput{{InputError(error.code(), error.display(), error.arguments())}};
 }
 
-/// "swiss.number_of_rounds": none when it has no value; a refused read's configuration error;
-/// SWS_PARAMETER_TYPE for a value that is not an integer from 1 to 4294967295.
-Result<std::optional<std::uint32_t>, DutchError> number_of_rounds(const SwissAccess& access) {
-    using rules::config::parameter::ParameterValue;
-    constexpr auto parameter = common::parameters::kNumberOfRounds;
-    const auto read = TRY(access.get_at(parameter, rules::config::parameter::ScopeKey::tournament()));
-    if (!read) return std::optional<std::uint32_t>();
-    const auto* integer = std::get_if<ParameterValue::Integer>(&read->value.which());
-    if (integer == nullptr || integer->value < 1 || integer->value > std::numeric_limits<std::uint32_t>::max())
-        return fail(common::error::ParameterType{parameter});
-    return std::optional<std::uint32_t>(static_cast<std::uint32_t>(integer->value));
-}
-
 TraceContext citing(TraceContext context, procedures::decision::RuleReference rule) {
     context.rule = rule;
     return context;
@@ -117,7 +103,7 @@ Result<RoundPairing, Interrupt> FideDutchSystem::pair_round(const TournamentSnap
     const auto eligibility = TRY(as_input(common::eligibility::RoundEligibility::of(state, absent)));
     const auto scoring = TRY(as_input(common::parameters::ScoringPoints::read(access)));
     const auto context = TRY(as_input(common::parameters::SwissRoundContext::of(state, eligibility, scoring)));
-    const auto rounds = TRY(as_input(number_of_rounds(access)));
+    const auto rounds = TRY(as_input(common::parameters::number_of_rounds(access)));
     if (!rounds) {
         // Without the number of rounds no topscorer is known (C.04.3 Art. 1.8): the feasibility
         // decision finds the parameter missing and stops the round.

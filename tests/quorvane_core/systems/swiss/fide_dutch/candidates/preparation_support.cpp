@@ -57,6 +57,25 @@ std::vector<std::size_t> ShapedBracket::unpaired(const Candidate& candidate) con
     return bsns;
 }
 
+BracketShape random_shape(std::mt19937_64& random) {
+    auto uniform = [&](std::uint64_t low, std::uint64_t high) {
+        return std::uniform_int_distribution<std::uint64_t>(low, high)(random);
+    };
+    BracketShape shape{uniform(0, 10), 0};
+    const std::uint64_t m0 = uniform(0, std::min<std::uint64_t>(shape.players, 4));
+    const std::uint64_t residents = shape.players - m0;
+    shape.m1 = uniform(0, std::min(m0, residents));
+    shape.max_pairs = shape.m1 + uniform(0, (residents - shape.m1) / 2);
+    const domain::points::Points scores[] = {pts(3), pts(5, 2), pts(2)};
+    for (std::uint64_t i = 0; i < m0; ++i) shape.mdp_scores.push_back(scores[uniform(0, 2)]);
+    std::vector<domain::points::Points> limbo = shape.mdp_scores;
+    std::shuffle(limbo.begin(), limbo.end(), random);
+    limbo.erase(limbo.begin() + static_cast<std::ptrdiff_t>(m0 - shape.m1), limbo.end());
+    if (!limbo.empty() && uniform(0, 9) == 0) limbo.front() = pts(1);
+    shape.limbo_scores = limbo;
+    return shape;
+}
+
 Exchange exchange(std::vector<std::size_t> from_s1, std::vector<std::size_t> from_s2) {
     auto made = Exchange::make(std::move(from_s1), std::move(from_s2));
     if (!made.ok()) throw Defect("bad exchange in a fixture: " + made.error().message());

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,11 @@ public:
     std::vector<std::size_t> unpaired(
         const systems::swiss::fide_dutch::candidates::candidate::Candidate& candidate) const;
 };
+
+/// A random bracket of up to ten players: MDPs with scores of three values in any order, a
+/// Limbo of some of their scores (now and then a score no MDP has), MaxPairs anywhere from 0
+/// to what the residents can fill.
+BracketShape random_shape(std::mt19937_64& random);
 
 /// Fixture builders that throw on a refused value.
 systems::swiss::fide_dutch::candidates::position::Exchange exchange(std::vector<std::size_t> from_s1,

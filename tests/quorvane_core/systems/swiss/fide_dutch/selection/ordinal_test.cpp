@@ -25,6 +25,7 @@ using testing_support::BracketShape;
 using testing_support::exchange;
 using testing_support::position;
 using testing_support::pts;
+using testing_support::random_shape;
 using testing_support::ShapedBracket;
 
 /// The ordinal, "absent", or the refusal's message.
@@ -143,28 +144,6 @@ TEST(Ordinal, FortyPlayersHaveNumbersOnlyBelow2To64) {
     std::vector<Bsn> late{19, 20};
     for (Bsn bsn = 23; bsn <= 40; ++bsn) late.push_back(bsn);
     EXPECT_EQ(number_of(forty, position({}, {}, exchange({19, 20}, {21, 22}), late)), "absent");
-}
-
-/// A random bracket of up to ten players: MDPs with scores of three values in any order, a
-/// Limbo of some of their scores (now and then a score no MDP has), MaxPairs anywhere from 0
-/// to what the residents can fill.
-BracketShape random_shape(std::mt19937_64& random) {
-    auto uniform = [&](std::uint64_t low, std::uint64_t high) {
-        return std::uniform_int_distribution<std::uint64_t>(low, high)(random);
-    };
-    BracketShape shape{uniform(0, 10), 0};
-    const std::uint64_t m0 = uniform(0, std::min<std::uint64_t>(shape.players, 4));
-    const std::uint64_t residents = shape.players - m0;
-    shape.m1 = uniform(0, std::min(m0, residents));
-    shape.max_pairs = shape.m1 + uniform(0, (residents - shape.m1) / 2);
-    const Points scores[] = {pts(3), pts(5, 2), pts(2)};
-    for (std::uint64_t i = 0; i < m0; ++i) shape.mdp_scores.push_back(scores[uniform(0, 2)]);
-    std::vector<Points> limbo = shape.mdp_scores;
-    std::shuffle(limbo.begin(), limbo.end(), random);
-    limbo.erase(limbo.begin() + static_cast<std::ptrdiff_t>(m0 - shape.m1), limbo.end());
-    if (!limbo.empty() && uniform(0, 9) == 0) limbo.front() = pts(1);
-    shape.limbo_scores = limbo;
-    return shape;
 }
 
 TEST(OrdinalProperty, WalkingTheSequenceMeetsEveryNumberOnceInOrder) {
