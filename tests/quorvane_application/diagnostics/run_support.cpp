@@ -67,14 +67,15 @@ tournament::Snapshot six_players(RoundOne round_one, std::optional<std::uint32_t
                        .participants(std::move(enrolments));
     if (round_one != RoundOne::NotPaired) {
         const ChessScoring scoring{points(1), points(1, 2), points(0), points(0)};
+        const bool drawn = round_one == RoundOne::AllDrawn;
         auto first = round_one == RoundOne::OneAdjourned
                          ? board(1, 1, 4).adjourned().value()
-                         : board(1, 1, 4).played(PlayedResult::WhiteWins, scoring).value();
-        builder =
-            std::move(builder).round(RoundRecord::make(round(1), Provenance::Generated)
-                                         .encounter(std::move(first))
-                                         .encounter(board(2, 2, 5).played(PlayedResult::Draw, scoring).value())
-                                         .encounter(board(3, 6, 3).played(PlayedResult::BlackWins, scoring).value()));
+                         : board(1, 1, 4).played(drawn ? PlayedResult::Draw : PlayedResult::WhiteWins, scoring).value();
+        auto third = board(3, 6, 3).played(drawn ? PlayedResult::Draw : PlayedResult::BlackWins, scoring).value();
+        builder = std::move(builder).round(RoundRecord::make(round(1), Provenance::Generated)
+                                               .encounter(std::move(first))
+                                               .encounter(board(2, 2, 5).played(PlayedResult::Draw, scoring).value())
+                                               .encounter(std::move(third)));
     }
     return std::move(builder).build().value();
 }

@@ -22,6 +22,8 @@ enum class RoundOne : std::uint8_t {
     Played,
     /// As Played, but game 1 (1-4) adjourned.
     OneAdjourned,
+    /// The same three games, all drawn: one score group whose natural pairing repeats them.
+    AllDrawn,
 };
 
 /// Players 1 to 6 with the pairing numbers of their identifiers, five rounds, White first: player

@@ -1,6 +1,7 @@
 #include "quorvane_application/queries/auditability.hpp"
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,55 @@ TEST(Auditability, ImplementationSelectionEventInTheTraceUsesTheImplementationRu
         record(std::vector<data::EventData>{event(PayloadData::ImplementationSelected{selection, 0})}));
     EXPECT_TRUE(audit.normatively_unique);
     EXPECT_TRUE(audit.implementation_rule_used);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rounds paired by the engine.
+
+Auditability of_round(const tournament::Snapshot& snapshot,
+                      const quorvane_core::diagnostics::execution::ExecutionDiagnostics& diagnostics) {
+    auto made = DiagnosticRecord::of_run(snapshot, testing_support::traced_policy(), {}, {}, diagnostics, 1);
+    if (!made.ok()) throw std::runtime_error(made.error().message());
+    return Auditability::of(made.value());
+}
+
+TEST(AuditabilityOfARound, FirstRoundNamesTheInitialColourDrawnAtRandom) {
+    // Round 1 has one score group, and only the initial colour (C.04.3 Art. 5.1, 5.2.5) lets the
+    // configuration decide anything.
+    auto snapshot = six_players(RoundOne::NotPaired, std::nullopt, true);
+    const Auditability audit = of_round(snapshot, testing_support::run(snapshot));
+    EXPECT_EQ(audit.determining_parameters, std::vector<std::string>{"swiss.initial_colour"});
+    EXPECT_EQ(audit.randomly_determined, std::vector<std::string>{"swiss.initial_colour"});
+    EXPECT_EQ(audit.score_groups, (std::vector<ScoreGroupFact>{{{1, 2, 3, 4, 5, 6}}}));
+    std::vector<std::string> decisions;
+    for (const CandidateFacts& facts : audit.candidates) decisions.push_back(facts.decision);
+    EXPECT_EQ(decisions,
+              (std::vector<std::string>{"dutch.round.feasibility", std::string(kBracket), std::string(kColours)}));
+    EXPECT_TRUE(audit.normatively_unique);
+    EXPECT_FALSE(audit.implementation_rule_used);
+}
+
+TEST(AuditabilityOfARound, ListsTheRejectionsOfTheEnginesTrace) {
+    // Every first-round game was drawn, so all six meet again in one bracket, where the
+    // natural pairing 1-4, 2-5, 3-6 repeats every game (C.04.3 Art. 2.1.1, criterion C1).
+    auto snapshot = six_players(RoundOne::AllDrawn);
+    auto diagnostics = testing_support::run(snapshot);
+    const Auditability audit = of_round(snapshot, diagnostics);
+    EXPECT_EQ(audit.score_groups, (std::vector<ScoreGroupFact>{{{1, 2, 3, 4, 5, 6}}}));
+    EXPECT_TRUE(audit.determining_parameters.empty());
+
+    std::vector<RejectedCandidate> traced;
+    for (const auto& event : diagnostics.trace->events) {
+        const auto* rejected =
+            std::get_if<quorvane_core::diagnostics::trace::payload::CandidateRejected>(&event.payload.which());
+        if (rejected) traced.push_back({std::string(rejected->criterion.text()), rejected->candidate});
+    }
+    ASSERT_EQ(audit.candidates.size(), 3u);
+    const CandidateFacts& bracket = audit.candidates[1];
+    EXPECT_EQ(bracket.decision, kBracket);
+    ASSERT_FALSE(bracket.rejected.empty());
+    EXPECT_EQ(bracket.rejected.front(), (RejectedCandidate{"c1", 0}));
+    EXPECT_EQ(bracket.rejected, traced);
 }
 
 TEST(CandidatesFor, FindsTheFirstEntryOfTheDecisionOrAppendsOne) {
