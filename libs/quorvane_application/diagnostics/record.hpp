@@ -47,13 +47,13 @@ struct RecordedVersions {
 };
 
 /// How a game read as adjourned stood when the round was paired, numbered as encoded.
-enum class GameState : std::uint8_t { Adjourned = 0, NoResultYet = 1 };
+enum class ReadState : std::uint8_t { Adjourned = 0, NoResultYet = 1 };
 
 /// One game of an earlier round read as adjourned for the pairing.
 struct ReadAsAdjourned {
     std::uint32_t round;
     std::uint64_t game;
-    GameState state;
+    ReadState state;
     std::string rule;
     bool operator==(const ReadAsAdjourned&) const = default;
 };

@@ -53,7 +53,7 @@ data::InputData rounds_input() {
 }
 
 Reading adjourned_game(std::uint64_t game, std::uint32_t round) {
-    return {{{round, game, GameState::Adjourned, std::string(kRule)}}, {}, false};
+    return {{{round, game, ReadState::Adjourned, std::string(kRule)}}, {}, false};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -138,7 +138,7 @@ TEST(RecordIdentity, IsTheSha256OfTheRecordsEncoding) {
     // Version 3 without a known absence: one game read as adjourned, an underdetermined run
     // with one report settled by the tie-break, a full trace without events.
     RecordParts parts = parts_of(six_players(RoundOne::OneAdjourned));
-    parts.reading = {{{1, 1, GameState::Adjourned, std::string(kRule)}}, {1}, true};
+    parts.reading = {{{1, 1, ReadState::Adjourned, std::string(kRule)}}, {1}, true};
     parts.determinacy = {Status::Underdetermined, {}, {selection(0x10)}};
     parts.ambiguities = {report(selection(0x10))};
     parts.trace = data::TraceData{std::nullopt, {}, data::TraceLevel::Full};
@@ -389,6 +389,16 @@ TEST(RecordChecks, UnreadableSnapshotNamesTheServicesError) {
         "DIA_INCONSISTENT_RECORD: the tournament's snapshot could not be read with the games of read_as_adjourned "
         "adjourned: " +
             errors::ApplicationError::not_one_round().message());
+}
+
+TEST(RecordChecks, FailureIsCarriedWholeByTheServicesError) {
+    // The bridge reports a failed record through the service's error; its code and text must
+    // reach the page unchanged, the code printed once.
+    const DiagnosticsError failure = error::AbsentNotInRound{6};
+    const errors::ApplicationError carried = errors::DiagnosticsFailure{errors::Carried::of(failure)};
+    EXPECT_EQ(carried.code(), "DIA_ABSENT_NOT_IN_ROUND");
+    EXPECT_EQ(carried.message(), failure.message());
+    EXPECT_EQ(carried.arguments(), failure.arguments());
 }
 
 // ---------------------------------------------------------------------------------------------
