@@ -21,10 +21,6 @@ using quorvane_core::state::snapshot::SnapshotBuilder;
 using tournament::ChessColour;
 using tournament::RoundRecord;
 
-ChessPairing board(std::uint64_t id, std::uint64_t white, std::uint64_t black) {
-    return {game(id), player(white), player(black)};
-}
-
 }  // namespace
 
 types::Points points(std::int64_t numerator, std::uint64_t denominator) {
@@ -33,6 +29,10 @@ types::Points points(std::int64_t numerator, std::uint64_t denominator) {
 types::PlayerId player(std::uint64_t id) { return types::PlayerId::make(id).value(); }
 types::Round round(std::uint32_t number) { return types::Round::make(number).value(); }
 types::GameId game(std::uint64_t id) { return types::GameId::make(id).value(); }
+
+ChessPairing board(std::uint64_t id, std::uint64_t white, std::uint64_t black) {
+    return {game(id), player(white), player(black)};
+}
 
 TournamentConfiguration with_rounds(std::int64_t rounds) {
     TournamentConfiguration configuration;

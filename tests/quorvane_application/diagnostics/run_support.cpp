@@ -19,7 +19,6 @@ namespace quorvane_application::testing_support {
 
 namespace {
 
-using quorvane_core::chess::result::ChessPairing;
 using quorvane_core::chess::result::ChessScoring;
 using quorvane_core::chess::result::PlayedResult;
 using quorvane_core::encoding::canonical::CandidateDigest;
@@ -32,10 +31,6 @@ using quorvane_core::state::snapshot::SnapshotBuilder;
 using tournament::ChessColour;
 using tournament::RoundRecord;
 namespace parameters = quorvane_core::systems::swiss::common::parameters;
-
-ChessPairing board(std::uint64_t id, std::uint64_t white, std::uint64_t black) {
-    return {game(id), player(white), player(black)};
-}
 
 }  // namespace
 
