@@ -26,10 +26,6 @@ std::vector<std::uint64_t> numbers(const std::vector<Id>& ids) {
     return out;
 }
 
-data::Digest digest(const quorvane_core::encoding::canonical::CandidateDigest& digest) {
-    return data::Digest(digest.bytes());
-}
-
 data::ValueData value(const ParameterValue& value) {
     return std::visit(
         Overloaded{
@@ -94,6 +90,10 @@ data::PayloadData::CandidatesCompared compared(const payload::CandidatesCompared
 }
 
 }  // namespace
+
+data::Digest digest(const quorvane_core::encoding::canonical::CandidateDigest& digest) {
+    return data::Digest(digest.bytes());
+}
 
 data::DeterminacyData determinacy(const quorvane_core::diagnostics::determinacy::Kind& kind) {
     using Kind = quorvane_core::diagnostics::determinacy::Kind;

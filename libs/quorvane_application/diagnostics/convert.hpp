@@ -11,12 +11,14 @@
 #include "quorvane_core/diagnostics/determinacy.hpp"
 #include "quorvane_core/diagnostics/trace/context.hpp"
 #include "quorvane_core/diagnostics/trace/event.hpp"
+#include "quorvane_core/encoding/canonical.hpp"
 #include "quorvane_core/evaluation/measure.hpp"
 #include "quorvane_core/procedures/decision.hpp"
 #include "quorvane_core/rules/config/access.hpp"
 
 namespace quorvane_application::diagnostics::convert {
 
+data::Digest digest(const quorvane_core::encoding::canonical::CandidateDigest& digest);
 /// The status, the determining values in key order (relaxation profiles have no recorded form)
 /// and, when underdetermined, the implementation selections in order.
 data::DeterminacyData determinacy(const quorvane_core::diagnostics::determinacy::Kind& kind);

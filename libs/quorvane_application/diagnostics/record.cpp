@@ -15,14 +15,13 @@ namespace quorvane_application::diagnostics::record {
 
 namespace {
 
+using convert::digest;
 using error::Inconsistency;
 using quorvane_core::fail;
 using quorvane_core::diagnostics::fingerprint::ConfigurationFingerprint;
 using quorvane_core::encoding::canonical::CandidateDigest;
 using quorvane_core::encoding::canonical::CanonicalWriter;
 using quorvane_core::procedures::policy::MissingParametersPolicy;
-
-Digest digest(const CandidateDigest& digest) { return Digest(digest.bytes()); }
 
 RecordVersion version_of(const RecordParts& parts) {
     if (!parts.reading.read_as_adjourned.empty()) return RecordVersion::V3;
