@@ -18,13 +18,10 @@ CandidateFacts& candidates_for(std::vector<CandidateFacts>& facts, std::string_v
 
 Auditability Auditability::of(const diagnostics::record::DiagnosticRecord& record) {
     const auto& determinacy = record.determinacy();
-    Auditability audit{record.versions().ruleset,
-                       {},
-                       {},
-                       {},
-                       {},
-                       determinacy.status != diagnostics::data::Status::Underdetermined,
-                       !determinacy.selections.empty()};
+    Auditability audit{};
+    audit.ruleset = record.versions().ruleset;
+    audit.normatively_unique = determinacy.status != diagnostics::data::Status::Underdetermined;
+    audit.implementation_rule_used = !determinacy.selections.empty();
     for (const auto& input : determinacy.inputs) {
         audit.determining_parameters.push_back(input.parameter);
         if (input.source == diagnostics::data::ValueSource::RandomlyDetermined)
