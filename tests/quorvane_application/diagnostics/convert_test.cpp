@@ -143,6 +143,68 @@ TEST(ConvertDeterminacy, KeepsTheSelectionsOfAnUnderdeterminedRun) {
             {"dutch.pab.assignment", "quorvane.tiebreak.canonical-sha256", {digest(3), digest(9)}, digest(9), 1}}));
 }
 
+// A candidate of a made-up decision: a bye for one participant.
+struct ByeCandidate {
+    std::uint64_t participant;
+    void encode(core::encoding::canonical::CanonicalWriter& writer) const { writer.u64(participant); }
+    core::diagnostics::ambiguity::Summary summarize() const { return {SummaryItem::Bye{player(participant)}}; }
+};
+
+TEST(ConvertAmbiguity, KeepsCandidatesDifferencesReadsAndFallback) {
+    namespace outcome = core::procedures::outcome;
+    using core::diagnostics::ambiguity::AmbiguityReport;
+    const ParameterId pab("swiss.pab.points");
+    core::rules::config::access::ReadLog reads;
+    // A read that found no value, and one that did.
+    reads.insert({{pab, ScopeKey::tournament()}, {ScopeKey::tournament(), std::nullopt, pab, false}});
+    const ParameterId rounds("swiss.number_of_rounds");
+    reads.insert(
+        {{rounds, ScopeKey::tournament()},
+         {ScopeKey::tournament(),
+          core::rules::config::parameter::ConfiguredValue{ParameterValue::integer(5), ValueSource::TournamentDefined},
+          rounds, true}});
+    outcome::Decision<ByeCandidate> decision{
+        outcome::Undetermined<ByeCandidate>{outcome::MissingDeterminant::Unknown{}, {{5}, {2}}, {}},
+        core::procedures::decision::kPabAssignment, reads};
+    auto report = AmbiguityReport::from_decision(TraceContext::of_round(round(3)), decision).value();
+    const auto& listed = report.candidates();
+    auto chosen =
+        ImplementationSelection::make(core::procedures::decision::kPabAssignment,
+                                      core::diagnostics::tiebreak_policy::TiebreakPolicy::canonical_sha256_v1(),
+                                      {listed[0].digest, listed[1].digest}, listed[0].digest)
+            .value();
+    report = AmbiguityReport::with_fallback(std::move(report), chosen).value();
+
+    const data::AmbiguityData converted = ambiguity(report);
+    EXPECT_EQ(converted.decision, "dutch.pab.assignment");
+    EXPECT_EQ(converted.context.round, 3u);
+    ASSERT_EQ(converted.candidates.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(converted.candidates[i].digest.bytes(), listed[i].digest.bytes());
+        EXPECT_EQ(converted.candidates[i].summary,
+                  std::vector<data::SummaryItemData>{summary_item(*listed[i].summary.begin())});
+    }
+    ASSERT_EQ(converted.differing.size(), report.differences().size());
+    EXPECT_EQ(converted.differing.front().positions, report.differences().front().positions);
+    // Reads in key order: "swiss.number_of_rounds" before "swiss.pab.points".
+    const std::vector<data::ReadData> expected_reads = {
+        {"swiss.number_of_rounds",
+         data::SourcedValue{{data::ValueData::Integer{5}}, ValueSource::TournamentDefined},
+         {data::ScopeData::Tournament{}},
+         true},
+        {"swiss.pab.points", std::nullopt, {data::ScopeData::Tournament{}}, false},
+    };
+    EXPECT_EQ(converted.reads, expected_reads);
+    // Merely equivalent candidates: no missing parameters.
+    EXPECT_FALSE(converted.missing);
+    ASSERT_TRUE(converted.fallback);
+    const data::Digest first(listed[0].digest.bytes());
+    const data::Digest second(listed[1].digest.bytes());
+    EXPECT_EQ(
+        *converted.fallback,
+        (data::SelectionData{"dutch.pab.assignment", "quorvane.tiebreak.canonical-sha256", {first, second}, first, 1}));
+}
+
 TEST(ConvertEvent, RefusesARelaxationAndConvertsTheOtherKinds) {
     namespace payload = core::diagnostics::trace::payload;
     auto relaxed = event({TraceContext{}, payload::RelaxationApplied{{}, {}, {}}});
