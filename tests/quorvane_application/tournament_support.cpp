@@ -24,10 +24,6 @@ using tournament::ChessColour;
 using tournament::RoundRecord;
 namespace parameters = quorvane_core::systems::swiss::common::parameters;
 
-ChessPairing board(std::uint64_t id, std::uint64_t white, std::uint64_t black) {
-    return {game(id), player(white), player(black)};
-}
-
 }  // namespace
 
 types::Points points(std::int64_t numerator, std::uint64_t denominator) {
@@ -78,6 +74,10 @@ services::pairing::ProposedRound proposal(const Tournament& tournament,
 void pair_by_hand(Tournament& tournament, const std::vector<std::pair<std::uint64_t, std::uint64_t>>& boards,
                   std::optional<std::uint64_t> bye) {
     must(services::pairing::accept_round(tournament, proposal(tournament, boards, bye)));
+}
+
+ChessPairing board(std::uint64_t id, std::uint64_t white, std::uint64_t black) {
+    return {game(id), player(white), player(black)};
 }
 
 TournamentConfiguration with_rounds(std::int64_t rounds) {

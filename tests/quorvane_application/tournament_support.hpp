@@ -12,6 +12,7 @@
 #include "quorvane_application/random/source.hpp"
 #include "quorvane_application/tournament.hpp"
 #include "quorvane_core/base/defect.hpp"
+#include "quorvane_core/chess/result.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/ruleset.hpp"
 
 namespace quorvane_application::testing_support {
@@ -45,6 +46,8 @@ types::Points points(std::int64_t numerator, std::uint64_t denominator = 1);
 types::PlayerId player(std::uint64_t id);
 types::Round round(std::uint32_t number);
 types::GameId game(std::uint64_t id);
+/// Game `id` with `white` against `black`, to be given its state.
+quorvane_core::chess::result::ChessPairing board(std::uint64_t id, std::uint64_t white, std::uint64_t black);
 
 /// A proposal of the tournament's next round made by hand: the boards (white, black) in order
 /// and the bye, on the tournament's current facts with nothing read as adjourned.
