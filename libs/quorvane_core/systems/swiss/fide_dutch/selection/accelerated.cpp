@@ -72,7 +72,10 @@ void repeat(std::vector<Points>& into, Points score, std::uint64_t times_over) {
 }  // namespace
 
 Descent::Descent(const Board& board, const BracketContext& context)
-    : constraints_(Constraints::of(board)), board_(&board), context_(&context) {}
+    : constraints_(Constraints::of(board)),
+      forced_mate_(board.vertex_count(), SIZE_MAX),
+      board_(&board),
+      context_(&context) {}
 
 DutchError Descent::mismatch() const { return error::SearchMismatch{context_->bracket().number}; }
 
@@ -88,13 +91,13 @@ Component Descent::unpaired_key(std::size_t position) const {
 Component Descent::partner_key(std::size_t position, std::span<const std::size_t> candidates) const {
     const Board& board = *board_;
     const std::size_t x = board.vertex_of.at(position - 1);
+    std::vector<std::size_t> index_of(board.vertex_count(), SIZE_MAX);
+    for (std::size_t i = 0; i < candidates.size(); ++i) index_of.at(candidates[i]) = i;
     Component key{{}, 0, candidates.empty() ? 0 : candidates.size() - 1};
     for (const std::size_t e : board.incident[x]) {
         if (board.edges[e].kind != EdgeKind::Internal) continue;
-        const std::size_t other = board.edges[e].u == x ? board.edges[e].v : board.edges[e].u;
-        const auto found = std::find(candidates.begin(), candidates.end(), other);
-        if (found != candidates.end() && found != candidates.begin())
-            key.entries.emplace_back(e, static_cast<std::int64_t>(found - candidates.begin()));
+        const std::size_t i = index_of[board.edges[e].u == x ? board.edges[e].v : board.edges[e].u];
+        if (i != SIZE_MAX && i != 0) key.entries.emplace_back(e, static_cast<std::int64_t>(i));
     }
     return key;
 }
@@ -138,32 +141,50 @@ Result<std::optional<Descent::Step>, DutchError> Descent::step(std::span<const C
         place *= static_cast<__int128>(packed[i]->range) + 1;
     }
 
-    // The edges still open.
+    // The edges still open. A vertex that a forced edge has paired takes no part in the
+    // matching: its edge is chosen, and the rest is solved without it, renumbered in order.
+    const std::size_t n = board.vertex_count();
+    std::vector<std::size_t> local(n, SIZE_MAX);
+    std::vector<std::size_t> global;
+    global.reserve(n);
+    for (std::size_t v = 0; v < n; ++v)
+        if (forced_mate_[v] == SIZE_MAX) {
+            local[v] = global.size();
+            global.push_back(v);
+        }
     std::vector<WeightedEdge> allowed;
     std::vector<std::size_t> allowed_index;
     allowed.reserve(board.edges.size());
     for (std::size_t e = 0; e < board.edges.size(); ++e) {
         const auto& edge = board.edges[e];
-        if (constraints_.forbidden[e]) continue;
+        if (constraints_.forbidden[e] || local[edge.u] == SIZE_MAX || local[edge.v] == SIZE_MAX) continue;
         if (edge.kind != EdgeKind::Internal && (constraints_.settled[edge.u] || constraints_.settled[edge.v])) continue;
-        allowed.push_back({edge.u, edge.v, weight[e]});
+        allowed.push_back({local[edge.u], local[edge.v], weight[e]});
         allowed_index.push_back(e);
     }
-    auto graph = WeightedGraph::make(board.vertex_count(), allowed);
+    auto graph = WeightedGraph::make(global.size(), allowed);
     if (!graph.ok()) return std::optional<Step>();
     std::vector<std::size_t> unmatched;
     for (const std::size_t v : board.unmatched_allowed)
-        if (!constraints_.settled[v]) unmatched.push_back(v);
+        if (!constraints_.settled[v] && local[v] != SIZE_MAX) unmatched.push_back(local[v]);
     auto matching = algorithms::matching::weighted::maximum_weight_complete_matching(graph.value(), unmatched);
     if (!matching.ok()) throw Defect("the eligible vertices belong to the graph");
     if (!matching.value()) return fail(mismatch());
-    const auto& partner = matching.value()->partner;
 
+    std::vector<std::optional<std::size_t>> partner(n);
+    for (std::size_t v = 0; v < n; ++v) {
+        if (forced_mate_[v] != SIZE_MAX) {
+            partner[v] = forced_mate_[v];
+        } else if (const auto mate = matching.value()->partner[local[v]]) {
+            partner[v] = global[*mate];
+        }
+    }
     std::vector<std::uint8_t> chosen(board.edges.size(), 0);
     for (const std::size_t e : allowed_index)
         if (partner[board.edges[e].u] == board.edges[e].v) chosen[e] = 1;
+    for (const std::size_t e : forced_edges_) chosen[e] = 1;
     Solution solution;
-    solution.mates = partner;
+    solution.mates = std::move(partner);
     solution.board_values.reserve(board.components.size());
     for (const Component& c : board.components) solution.board_values.push_back(c.value(chosen));
     for (std::size_t i = 0; i < k; ++i) solution.active_values.push_back(active[i]->value(chosen));
@@ -189,25 +210,74 @@ Result<std::optional<std::vector<std::size_t>>, DutchError> Descent::assign_part
     std::span<const std::size_t> positions, std::span<const std::size_t> candidates) {
     const Board& board = *board_;
     std::vector<std::size_t> partners(positions.size());
+    // A candidate once given to a player is closed to the others (its other edges are forbidden),
+    // so the keys list only the open ones: the same order, smaller ranges, more keys per solve.
+    std::vector<std::uint8_t> taken(board.vertex_count(), 0);
+    const auto decide = [&](std::size_t player, std::size_t mate) -> Result<void, DutchError> {
+        const std::size_t x = board.vertex_of.at(positions[player] - 1);
+        const auto edge = std::find_if(board.incident[x].begin(), board.incident[x].end(), [&](std::size_t e) {
+            return board.edges[e].kind == EdgeKind::Internal &&
+                   (board.edges[e].u == x ? board.edges[e].v : board.edges[e].u) == mate;
+        });
+        if (edge == board.incident[x].end()) return fail(mismatch());
+        constraints_.force(board, *edge);
+        forced_edges_.push_back(*edge);
+        forced_mate_[x] = mate;
+        forced_mate_[mate] = x;
+        taken[mate] = 1;
+        partners[player] = mate;
+        return {};
+    };
+    // Often each player meets the first candidate still open. Such a solve asks exactly that of
+    // as many players as fit, one bit each, each player's first candidate counted without those
+    // the players before him are asked about: the players up to the first answer "no" are
+    // decided as the partner keys would decide them. The partner keys settle at least one player
+    // per solve; the asking solve is chosen while it settles some players and at least as many
+    // as the last partner-key solve, and is tried again every fourth solve.
+    std::size_t asked_gain = 1;
+    std::size_t keyed_gain = 0;
+    std::size_t since_asked = 0;
     std::size_t done = 0;
     while (done < positions.size()) {
+        const bool ask_first = (asked_gain > 0 && asked_gain >= keyed_gain) || since_asked >= 4;
+        std::vector<std::size_t> open;
+        for (const std::size_t candidate : candidates)
+            if (!taken[candidate]) open.push_back(candidate);
         std::vector<Component> keys;
+        std::vector<std::size_t> asked;
         keys.reserve(positions.size() - done);
-        for (std::size_t i = done; i < positions.size(); ++i) keys.push_back(partner_key(positions[i], candidates));
+        for (std::size_t i = done; i < positions.size(); ++i) {
+            if (!ask_first) {
+                keys.push_back(partner_key(positions[i], open));
+                continue;
+            }
+            if (asked.size() == open.size()) break;
+            const std::size_t first = open[asked.size()];
+            const std::size_t x = board.vertex_of.at(positions[i] - 1);
+            Component key{{}, 1, 1};
+            for (const std::size_t e : board.incident[x])
+                if (board.edges[e].kind == EdgeKind::Internal &&
+                    (board.edges[e].u == x ? board.edges[e].v : board.edges[e].u) == first)
+                    key.entries.emplace_back(e, -1);
+            keys.push_back(std::move(key));
+            asked.push_back(first);
+        }
         const auto step = TRY(this->step({}, std::nullopt, keys));
         if (!step) return std::optional<std::vector<std::size_t>>();
-        for (std::size_t j = 0; j < step->fresh; ++j, ++done) {
-            const std::size_t x = board.vertex_of.at(positions[done] - 1);
-            const auto mate = step->solution.mates[x];
-            if (!mate) return fail(mismatch());
-            const auto edge = std::find_if(board.incident[x].begin(), board.incident[x].end(), [&](std::size_t e) {
-                return board.edges[e].kind == EdgeKind::Internal &&
-                       (board.edges[e].u == x ? board.edges[e].v : board.edges[e].u) == *mate;
-            });
-            if (edge == board.incident[x].end()) return fail(mismatch());
-            constraints_.force(board, *edge);
-            partners[done] = *mate;
+        if (ask_first) {
+            std::size_t j = 0;
+            for (; j < step->fresh && step->solution.active_values[j] == 0; ++j, ++done) TRY(decide(done, asked[j]));
+            asked_gain = j;
+            since_asked = 0;
+            continue;
         }
+        for (std::size_t j = 0; j < step->fresh; ++j, ++done) {
+            const auto mate = step->solution.mates[board.vertex_of.at(positions[done] - 1)];
+            if (!mate) return fail(mismatch());
+            TRY(decide(done, *mate));
+        }
+        keyed_gain = step->fresh;
+        ++since_asked;
     }
     return std::optional<std::vector<std::size_t>>(std::move(partners));
 }

@@ -92,6 +92,9 @@ private:
     DutchError mismatch() const;
 
     Constraints constraints_;
+    /// The edges forced so far, and for each vertex its partner by one of them (SIZE_MAX: none).
+    std::vector<std::size_t> forced_edges_;
+    std::vector<std::size_t> forced_mate_;
     std::optional<std::vector<std::uint64_t>> board_values_;
     const Board* board_;
     const BracketContext* context_;
