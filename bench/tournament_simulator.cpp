@@ -5,6 +5,7 @@
 //                        [--scoring 1-0.5-0|3-1-0]
 //       one tournament: a line per round (boards, brackets, candidates walked, brackets that
 //       fell back to the rule-order walk, pairing time, peak memory), then its signature.
+//       Without --selector the engine's default selector pairs (the accelerated one).
 //   tournament_simulator
 //       the fixed tournaments of the bench signature (bench/signature.txt): a line per
 //       tournament, then the signature.
@@ -23,6 +24,8 @@
 
 #include <fmt/format.h>
 
+#include "quorvane_core/systems/swiss/fide_dutch/round/pair_round.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/selection/accelerated.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/selection/reference.hpp"
 #include "simulator/signature_set.hpp"
 #include "simulator/simulation.hpp"
@@ -43,7 +46,8 @@ struct Arguments {
     std::optional<std::uint32_t> players;
     std::optional<std::uint32_t> rounds;
     std::optional<std::uint64_t> seed;
-    std::string_view selector = "reference";
+    /// None: the engine's default selector.
+    std::optional<std::string_view> selector;
     Scoring scoring = Scoring::Standard;
 };
 
@@ -91,9 +95,13 @@ std::optional<std::string> parse(const std::vector<std::string_view>& words, Arg
     return std::nullopt;
 }
 
-/// The selector the name stands for; none for one that does not exist yet.
-std::optional<BracketSelector> selector_named(std::string_view name) {
-    if (name == "reference") return quorvane_core::systems::swiss::fide_dutch::selection::reference::select_reference;
+/// The selector the name stands for, the engine's default without a name; none for one that
+/// does not exist.
+std::optional<BracketSelector> selector_named(std::optional<std::string_view> name) {
+    namespace fide_dutch = quorvane_core::systems::swiss::fide_dutch;
+    if (!name) return fide_dutch::round::pair_round::default_selector;
+    if (name == "reference") return fide_dutch::selection::reference::select_reference;
+    if (name == "accelerated") return fide_dutch::selection::accelerated::select_accelerated;
     return std::nullopt;
 }
 
@@ -156,10 +164,10 @@ int main(int argc, char** argv) {
     const auto selector = selector_named(arguments.selector);
     if (!selector) {
         fmt::print(stderr, "tournament_simulator: the {} selection is not available in this build\n",
-                   arguments.selector);
+                   arguments.selector.value_or("default"));
         return 2;
     }
     if (words.empty()) return play_bench_set(*selector);
     return play_one(TournamentSpec{*arguments.players, *arguments.rounds, *arguments.seed, arguments.scoring},
-                    *selector, arguments.selector == "reference");
+                    *selector, arguments.selector == std::optional<std::string_view>("reference"));
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvane_core/systems/swiss/fide_dutch/round/pair_round.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/selection/reference.hpp"
 
 namespace bench::simulator {
@@ -28,16 +29,32 @@ std::optional<std::string> recorded(std::string_view name) {
     return std::nullopt;
 }
 
-TEST(BenchSignature, MatchesTheRecordedValue) {
+struct SelectorCase {
+    const char* name;
+    BracketSelector selector;
+};
+void PrintTo(const SelectorCase& c, std::ostream* os) { *os << c.name; }
+
+// The engine's default selector and the rule-order walk it stands for pair alike.
+const SelectorCase kSelectors[] = {
+    {"RuleOrderWalk", quorvane_core::systems::swiss::fide_dutch::selection::reference::select_reference},
+    {"EngineDefault", quorvane_core::systems::swiss::fide_dutch::round::pair_round::default_selector},
+};
+
+class BenchSignature : public ::testing::TestWithParam<SelectorCase> {};
+
+TEST_P(BenchSignature, MatchesTheRecordedValue) {
     const auto expected = recorded("bench");
     ASSERT_TRUE(expected) << "bench/signature.txt records no bench signature";
-    const auto signature =
-        signature_of(bench_set(), quorvane_core::systems::swiss::fide_dutch::selection::reference::select_reference);
+    const auto signature = signature_of(bench_set(), GetParam().selector);
     ASSERT_TRUE(signature.ok()) << signature.error().message();
     EXPECT_EQ(signature.value(), *expected)
         << "the engine pairs a tournament of the bench set otherwise: if that is intended, record the new "
            "value in bench/signature.txt and explain the change in the commit";
 }
+
+INSTANTIATE_TEST_SUITE_P(Selectors, BenchSignature, ::testing::ValuesIn(kSelectors),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bench::simulator

@@ -1,7 +1,9 @@
 #include "quorvane_core/algorithms/matching/graph.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "quorvane_core/base/defect.hpp"
 
@@ -28,14 +30,24 @@ Result<void, MatchingError> check_pair(std::size_t vertex_count, VertexPair pair
 }
 
 Graph::Graph(std::size_t vertex_count, std::vector<VertexPair> arcs) : begin_(checked_size(vertex_count), 0) {
-    std::sort(arcs.begin(), arcs.end());
-    arcs.erase(std::unique(arcs.begin(), arcs.end()), arcs.end());
-    neighbours_.reserve(arcs.size());
-    for (const auto& [from, to] : arcs) {
-        ++begin_[from + 1];
-        neighbours_.push_back(to);
+    // The arcs bucketed by their first vertex (a counting sort), then each short list sorted and
+    // rid of repetitions: the same lists as sorting all arcs, without sorting all of them.
+    std::vector<std::size_t> start(vertex_count + 1, 0);
+    for (const auto& arc : arcs) ++start[arc.first + 1];
+    for (std::size_t v = 0; v < vertex_count; ++v) start[v + 1] += start[v];
+    std::vector<std::size_t> bucketed(arcs.size());
+    {
+        std::vector<std::size_t> next(start.begin(), start.end() - 1);
+        for (const auto& [from, to] : arcs) bucketed[next[from]++] = to;
     }
-    for (std::size_t v = 0; v < vertex_count; ++v) begin_[v + 1] += begin_[v];
+    neighbours_.reserve(arcs.size());
+    for (std::size_t v = 0; v < vertex_count; ++v) {
+        const auto first = bucketed.begin() + static_cast<std::ptrdiff_t>(start[v]);
+        const auto last = bucketed.begin() + static_cast<std::ptrdiff_t>(start[v + 1]);
+        std::sort(first, last);
+        neighbours_.insert(neighbours_.end(), first, std::unique(first, last));
+        begin_[v + 1] = neighbours_.size();
+    }
 }
 
 bool Graph::adjacent(std::size_t u, std::size_t v) const {

@@ -26,9 +26,11 @@ Result<WeightedEdge, MatchingError> WeightedGraph::normalised(std::size_t vertex
 
 Result<WeightedGraph, MatchingError> WeightedGraph::from_normalised(std::size_t vertex_count,
                                                                     std::vector<WeightedEdge> edges) {
-    std::sort(edges.begin(), edges.end(), [](const WeightedEdge& a, const WeightedEdge& b) {
+    const auto order = [](const WeightedEdge& a, const WeightedEdge& b) {
         return std::tie(a.u, a.v, a.weight) < std::tie(b.u, b.v, b.weight);
-    });
+    };
+    // Callers mostly list their edges in order already.
+    if (!std::is_sorted(edges.begin(), edges.end(), order)) std::sort(edges.begin(), edges.end(), order);
     const auto twice = std::adjacent_find(
         edges.begin(), edges.end(),
         [](const WeightedEdge& a, const WeightedEdge& b) { return a.u == b.u && a.v == b.v; });

@@ -13,25 +13,7 @@
 
 namespace quorvane_core::systems::swiss::fide_dutch::criteria::floats {
 
-namespace {
-
-// Every player a candidate names is a player of the bracket, so the round facts know him.
-constexpr const char* kHasFacts = "every player of the bracket has facts";
-
-using evaluation::measure::PointsVector;
-using facts::PlayerFacts;
-using facts::floats::FloatHistory;
-using Pairs = std::vector<std::pair<ParticipantId, ParticipantId>>;
-
-enum class Direction : std::uint8_t { Up, Down };
-
-/// Which earlier round a criterion looks at.
-enum class Back : std::uint32_t { Previous = 1, TwoBefore = 2 };
-
-/// The float of a player `back` rounds before the round being paired; none before his first
-/// round, or when the history does not reach that round. A pairing-allocated bye and points
-/// scored without playing count as floating down (C.04.3 Art. 1.4.3).
-std::optional<Direction> float_in(const FloatHistory& history, Back back) {
+std::optional<Direction> float_in(const facts::floats::FloatHistory& history, Back back) {
     const std::uint32_t round = history.round.value();
     const std::uint32_t steps = static_cast<std::uint32_t>(back);
     // The round looked at is round - steps, history element round - steps - 1.
@@ -49,15 +31,24 @@ std::optional<Direction> float_in(const FloatHistory& history, Back back) {
     return std::visit(Direct{}, history.rounds[element]);
 }
 
-bool floated(const RoundFacts& facts, ParticipantId participant, Back back, Direction direction) {
-    return float_in(facts.at(participant, kHasFacts).floats, back) == direction;
-}
-
-/// `minuend - subtrahend` exactly, or SWS_SCORE_OVERFLOW naming `mdp`.
 Result<Points, DutchError> difference(Points minuend, Points subtrahend, ParticipantId mdp) {
     auto result = minuend.checked_sub(subtrahend);
     if (!result.ok()) return fail(common::error::ScoreOverflow{mdp});
     return std::move(result).value();
+}
+
+namespace {
+
+// Every player a candidate names is a player of the bracket, so the round facts know him.
+constexpr const char* kHasFacts = "every player of the bracket has facts";
+
+using evaluation::measure::PointsVector;
+using facts::PlayerFacts;
+using facts::floats::FloatHistory;
+using Pairs = std::vector<std::pair<ParticipantId, ParticipantId>>;
+
+bool floated(const RoundFacts& facts, ParticipantId participant, Back back, Direction direction) {
+    return float_in(facts.at(participant, kHasFacts).floats, back) == direction;
 }
 
 /// C14, C16: downfloating residents who floated down in the round looked at.

@@ -89,6 +89,21 @@ struct FloatCriteria {
     Result<CriterionMeasure, DutchError> ideal(std::size_t index) const;
 };
 
+/// Which way a player floated in an earlier round.
+enum class Direction : std::uint8_t { Up, Down };
+
+/// Which earlier round a criterion looks at.
+enum class Back : std::uint32_t { Previous = 1, TwoBefore = 2 };
+
+/// The float of a player `back` rounds before the round being paired; none before his first
+/// round, or when the history does not reach that round. A pairing-allocated bye and points
+/// scored without playing count as floating down (C.04.3 Art. 1.4.3).
+std::optional<Direction> float_in(const facts::floats::FloatHistory& history, Back back);
+
+/// `minuend - subtrahend` exactly, or SWS_SCORE_OVERFLOW naming `mdp`, the moved-down player
+/// whose score difference it is.
+Result<Points, DutchError> difference(Points minuend, Points subtrahend, ParticipantId mdp);
+
 /// A points-vector measure of the values sorted descending: compared from the largest value, the
 /// smaller vector is the better one.
 CriterionMeasure vector(std::span<const Points> values);

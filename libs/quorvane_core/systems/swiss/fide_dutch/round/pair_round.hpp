@@ -21,6 +21,7 @@
 #include "quorvane_core/systems/swiss/fide_dutch/error.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/round/boards.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/selection.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/selection/accelerated.hpp"
 
 namespace quorvane_core::systems::swiss::fide_dutch::round::pair_round {
 
@@ -34,11 +35,16 @@ using procedures::pipeline::Interrupt;
 using selection::BracketSelector;
 using state::snapshot::TournamentSnapshot;
 
+/// The bracket selector the engine pairs with: the search by weighted matchings, confirmed on every
+/// bracket by the judge of the rule-order walk, which chooses itself where the search does not
+/// apply. Every user of the engine takes it from here.
+inline constexpr BracketSelector default_selector = selection::accelerated::select_accelerated;
+
 /// The FIDE Dutch System with the bracket selector it pairs with and the participants announced
 /// absent from the round it pairs. A plain value; it can pair any number of rounds.
 struct FideDutchSystem {
     /// Proposes each bracket's candidates; a system without one is a defect of its owner.
-    BracketSelector selector;
+    BracketSelector selector = default_selector;
     /// Announced absent: left out of the round's players, so neither paired nor given the bye.
     std::set<ParticipantId> absent;
 

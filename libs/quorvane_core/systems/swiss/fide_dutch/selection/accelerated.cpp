@@ -1,0 +1,616 @@
+#include "quorvane_core/systems/swiss/fide_dutch/selection/accelerated.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <set>
+#include <utility>
+
+#include "quorvane_core/algorithms/matching/weighted.hpp"
+#include "quorvane_core/base/defect.hpp"
+#include "quorvane_core/diagnostics/trace/payload.hpp"
+#include "quorvane_core/procedures/candidates.hpp"
+#include "quorvane_core/procedures/decision.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/brackets/parameters.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/candidates/prepare.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/criteria/floats.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/criteria/lookahead.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/selection/ordinal.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/selection/reference.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/sequence/heterogeneous.hpp"
+
+namespace quorvane_core::systems::swiss::fide_dutch::selection::accelerated {
+
+namespace {
+
+using algorithms::matching::weighted::WeightedEdge;
+using algorithms::matching::weighted::WeightedGraph;
+using candidates::bsn::Bsn;
+using candidates::position::Exchange;
+using candidates::position::MdpSet;
+using domain::points::Points;
+using objective::EdgeKind;
+using objective::Shape;
+
+using u128 = unsigned __int128;
+
+/// The product of (range + 1) over every packed component may not exceed this: the place values
+/// then keep every edge weight within the exact range of the matching.
+constexpr u128 kProductBound = u128{1} << 100;
+
+/// `product` times (`range` + 1), or none above the bound.
+std::optional<u128> times(u128 product, std::uint64_t range) {
+    u128 result = 0;
+    if (__builtin_mul_overflow(product, u128{range} + 1, &result) || result > kProductBound) return std::nullopt;
+    return result;
+}
+
+/// The product of (range + 1) over the components, or none above the bound.
+std::optional<u128> product_of(std::span<const Component> components) {
+    u128 product = 1;
+    for (const Component& component : components) {
+        const auto next = times(product, component.range);
+        if (!next) return std::nullopt;
+        product = *next;
+    }
+    return product;
+}
+
+constexpr std::uint8_t kUndecided = 2;
+constexpr std::uint8_t kChosen = 1;
+constexpr std::uint8_t kNotChosen = 0;
+
+std::int64_t signed_value(std::uint64_t value, const char* invariant) {
+    if (value > static_cast<std::uint64_t>(INT64_MAX)) throw Defect(invariant);
+    return static_cast<std::int64_t>(value);
+}
+
+/// A score repeated as many times as a component's value.
+void repeat(std::vector<Points>& into, Points score, std::uint64_t times_over) {
+    into.insert(into.end(), times_over, score);
+}
+
+}  // namespace
+
+Descent::Descent(const Board& board, const BracketContext& context)
+    : constraints_(Constraints::of(board)),
+      forced_mate_(board.vertex_count(), SIZE_MAX),
+      board_(&board),
+      context_(&context) {}
+
+DutchError Descent::mismatch() const { return error::SearchMismatch{context_->bracket().number}; }
+
+Component Descent::unpaired_key(std::size_t position) const {
+    const Board& board = *board_;
+    const std::size_t x = board.vertex_of.at(position - 1);
+    Component key{{}, 1, 1};
+    for (const std::size_t e : board.incident[x])
+        if (board.edges[e].kind == EdgeKind::Internal) key.entries.emplace_back(e, -1);
+    return key;
+}
+
+Component Descent::partner_key(std::size_t position, std::span<const std::size_t> candidates) const {
+    const Board& board = *board_;
+    const std::size_t x = board.vertex_of.at(position - 1);
+    std::vector<std::size_t> index_of(board.vertex_count(), SIZE_MAX);
+    for (std::size_t i = 0; i < candidates.size(); ++i) index_of.at(candidates[i]) = i;
+    Component key{{}, 0, candidates.empty() ? 0 : candidates.size() - 1};
+    for (const std::size_t e : board.incident[x]) {
+        if (board.edges[e].kind != EdgeKind::Internal) continue;
+        const std::size_t i = index_of[board.edges[e].u == x ? board.edges[e].v : board.edges[e].u];
+        if (i != SIZE_MAX && i != 0) key.entries.emplace_back(e, static_cast<std::int64_t>(i));
+    }
+    return key;
+}
+
+Result<std::optional<Descent::Step>, DutchError> Descent::step(std::span<const Component> fixed,
+                                                               const std::optional<std::vector<std::uint64_t>>& expected,
+                                                               std::span<const Component> fresh) {
+    const Board& board = *board_;
+    std::vector<const Component*> active;
+    active.reserve(fixed.size() + fresh.size());
+    for (const Component& c : fixed) active.push_back(&c);
+    for (const Component& c : fresh) active.push_back(&c);
+
+    // As many active components as fit beside the board's under the bound, in order.
+    auto product = product_of(board.components);
+    if (!product) return std::optional<Step>();
+    std::size_t k = 0;
+    for (; k < active.size(); ++k) {
+        const auto next = times(*product, active[k]->range);
+        if (!next) break;
+        product = next;
+    }
+    if (!active.empty() && k == 0) return std::optional<Step>();
+
+    // Place values, the last packed component's 1; the weight of an edge is minus the sum of
+    // its entries times their place values, so that the heaviest matching is the one whose
+    // packed values are lexicographically least.
+    std::vector<const Component*> packed;
+    packed.reserve(board.components.size() + k);
+    for (const Component& c : board.components) packed.push_back(&c);
+    packed.insert(packed.end(), active.begin(), active.begin() + static_cast<std::ptrdiff_t>(k));
+    std::vector<__int128> weight(board.edges.size(), 0);
+    __int128 place = 1;
+    for (std::size_t i = packed.size(); i-- > 0;) {
+        for (const auto& [e, value] : packed[i]->entries) {
+            __int128 term = 0;
+            if (__builtin_mul_overflow(place, static_cast<__int128>(value), &term) ||
+                __builtin_sub_overflow(weight[e], term, &weight[e]))
+                return std::optional<Step>();
+        }
+        place *= static_cast<__int128>(packed[i]->range) + 1;
+    }
+
+    // The edges still open. A vertex that a forced edge has paired takes no part in the
+    // matching: its edge is chosen, and the rest is solved without it, renumbered in order.
+    const std::size_t n = board.vertex_count();
+    std::vector<std::size_t> local(n, SIZE_MAX);
+    std::vector<std::size_t> global;
+    global.reserve(n);
+    for (std::size_t v = 0; v < n; ++v)
+        if (forced_mate_[v] == SIZE_MAX) {
+            local[v] = global.size();
+            global.push_back(v);
+        }
+    std::vector<WeightedEdge> allowed;
+    std::vector<std::size_t> allowed_index;
+    allowed.reserve(board.edges.size());
+    for (std::size_t e = 0; e < board.edges.size(); ++e) {
+        const auto& edge = board.edges[e];
+        if (constraints_.forbidden[e] || local[edge.u] == SIZE_MAX || local[edge.v] == SIZE_MAX) continue;
+        if (edge.kind != EdgeKind::Internal && (constraints_.settled[edge.u] || constraints_.settled[edge.v])) continue;
+        allowed.push_back({local[edge.u], local[edge.v], weight[e]});
+        allowed_index.push_back(e);
+    }
+    auto graph = WeightedGraph::make(global.size(), allowed);
+    if (!graph.ok()) return std::optional<Step>();
+    std::vector<std::size_t> unmatched;
+    for (const std::size_t v : board.unmatched_allowed)
+        if (!constraints_.settled[v] && local[v] != SIZE_MAX) unmatched.push_back(local[v]);
+    auto matching = algorithms::matching::weighted::maximum_weight_complete_matching(graph.value(), unmatched);
+    if (!matching.ok()) throw Defect("the eligible vertices belong to the graph");
+    if (!matching.value()) return fail(mismatch());
+
+    std::vector<std::optional<std::size_t>> partner(n);
+    for (std::size_t v = 0; v < n; ++v) {
+        if (forced_mate_[v] != SIZE_MAX) {
+            partner[v] = forced_mate_[v];
+        } else if (const auto mate = matching.value()->partner[local[v]]) {
+            partner[v] = global[*mate];
+        }
+    }
+    std::vector<std::uint8_t> chosen(board.edges.size(), 0);
+    for (const std::size_t e : allowed_index)
+        if (partner[board.edges[e].u] == board.edges[e].v) chosen[e] = 1;
+    for (const std::size_t e : forced_edges_) chosen[e] = 1;
+    Solution solution;
+    solution.mates = std::move(partner);
+    solution.board_values.reserve(board.components.size());
+    for (const Component& c : board.components) solution.board_values.push_back(c.value(chosen));
+    for (std::size_t i = 0; i < k; ++i) solution.active_values.push_back(active[i]->value(chosen));
+
+    if (!board_values_)
+        board_values_ = solution.board_values;
+    else if (*board_values_ != solution.board_values)
+        return fail(mismatch());
+    if (k < fixed.size()) {
+        // Before the fixed components have values to keep, they not fitting means the bound
+        // leaves the search no room: the rule-order walk decides instead.
+        if (!expected) return std::optional<Step>();
+        return fail(mismatch());
+    }
+    if (expected && (expected->size() != fixed.size() ||
+                     !std::equal(expected->begin(), expected->end(), solution.active_values.begin())))
+        return fail(mismatch());
+    if (k == fixed.size() && !fresh.empty()) return std::optional<Step>();
+    return std::optional<Step>(Step{std::move(solution), k, k - fixed.size()});
+}
+
+Result<std::optional<std::vector<std::size_t>>, DutchError> Descent::assign_partners(
+    std::span<const std::size_t> positions, std::span<const std::size_t> candidates) {
+    const Board& board = *board_;
+    std::vector<std::size_t> partners(positions.size());
+    // A candidate once given to a player is closed to the others (its other edges are forbidden),
+    // so the keys list only the open ones: the same order, smaller ranges, more keys per solve.
+    std::vector<std::uint8_t> taken(board.vertex_count(), 0);
+    const auto decide = [&](std::size_t player, std::size_t mate) -> Result<void, DutchError> {
+        const std::size_t x = board.vertex_of.at(positions[player] - 1);
+        const auto edge = std::find_if(board.incident[x].begin(), board.incident[x].end(), [&](std::size_t e) {
+            return board.edges[e].kind == EdgeKind::Internal &&
+                   (board.edges[e].u == x ? board.edges[e].v : board.edges[e].u) == mate;
+        });
+        if (edge == board.incident[x].end()) return fail(mismatch());
+        constraints_.force(board, *edge);
+        forced_edges_.push_back(*edge);
+        forced_mate_[x] = mate;
+        forced_mate_[mate] = x;
+        taken[mate] = 1;
+        partners[player] = mate;
+        return {};
+    };
+    // Often each player meets the first candidate still open. Such a solve asks exactly that of
+    // as many players as fit, one bit each, each player's first candidate counted without those
+    // the players before him are asked about: the players up to the first answer "no" are
+    // decided as the partner keys would decide them. The partner keys settle at least one player
+    // per solve; the asking solve is chosen while it settles some players and at least as many
+    // as the last partner-key solve, and is tried again every fourth solve.
+    std::size_t asked_gain = 1;
+    std::size_t keyed_gain = 0;
+    std::size_t since_asked = 0;
+    std::size_t done = 0;
+    while (done < positions.size()) {
+        const bool ask_first = (asked_gain > 0 && asked_gain >= keyed_gain) || since_asked >= 4;
+        std::vector<std::size_t> open;
+        for (const std::size_t candidate : candidates)
+            if (!taken[candidate]) open.push_back(candidate);
+        std::vector<Component> keys;
+        std::vector<std::size_t> asked;
+        keys.reserve(positions.size() - done);
+        for (std::size_t i = done; i < positions.size(); ++i) {
+            if (!ask_first) {
+                keys.push_back(partner_key(positions[i], open));
+                continue;
+            }
+            if (asked.size() == open.size()) break;
+            const std::size_t first = open[asked.size()];
+            const std::size_t x = board.vertex_of.at(positions[i] - 1);
+            Component key{{}, 1, 1};
+            for (const std::size_t e : board.incident[x])
+                if (board.edges[e].kind == EdgeKind::Internal &&
+                    (board.edges[e].u == x ? board.edges[e].v : board.edges[e].u) == first)
+                    key.entries.emplace_back(e, -1);
+            keys.push_back(std::move(key));
+            asked.push_back(first);
+        }
+        const auto step = TRY(this->step({}, std::nullopt, keys));
+        if (!step) return std::optional<std::vector<std::size_t>>();
+        if (ask_first) {
+            std::size_t j = 0;
+            for (; j < step->fresh && step->solution.active_values[j] == 0; ++j, ++done) TRY(decide(done, asked[j]));
+            asked_gain = j;
+            since_asked = 0;
+            continue;
+        }
+        for (std::size_t j = 0; j < step->fresh; ++j, ++done) {
+            const auto mate = step->solution.mates[board.vertex_of.at(positions[done] - 1)];
+            if (!mate) return fail(mismatch());
+            TRY(decide(done, *mate));
+        }
+        keyed_gain = step->fresh;
+        ++since_asked;
+    }
+    return std::optional<std::vector<std::size_t>>(std::move(partners));
+}
+
+Result<std::optional<Found>, DutchError> Descent::run() && {
+    const Board& board = *board_;
+    const auto& parameters = context_->parameters();
+    const std::size_t m0 = parameters.m0;
+    const std::size_t m1 = parameters.m1;
+    const std::size_t n = board.vertex_of.size();
+    const auto forbid_internal = [&](std::size_t vertex) {
+        for (const std::size_t e : board.incident[vertex])
+            if (board.edges[e].kind == EdgeKind::Internal) constraints_.forbidden[e] = 1;
+    };
+
+    // The root: the optimum of the board's components.
+    if (!TRY(step({}, std::nullopt, {}))) return std::optional<Found>();
+
+    // The MDP set (C.04.3 Art. 3.7.1): from the first MDP on, paired while the optimum allows.
+    std::vector<Bsn> chosen;
+    std::vector<Bsn> mdp_transposition;
+    if (m0 > 0) {
+        std::vector<std::uint8_t> state(m0, kUndecided);
+        const auto decide = [&](std::size_t position, bool paired) {
+            state[position - 1] = paired ? kChosen : kNotChosen;
+            const std::size_t vertex = board.vertex_of[position - 1];
+            if (paired)
+                constraints_.settled[vertex] = 1;
+            else
+                forbid_internal(vertex);
+        };
+        for (;;) {
+            const std::size_t c1 = static_cast<std::size_t>(std::count(state.begin(), state.end(), kChosen));
+            const std::size_t c0 = static_cast<std::size_t>(std::count(state.begin(), state.end(), kNotChosen));
+            std::vector<std::size_t> undecided;
+            for (std::size_t p = 1; p <= m0; ++p)
+                if (state[p - 1] == kUndecided) undecided.push_back(p);
+            if (undecided.empty()) break;
+            if (c1 == m1 || c0 == m0 - m1) {
+                for (const std::size_t p : undecided) decide(p, c1 < m1);
+                break;
+            }
+            std::vector<Component> keys;
+            keys.reserve(undecided.size());
+            for (const std::size_t p : undecided) keys.push_back(unpaired_key(p));
+            const auto step = TRY(this->step({}, std::nullopt, keys));
+            if (!step) return std::optional<Found>();
+            for (std::size_t j = 0; j < step->fresh; ++j) decide(undecided[j], step->solution.active_values[j] == 0);
+        }
+        for (std::size_t p = 1; p <= m0; ++p)
+            if (state[p - 1] == kChosen) chosen.push_back(p);
+
+        // The MDP transposition (Art. 3.7.2): each chosen MDP in turn meets the earliest resident
+        // the optimum allows.
+        const std::vector<std::size_t> residents(board.vertex_of.begin() + static_cast<std::ptrdiff_t>(m0),
+                                                 board.vertex_of.end());
+        const auto partners = TRY(assign_partners(chosen, residents));
+        if (!partners) return std::optional<Found>();
+        for (const std::size_t vertex : *partners) {
+            const auto found = std::find(board.vertex_of.begin(), board.vertex_of.end(), vertex);
+            if (found == board.vertex_of.end()) throw Defect("a player of the bracket");
+            mdp_transposition.push_back(static_cast<Bsn>(found - board.vertex_of.begin()) + 1);
+        }
+    }
+
+    // The remainder: the residents the MDPs do not meet, in bracket order.
+    const std::set<Bsn> met(mdp_transposition.begin(), mdp_transposition.end());
+    std::vector<std::size_t> remainder;  // bracket positions
+    for (std::size_t p = m0 + 1; p <= n; ++p)
+        if (!met.contains(p)) remainder.push_back(p);
+    const std::size_t length = remainder.size();
+    if (parameters.max_pairs < parameters.m1) throw Defect("M1 is not above MaxPairs");
+    const std::size_t pairs = parameters.max_pairs - parameters.m1;
+    signed_value(pairs, "the remainder's pairs fit 64 bits");
+
+    Exchange exchange = Exchange::none();
+    std::vector<Bsn> transposition;
+    if (pairs > 0) {
+        std::vector<std::size_t> index_of(board.vertex_count(), SIZE_MAX);
+        for (std::size_t i = 0; i < length; ++i) index_of[board.vertex_of[remainder[i] - 1]] = i;
+        // The remainder's pairs as (edge, lower index, higher index), and each player's.
+        struct RemainderEdge {
+            std::size_t edge;
+            std::size_t lo;
+            std::size_t hi;
+        };
+        std::vector<RemainderEdge> remainder_edges;
+        std::vector<std::vector<RemainderEdge>> at(length);
+        for (std::size_t e = 0; e < board.edges.size(); ++e) {
+            const auto& edge = board.edges[e];
+            if (edge.kind != EdgeKind::Internal) continue;
+            const std::size_t a = index_of[edge.u];
+            const std::size_t c = index_of[edge.v];
+            if (a == SIZE_MAX || c == SIZE_MAX) continue;
+            const RemainderEdge r{e, std::min(a, c), std::max(a, c)};
+            remainder_edges.push_back(r);
+            at[r.lo].push_back(r);
+            at[r.hi].push_back(r);
+        }
+
+        // The exchange (Art. 4.3.2): first the fewest players exchanged, then the least sum of
+        // the upper players' BSNs; then player by player from S1's last up and from S2's first
+        // down.
+        Component size_key{{}, signed_value(pairs, "a count"), pairs};
+        Component weight_key{{}, 0, 0};
+        for (const auto& r : remainder_edges) {
+            if (r.lo < pairs) size_key.entries.emplace_back(r.edge, -1);
+            weight_key.entries.emplace_back(r.edge, signed_value(r.lo + 1, "a remainder BSN fits 64 bits"));
+        }
+        for (std::size_t j = 0; j < pairs; ++j)
+            if (length > 2 * j + 1) weight_key.range += length - (2 * j + 1);
+        const std::array<Component, 2> fixed{size_key, weight_key};
+        const auto indicator = [&](std::size_t x) {
+            const bool s1 = x < pairs;
+            Component key{{}, s1 ? 0 : 1, 1};
+            for (const auto& r : remainder_edges)
+                if (r.lo == x) key.entries.emplace_back(r.edge, s1 ? 1 : -1);
+            return key;
+        };
+
+        std::vector<std::uint8_t> exchanged(length, kUndecided);
+        const auto decide = [&](std::size_t x, bool moves) {
+            exchanged[x] = moves ? kChosen : kNotChosen;
+            const bool above = (x < pairs) != moves;  // a kept S1 player or an exchanged S2 player
+            for (const auto& r : at[x]) {
+                const std::size_t other = r.lo == x ? r.hi : r.lo;
+                if (above ? other < x : other > x) constraints_.forbidden[r.edge] = 1;
+            }
+            if (above) constraints_.settled[board.vertex_of[remainder[x] - 1]] = 1;
+        };
+        std::vector<std::size_t> order;
+        for (std::size_t x = pairs; x-- > 0;) order.push_back(x);
+        for (std::size_t x = pairs; x < length; ++x) order.push_back(x);
+
+        std::optional<std::vector<std::uint64_t>> expected;
+        for (;;) {
+            if (expected) {
+                const std::uint64_t target = (*expected)[0];
+                for (const auto& [first, last] : {std::pair<std::size_t, std::size_t>{0, pairs}, {pairs, length}}) {
+                    const std::uint64_t side = last - first;
+                    std::uint64_t moved = 0;
+                    std::uint64_t kept = 0;
+                    for (std::size_t x = first; x < last; ++x) {
+                        if (exchanged[x] == kChosen) ++moved;
+                        if (exchanged[x] == kNotChosen) ++kept;
+                    }
+                    if (moved == target || kept + target == side)
+                        for (std::size_t x = first; x < last; ++x)
+                            if (exchanged[x] == kUndecided) decide(x, moved < target);
+                }
+            }
+            std::vector<std::size_t> undecided;
+            for (const std::size_t x : order)
+                if (exchanged[x] == kUndecided) undecided.push_back(x);
+            if (undecided.empty()) break;
+            std::vector<Component> keys;
+            keys.reserve(undecided.size());
+            for (const std::size_t x : undecided) keys.push_back(indicator(x));
+            const auto step = TRY(this->step(fixed, expected, keys));
+            if (!step) return std::optional<Found>();
+            if (!expected) {
+                expected = std::vector<std::uint64_t>(step->solution.active_values.begin(),
+                                                      step->solution.active_values.begin() + 2);
+                signed_value((*expected)[0], "a count");
+            }
+            for (std::size_t j = 0; j < step->fresh; ++j)
+                decide(undecided[j], step->solution.active_values[2 + j] == 0);
+        }
+
+        std::vector<Bsn> from_s1;
+        std::vector<Bsn> from_s2;
+        std::vector<std::size_t> upper;  // S1' as bracket positions
+        std::vector<std::size_t> lower;  // S2' as vertices
+        for (std::size_t x = 0; x < length; ++x) {
+            const bool moves = exchanged[x] == kChosen;
+            if (moves) (x < pairs ? from_s1 : from_s2).push_back(x + 1);
+            if ((x < pairs) != moves)
+                upper.push_back(remainder[x]);
+            else
+                lower.push_back(board.vertex_of[remainder[x] - 1]);
+        }
+        exchange = TRY(Exchange::make(std::move(from_s1), std::move(from_s2)));
+
+        // The transposition (Art. 4.2.2): each S1 player in turn meets the earliest S2 player
+        // the optimum allows.
+        const auto partners = TRY(assign_partners(upper, lower));
+        if (!partners) return std::optional<Found>();
+        for (const std::size_t vertex : *partners) {
+            if (index_of[vertex] == SIZE_MAX) throw Defect("a partner of the remainder");
+            transposition.push_back(index_of[vertex] + 1);
+        }
+    }
+
+    MdpSet mdp_set = m0 > 0 ? TRY(MdpSet::make(std::move(chosen))) : MdpSet::none();
+    if (!board_values_) throw Defect("the root was solved");
+    return std::optional<Found>(Found{
+        SequencePosition{std::move(mdp_set), std::move(mdp_transposition), std::move(exchange), std::move(transposition)},
+        *board_values_});
+}
+
+bool fits_weight_bound(std::span<const Component> components) { return product_of(components).has_value(); }
+
+bool matches_optimum(const Board& board, std::span<const std::uint64_t> board_values,
+                     std::span<const CriterionMeasure> measures, const std::optional<DepartureMeasure>& least) {
+    const auto value = [&](std::size_t component) {
+        return static_cast<std::uint64_t>(signed_value(board_values[component], "a component is not negative"));
+    };
+    // Each item's score as many times as its component's value, in item order.
+    const auto items_of = [&](const std::vector<std::pair<Points, std::size_t>>& items, std::vector<Points>& into) {
+        std::uint64_t used = 0;
+        for (const auto& [score, component] : items) {
+            repeat(into, score, value(component));
+            used += value(component);
+        }
+        return used;
+    };
+    struct Rebuild {
+        const decltype(value)& value_of;
+        const decltype(items_of)& items;
+        CriterionMeasure operator()(const Shape::Fixed& shape) const { return shape.measure; }
+        CriterionMeasure operator()(const Shape::Counted& shape) const {
+            return CriterionMeasure::count(value_of(shape.component));
+        }
+        CriterionMeasure operator()(const Shape::DownfloaterScores& shape) const {
+            std::vector<Points> scores;
+            const std::uint64_t used = items(shape.items, scores);
+            const std::uint64_t total = value_of(shape.total);
+            if (used > total) return CriterionMeasure::boolean(false);
+            repeat(scores, shape.default_score, total - used);
+            return criteria::floats::vector(scores);
+        }
+        CriterionMeasure operator()(const Shape::Lookahead& shape) const {
+            std::vector<Points> scores;
+            const std::uint64_t used = items(shape.items, scores);
+            const std::uint64_t total = value_of(shape.total);
+            if (used > total) return CriterionMeasure::boolean(false);
+            repeat(scores, shape.default_score, total - used);
+            return criteria::lookahead::following_bracket_measure(total, scores);
+        }
+        CriterionMeasure operator()(const Shape::ScoreDifferences& shape) const {
+            std::vector<Points> values;
+            items(shape.items, values);
+            return criteria::floats::vector(values);
+        }
+    };
+    const Rebuild rebuild{value, items_of};
+    if (board.shapes.size() != measures.size()) return false;
+    for (std::size_t k = 0; k < measures.size(); ++k)
+        if (!(std::visit(rebuild, board.shapes[k].which) == measures[k])) return false;
+
+    if (!board.departure_components) return !least.has_value();
+    if (!least) return false;
+    const auto& d = *board.departure_components;
+    return value(d[0]) == least->repeated_games && value(d[1]) == least->earlier_meetings &&
+           value(d[2]) == least->ineligible_byes && value(d[3]) == least->ineligibility_reasons &&
+           value(d[4]) == least->colour_conflicts;
+}
+
+Result<std::variant<BracketSelection, FallBack>, DutchError> descend(const BracketContext& context) {
+    using Outcome = std::variant<BracketSelection, FallBack>;
+    const auto& bracket = context.bracket();
+    const auto recomputed = TRY(brackets::parameters::BracketParameters::of(context.compatibility(), bracket));
+    if (!recomputed || !(*recomputed == context.parameters())) return Outcome(FallBack{});
+    const auto board = TRY(Board::build(context));
+    if (!board || !fits_weight_bound(board->components)) return Outcome(FallBack{});
+
+    const auto found = TRY(Descent(*board, context).run());
+    if (!found) return Outcome(FallBack{});
+
+    const auto preparation = TRY(candidates::prepare::CandidatePreparation::make(bracket, context.parameters()));
+    auto candidate = TRY(preparation.prepare(found->position));
+    const auto judge = TRY(reference::Judge::make(context));
+    auto verdict = TRY(judge.judge(candidate)).into_case();
+    auto* acceptable = std::get_if<reference::Verdict::Acceptable>(&verdict);
+    if (!acceptable) return fail(error::SearchMismatch{bracket.number});
+    if (!matches_optimum(*board, found->board_values, acceptable->measures, context.parameters().least_departure))
+        return fail(error::SearchMismatch{bracket.number});
+    const auto position = TRY(ordinal::ordinal(preparation, found->position));
+
+    const SelectionKind kind = acceptable->perfect ? SelectionKind::Perfect : SelectionKind::Best;
+    BracketSelection selection;
+    selection.kept = NormativeCandidates<SelectedCandidate>::make(
+        SelectedCandidate(position, std::move(candidate), std::move(acceptable->measures), kind));
+    selection.walked = 1;
+    return Outcome(std::move(selection));
+}
+
+Result<BracketSelection, DutchError> select_accelerated(const BracketContext& context, TraceSink& sink,
+                                                        TraceContext round) {
+    using diagnostics::trace::payload::CandidateReported;
+    using diagnostics::trace::payload::CandidatesSkipped;
+    using diagnostics::trace::payload::CriterionMeasured;
+    using diagnostics::trace::payload::kind_of;
+    using diagnostics::trace::payload::SkippedAfterSelected;
+    using diagnostics::trace::payload::SkippedBeforeSelected;
+
+    auto outcome = TRY(descend(context));
+    if (std::holds_alternative<FallBack>(outcome))
+        return reference::select_reference(context, sink, std::move(round));
+    BracketSelection selection = std::get<BracketSelection>(std::move(outcome));
+    if (!sink.accepts(kind_of<CandidateReported>()) || !selection.kept || selection.kept->candidates().size() != 1)
+        return selection;
+
+    // What the walk would have recorded of this bracket: the candidates before the chosen one
+    // as not walked, the chosen one with its measures and, unless it is perfect, the rest of the
+    // sequence as not walked either.
+    TraceContext walk = std::move(round);
+    walk.decision = procedures::decision::kBracketCandidateSelection;
+    walk.bracket = diagnostics::trace::context::GroupNumber{context.bracket().number};
+    const procedures::decision::RuleReference selection_rule{"C.04.3", "3.8.1"};
+    const SelectedCandidate& selected = selection.kept->candidates().front();
+    constexpr std::uint64_t kUnknown = UINT64_MAX;
+    const std::uint64_t p = selected.position().value_or(kUnknown);
+    if (p != 0) reference::emit(sink, walk, selection_rule, CandidatesSkipped{0, p, SkippedBeforeSelected{}});
+    reference::emit(sink, walk, selection_rule, CandidateReported{p});
+    const auto measures = selected.measures();
+    for (std::size_t k = 0; k < std::min(kQualityCriteria, measures.size()); ++k) {
+        const QualityCriterion criterion = QualityCriterion::at(k);
+        reference::emit(sink, walk, criterion.rule(), CriterionMeasured{p, criterion.id(), measures[k]});
+    }
+    if (selected.kind() == SelectionKind::Best) {
+        const auto total = sequence::heterogeneous::candidate_count(context.parameters()).value();
+        if (!total || !selected.position()) {
+            const std::uint64_t first = selected.position() ? p + 1 : kUnknown;
+            reference::emit(sink, walk, selection_rule, CandidatesSkipped{first, kUnknown, SkippedAfterSelected{}});
+        } else if (*total > u128{p} + 1) {
+            const u128 after = *total - (u128{p} + 1);
+            reference::emit(sink, walk, selection_rule,
+                            CandidatesSkipped{p + 1, after > kUnknown ? kUnknown : static_cast<std::uint64_t>(after),
+                                              SkippedAfterSelected{}});
+        }
+    }
+    return selection;
+}
+
+}  // namespace quorvane_core::systems::swiss::fide_dutch::selection::accelerated
