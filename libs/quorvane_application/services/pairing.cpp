@@ -75,8 +75,8 @@ Result<PairingStatus, ApplicationError> status_of(const engine_result::PairingSt
 
 }  // namespace
 
-/// The rule-order walk of C.04.3 Art. 3; the accelerated search checked against it takes its
-/// place once it exists.
+/// Every bracket's candidate is chosen by the rule-order walk: the candidates in the order of
+/// their generation, judged by the criteria C1 to C21 of C.04.3.
 const BracketSelector kBracketSelector = &quorvane_core::systems::swiss::fide_dutch::selection::reference::select_reference;
 
 PairingOptions PairingOptions::acknowledging_missing_results(MissingResultsAcknowledgement given) const& {
