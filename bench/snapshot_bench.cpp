@@ -8,76 +8,31 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <numeric>
-#include <random>
 #include <vector>
 
 #include "quorvane_core/chess/colour.hpp"
-#include "quorvane_core/chess/result.hpp"
 #include "quorvane_core/chess/snapshot.hpp"
 #include "quorvane_core/domain/ids.hpp"
-#include "quorvane_core/domain/participation.hpp"
-#include "quorvane_core/domain/points.hpp"
 #include "quorvane_core/domain/round.hpp"
 #include "quorvane_core/encoding/canonical.hpp"
 #include "quorvane_core/rules/ruleset.hpp"
 #include "quorvane_core/state/derive.hpp"
 #include "quorvane_core/state/snapshot.hpp"
+#include "random_rounds.hpp"
 
 namespace {
 
 using namespace quorvane_core;
 using chess::colour::ChessColour;
-using chess::result::ChessPairing;
-using chess::result::PlayedResult;
-using domain::points::Points;
 using Builder = state::snapshot::SnapshotBuilder<ChessColour>;
-using Round = state::snapshot::RoundRecord<ChessColour>;
 using Snapshot = state::snapshot::TournamentSnapshot<ChessColour>;
 
 constexpr std::uint32_t kRounds = 13;
 
-struct Facts {
-    std::vector<state::snapshot::Enrolment> enrolments;
-    std::vector<Round> rounds;
-};
+using Facts = bench::RandomRounds;
 
-// Every round pairs the participants in a fresh random order; one game in 16 is a forfeit and
-// an odd participant out gets the pairing-allocated bye. Fixed seeds keep the figures
-// comparable from run to run.
-Facts tournament(std::uint64_t participants) {
-    const chess::result::ChessScoring scoring{Points::integer(1), Points::make(1, 2).value(), Points::zero(), Points::zero()};
-    Facts facts;
-    for (std::uint64_t p = 1; p <= participants; ++p)
-        facts.enrolments.push_back({domain::ids::ParticipantId::make(p).value(),
-                                    domain::ids::PairingNumber::make(static_cast<std::uint32_t>(p)).value(),
-                                    domain::round::RoundNumber::first(), std::nullopt});
-    std::mt19937_64 random(participants);
-    std::vector<std::uint64_t> order(participants);
-    std::iota(order.begin(), order.end(), 1);
-    std::uint64_t encounter = 0;
-    for (std::uint32_t r = 1; r <= kRounds; ++r) {
-        std::shuffle(order.begin(), order.end(), random);
-        Round round = Round::make(domain::round::RoundNumber::make(r).value(), state::snapshot::Provenance::Generated);
-        for (std::size_t i = 0; i + 1 < order.size(); i += 2) {
-            ChessPairing board{domain::ids::EncounterId::make(++encounter).value(),
-                               domain::ids::ParticipantId::make(order[i]).value(),
-                               domain::ids::ParticipantId::make(order[i + 1]).value()};
-            const std::uint64_t draw = random();
-            auto game = draw % 16 == 0 ? board.forfeit(ChessColour::White, scoring)
-                                       : board.played(static_cast<PlayedResult>(draw % 3), scoring);
-            round = std::move(round).encounter(std::move(game).value());
-        }
-        if (order.size() % 2 == 1)
-            round = std::move(round).participation({domain::ids::ParticipantId::make(order.back()).value(),
-                                                    domain::participation::ParticipationKind::pairing_allocated_bye(),
-                                                    Points::integer(1)});
-        facts.rounds.push_back(std::move(round));
-    }
-    return facts;
-}
+Facts tournament(std::uint64_t participants) { return bench::random_rounds(participants, kRounds); }
 
 Builder builder_of(const Facts& facts) {
     Builder builder = Builder::make(domain::ids::TournamentId::make(1).value(),

@@ -7,50 +7,37 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <numeric>
 #include <random>
 #include <string_view>
 #include <vector>
 
 #include "quorvane_application/standings/ranking.hpp"
 #include "quorvane_application/tournament.hpp"
-#include "quorvane_core/chess/result.hpp"
 #include "quorvane_core/chess/snapshot.hpp"
 #include "quorvane_core/rules/config/parameter.hpp"
 #include "quorvane_core/systems/swiss/common/parameters.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/ruleset.hpp"
+#include "random_rounds.hpp"
 
 namespace {
 
 using namespace quorvane_core;
-using chess::colour::ChessColour;
-using chess::result::ChessPairing;
-using chess::result::PlayedResult;
-using domain::points::Points;
 using quorvane_application::tournament::Tournament;
-using Builder = state::snapshot::SnapshotBuilder<ChessColour>;
-using Round = state::snapshot::RoundRecord<ChessColour>;
+using Builder = state::snapshot::SnapshotBuilder<chess::colour::ChessColour>;
 
 constexpr std::uint32_t kRounds = 13;
 
-// Every round pairs the participants in a fresh random order; one game in 16 is a forfeit and
-// an odd participant out gets the pairing-allocated bye. Ratings are drawn from 1400 to 2699.
-// Fixed seeds keep the figures comparable from run to run.
+// The random rounds of `random_rounds`, with ratings drawn from 1400 to 2699 and the sequence
+// supplied with the tournament.
 Tournament tournament(std::uint64_t participants, std::string_view sequence) {
-    const chess::result::ChessScoring scoring{Points::integer(1), Points::make(1, 2).value(), Points::zero(),
-                                              Points::zero()};
+    bench::RandomRounds facts = bench::random_rounds(participants, kRounds);
     std::mt19937_64 random(participants);
-    std::vector<state::snapshot::Enrolment> enrolments;
     std::vector<std::pair<quorvane_application::types::PlayerId, quorvane_application::types::PlayerDetails>> details;
-    for (std::uint64_t p = 1; p <= participants; ++p) {
-        const auto id = domain::ids::ParticipantId::make(p).value();
-        enrolments.push_back({id, domain::ids::PairingNumber::make(static_cast<std::uint32_t>(p)).value(),
-                              domain::round::RoundNumber::first(), std::nullopt});
+    for (const state::snapshot::Enrolment& enrolment : facts.enrolments) {
         quorvane_application::types::PlayerDetails player;
         player.international_rating = static_cast<std::uint32_t>(1400 + random() % 1300);
-        details.emplace_back(id, std::move(player));
+        details.emplace_back(enrolment.participant, std::move(player));
     }
     rules::config::configuration::TournamentConfiguration configuration;
     configuration
@@ -61,28 +48,8 @@ Tournament tournament(std::uint64_t participants, std::string_view sequence) {
     Builder builder = Builder::make(domain::ids::TournamentId::make(1).value(),
                                     systems::swiss::fide_dutch::ruleset::kFideDutch, chess::snapshot::chess_layout())
                           .configuration(std::move(configuration))
-                          .participants(std::move(enrolments));
-    std::vector<std::uint64_t> order(participants);
-    std::iota(order.begin(), order.end(), 1);
-    std::uint64_t encounter = 0;
-    for (std::uint32_t r = 1; r <= kRounds; ++r) {
-        std::shuffle(order.begin(), order.end(), random);
-        Round round = Round::make(domain::round::RoundNumber::make(r).value(), state::snapshot::Provenance::Generated);
-        for (std::size_t i = 0; i + 1 < order.size(); i += 2) {
-            ChessPairing board{domain::ids::EncounterId::make(++encounter).value(),
-                               domain::ids::ParticipantId::make(order[i]).value(),
-                               domain::ids::ParticipantId::make(order[i + 1]).value()};
-            const std::uint64_t draw = random();
-            auto game = draw % 16 == 0 ? board.forfeit(ChessColour::White, scoring)
-                                       : board.played(static_cast<PlayedResult>(draw % 3), scoring);
-            round = std::move(round).encounter(std::move(game).value());
-        }
-        if (order.size() % 2 == 1)
-            round = std::move(round).participation({domain::ids::ParticipantId::make(order.back()).value(),
-                                                    domain::participation::ParticipationKind::pairing_allocated_bye(),
-                                                    Points::integer(1)});
-        builder = std::move(builder).round(std::move(round));
-    }
+                          .participants(std::move(facts.enrolments));
+    for (auto& round : facts.rounds) builder = std::move(builder).round(std::move(round));
     return Tournament::import_with_tie_breaks(
                std::move(builder).build().value(), details, quorvane_application::tournament::default_decision_policy(),
                quorvane_application::standings::descriptor::TieBreakSequence::parse(sequence).value())

@@ -19,19 +19,6 @@ using quorvane_core::fail;
 
 using Groups = std::vector<std::vector<PlayerId>>;
 
-bool rating_group(TieBreakKind kind) {
-    switch (kind) {
-        case TieBreakKind::ARO:
-        case TieBreakKind::TPR:
-        case TieBreakKind::PTP:
-        case TieBreakKind::APRO:
-        case TieBreakKind::APPO:
-        case TieBreakKind::RTNG:
-        case TieBreakKind::RTNG_R: return true;
-        default: return false;
-    }
-}
-
 /// Every group split by the column's values, in the order the kind ranks them; members keep
 /// their relative order.
 Groups split(const Groups& groups, const Column& column, bool lowest_first) {
@@ -90,7 +77,7 @@ Result<Standings, ApplicationError> Standings::compute(const StandingsFacts& fac
     for (const RankOrderDescriptor& criterion : criteria) {
         std::optional<NotComputedReason> reason = criterion.not_computed();
         const RankOrderDescriptor::Kind* kind = criterion.kind();
-        if (!reason && kind && rating_group(kind->kind) && unrated_without_rating)
+        if (!reason && kind && tiebreaks::rating_kind(kind->kind) && unrated_without_rating)
             reason = NotComputedReason::UnratedParticipants;
         standings.entries.push_back({criterion, reason});
         // Team and self-defined codes always have a reason, so only individual kinds go on.

@@ -210,7 +210,21 @@ Result<void, DomainError> resolve(const View& view, const std::vector<PlayerId>&
 
 }  // namespace
 
+bool rating_kind(TieBreakKind kind) {
+    switch (kind) {
+        case TieBreakKind::ARO:
+        case TieBreakKind::TPR:
+        case TieBreakKind::PTP:
+        case TieBreakKind::APRO:
+        case TieBreakKind::APPO:
+        case TieBreakKind::RTNG:
+        case TieBreakKind::RTNG_R: return true;
+        default: return false;
+    }
+}
+
 Result<std::optional<Column>, DomainError> column(const View& view, TieBreakKind kind, const Variants& variants) {
+    if (rating_kind(kind)) return rating_column(view, kind, variants);
     switch (kind) {
         case TieBreakKind::PTS:
             return std::optional(TRY(per_player(view, [](PlayerId, const std::vector<ViewEntry>& entries)
@@ -274,13 +288,7 @@ Result<std::optional<Column>, DomainError> column(const View& view, TieBreakKind
         case TieBreakKind::FB:
         case TieBreakKind::SB:
         case TieBreakKind::KS: return opponents::column(view, kind, variants);
-        case TieBreakKind::ARO:
-        case TieBreakKind::TPR:
-        case TieBreakKind::PTP:
-        case TieBreakKind::APRO:
-        case TieBreakKind::APPO:
-        case TieBreakKind::RTNG:
-        case TieBreakKind::RTNG_R: return rating_column(view, kind, variants);
+        default: break;  // the rating group, answered above
     }
     quorvane_core::unreachable("a tie-break kind outside its cases");
 }

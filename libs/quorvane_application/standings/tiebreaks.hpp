@@ -22,6 +22,10 @@ using quorvane_core::Result;
 using quorvane_core::domain::error::DomainError;
 using types::PlayerId;
 
+/// Whether the kind is one of the rating group (ARO, TPR, PTP, APRO, APPO, RTNG, RTNG/R), whose
+/// columns need a rating for every opponent.
+bool rating_kind(TieBreakKind kind);
+
 /// The kind's column with the descriptor's variants. Nothing for DE (not a column), and nothing
 /// for every kind of the rating group (ARO, TPR, PTP, APRO, APPO, RTNG, RTNG/R) when a rating
 /// it needs is missing and the view has no unrated rating.

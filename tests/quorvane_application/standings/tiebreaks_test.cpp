@@ -100,6 +100,17 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnCase{"KoyaRaisedLimit", "KS/L+1", {pts(1, 2), pts(1, 2), pts(0), pts(0)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Under 3-1-0: round 1: 1-2 1-0, 3 the pairing-allocated bye (3); round 2: 2-3 draw, 1 a
+// requested bye worth a draw (1).
+TEST(OwnRoundColumns, StandardPointsAndWinsFollowTheScoring) {
+    FactsBuilder builder({pts(3), pts(1), pts(0)});
+    builder.players(3).game(1, 1, 2, "1-0").pab(1, 3).game(2, 2, 3, "=").off(2, 1, pts(1));
+    const View view = builder.view(2);
+    // 1: won (1), bye worth a draw (1/2); 2: lost, drew; 3: bye worth 3 > 1 (1), drew.
+    EXPECT_EQ(values(view, "STD"), (std::vector<Points>{pts(3, 2), pts(1, 2), pts(3, 2)}));
+    EXPECT_EQ(values(view, "WIN"), (std::vector<Points>{pts(1), pts(0), pts(1)}));
+}
+
 TEST(OwnRoundColumns, DirectEncounterIsNoColumn) {
     const View view = own_rounds_view();
     EXPECT_FALSE(column(view, TieBreakKind::DE, {}).value().has_value());
