@@ -205,6 +205,54 @@ TEST(ConvertAmbiguity, KeepsCandidatesDifferencesReadsAndFallback) {
         (data::SelectionData{"dutch.pab.assignment", "quorvane.tiebreak.canonical-sha256", {first, second}, first, 1}));
 }
 
+TEST(ConvertEvent, KeepsEachPayloadsFieldsInPlace) {
+    namespace payload = core::diagnostics::trace::payload;
+    using P = data::PayloadData;
+    const core::procedures::decision::RuleReference rule{"C.04.3", "1.3.2"};
+    const ParameterId rounds("swiss.number_of_rounds");
+    struct Case {
+        const char* name;
+        payload::TracePayload given;
+        P expected;
+    };
+    const Case cases[] = {
+        {"BracketResidentsBeforeMovedDown",
+         payload::BracketFormed::make(2, points(1), {player(3), player(1)}, {player(6)}, payload::BracketTargets{1, 1})
+             .value(),
+         P::BracketFormed{2, points(1), {3, 1}, {6}, P::BracketTargets{1, 1}}},
+        {"BracketWithoutTargets", payload::BracketFormed::make(1, points(0), {player(2)}, {}, std::nullopt).value(),
+         P::BracketFormed{1, points(0), {2}, {}, std::nullopt}},
+        {"SkippedWithANote", payload::CandidatesSkipped{4, 9, payload::SkipNoted{"walked"}},
+         P::CandidatesSkipped{4, 9, P::CandidatesSkipped::Noted{"walked"}}},
+        {"SkippedAfterSelected", payload::CandidatesSkipped{1, 2, payload::SkippedAfterSelected{}},
+         P::CandidatesSkipped{1, 2, P::CandidatesSkipped::AfterSelected{}}},
+        {"ComparedAndDecided",
+         payload::CandidatesCompared{
+             5, 2,
+             core::evaluation::comparator::Comparison::decided(core::evaluation::criterion::CriterionId("c9"), false)},
+         P::CandidatesCompared{5, 2, P::Decided{"c9", false}}},
+        {"ComparedEqual", payload::CandidatesCompared{5, 2, core::evaluation::comparator::Comparison::equal()},
+         P::CandidatesCompared{5, 2, std::nullopt}},
+        {"ExchangeOrdinal", payload::ExchangeReported{7, 3}, P::ExchangeReported{7, 3}},
+        {"ColoursWhiteFirst", payload::ColoursAllocated{player(4), player(1)}, P::ColoursAllocated{4, 1}},
+        {"UndeterminedForAMissingValue",
+         payload::DecisionUndetermined{2, core::procedures::decision::kColourAllocation,
+                                       core::procedures::missing::MissingSet{{rounds, ScopeKey::round(round(3))}}},
+         P::DecisionUndetermined{2, "dutch.colour.allocation",
+                                 data::MissingData{{"swiss.number_of_rounds", {data::ScopeData::Round{3}}}}}},
+        {"ProceduralStepWithItsRules", payload::ProceduralStep::make("form brackets", {rule}).value(),
+         P::ProceduralStep{"form brackets", {{"C.04.3", "1.3.2"}}}},
+        {"Code", payload::CodeNoted::make("BYE_GIVEN").value(), P::CodeNoted{"BYE_GIVEN"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto converted = event({TraceContext{}, c.given});
+        ASSERT_TRUE(converted.ok());
+        EXPECT_EQ(converted.value().payload.kind(), c.given.kind());
+        EXPECT_EQ(converted.value().payload, c.expected);
+    }
+}
+
 TEST(ConvertEvent, RefusesARelaxationAndConvertsTheOtherKinds) {
     namespace payload = core::diagnostics::trace::payload;
     auto relaxed = event({TraceContext{}, payload::RelaxationApplied{{}, {}, {}}});
