@@ -2,11 +2,17 @@
 // line of about 200 characters per player, about 0.2 MB): it should take a few milliseconds
 // at most. The file is the tests' generated tournament, written in the canonical layout; a
 // fixed seed keeps the figures comparable from run to run.
+//
+// Time to import the same tournament into the service: every round block checked against its
+// opponent's, the snapshot built and checked three times (by the import, by its build with the
+// configuration, and by the aggregate, which trusts nothing it is given), the details read.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <variant>
 
+#include "quorvane_trf/map.hpp"
 #include "quorvane_trf/parse.hpp"
 #include "quorvane_trf/tournament_support.hpp"
 #include "quorvane_trf/write.hpp"
@@ -27,5 +33,28 @@ void ParseTournament(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(players + 12);
 }
 BENCHMARK(ParseTournament)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+/// The generated tournament as a TRF-2026 file: without the older programs' XXR record, and
+/// with forfeit losses worth nothing (a side that did not appear is never awarded points).
+record::TrfFile importable(record::TrfFile file) {
+    std::erase_if(file.records, [](const record::Record& any) { return std::holds_alternative<record::OtherRecord>(any); });
+    for (record::Record& any : file.records)
+        if (auto* header = std::get_if<record::TournamentRecord>(&any); header && header->tag.code() == "162")
+            header->text = "W 1.0 D 0.5 L 0.0 A 0.0 P 1.0";
+    return file;
+}
+
+void ImportTournament(benchmark::State& state) {
+    const auto players = static_cast<std::uint32_t>(state.range(0));
+    const record::TrfFile file = importable(testing_support::tournament(players, 11, 2026));
+    for (auto _ : state) {
+        auto made = map::import_tournament(file, map::ImportContext::for_ruleset(1),
+                                           quorvane_application::tournament::default_decision_policy());
+        if (!made.ok()) state.SkipWithError(made.error().message().c_str());
+        benchmark::DoNotOptimize(made);
+    }
+    state.counters["players"] = static_cast<double>(players);
+}
+BENCHMARK(ImportTournament)->Arg(15)->Arg(150)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
