@@ -10,7 +10,6 @@
 #include "quorvane_core/rules/versions.hpp"
 #include "quorvane_core/systems/swiss/common/parameters.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/round/pair_round.hpp"
-#include "quorvane_core/systems/swiss/fide_dutch/selection/reference.hpp"
 
 namespace quorvane_application::services::pairing {
 
@@ -75,9 +74,10 @@ Result<PairingStatus, ApplicationError> status_of(const engine_result::PairingSt
 
 }  // namespace
 
-/// Every bracket's candidate is chosen by the rule-order walk: the candidates in the order of
-/// their generation, judged by the criteria C1 to C21 of C.04.3.
-const BracketSelector kBracketSelector = &quorvane_core::systems::swiss::fide_dutch::selection::reference::select_reference;
+/// Every bracket's candidate is chosen by the engine's own selection: the accelerated search by
+/// weighted matchings, confirmed by the judge of the rule-order walk (C.04.3 criteria C1 to C21),
+/// which chooses itself wherever the search does not apply.
+const BracketSelector kBracketSelector = quorvane_core::systems::swiss::fide_dutch::round::pair_round::default_selector;
 
 PairingOptions PairingOptions::acknowledging_missing_results(MissingResultsAcknowledgement given) const& {
     PairingOptions options = *this;
