@@ -100,7 +100,7 @@ struct Colours {
 
 struct ColourDecision {
     using Candidate = Colours;
-    static constexpr procedures::decision::DecisionId kDecision = "dutch.colour.allocation";
+    static constexpr procedures::decision::DecisionId kDecision = procedures::decision::kColourAllocation;
     std::uint64_t white;
     bool open;  // two equivalent allocations instead of one
     ProcedureResult<Colours> run(const State&, const Access&) const {
