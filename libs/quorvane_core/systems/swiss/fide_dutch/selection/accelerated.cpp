@@ -485,14 +485,21 @@ bool matches_optimum(const Board& board, std::span<const std::uint64_t> board_va
     const auto value = [&](std::size_t component) {
         return static_cast<std::uint64_t>(signed_value(board_values[component], "a component is not negative"));
     };
-    // Each item's score as many times as its component's value, in item order.
-    const auto items_of = [&](const std::vector<std::pair<Points, std::size_t>>& items, std::vector<Points>& into) {
+    // Each item's score as many times as its component's value, in item order; with a total,
+    // the default score for the rest of it (none when the items exceed the total: no measure).
+    const auto items_of = [&](const std::vector<std::pair<Points, std::size_t>>& items,
+                              std::optional<std::pair<Points, std::uint64_t>> rest) {
+        std::vector<Points> scores;
         std::uint64_t used = 0;
         for (const auto& [score, component] : items) {
-            repeat(into, score, value(component));
+            repeat(scores, score, value(component));
             used += value(component);
         }
-        return used;
+        if (rest) {
+            if (used > rest->second) return std::optional<std::vector<Points>>();
+            repeat(scores, rest->first, rest->second - used);
+        }
+        return std::optional<std::vector<Points>>(std::move(scores));
     };
     struct Rebuild {
         const decltype(value)& value_of;
@@ -502,25 +509,17 @@ bool matches_optimum(const Board& board, std::span<const std::uint64_t> board_va
             return CriterionMeasure::count(value_of(shape.component));
         }
         CriterionMeasure operator()(const Shape::DownfloaterScores& shape) const {
-            std::vector<Points> scores;
-            const std::uint64_t used = items(shape.items, scores);
-            const std::uint64_t total = value_of(shape.total);
-            if (used > total) return CriterionMeasure::boolean(false);
-            repeat(scores, shape.default_score, total - used);
-            return criteria::floats::vector(scores);
+            const auto scores = items(shape.items, std::pair(shape.default_score, value_of(shape.total)));
+            return scores ? criteria::floats::vector(*scores) : CriterionMeasure::boolean(false);
         }
         CriterionMeasure operator()(const Shape::Lookahead& shape) const {
-            std::vector<Points> scores;
-            const std::uint64_t used = items(shape.items, scores);
             const std::uint64_t total = value_of(shape.total);
-            if (used > total) return CriterionMeasure::boolean(false);
-            repeat(scores, shape.default_score, total - used);
-            return criteria::lookahead::following_bracket_measure(total, scores);
+            const auto scores = items(shape.items, std::pair(shape.default_score, total));
+            return scores ? criteria::lookahead::following_bracket_measure(total, *scores)
+                          : CriterionMeasure::boolean(false);
         }
         CriterionMeasure operator()(const Shape::ScoreDifferences& shape) const {
-            std::vector<Points> values;
-            items(shape.items, values);
-            return criteria::floats::vector(values);
+            return criteria::floats::vector(*items(shape.items, std::nullopt));
         }
     };
     const Rebuild rebuild{value, items_of};
