@@ -129,7 +129,10 @@ Result<std::optional<Descent::Step>, DutchError> Descent::step(std::span<const C
     packed.reserve(board.components.size() + k);
     for (const Component& c : board.components) packed.push_back(&c);
     packed.insert(packed.end(), active.begin(), active.begin() + static_cast<std::ptrdiff_t>(k));
-    std::vector<__int128> weight(board.edges.size(), 0);
+    // The per-edge buffers are kept from solve to solve: a large bracket solves often, and fresh
+    // buffers of its size each time cost as much as filling them.
+    auto& weight = scratch_.weight;
+    weight.assign(board.edges.size(), 0);
     __int128 place = 1;
     for (std::size_t i = packed.size(); i-- > 0;) {
         for (const auto& [e, value] : packed[i]->entries) {
@@ -144,17 +147,19 @@ Result<std::optional<Descent::Step>, DutchError> Descent::step(std::span<const C
     // The edges still open. A vertex that a forced edge has paired takes no part in the
     // matching: its edge is chosen, and the rest is solved without it, renumbered in order.
     const std::size_t n = board.vertex_count();
-    std::vector<std::size_t> local(n, SIZE_MAX);
-    std::vector<std::size_t> global;
-    global.reserve(n);
+    auto& local = scratch_.local;
+    auto& global = scratch_.global;
+    local.assign(n, SIZE_MAX);
+    global.clear();
     for (std::size_t v = 0; v < n; ++v)
         if (forced_mate_[v] == SIZE_MAX) {
             local[v] = global.size();
             global.push_back(v);
         }
-    std::vector<WeightedEdge> allowed;
-    std::vector<std::size_t> allowed_index;
-    allowed.reserve(board.edges.size());
+    auto& allowed = scratch_.allowed;
+    auto& allowed_index = scratch_.allowed_index;
+    allowed.clear();
+    allowed_index.clear();
     for (std::size_t e = 0; e < board.edges.size(); ++e) {
         const auto& edge = board.edges[e];
         if (constraints_.forbidden[e] || local[edge.u] == SIZE_MAX || local[edge.v] == SIZE_MAX) continue;
@@ -179,7 +184,8 @@ Result<std::optional<Descent::Step>, DutchError> Descent::step(std::span<const C
             partner[v] = global[*mate];
         }
     }
-    std::vector<std::uint8_t> chosen(board.edges.size(), 0);
+    auto& chosen = scratch_.chosen;
+    chosen.assign(board.edges.size(), 0);
     for (const std::size_t e : allowed_index)
         if (partner[board.edges[e].u] == board.edges[e].v) chosen[e] = 1;
     for (const std::size_t e : forced_edges_) chosen[e] = 1;
