@@ -129,7 +129,10 @@ Result<std::optional<Descent::Step>, DutchError> Descent::step(std::span<const C
     packed.reserve(board.components.size() + k);
     for (const Component& c : board.components) packed.push_back(&c);
     packed.insert(packed.end(), active.begin(), active.begin() + static_cast<std::ptrdiff_t>(k));
-    std::vector<__int128> weight(board.edges.size(), 0);
+    // The per-edge buffers are kept from solve to solve: a large bracket solves often, and fresh
+    // buffers of its size each time cost as much as filling them.
+    auto& weight = scratch_.weight;
+    weight.assign(board.edges.size(), 0);
     __int128 place = 1;
     for (std::size_t i = packed.size(); i-- > 0;) {
         for (const auto& [e, value] : packed[i]->entries) {
@@ -144,17 +147,19 @@ Result<std::optional<Descent::Step>, DutchError> Descent::step(std::span<const C
     // The edges still open. A vertex that a forced edge has paired takes no part in the
     // matching: its edge is chosen, and the rest is solved without it, renumbered in order.
     const std::size_t n = board.vertex_count();
-    std::vector<std::size_t> local(n, SIZE_MAX);
-    std::vector<std::size_t> global;
-    global.reserve(n);
+    auto& local = scratch_.local;
+    auto& global = scratch_.global;
+    local.assign(n, SIZE_MAX);
+    global.clear();
     for (std::size_t v = 0; v < n; ++v)
         if (forced_mate_[v] == SIZE_MAX) {
             local[v] = global.size();
             global.push_back(v);
         }
-    std::vector<WeightedEdge> allowed;
-    std::vector<std::size_t> allowed_index;
-    allowed.reserve(board.edges.size());
+    auto& allowed = scratch_.allowed;
+    auto& allowed_index = scratch_.allowed_index;
+    allowed.clear();
+    allowed_index.clear();
     for (std::size_t e = 0; e < board.edges.size(); ++e) {
         const auto& edge = board.edges[e];
         if (constraints_.forbidden[e] || local[edge.u] == SIZE_MAX || local[edge.v] == SIZE_MAX) continue;
@@ -179,7 +184,8 @@ Result<std::optional<Descent::Step>, DutchError> Descent::step(std::span<const C
             partner[v] = global[*mate];
         }
     }
-    std::vector<std::uint8_t> chosen(board.edges.size(), 0);
+    auto& chosen = scratch_.chosen;
+    chosen.assign(board.edges.size(), 0);
     for (const std::size_t e : allowed_index)
         if (partner[board.edges[e].u] == board.edges[e].v) chosen[e] = 1;
     for (const std::size_t e : forced_edges_) chosen[e] = 1;
@@ -485,14 +491,21 @@ bool matches_optimum(const Board& board, std::span<const std::uint64_t> board_va
     const auto value = [&](std::size_t component) {
         return static_cast<std::uint64_t>(signed_value(board_values[component], "a component is not negative"));
     };
-    // Each item's score as many times as its component's value, in item order.
-    const auto items_of = [&](const std::vector<std::pair<Points, std::size_t>>& items, std::vector<Points>& into) {
+    // Each item's score as many times as its component's value, in item order; with a total,
+    // the default score for the rest of it (none when the items exceed the total: no measure).
+    const auto items_of = [&](const std::vector<std::pair<Points, std::size_t>>& items,
+                              std::optional<std::pair<Points, std::uint64_t>> rest) {
+        std::vector<Points> scores;
         std::uint64_t used = 0;
         for (const auto& [score, component] : items) {
-            repeat(into, score, value(component));
+            repeat(scores, score, value(component));
             used += value(component);
         }
-        return used;
+        if (rest) {
+            if (used > rest->second) return std::optional<std::vector<Points>>();
+            repeat(scores, rest->first, rest->second - used);
+        }
+        return std::optional<std::vector<Points>>(std::move(scores));
     };
     struct Rebuild {
         const decltype(value)& value_of;
@@ -502,25 +515,17 @@ bool matches_optimum(const Board& board, std::span<const std::uint64_t> board_va
             return CriterionMeasure::count(value_of(shape.component));
         }
         CriterionMeasure operator()(const Shape::DownfloaterScores& shape) const {
-            std::vector<Points> scores;
-            const std::uint64_t used = items(shape.items, scores);
-            const std::uint64_t total = value_of(shape.total);
-            if (used > total) return CriterionMeasure::boolean(false);
-            repeat(scores, shape.default_score, total - used);
-            return criteria::floats::vector(scores);
+            const auto scores = items(shape.items, std::pair(shape.default_score, value_of(shape.total)));
+            return scores ? criteria::floats::vector(*scores) : CriterionMeasure::boolean(false);
         }
         CriterionMeasure operator()(const Shape::Lookahead& shape) const {
-            std::vector<Points> scores;
-            const std::uint64_t used = items(shape.items, scores);
             const std::uint64_t total = value_of(shape.total);
-            if (used > total) return CriterionMeasure::boolean(false);
-            repeat(scores, shape.default_score, total - used);
-            return criteria::lookahead::following_bracket_measure(total, scores);
+            const auto scores = items(shape.items, std::pair(shape.default_score, total));
+            return scores ? criteria::lookahead::following_bracket_measure(total, *scores)
+                          : CriterionMeasure::boolean(false);
         }
         CriterionMeasure operator()(const Shape::ScoreDifferences& shape) const {
-            std::vector<Points> values;
-            items(shape.items, values);
-            return criteria::floats::vector(values);
+            return criteria::floats::vector(*items(shape.items, std::nullopt));
         }
     };
     const Rebuild rebuild{value, items_of};

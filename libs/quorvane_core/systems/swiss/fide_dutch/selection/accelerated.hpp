@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "quorvane_core/algorithms/matching/weighted.hpp"
 #include "quorvane_core/base/result.hpp"
 #include "quorvane_core/diagnostics/trace/context.hpp"
 #include "quorvane_core/diagnostics/trace/sink.hpp"
@@ -96,6 +97,16 @@ private:
     std::vector<std::size_t> forced_edges_;
     std::vector<std::size_t> forced_mate_;
     std::optional<std::vector<std::uint64_t>> board_values_;
+    /// Buffers of one solve, reused by the next.
+    struct Scratch {
+        std::vector<__int128> weight;
+        std::vector<std::size_t> local;
+        std::vector<std::size_t> global;
+        std::vector<algorithms::matching::weighted::WeightedEdge> allowed;
+        std::vector<std::size_t> allowed_index;
+        std::vector<std::uint8_t> chosen;
+    };
+    Scratch scratch_;
     const Board* board_;
     const BracketContext* context_;
 };
