@@ -41,8 +41,8 @@ using quorvane_core::procedures::scheduling::SchedulingEngine;
 using quorvane_core::systems::swiss::fide_dutch::round::pair_round::FideDutchSystem;
 using tournament::ChessColour;
 
-/// The seed of the draws (ratings, colour, results). The rule-order walk is slow on some fields;
-/// this one it pairs in a few seconds in a sanitized build.
+/// The seed of the draws (ratings, colour, results): a field that the rule-order walk, too,
+/// pairs in a few seconds, so the test can be run with either selection.
 constexpr std::uint64_t kSeed = 350;
 
 /// Reproducible draws for the test: a SipHash stream with fixed keys.
