@@ -105,8 +105,8 @@ struct RoundPlan {
 
 class Tournament {
 public:
-    /// The field of the spec: ratings, pairing numbers and late entries drawn from its seed, and
-    /// the configuration of its scoring. Two to 9999 players (encounter identifiers number each
+    /// The field these settings describe: ratings, pairing numbers and late entries drawn from
+    /// their seed, and the configuration of their scoring. Two to 9999 players (encounter identifiers number each
     /// round's boards from round · 10000) and at least one round.
     explicit Tournament(const TournamentSpec& spec);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The starting list: every participant in pairing-number order, the numbering of the list in
-// the order of a specification, moving a player to another place, and the renumbering rules of
+// a given order (its keys and directions), moving a player to another place, and the renumbering rules of
 // C.04.2 Art. 2.3 to 2.5. Before the first round is paired the numbers change freely; from then
 // on only for a stated reason, which is recorded with every number before and after; and once
 // four rounds are paired a correction of the list is closed, leaving only late entries.
@@ -44,8 +44,8 @@ struct StartingOrder {
 /// Every participant, in ascending pairing number.
 std::vector<PlayerInfo> starting_list(const Tournament& tournament);
 
-/// The participants sorted stably under the specification (the tournament's own when none is
-/// given), each participant's keys made once; nothing changes.
+/// The participants sorted stably by the given order of keys (the tournament's own when none
+/// is given), each participant's keys made once; nothing changes.
 StartingOrder starting_order(const Tournament& tournament, const std::optional<OrderSpecification>& specification);
 
 /// `starting_order`, then `renumber` with it and the reason; the order is returned.

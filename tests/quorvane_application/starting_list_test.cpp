@@ -65,7 +65,7 @@ TEST(NumberPlayers, NumbersTheFieldInTheOrderOfTheSpecification) {
     // Before the first round nothing is recorded.
     EXPECT_TRUE(tournament.starting_list_settings().renumberings.empty());
 
-    // A specification of the tournament's own is used when none is given.
+    // The tournament's own order is used when none is given.
     tournament.set_order_specification(must(order::OrderSpecification::make({{OrderKey::Surname, true}})));
     EXPECT_EQ(starting_order(tournament, std::nullopt).order, ids({4, 3, 2, 1}));
     EXPECT_EQ(starting_order(tournament, order::OrderSpecification::standard()).order, ids({2, 4, 3, 1}));

@@ -38,7 +38,7 @@ struct AddedNumbering {
         bool operator==(const AfterExisting&) const = default;
     };
     /// Entered as after the existing ones, then the whole field is numbered in starting-list
-    /// order under the specification (the tournament's own when none is given).
+    /// order by the given keys (the tournament's own order when none is given).
     struct ByOrder {
         std::optional<OrderSpecification> specification;
         std::optional<RenumberingReason> reason;

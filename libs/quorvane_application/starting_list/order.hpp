@@ -1,6 +1,6 @@
 #pragma once
 
-// The order in which participants are numbered (C.04.2 Art. 2.3): a specification of keys such
+// The order in which participants are numbered (C.04.2 Art. 2.3): a list of keys such
 // as rating, title and name, each with its direction, and the comparison of two participants
 // under it. Names are compared in a folded form (lower case, accents removed, a few letters
 // spelt out) so that the alphabetical order is that of the names as a reader sees them; the
@@ -93,7 +93,7 @@ struct Keys {
 std::strong_ordering present_first(const std::optional<TextKey>& a, const std::optional<TextKey>& b,
                                    bool descending);
 
-/// The first pair of the specification that tells the two apart decides; when none does, the
+/// The first (key, direction) pair of the order that tells the two apart decides; when none does, the
 /// smaller current pairing number comes first. `less` means that `a` comes first.
 std::strong_ordering compare(const Keys& a, const Keys& b, const OrderSpecification& specification);
 

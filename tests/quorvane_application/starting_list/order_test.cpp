@@ -64,7 +64,7 @@ PlayerInfo participant(std::uint64_t id, std::uint32_t tpn, PlayerDetails detail
 
 OrderSpecification only(OrderKey key, bool descending) { return must(OrderSpecification::make({{key, descending}})); }
 
-/// The identifiers of the participants sorted under the specification.
+/// The identifiers of the participants sorted by the given order of keys.
 std::vector<std::uint64_t> sorted(const std::vector<PlayerInfo>& players, const OrderSpecification& specification) {
     std::vector<Keys> keys;
     for (const PlayerInfo& info : players) keys.push_back(Keys::of(info));
