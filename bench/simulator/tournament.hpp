@@ -106,8 +106,8 @@ struct RoundPlan {
 class Tournament {
 public:
     /// The field these settings describe: ratings, pairing numbers and late entries drawn from
-    /// their seed, and the configuration of their scoring. Two to 9999 players (encounter identifiers number each
-    /// round's boards from round · 10000) and at least one round.
+    /// their seed, and the configuration of their scoring. Two to 9999 players (encounter
+    /// identifiers number each round's boards from round · 10000) and at least one round.
     explicit Tournament(const TournamentSpec& spec);
 
     const TournamentSpec& spec() const { return spec_; }
