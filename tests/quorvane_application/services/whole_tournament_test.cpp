@@ -17,13 +17,8 @@
 
 #include <gtest/gtest.h>
 
-#include "quorvane_application/commands/attendance.hpp"
-#include "quorvane_application/commands/participants.hpp"
-#include "quorvane_application/commands/results.hpp"
-#include "quorvane_application/missing_results.hpp"
+#include "quorvane_application/services/forty_players_support.hpp"
 #include "quorvane_application/services/pairing.hpp"
-#include "quorvane_application/services/random_events.hpp"
-#include "quorvane_application/starting_list.hpp"
 #include "quorvane_application/tournament_support.hpp"
 #include "quorvane_core/procedures/scheduling.hpp"
 #include "quorvane_core/rules/versions.hpp"
@@ -34,24 +29,11 @@ namespace quorvane_application::services::pairing {
 namespace {
 
 using namespace quorvane_application::testing_support;
-using commands::results::GameResult;
 using quorvane_core::procedures::scheduling::DiagnosticsRequest;
 using quorvane_core::procedures::scheduling::ScheduleRequest;
 using quorvane_core::procedures::scheduling::SchedulingEngine;
 using quorvane_core::systems::swiss::fide_dutch::round::pair_round::FideDutchSystem;
 using tournament::ChessColour;
-
-/// The seed of the draws (ratings, colour, results): a field that the rule-order walk, too,
-/// pairs in a few seconds, so the test can be run with either selection.
-constexpr std::uint64_t kSeed = 350;
-
-/// Reproducible draws for the test: a SipHash stream with fixed keys.
-struct SeededSource final : random::source::RandomSource {
-    random::source::SipHashStream stream{kSeed, 40};
-    std::uint64_t pick(std::uint64_t bound) override {
-        return random::source::uniform_below(bound, [this] { return stream.next(); });
-    }
-};
 
 /// The scheduling engine's pairing of the snapshot's next round, asked for directly with the
 /// service's selector, the announced players left out, as a proposal would carry it.
@@ -149,92 +131,19 @@ void expect_absolute_criteria(const Tournament& tournament, const ProposedRound&
     EXPECT_EQ(paired, due);
 }
 
-/// A result for a game: mostly decisive or drawn, now and then a forfeit.
-GameResult result_for(random::source::RandomSource& dice) {
-    switch (dice.pick(20)) {
-        case 0: return {GameResult::ForfeitWin{ChessColour::White}};
-        case 1: return {GameResult::ForfeitWin{ChessColour::Black}};
-        default: break;
-    }
-    switch (dice.pick(3)) {
-        case 0: return {GameResult::WhiteWins{}};
-        case 1: return {GameResult::BlackWins{}};
-        default: return {GameResult::Draw{}};
-    }
-}
-
 TEST(WholeTournament, EveryRoundIsTheEnginesPairingOfTheRecordedFacts) {
-    SeededSource dice;
-    TournamentSetup setup;
-    setup.number_of_rounds(9);
-    Tournament tournament = created(setup);
-    must(random_events::draw_initial_colour(tournament, dice));
-
-    std::vector<types::PlayerDetails> read;
-    for (int index = 0; index < 39; ++index) {
-        types::PlayerDetails details =
-            types::PlayerDetails{}.with_surname(fmt::format("Player{:02}", index)).with_given_name("A");
-        if (index % 7 != 3) details.international_rating = static_cast<std::uint32_t>(1400 + dice.pick(1200));
-        if (index % 11 == 0) details = std::move(details).with_title(types::Title::Value::FM);
-        read.push_back(std::move(details));
-    }
-    must(commands::participants::add_read_players(tournament, read, {commands::participants::AddedNumbering::AfterExisting{}}));
-    must(starting_list::number_players(tournament, std::nullopt, std::nullopt));
-
-    for (std::uint32_t number = 1; number <= 9; ++number) {
+    int rounds = 0;
+    Tournament tournament = play_forty_players([&](const FortyPlayersRound& played) {
+        const std::uint32_t number = played.proposal.round.value();
         SCOPED_TRACE(fmt::format("round {}", number));
-        const Round next = round(number);
-        if (number == 4) {
-            // A late entry, numbered into the list by rating.
-            PlayerId late = must(commands::participants::add_player(tournament, rated("Late", 2200)));
-            must(starting_list::number_players(tournament, std::nullopt,
-                                               starting_list::settings::RenumberingReason::LateEntries));
-            EXPECT_EQ(tournament.player(late)->entry, round(4));
-        }
-        if (number == 6) must(commands::participants::withdraw(tournament, player(7)));
-        if (number == 6) must(commands::attendance::request_bye(tournament, player(12), next, commands::attendance::ByeValue::Half));
-        if (number == 7) must(commands::attendance::announce_absence(tournament, player(20), next));
-
-        PairingOptions options;
-        Snapshot paired_from = tournament.snapshot();
-        if (number == 8) {
-            // Round 7 left one game without a result: round 8 is paired on its adjourned reading.
-            PairingResult reported = must(generate_next_round(tournament, {}));
-            const auto* missing = std::get_if<PairingStatus::ResultsMissing>(&reported.status.value);
-            ASSERT_NE(missing, nullptr) << reported.status.keyword();
-            ASSERT_EQ(missing->report.games.size(), 1u);
-            options = options.acknowledging_missing_results(missing->report.acknowledgement);
-            paired_from = must(missing_results::read_as_adjourned(tournament));
-        }
-        PairingResult result = must(generate_next_round(tournament, options));
-        ASSERT_EQ(result.status.keyword(), "SUCCESS");
-        ProposedRound proposal = *std::move(result).into_pairing();
-        const std::vector<PlayerId> absent = commands::attendance::known_absences(tournament, next);
-
+        ++rounds;
         std::optional<ProposedBye> bye;
-        EXPECT_EQ(proposal.boards, engine_boards(paired_from, absent, tournament.decision_policy(), bye));
-        EXPECT_EQ(proposal.bye, bye);
-        EXPECT_EQ(proposal.round, next);
-        expect_absolute_criteria(tournament, proposal, number, absent);
-
-        must(accept_round(tournament, proposal));
-        std::vector<tournament::Game> games = tournament.games(next);
-        ASSERT_EQ(games.size(), proposal.boards.size());
-        for (std::size_t index = 0; index < games.size(); ++index) {
-            EXPECT_EQ(games[index].white, proposal.boards[index].white);
-            EXPECT_EQ(games[index].black, proposal.boards[index].black);
-        }
-        for (std::size_t index = 0; index < games.size(); ++index) {
-            // One game of round 7 stays without a result until round 8 is paired.
-            if (number == 7 && index == games.size() - 1) continue;
-            GameResult outcome = result_for(dice);
-            must(commands::results::record_result(tournament, games[index].game, outcome));
-        }
-        if (number == 8) {
-            const tournament::Game last = tournament.games(round(7)).back();
-            must(commands::results::record_result(tournament, last.game, {GameResult::Draw{}}));
-        }
-    }
+        EXPECT_EQ(played.proposal.boards,
+                  engine_boards(played.paired_from, played.absent, played.before.decision_policy(), bye));
+        EXPECT_EQ(played.proposal.bye, bye);
+        expect_absolute_criteria(played.before, played.proposal, number, played.absent);
+    });
+    EXPECT_EQ(rounds, 9);
 
     ASSERT_EQ(tournament.snapshot().rounds().size(), 9u);
     EXPECT_EQ(tournament.snapshot().enrolments().size(), 40u);
