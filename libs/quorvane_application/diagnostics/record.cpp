@@ -5,7 +5,9 @@
 #include <set>
 #include <utility>
 
+#include "quorvane_application/commands/attendance.hpp"
 #include "quorvane_application/diagnostics/convert.hpp"
+#include "quorvane_application/missing_results.hpp"
 #include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/diagnostics/fingerprint.hpp"
 #include "quorvane_core/encoding/canonical.hpp"
@@ -17,6 +19,8 @@ namespace {
 
 using convert::digest;
 using error::Inconsistency;
+using missing_results::facts::ReadAsAdjourned;
+using missing_results::facts::ReadState;
 using quorvane_core::fail;
 using quorvane_core::diagnostics::fingerprint::ConfigurationFingerprint;
 using quorvane_core::encoding::canonical::CandidateDigest;
@@ -24,7 +28,7 @@ using quorvane_core::encoding::canonical::CanonicalWriter;
 using quorvane_core::procedures::policy::MissingParametersPolicy;
 
 RecordVersion version_of(const RecordParts& parts) {
-    if (!parts.reading.read_as_adjourned.empty()) return RecordVersion::V3;
+    if (!parts.reading.read_as_adjourned().empty()) return RecordVersion::V3;
     if (!parts.known_absences.empty()) return RecordVersion::V2;
     return RecordVersion::V1;
 }
@@ -35,6 +39,14 @@ std::uint8_t byte(MissingParametersPolicy policy) {
         case MissingParametersPolicy::ImplementationSelect: return 1;
     }
     quorvane_core::unreachable("a missing-parameters policy outside its two cases");
+}
+
+std::uint8_t byte(ReadState state) {
+    switch (state) {
+        case ReadState::Adjourned: return 0;
+        case ReadState::NoResultYet: return 1;
+    }
+    quorvane_core::unreachable("a read state outside its two cases");
 }
 
 // Whether the participant takes part in the round: enrolled, entered by it and not withdrawn
@@ -51,16 +63,16 @@ bool takes_part(const Snapshot& snapshot, std::uint64_t participant, std::uint32
 
 // Whether every game read as adjourned is adjourned in the first round that holds its
 // identifier, that round is the one given with it, and no game is named twice.
-bool games_read_as_adjourned_hold(const Snapshot& snapshot, const Reading& reading) {
+bool games_read_as_adjourned_hold(const Snapshot& snapshot, const MissingResultsFacts& reading) {
     std::set<std::uint64_t> named;
-    for (const ReadAsAdjourned& read : reading.read_as_adjourned) {
-        if (!named.insert(read.game).second) return false;
+    for (const ReadAsAdjourned& read : reading.read_as_adjourned()) {
+        if (!named.insert(read.game.value()).second) return false;
         bool found = false;
         for (const auto& record : snapshot.rounds()) {
             auto encounter = std::find_if(record.encounters().begin(), record.encounters().end(),
-                                          [&](const auto& e) { return e.id().value() == read.game; });
+                                          [&](const auto& e) { return e.id() == read.game; });
             if (encounter == record.encounters().end()) continue;
-            if (record.round().value() != read.round ||
+            if (record.round() != read.round ||
                 encounter->state().kind() != quorvane_core::domain::encounter::StateKind::Adjourned)
                 return false;
             found = true;
@@ -161,12 +173,13 @@ Digest identity_of(const RecordParts& parts, RecordVersion version) {
         for (std::uint64_t absent : parts.known_absences) writer.u64(absent);
     }
     if (version == RecordVersion::V3) {
-        writer.length(parts.reading.read_as_adjourned.size());
-        for (const ReadAsAdjourned& read : parts.reading.read_as_adjourned)
-            writer.u32(read.round).u64(read.game).u8(static_cast<std::uint8_t>(read.state)).str(read.rule);
-        writer.length(parts.reading.earlier_rounds.size());
-        for (std::uint32_t round : parts.reading.earlier_rounds) writer.u32(round);
-        writer.u8(parts.reading.last_round ? 1 : 0);
+        const MissingResultsFacts& reading = parts.reading;
+        writer.length(reading.read_as_adjourned().size());
+        for (const ReadAsAdjourned& read : reading.read_as_adjourned())
+            writer.u32(read.round.value()).u64(read.game.value()).u8(byte(read.state)).str(read.rule);
+        writer.length(reading.earlier_rounds().size());
+        for (types::Round round : reading.earlier_rounds()) writer.u32(round.value());
+        writer.u8(reading.last_round() ? 1 : 0);
     }
     return digest(CandidateDigest::of_bytes(writer.view()));
 }
@@ -190,9 +203,25 @@ Result<DiagnosticRecord, DiagnosticsError> DiagnosticRecord::from_parts(RecordPa
     return DiagnosticRecord(std::move(parts), identity);
 }
 
-Result<DiagnosticRecord, DiagnosticsError> DiagnosticRecord::of_run(
-    const Snapshot& snapshot, const DecisionPolicy& decision_policy, std::vector<std::uint64_t> known_absences,
-    Reading reading, const ExecutionDiagnostics& diagnostics, std::uint64_t recorded_at) {
+Result<DiagnosticRecord, DiagnosticsError> DiagnosticRecord::of_execution(const Tournament& tournament,
+                                                                        const ExecutionDiagnostics& diagnostics,
+                                                                        std::uint64_t recorded_at) {
+    return of_execution_with_reading(tournament, diagnostics, recorded_at, MissingResultsFacts());
+}
+
+Result<DiagnosticRecord, DiagnosticsError> DiagnosticRecord::of_execution_with_reading(
+    const Tournament& tournament, const ExecutionDiagnostics& diagnostics, std::uint64_t recorded_at,
+    MissingResultsFacts reading) {
+    // With games read as adjourned the run paired the adjourned copy, which is what the record
+    // keeps; otherwise the tournament's own snapshot.
+    std::optional<Snapshot> adjourned;
+    if (!reading.read_as_adjourned().empty()) {
+        auto read = missing_results::read_as_adjourned(tournament);
+        if (!read.ok()) return fail(DiagnosticsError::unreadable_snapshot(read.error()));
+        adjourned = std::move(read).value();
+    }
+    const Snapshot& snapshot = adjourned ? *adjourned : tournament.snapshot();
+
     // The run must have been made from exactly these facts; nothing is converted otherwise.
     if (CandidateDigest::of(snapshot) != diagnostics.snapshot_digest ||
         ConfigurationFingerprint::of(snapshot.configuration()) != diagnostics.configuration_fingerprint)
@@ -201,6 +230,10 @@ Result<DiagnosticRecord, DiagnosticsError> DiagnosticRecord::of_run(
     RecordedVersions versions{diagnostics.engine_build.display(), std::string(diagnostics.ruleset),
                               std::string(diagnostics.tiebreak_policy.id.text()),
                               diagnostics.tiebreak_policy.version.value()};
+    std::vector<std::uint64_t> known_absences;
+    for (types::PlayerId absent : commands::attendance::known_absences(tournament, tournament.next_round()))
+        known_absences.push_back(absent.value());
+
     DeterminacyData determinacy = convert::determinacy(diagnostics.determinacy.which());
     std::vector<AmbiguityData> ambiguities;
     ambiguities.reserve(diagnostics.ambiguities.size());
@@ -217,10 +250,11 @@ Result<DiagnosticRecord, DiagnosticsError> DiagnosticRecord::of_run(
         trace = std::move(converted);
     }
 
-    return from_parts(RecordParts{std::move(trace), std::move(versions), snapshot, std::move(known_absences),
-                                  std::move(reading), std::move(determinacy), std::move(ambiguities), decision_policy,
-                                  recorded_at, digest(diagnostics.configuration_fingerprint),
-                                  digest(diagnostics.snapshot_digest)});
+    Snapshot kept = adjourned ? std::move(*adjourned) : Snapshot(tournament.snapshot());
+    return from_parts(RecordParts{std::move(trace), std::move(versions), std::move(kept), std::move(known_absences),
+                                  std::move(reading), std::move(determinacy), std::move(ambiguities),
+                                  tournament.decision_policy(), recorded_at,
+                                  digest(diagnostics.configuration_fingerprint), digest(diagnostics.snapshot_digest)});
 }
 
 }  // namespace quorvane_application::diagnostics::record

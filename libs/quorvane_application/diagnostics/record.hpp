@@ -17,6 +17,7 @@
 
 #include "quorvane_application/diagnostics/data.hpp"
 #include "quorvane_application/diagnostics/error.hpp"
+#include "quorvane_application/missing_results/facts.hpp"
 #include "quorvane_application/tournament.hpp"
 #include "quorvane_core/base/result.hpp"
 #include "quorvane_core/diagnostics/execution.hpp"
@@ -29,10 +30,12 @@ using data::DeterminacyData;
 using data::Digest;
 using data::TraceData;
 using error::DiagnosticsError;
+using missing_results::facts::MissingResultsFacts;
 using quorvane_core::Result;
 using quorvane_core::diagnostics::execution::ExecutionDiagnostics;
 using quorvane_core::procedures::policy::DecisionPolicy;
 using tournament::Snapshot;
+using tournament::Tournament;
 
 /// The versions that made the pairing.
 struct RecordedVersions {
@@ -46,29 +49,6 @@ struct RecordedVersions {
     bool operator==(const RecordedVersions&) const = default;
 };
 
-/// How a game read as adjourned stood when the round was paired, numbered as encoded.
-enum class ReadState : std::uint8_t { Adjourned = 0, NoResultYet = 1 };
-
-/// One game of an earlier round read as adjourned for the pairing.
-struct ReadAsAdjourned {
-    std::uint32_t round;
-    std::uint64_t game;
-    ReadState state;
-    std::string rule;
-    bool operator==(const ReadAsAdjourned&) const = default;
-};
-
-/// The missing-results facts a run was made under; empty for a run from the tournament's
-/// current facts.
-struct Reading {
-    std::vector<ReadAsAdjourned> read_as_adjourned;
-    /// The rounds, other than the latest, that had games without a result.
-    std::vector<std::uint32_t> earlier_rounds;
-    /// The round paired was the tournament's last.
-    bool last_round = false;
-    bool operator==(const Reading&) const = default;
-};
-
 /// Everything a record holds but its identity.
 struct RecordParts {
     /// Absent when the run kept no trace.
@@ -79,7 +59,9 @@ struct RecordParts {
     Snapshot snapshot;
     /// Participant identifiers, strictly ascending.
     std::vector<std::uint64_t> known_absences;
-    Reading reading;
+    /// The games read as adjourned and the rounds they came from; empty for a run made from the
+    /// tournament's current facts.
+    MissingResultsFacts reading;
     DeterminacyData determinacy;
     /// In the engine's order.
     std::vector<AmbiguityData> ambiguities;
@@ -111,23 +93,30 @@ public:
     /// dropped something and kept exactly its limit. DIA_INCONSISTENT_RECORD otherwise.
     static Result<DiagnosticRecord, DiagnosticsError> from_parts(RecordParts parts);
 
-    /// The record of a run: the engine's diagnostics of a pairing of `snapshot` (the tournament's
-    /// snapshot, or its copy with the games of `reading` adjourned) under the tournament's
-    /// decision policy, with the round's known absences, made at `recorded_at`.
-    /// DIA_SNAPSHOT_MISMATCH, before anything is converted, when the diagnostics carry another
-    /// snapshot digest or configuration fingerprint; DIA_UNSUPPORTED_FACT for a relaxation in
-    /// the trace; otherwise as `from_parts`.
-    static Result<DiagnosticRecord, DiagnosticsError> of_run(const Snapshot& snapshot,
-                                                             const DecisionPolicy& decision_policy,
-                                                             std::vector<std::uint64_t> known_absences, Reading reading,
-                                                             const ExecutionDiagnostics& diagnostics,
-                                                             std::uint64_t recorded_at);
+    /// The record of a run made from the tournament's current facts: `of_execution_with_reading`
+    /// with nothing read as adjourned.
+    static Result<DiagnosticRecord, DiagnosticsError> of_execution(const Tournament& tournament,
+                                                                   const ExecutionDiagnostics& diagnostics,
+                                                                   std::uint64_t recorded_at);
+
+    /// The record of a run of the tournament's next round, made at `recorded_at` under the
+    /// reading: when it names games read as adjourned, the run was made from the copy of the
+    /// snapshot with every game without a result adjourned (DIA_INCONSISTENT_RECORD naming the
+    /// service's error when that copy cannot be made), otherwise from the snapshot itself. The
+    /// record keeps that snapshot, the tournament's decision policy and the round's known
+    /// absences. DIA_SNAPSHOT_MISMATCH, before anything is converted, when the diagnostics carry
+    /// another snapshot digest or configuration fingerprint; DIA_UNSUPPORTED_FACT for a
+    /// relaxation in the trace; otherwise as `from_parts`.
+    static Result<DiagnosticRecord, DiagnosticsError> of_execution_with_reading(const Tournament& tournament,
+                                                                                const ExecutionDiagnostics& diagnostics,
+                                                                                std::uint64_t recorded_at,
+                                                                                MissingResultsFacts reading);
 
     const std::optional<TraceData>& trace() const { return parts_.trace; }
     const RecordedVersions& versions() const { return parts_.versions; }
     const Snapshot& snapshot() const { return parts_.snapshot; }
     const std::vector<std::uint64_t>& known_absences() const { return parts_.known_absences; }
-    const Reading& reading() const { return parts_.reading; }
+    const MissingResultsFacts& reading() const { return parts_.reading; }
     const DeterminacyData& determinacy() const { return parts_.determinacy; }
     const std::vector<AmbiguityData>& ambiguities() const { return parts_.ambiguities; }
     const DecisionPolicy& decision_policy() const { return parts_.decision_policy; }

@@ -85,6 +85,8 @@ PairingOptions PairingOptions::acknowledging_missing_results(MissingResultsAckno
     return options;
 }
 
+PairingOptions PairingOptions::explaining() { return PairingOptions{std::nullopt, true, TraceLevel::Full}; }
+
 ProposedRound ProposedRound::of(const RoundPairing& pairing, Basis basis) {
     ProposedRound proposal{{}, std::move(basis), MissingResultsFacts(), std::nullopt, pairing.round};
     proposal.boards.reserve(pairing.boards.size());

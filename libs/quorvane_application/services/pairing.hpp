@@ -70,6 +70,11 @@ struct PairingOptions {
     /// The options with the acknowledgement set, replacing any.
     PairingOptions acknowledging_missing_results(MissingResultsAcknowledgement given) const&;
 
+    /// The options of a run that is to be explained: diagnostics with a FULL trace, so that the
+    /// trace records every decision whatever the tournament's decision policy asks for (its
+    /// default keeps no trace); no acknowledgement.
+    static PairingOptions explaining();
+
     bool operator==(const PairingOptions&) const = default;
 };
 

@@ -1,5 +1,6 @@
 #include "quorvane_application/standings/facts.hpp"
 
+#include "quorvane_application/queries/result_facts.hpp"
 #include "quorvane_core/base/defect.hpp"
 
 namespace quorvane_application::standings::facts {
@@ -128,18 +129,16 @@ Result<StandingsFacts, ApplicationError> standings_facts(const tournament::Tourn
     for (const auto& enrolment : tournament.snapshot().enrolments())
         TRY(facts.player(enrolment.participant, enrolment.pairing_number,
                          tournament.player_info(enrolment).details.international_rating));
-    const auto& records = tournament.snapshot().rounds();
     for (std::uint32_t number = 1; number <= round.value(); ++number) {
         const Round r = Round::make(number).value();
-        // The record of round n is the n-th; a round not paired has none to read.
-        if (number > records.size()) return fail(errors::RoundNotPaired{r});
-        for (const tournament::Game& game : tournament.games(r)) {
-            const auto* completed = std::get_if<tournament::GameState::Completed>(&game.state.value);
-            if (completed == nullptr) return fail(errors::RoundNotComplete{r});
-            TRY(facts.game(r, game.white, game.black, completed->white, completed->black));
+        const auto paired = queries::result_facts::round_facts(tournament, r);
+        if (!paired) return fail(errors::RoundNotPaired{r});
+        for (const auto& board : paired->boards) {
+            if (!board.result) return fail(errors::RoundNotComplete{r});
+            TRY(facts.game(r, board.white, board.black, board.result->white, board.result->black));
         }
-        for (const auto& record : records[number - 1].participations())
-            TRY(facts.participation(r, record.participant, record.kind, record.points));
+        for (const auto& participation : paired->participations)
+            TRY(facts.participation(r, participation.player, participation.kind, participation.points));
     }
     return facts;
 }

@@ -1,5 +1,6 @@
 #include "quorvane_application/diagnostics/record.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -7,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvane_application/commands/attendance.hpp"
+#include "quorvane_application/commands/participants.hpp"
 #include "quorvane_application/diagnostics/run_support.hpp"
 #include "quorvane_application/errors.hpp"
+#include "quorvane_application/tournament_support.hpp"
 #include "quorvane_core/diagnostics/trace/payload.hpp"
 #include "quorvane_core/encoding/canonical.hpp"
 
@@ -17,10 +21,15 @@ namespace {
 
 using data::Digest;
 using data::Status;
+using missing_results::facts::ReadAsAdjourned;
+using missing_results::facts::ReadState;
+using testing_support::explained;
+using testing_support::must;
 using testing_support::parts_of;
 using testing_support::RoundOne;
 using testing_support::run;
 using testing_support::six_players;
+using testing_support::six_players_tournament;
 
 constexpr std::string_view kRule = "C.04.2 Art. 3.1; ledger DQ-27";
 
@@ -52,8 +61,10 @@ data::InputData rounds_input() {
             data::ValueSource::TournamentDefined};
 }
 
-Reading adjourned_game(std::uint64_t game, std::uint32_t round) {
-    return {{{round, game, ReadState::Adjourned, std::string(kRule)}}, {}, false};
+MissingResultsFacts adjourned_game(std::uint64_t game, std::uint32_t round) {
+    return MissingResultsFacts(
+        {{testing_support::round(round), testing_support::game(game), ReadState::Adjourned, std::string(kRule)}}, {},
+        false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -63,28 +74,34 @@ struct VersionCase {
     const char* name;
     RoundOne round_one;
     std::vector<std::uint64_t> absent;
-    bool read_as_adjourned;
     RecordVersion version;
 };
 
 const VersionCase kVersions[] = {
-    {"CurrentFactsNoAbsence", RoundOne::Played, {}, false, RecordVersion::V1},
-    {"OneKnownAbsence", RoundOne::Played, {2}, false, RecordVersion::V2},
-    {"OneGameReadAsAdjournedWithoutAbsence", RoundOne::OneAdjourned, {}, true, RecordVersion::V3},
-    {"GameReadAsAdjournedAndAbsence", RoundOne::OneAdjourned, {5}, true, RecordVersion::V3},
+    {"CurrentFactsNoAbsence", RoundOne::Played, {}, RecordVersion::V1},
+    {"OneKnownAbsence", RoundOne::Played, {2}, RecordVersion::V2},
+    {"OneGameReadAsAdjournedWithoutAbsence", RoundOne::OneAdjourned, {}, RecordVersion::V3},
+    {"GameReadAsAdjournedAndAbsences", RoundOne::OneAdjourned, {5, 3}, RecordVersion::V3},
 };
 
 class RecordVersionOfRun : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(RecordVersionOfRun, FollowsAbsencesAndGamesReadAsAdjourned) {
     const VersionCase& c = GetParam();
-    auto snapshot = six_players(c.round_one);
-    auto diagnostics = run(snapshot, {c.absent.begin(), c.absent.end()});
-    auto made = DiagnosticRecord::of_run(snapshot, testing_support::traced_policy(), c.absent,
-                                         c.read_as_adjourned ? adjourned_game(1, 1) : Reading{}, diagnostics, 1);
-    ASSERT_TRUE(made.ok()) << made.error().message();
-    EXPECT_EQ(made.value().version(), c.version);
-    EXPECT_EQ(tag(made.value().version()).size(), 33u);
+    tournament::Tournament tournament = six_players_tournament(c.round_one);
+    for (std::uint64_t absent : c.absent)
+        must(commands::attendance::announce_absence(tournament, testing_support::player(absent),
+                                                    testing_support::round(2)));
+    const DiagnosticRecord record = explained(tournament).record;
+    EXPECT_EQ(record.version(), c.version);
+    EXPECT_EQ(tag(record.version()).size(), 33u);
+    // The round's known absences, ascending whatever order they were announced in.
+    std::vector<std::uint64_t> absent = c.absent;
+    std::sort(absent.begin(), absent.end());
+    EXPECT_EQ(record.known_absences(), absent);
+    // Game 1 of round 1 is adjourned: the round is paired with it read as adjourned.
+    const bool read = c.round_one == RoundOne::OneAdjourned;
+    EXPECT_EQ(record.reading().read_as_adjourned().size(), read ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RecordVersionOfRun, ::testing::ValuesIn(kVersions),
@@ -100,10 +117,10 @@ TEST(RecordVersion, TagsNameTheirVersion) {
 // Identity.
 
 TEST(RecordIdentity, IgnoresTheTimeOfMaking) {
-    auto snapshot = six_players(RoundOne::Played);
-    auto diagnostics = run(snapshot);
-    auto early = DiagnosticRecord::of_run(snapshot, testing_support::traced_policy(), {}, {}, diagnostics, 1000);
-    auto late = DiagnosticRecord::of_run(snapshot, testing_support::traced_policy(), {}, {}, diagnostics, 2000);
+    const tournament::Tournament tournament = six_players_tournament(RoundOne::Played);
+    auto diagnostics = run(tournament.snapshot());
+    auto early = DiagnosticRecord::of_execution(tournament, diagnostics, 1000);
+    auto late = DiagnosticRecord::of_execution(tournament, diagnostics, 2000);
     ASSERT_TRUE(early.ok() && late.ok());
     EXPECT_EQ(early.value().identity(), late.value().identity());
     EXPECT_EQ(early.value().recorded_at(), 1000u);
@@ -138,7 +155,9 @@ TEST(RecordIdentity, IsTheSha256OfTheRecordsEncoding) {
     // Version 3 without a known absence: one game read as adjourned, an underdetermined run
     // with one report settled by the tie-break, a full trace without events.
     RecordParts parts = parts_of(six_players(RoundOne::OneAdjourned));
-    parts.reading = {{{1, 1, ReadState::Adjourned, std::string(kRule)}}, {1}, true};
+    parts.reading = MissingResultsFacts(
+        {{testing_support::round(1), testing_support::game(1), ReadState::Adjourned, std::string(kRule)}},
+        {testing_support::round(1)}, true);
     parts.determinacy = {Status::Underdetermined, {}, {selection(0x10)}};
     parts.ambiguities = {report(selection(0x10))};
     parts.trace = data::TraceData{std::nullopt, {}, data::TraceLevel::Full};
@@ -292,8 +311,9 @@ const CheckCase kChecks[] = {
     {"GameReadAsAdjournedTwice",
      changed(adjourned,
              [](RecordParts& p) {
-                 p.reading = adjourned_game(1, 1);
-                 p.reading.read_as_adjourned.push_back(p.reading.read_as_adjourned.front());
+                 std::vector<ReadAsAdjourned> twice = adjourned_game(1, 1).read_as_adjourned();
+                 twice.push_back(twice.front());
+                 p.reading = MissingResultsFacts(std::move(twice), {}, false);
              }),
      "DIA_INCONSISTENT_RECORD", kGameReason},
     {"UnderdeterminedWithoutReport",
@@ -402,19 +422,20 @@ TEST(RecordChecks, FailureIsCarriedWholeByTheServicesError) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Making the record of a run.
+// Making the record of a run of the tournament's next round.
 
-TEST(RecordOfRun, CopiesTheRunsVersionsDeterminacyAndTrace) {
-    auto snapshot = six_players(RoundOne::Played);
-    auto diagnostics = run(snapshot);
-    auto made = DiagnosticRecord::of_run(snapshot, testing_support::traced_policy(), {}, {}, diagnostics, 5);
+TEST(RecordOfExecution, CopiesTheRunsVersionsDeterminacyAndTrace) {
+    const tournament::Tournament tournament = six_players_tournament(RoundOne::Played);
+    auto diagnostics = run(tournament.snapshot());
+    auto made = DiagnosticRecord::of_execution(tournament, diagnostics, 5);
     ASSERT_TRUE(made.ok()) << made.error().message();
     const DiagnosticRecord& record = made.value();
     EXPECT_EQ(record.versions(),
               (RecordedVersions{"0.1.0", "fide:dutch:2026-02-01", "quorvane.tiebreak.canonical-sha256", 1}));
-    EXPECT_EQ(record.snapshot(), snapshot);
+    EXPECT_EQ(record.snapshot(), tournament.snapshot());
     EXPECT_EQ(record.snapshot_digest().bytes(), diagnostics.snapshot_digest.bytes());
-    EXPECT_EQ(record.decision_policy(), testing_support::traced_policy());
+    EXPECT_EQ(record.decision_policy(), tournament.decision_policy());
+    EXPECT_EQ(record.reading(), MissingResultsFacts());
     ASSERT_TRUE(record.trace());
     ASSERT_TRUE(diagnostics.trace);
     EXPECT_EQ(record.trace()->events.size(), diagnostics.trace->events.size());
@@ -423,11 +444,11 @@ TEST(RecordOfRun, CopiesTheRunsVersionsDeterminacyAndTrace) {
     EXPECT_EQ(record.determinacy().inputs.size(), diagnostics.determinacy.inputs().values.size());
 }
 
-TEST(RecordOfRun, KeepsTheTruncationOfALimitedTrace) {
-    auto snapshot = six_players(RoundOne::Played);
-    auto diagnostics = run(snapshot, {}, testing_support::traced_policy(), 3);
+TEST(RecordOfExecution, KeepsTheTruncationOfALimitedTrace) {
+    const tournament::Tournament tournament = six_players_tournament(RoundOne::Played);
+    auto diagnostics = run(tournament.snapshot(), {}, testing_support::traced_policy(), 3);
     ASSERT_TRUE(diagnostics.trace && diagnostics.trace->truncation);
-    auto made = DiagnosticRecord::of_run(snapshot, testing_support::traced_policy(), {}, {}, diagnostics, 5);
+    auto made = DiagnosticRecord::of_execution(tournament, diagnostics, 5);
     ASSERT_TRUE(made.ok()) << made.error().message();
     ASSERT_TRUE(made.value().trace() && made.value().trace()->truncation);
     EXPECT_EQ(made.value().trace()->events.size(), 3u);
@@ -435,26 +456,67 @@ TEST(RecordOfRun, KeepsTheTruncationOfALimitedTrace) {
     EXPECT_EQ(made.value().trace()->truncation->dropped, diagnostics.trace->truncation->dropped);
 }
 
-TEST(RecordOfRun, RefusesDiagnosticsOfOtherFacts) {
-    auto paired = six_players(RoundOne::Played);
-    auto diagnostics = run(paired);
+TEST(RecordOfExecution, RefusesDiagnosticsOfOtherFacts) {
+    tournament::Tournament tournament = six_players_tournament(RoundOne::Played);
+    auto diagnostics = run(tournament.snapshot());
     // A player withdrew after the run: the tournament's facts are no longer those of the run.
-    auto changed = six_players(RoundOne::Played, 4);
-    auto made = DiagnosticRecord::of_run(changed, testing_support::traced_policy(), {}, {}, diagnostics, 5);
+    must(commands::participants::withdraw(tournament, testing_support::player(4)));
+    auto made = DiagnosticRecord::of_execution(tournament, diagnostics, 5);
     ASSERT_FALSE(made.ok());
     EXPECT_EQ(made.error().message(), kMismatch);
 }
 
-TEST(RecordOfRun, RefusesARelaxationInTheTrace) {
-    auto snapshot = six_players(RoundOne::Played);
-    auto diagnostics = run(snapshot);
+TEST(RecordOfExecution, RefusesARelaxationInTheTrace) {
+    const tournament::Tournament tournament = six_players_tournament(RoundOne::Played);
+    auto diagnostics = run(tournament.snapshot());
     ASSERT_TRUE(diagnostics.trace);
     diagnostics.trace->events.push_back({quorvane_core::diagnostics::trace::context::TraceContext{},
                                          quorvane_core::diagnostics::trace::payload::RelaxationApplied{{}, {}, {}}});
-    auto made = DiagnosticRecord::of_run(snapshot, testing_support::traced_policy(), {}, {}, diagnostics, 5);
+    auto made = DiagnosticRecord::of_execution(tournament, diagnostics, 5);
     ASSERT_FALSE(made.ok());
     EXPECT_EQ(made.error().code(), "DIA_UNSUPPORTED_FACT");
     EXPECT_EQ(made.error().message(), "DIA_UNSUPPORTED_FACT: a trace event cannot be persisted by this version");
+}
+
+// A field whose first round was paired and accepted but has no result yet, so that its games are
+// read as adjourned for the second round.
+tournament::Tournament round_one_without_results() {
+    tournament::Tournament tournament = testing_support::field(6, 5);
+    testing_support::pair_by_hand(tournament, {{1, 4}, {5, 2}, {3, 6}});
+    return tournament;
+}
+
+TEST(RecordOfExecution, KeepsTheAdjournedReadingTheRunWasPairedFrom) {
+    const tournament::Tournament tournament = round_one_without_results();
+    const testing_support::Explanation explanation = explained(tournament, 7);
+    ASSERT_TRUE(explanation.result.missing_results);
+    const DiagnosticRecord& record = explanation.record;
+    EXPECT_EQ(record.version(), RecordVersion::V3);
+    EXPECT_EQ(record.reading(), *explanation.result.missing_results);
+    EXPECT_EQ(record.reading().read_as_adjourned().size(), 3u);
+    // The record keeps the copy the engine paired, in which the three games are adjourned.
+    EXPECT_EQ(record.snapshot(), must(missing_results::read_as_adjourned(tournament)));
+    EXPECT_NE(record.snapshot(), tournament.snapshot());
+}
+
+TEST(RecordOfExecution, DiagnosticsOfTheAdjournedReadingNeedThatReading) {
+    const tournament::Tournament tournament = round_one_without_results();
+    const testing_support::Explanation explanation = explained(tournament);
+    // Without the reading the record is checked against the tournament's own snapshot, which the
+    // run did not pair.
+    auto made = DiagnosticRecord::of_execution(tournament, *explanation.result.diagnostics, 5);
+    ASSERT_FALSE(made.ok());
+    EXPECT_EQ(made.error().message(), kMismatch);
+}
+
+TEST(RecordOfExecution, RunFromTheCurrentFactsIsNotTheAdjournedReading) {
+    // With a reading that names a game, the record is checked against the adjourned copy; the
+    // diagnostics of a run on the tournament's own snapshot do not match it.
+    const tournament::Tournament tournament = round_one_without_results();
+    auto diagnostics = run(tournament.snapshot());
+    auto made = DiagnosticRecord::of_execution_with_reading(tournament, diagnostics, 5, adjourned_game(1, 1));
+    ASSERT_FALSE(made.ok());
+    EXPECT_EQ(made.error().message(), kMismatch);
 }
 
 }  // namespace

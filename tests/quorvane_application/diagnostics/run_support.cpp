@@ -97,6 +97,27 @@ quorvane_core::diagnostics::execution::ExecutionDiagnostics run(const tournament
     return *std::move(scheduled).value().diagnostics;
 }
 
+tournament::Tournament six_players_tournament(RoundOne round_one, const tournament::DecisionPolicy& policy) {
+    return must(tournament::Tournament::import(six_players(round_one), {}, policy));
+}
+
+Explanation explained(const tournament::Tournament& tournament, std::uint64_t at) {
+    using services::pairing::PairingOptions;
+    using services::pairing::PairingStatus;
+    const PairingOptions options = PairingOptions::explaining();
+    services::pairing::PairingResult result = must(services::pairing::generate_next_round(tournament, options));
+    if (const auto* missing = std::get_if<PairingStatus::ResultsMissing>(&result.status.value))
+        result = must(services::pairing::generate_next_round(
+            tournament, options.acknowledging_missing_results(missing->report.acknowledgement)));
+    if (!result.diagnostics) throw std::runtime_error("the run kept no diagnostics");
+    auto made = result.missing_results
+                    ? diagnostics::record::DiagnosticRecord::of_execution_with_reading(tournament, *result.diagnostics,
+                                                                                       at, *result.missing_results)
+                    : diagnostics::record::DiagnosticRecord::of_execution(tournament, *result.diagnostics, at);
+    if (!made.ok()) throw std::runtime_error(made.error().message());
+    return {std::move(result), std::move(made).value()};
+}
+
 diagnostics::record::RecordParts parts_of(const tournament::Snapshot& snapshot) {
     using diagnostics::data::Digest;
     return {

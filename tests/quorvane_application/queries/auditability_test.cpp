@@ -119,18 +119,23 @@ TEST(Auditability, ImplementationSelectionEventInTheTraceUsesTheImplementationRu
 // ---------------------------------------------------------------------------------------------
 // Rounds paired by the engine.
 
-Auditability of_round(const tournament::Snapshot& snapshot,
+Auditability of_round(const tournament::Tournament& tournament,
                       const quorvane_core::diagnostics::execution::ExecutionDiagnostics& diagnostics) {
-    auto made = DiagnosticRecord::of_run(snapshot, testing_support::traced_policy(), {}, {}, diagnostics, 1);
+    auto made = DiagnosticRecord::of_execution(tournament, diagnostics, 1);
     if (!made.ok()) throw std::runtime_error(made.error().message());
     return Auditability::of(made.value());
+}
+
+tournament::Tournament imported(const tournament::Snapshot& snapshot) {
+    return testing_support::must(
+        tournament::Tournament::import(snapshot, {}, testing_support::traced_policy()));
 }
 
 TEST(AuditabilityOfARound, FirstRoundNamesTheInitialColourDrawnAtRandom) {
     // Round 1 has one score group, and only the initial colour (C.04.3 Art. 5.1, 5.2.5) lets the
     // configuration decide anything.
-    auto snapshot = six_players(RoundOne::NotPaired, std::nullopt, true);
-    const Auditability audit = of_round(snapshot, testing_support::run(snapshot));
+    const tournament::Tournament tournament = imported(six_players(RoundOne::NotPaired, std::nullopt, true));
+    const Auditability audit = of_round(tournament, testing_support::run(tournament.snapshot()));
     EXPECT_EQ(audit.determining_parameters, std::vector<std::string>{"swiss.initial_colour"});
     EXPECT_EQ(audit.randomly_determined, std::vector<std::string>{"swiss.initial_colour"});
     EXPECT_EQ(audit.score_groups, (std::vector<ScoreGroupFact>{{{1, 2, 3, 4, 5, 6}}}));
@@ -145,9 +150,9 @@ TEST(AuditabilityOfARound, FirstRoundNamesTheInitialColourDrawnAtRandom) {
 TEST(AuditabilityOfARound, ListsTheRejectionsOfTheEnginesTrace) {
     // Every first-round game was drawn, so all six meet again in one bracket, where the
     // natural pairing 1-4, 2-5, 3-6 repeats every game (C.04.3 Art. 2.1.1, criterion C1).
-    auto snapshot = six_players(RoundOne::AllDrawn);
-    auto diagnostics = testing_support::run(snapshot);
-    const Auditability audit = of_round(snapshot, diagnostics);
+    const tournament::Tournament tournament = imported(six_players(RoundOne::AllDrawn));
+    auto diagnostics = testing_support::run(tournament.snapshot());
+    const Auditability audit = of_round(tournament, diagnostics);
     EXPECT_EQ(audit.score_groups, (std::vector<ScoreGroupFact>{{{1, 2, 3, 4, 5, 6}}}));
     EXPECT_TRUE(audit.determining_parameters.empty());
 

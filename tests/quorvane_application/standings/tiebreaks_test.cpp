@@ -322,6 +322,24 @@ TEST(DirectEncounter, MissingGamesSingleOutOnlyTheCertainLeader) {
     EXPECT_EQ(encounter(two.view(2), {2, 3, 1}), (Groups{{id(1)}, {id(2), id(3)}}));
 }
 
+TEST(DirectEncounter, LeadersAreSingledOutInTurnThenTheRestResolvedAlone) {
+    // Everybody met except 3 and 4: 1 won all three games, 2 won against 3 and 4. 1 (3) is
+    // ahead of everybody's best (2 at most); then 2 (2) is ahead of 3's and 4's best (0 plus the
+    // missing game won = 1); 3 and 4 never met and stay tied, whatever order the group is in.
+    FactsBuilder builder;
+    builder.players(4)
+        .game(1, 1, 2, "1-0")
+        .pab(1, 3)
+        .off(1, 4, pts(0), false)
+        .game(2, 1, 3, "1-0")
+        .game(2, 2, 4, "1-0")
+        .game(3, 4, 1, "0-1")
+        .game(3, 3, 2, "0-1");
+    const Groups expected{{id(1)}, {id(2)}, {id(3), id(4)}};
+    EXPECT_EQ(encounter(builder.view(3), {1, 2, 3, 4}), expected);
+    EXPECT_EQ(encounter(builder.view(3), {3, 4, 2, 1}), expected);
+}
+
 TEST(DirectEncounter, ForfeitsCountOnlyWithTheFlag) {
     FactsBuilder builder;
     builder.players(2).game(1, 2, 1, "+-");
