@@ -355,6 +355,10 @@ public:
     Result<void, ApplicationError> set_round_date(Round round, std::optional<rating_report::inputs::CalendarDate> date);
     /// Replaces the time control code; none clears it.
     void set_time_control_code(std::optional<rating_report::inputs::TimeControlCode> code);
+    /// Replaces the rating list the tournament is reported for; none clears it.
+    void set_rating_list(std::optional<rating_report::inputs::RatingList> list) {
+        report_inputs_ = report_inputs_.with_rating_list(list);
+    }
 
     /// Puts in place a snapshot that `Draft::build` made from this tournament's snapshot: the
     /// step of every change after which its other fields change. A snapshot of another
