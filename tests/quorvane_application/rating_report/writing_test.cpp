@@ -238,6 +238,14 @@ TEST(FortyPlayersReport, ListsItsFindingsInOrder) {
                           {"RPT_RATED_WITHOUT_FIDE_ID", rated},
                       }));
 
+    // Without a tie-break sequence the report ranks as the standings do: by points, ties sharing
+    // their rank, no group waiting for lots (the counts hold no RPT_RANK_LOTS_PENDING).
+    const standings::ranking::Standings after = must(standings::ranking::standings(tournament, round(9)));
+    std::map<types::PlayerId, std::uint32_t> ranks;
+    for (const auto& row : after.rows) ranks.emplace(row.participant, row.rank);
+    for (const content::ReportPlayer& written : report.content->players)
+        EXPECT_EQ(written.rank, ranks.at(written.participant)) << written.tpn;
+
     // The file waits for the sixteen required data first.
     auto refused = rating_report_for_file(tournament, "Program 1.0", {});
     ASSERT_FALSE(refused.ok());
