@@ -101,9 +101,9 @@ Result<Publication, ApplicationError> publication(const tournament::Tournament& 
                      {}};
 
     std::map<PlayerId, Tpn> numbers;
-    for (const types::PlayerInfo& info : tournament.players()) {
-        numbers.emplace(info.player, info.tpn);
-        view.participants.push_back(participant_of(info, settings));
+    for (const types::PlayerInfo& enrolled : tournament.players()) {
+        numbers.emplace(enrolled.player, enrolled.tpn);
+        view.participants.push_back(participant_of(enrolled, settings));
     }
     std::ranges::stable_sort(view.participants, {}, &PublishedParticipant::number);
 
