@@ -174,13 +174,15 @@ struct RoundsPaired {
     std::string display() const;
 };
 
-/// One violation of the consistency of the snapshot that a change would have produced.
+/// One problem an error carries besides its own message: a violation of the consistency of the
+/// snapshot that a change would have produced, or a finding of the rating report that keeps its
+/// file from being written.
 class Violation {
 public:
     Violation(std::string_view code, std::string message, std::vector<Argument> arguments)
         : code_(code), message_(std::move(message)), arguments_(std::move(arguments)) {}
 
-    /// An SNP_ code.
+    /// An SNP_ or RPT_ code, static text.
     std::string_view code() const { return code_; }
     std::string message() const { return message_; }
     std::vector<Argument> arguments() const { return arguments_; }
@@ -596,6 +598,10 @@ struct RatingReportRefused {
     RefusalReason reason;
     std::vector<std::string> findings;          // RPT_ codes, in their order
     std::vector<std::string> acknowledgements;  // codes acknowledged, in their order
+    /// The refused findings and the stray acknowledgements themselves, in the same orders, each
+    /// with its code, message and arguments (round, participant), for the views that show them.
+    std::vector<Violation> refused_findings = {};
+    std::vector<Violation> stray_acknowledgements = {};
     std::string_view code() const { return "APP_RATING_REPORT_REFUSED"; }
     std::string sentence() const;
     std::vector<Argument> arguments() const;

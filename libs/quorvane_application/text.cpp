@@ -1,6 +1,7 @@
 #include "quorvane_application/text.hpp"
 
 #include <fmt/format.h>
+#include <unicode/uchar.h>
 
 namespace quorvane_application::text {
 
@@ -137,6 +138,38 @@ std::vector<std::string_view> split_white_space(std::string_view text) {
     }
     if (at > word_start) words.push_back(text.substr(word_start, at - word_start));
     return words;
+}
+
+bool contains_control(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        std::optional<Decoded> decoded = decode(text, at);
+        if (decoded && is_control(decoded->code_point)) return true;
+        at += decoded ? decoded->length : 1;
+    }
+    return false;
+}
+
+std::size_t characters(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); ++count) {
+        std::optional<Decoded> decoded = decode(text, at);
+        at += decoded ? decoded->length : 1;
+    }
+    return count;
+}
+
+std::optional<std::string_view> first_alphabetic(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        std::optional<Decoded> decoded = decode(text, at);
+        if (!decoded) {
+            ++at;
+            continue;
+        }
+        if (u_hasBinaryProperty(static_cast<UChar32>(decoded->code_point), UCHAR_ALPHABETIC))
+            return text.substr(at, decoded->length);
+        at += decoded->length;
+    }
+    return std::nullopt;
 }
 
 std::string to_hex(std::span<const std::uint8_t> bytes) {

@@ -29,6 +29,18 @@ bool contains_white_space(std::string_view text);
 /// The words of the text: its parts between runs of Unicode white space, none of them empty.
 std::vector<std::string_view> split_white_space(std::string_view text);
 
+/// Whether some character of the text is a control character (Unicode general category Cc:
+/// U+0000 to U+001F and U+007F to U+009F). A byte that is not UTF-8 is no character.
+bool contains_control(std::string_view text);
+
+/// The number of characters of the text: its code points, each byte that is not UTF-8 counting
+/// as one.
+std::size_t characters(std::string_view text);
+
+/// The bytes of the first character of the text with the Unicode Alphabetic property; none when
+/// no character has it.
+std::optional<std::string_view> first_alphabetic(std::string_view text);
+
 /// Each byte, byte 0 first, as two lower-case hexadecimal digits, high nibble first.
 std::string to_hex(std::span<const std::uint8_t> bytes);
 

@@ -430,6 +430,20 @@ void Tournament::set_time_control_code(std::optional<rating_report::inputs::Time
     report_inputs_ = report_inputs_.with_time_control_code(std::move(code));
 }
 
+std::vector<standings::settings::PathError> Tournament::publication_settings_problems(
+    const publication::settings::PublicationSettings& settings) const {
+    return publication::settings::problems(settings, snapshot_, number_of_rounds());
+}
+
+Result<void, ApplicationError> Tournament::set_publication_settings(
+    publication::settings::PublicationSettings settings) {
+    std::vector<standings::settings::PathError> problems = publication_settings_problems(settings);
+    // The list starts with the problem found last.
+    if (!problems.empty()) return fail(std::move(problems.back().error));
+    publication_ = std::move(settings);
+    return {};
+}
+
 void Tournament::commit(Snapshot snapshot) {
     if (snapshot.tournament() != snapshot_.tournament() || snapshot.ruleset() != snapshot_.ruleset())
         throw quorvane_core::Defect("a snapshot of another tournament was committed");
@@ -467,7 +481,8 @@ bool Tournament::operator==(const Tournament& other) const {
     return schema_ == other.schema_ && snapshot_ == other.snapshot_ && info_ == other.info_ &&
            players_ == other.players_ && announcements_ == other.announcements_ &&
            decision_policy_ == other.decision_policy_ && pairing_records_ == other.pairing_records_ &&
-           identity_ == other.identity_ && saved_by_ == other.saved_by_ && starting_list_ == other.starting_list_ &&
+           identity_ == other.identity_ && saved_by_ == other.saved_by_ && publication_ == other.publication_ &&
+           starting_list_ == other.starting_list_ &&
            standings_ == other.standings_ && report_inputs_ == other.report_inputs_;
 }
 

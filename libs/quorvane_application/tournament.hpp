@@ -20,6 +20,7 @@
 #include "quorvane_application/document.hpp"
 #include "quorvane_application/errors.hpp"
 #include "quorvane_application/missing_results/facts.hpp"
+#include "quorvane_application/publication/settings.hpp"
 #include "quorvane_application/starting_list/settings.hpp"
 #include "quorvane_application/standings/descriptor.hpp"
 #include "quorvane_application/standings/settings.hpp"
@@ -260,6 +261,8 @@ public:
     const StandingsSettings& standings_settings() const { return standings_; }
     /// The round dates, time control code and rating list of the rating report.
     const rating_report::inputs::ReportInputs& report_inputs() const { return report_inputs_; }
+    /// What the published page shows and which rounds it releases.
+    const publication::settings::PublicationSettings& publication_settings() const { return publication_; }
 
     /// "swiss.number_of_rounds" as the configuration gives it, schema default included; 0 when
     /// it has no value, cannot be read, is not an integer or not in 1 to 4294967295.
@@ -355,6 +358,17 @@ public:
     Result<void, ApplicationError> set_round_date(Round round, std::optional<rating_report::inputs::CalendarDate> date);
     /// Replaces the time control code; none clears it.
     void set_time_control_code(std::optional<rating_report::inputs::TimeControlCode> code);
+    /// Every problem of the publication settings against this tournament, the one found last
+    /// first (see `publication::settings::problems`).
+    std::vector<standings::settings::PathError> publication_settings_problems(
+        const publication::settings::PublicationSettings& settings) const;
+    /// Puts the settings in place when they have no problem; otherwise the error of the problem
+    /// found first, and nothing changes.
+    Result<void, ApplicationError> set_publication_settings(publication::settings::PublicationSettings settings);
+    /// Replaces the rating list the tournament is reported for; none clears it.
+    void set_rating_list(std::optional<rating_report::inputs::RatingList> list) {
+        report_inputs_ = report_inputs_.with_rating_list(list);
+    }
 
     /// Puts in place a snapshot that `Draft::build` made from this tournament's snapshot: the
     /// step of every change after which its other fields change. A snapshot of another
@@ -378,6 +392,7 @@ private:
     std::map<Round, MissingResultsFacts> pairing_records_;
     document::TournamentIdentity identity_;
     std::optional<document::DeviceIdentity> saved_by_;
+    publication::settings::PublicationSettings publication_;
     StartingListSettings starting_list_;
     StandingsSettings standings_;
     rating_report::inputs::ReportInputs report_inputs_;

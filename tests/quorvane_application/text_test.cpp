@@ -47,6 +47,19 @@ TEST(WhiteSpace, TrimsAndSplitsAtUnicodeWhiteSpace) {
     EXPECT_FALSE(contains_white_space("Club/é:1"));
 }
 
+TEST(Characters, CountsCodePointsAndFindsControlsAndLetters) {
+    EXPECT_EQ(characters(""), 0u);
+    EXPECT_EQ(characters("Ødegaard Σ"), 10u);
+    // A byte that is not UTF-8 counts as one.
+    EXPECT_EQ(characters("a\x80z"), 3u);
+    EXPECT_TRUE(contains_control("Name\tWith"));
+    EXPECT_TRUE(contains_control("\xc2\x85"));  // U+0085, a C1 control
+    EXPECT_FALSE(contains_control("Ødegaard \x85"));  // a lone byte is no character
+    EXPECT_EQ(first_alphabetic("(J.) Anna"), "J");
+    EXPECT_EQ(first_alphabetic(" 2 émile"), "é");
+    EXPECT_EQ(first_alphabetic("12 -."), std::nullopt);
+}
+
 TEST(Hex, WritesLowerCaseAndReadsOnlyWhatTheReaderAccepts) {
     const std::array<std::uint8_t, 3> bytes = {0x0a, 0xff, 0x00};
     EXPECT_EQ(to_hex(bytes), "0aff00");

@@ -175,6 +175,10 @@ TEST(TournamentReportInputs, RoundDatesUpToTheNumberOfRounds) {
     EXPECT_EQ(tournament.report_inputs().time_control_code()->text(), "90+30");
     tournament.set_time_control_code(std::nullopt);
     EXPECT_EQ(tournament, before);
+    tournament.set_rating_list(RatingList::Blitz);
+    EXPECT_EQ(tournament.report_inputs().rating_list(), RatingList::Blitz);
+    tournament.set_rating_list(std::nullopt);
+    EXPECT_EQ(tournament, before);
 
     // Without a number of rounds every round is beyond the schedule.
     auto unset = tournament::Tournament::import(two_rounds(TournamentConfiguration{}), {},
