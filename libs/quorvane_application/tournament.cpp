@@ -480,9 +480,9 @@ void Tournament::add_renumbering(RenumberingRecord record) { starting_list_.renu
 bool Tournament::operator==(const Tournament& other) const {
     return schema_ == other.schema_ && snapshot_ == other.snapshot_ && info_ == other.info_ &&
            players_ == other.players_ && announcements_ == other.announcements_ &&
-           decision_policy_ == other.decision_policy_ && pairing_records_ == other.pairing_records_ &&
-           identity_ == other.identity_ && saved_by_ == other.saved_by_ && publication_ == other.publication_ &&
-           starting_list_ == other.starting_list_ &&
+           decision_policy_ == other.decision_policy_ && overrides_ == other.overrides_ &&
+           pairing_records_ == other.pairing_records_ && identity_ == other.identity_ &&
+           saved_by_ == other.saved_by_ && publication_ == other.publication_ && starting_list_ == other.starting_list_ &&
            standings_ == other.standings_ && report_inputs_ == other.report_inputs_;
 }
 

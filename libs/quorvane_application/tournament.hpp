@@ -21,6 +21,7 @@
 #include "quorvane_application/errors.hpp"
 #include "quorvane_application/missing_results/facts.hpp"
 #include "quorvane_application/publication/settings.hpp"
+#include "quorvane_application/services/manual/override_record.hpp"
 #include "quorvane_application/starting_list/settings.hpp"
 #include "quorvane_application/standings/descriptor.hpp"
 #include "quorvane_application/standings/settings.hpp"
@@ -55,6 +56,7 @@ using quorvane_core::rules::config::parameter::ParameterId;
 using quorvane_core::rules::config::parameter::ParameterValue;
 using quorvane_core::rules::config::parameter::ValueSource;
 using quorvane_core::state::snapshot::Enrolment;
+using services::manual::override_record::OverrideRecord;
 using starting_list::order::OrderSpecification;
 using starting_list::settings::RenumberingRecord;
 using starting_list::settings::StartingListSettings;
@@ -252,6 +254,8 @@ public:
     const std::optional<document::DeviceIdentity>& saved_by() const { return saved_by_; }
     /// The announced absences and requested byes of rounds not yet paired, by round and player.
     const Announcements& announcements() const { return announcements_; }
+    /// One record per round recorded by hand against the engine's pairing, in the order recorded.
+    const std::vector<OverrideRecord>& overrides() const { return overrides_; }
     /// For each round paired by this service, the games of earlier rounds it read as adjourned.
     const std::map<Round, MissingResultsFacts>& pairing_records() const { return pairing_records_; }
     /// The order specification and the renumberings made after rounds were paired.
@@ -326,6 +330,8 @@ public:
     void remove_announcements_of(PlayerId player);
     /// Removes every announcement of the round.
     void remove_announcements_in(Round round);
+    /// Appends an override record; none is ever removed.
+    void add_override(OverrideRecord record) { overrides_.push_back(std::move(record)); }
     /// The pairing record of a round, replacing any.
     void set_pairing_record(Round round, MissingResultsFacts facts);
     /// Appends a renumbering record.
@@ -389,6 +395,7 @@ private:
     std::map<PlayerId, PlayerDetails> players_;
     Announcements announcements_;
     DecisionPolicy decision_policy_;
+    std::vector<OverrideRecord> overrides_;
     std::map<Round, MissingResultsFacts> pairing_records_;
     document::TournamentIdentity identity_;
     std::optional<document::DeviceIdentity> saved_by_;

@@ -28,9 +28,6 @@ namespace engine_result = quorvane_core::procedures::result;
 /// The build of the scheduling engine the service pairs with.
 constexpr std::string_view kEngineBuild = "0.1.0";
 
-/// The most trace events a run keeps; later ones are counted as dropped.
-constexpr std::uint64_t kTraceLimit = 100000;
-
 std::vector<GameId> identifiers(const std::vector<OutstandingGame>& games) {
     std::vector<GameId> list;
     list.reserve(games.size());
@@ -78,6 +75,10 @@ Result<PairingStatus, ApplicationError> status_of(const engine_result::PairingSt
 /// weighted matchings, confirmed by the judge of the rule-order walk (C.04.3 criteria C1 to C21),
 /// which chooses itself wherever the search does not apply.
 const BracketSelector kBracketSelector = quorvane_core::systems::swiss::fide_dutch::round::pair_round::default_selector;
+
+SchedulingEngine scheduling_engine() {
+    return SchedulingEngine(quorvane_core::rules::versions::EngineBuildVersion::parse(kEngineBuild).value());
+}
 
 PairingOptions PairingOptions::acknowledging_missing_results(MissingResultsAcknowledgement given) const& {
     PairingOptions options = *this;
@@ -131,7 +132,7 @@ Result<PairingResult, ApplicationError> pair_snapshot(const Snapshot& snapshot, 
     DiagnosticsRequest mode = options.trace_level  ? DiagnosticsRequest::WithTrace
                               : options.diagnostics ? DiagnosticsRequest::WithoutTrace
                                                     : DiagnosticsRequest::None;
-    SchedulingEngine engine(quorvane_core::rules::versions::EngineBuildVersion::parse(kEngineBuild).value());
+    const SchedulingEngine engine = scheduling_engine();
     auto scheduled = TRY(engine.schedule(system, ScheduleRequest<ChessColour>{kTraceLimit, applied, snapshot, mode}));
     if (scheduled.rounds.size() != 1) return fail(ApplicationError::not_one_round());
     auto& paired = scheduled.rounds.front();
@@ -195,15 +196,19 @@ Result<PairingResult, ApplicationError> generate_next_round(const Tournament& to
     return paired;
 }
 
-Result<void, ApplicationError> accept_round(Tournament& tournament, const ProposedRound& proposal) {
-    const Round round = proposal.round;
-    const Basis& basis = proposal.basis;
+Result<void, ApplicationError> check_basis(const Tournament& tournament, Round round, const Basis& basis) {
     // The facts are computed from the tournament as it is now, in the order they are compared.
     bool current = round == tournament.next_round() && basis.digest == missing_results::digest_of(tournament.snapshot()) &&
                    basis.known_absences == commands::attendance::known_absences(tournament, round) &&
                    (basis.read_as_adjourned.empty() ||
                     basis.read_as_adjourned == identifiers(missing_results::outstanding_games(tournament, round)));
     if (!current) return fail(errors::StalePairing{round});
+    return {};
+}
+
+Result<void, ApplicationError> accept_round(Tournament& tournament, const ProposedRound& proposal) {
+    const Round round = proposal.round;
+    TRY(check_basis(tournament, round, proposal.basis));
 
     std::vector<std::pair<PlayerId, PlayerId>> boards;
     boards.reserve(proposal.boards.size());
@@ -215,20 +220,29 @@ Result<void, ApplicationError> accept_round(Tournament& tournament, const Propos
     return record_round(tournament, std::move(record), proposal.facts);
 }
 
-Result<RoundRecord, ApplicationError> round_record(const Tournament& tournament, Round round, Provenance provenance,
-                                                   std::span<const std::pair<PlayerId, PlayerId>> boards,
-                                                   std::optional<ParticipationRecord> bye) {
+Result<std::vector<GameId>, ApplicationError> new_games(const Snapshot& snapshot, std::size_t count) {
     // The identifiers continue after the largest one recorded; a round keeps its encounters
     // sorted by identifier, so each round's largest is its last.
     std::uint64_t largest = 0;
-    for (const RoundRecord& recorded : tournament.snapshot().rounds())
+    for (const RoundRecord& recorded : snapshot.rounds())
         if (!recorded.encounters().empty()) largest = std::max(largest, recorded.encounters().back().id().value());
-    RoundRecord record = RoundRecord::make(round, provenance);
-    for (const auto& [white, black] : boards) {
+    std::vector<GameId> games;
+    games.reserve(count);
+    for (std::size_t index = 0; index < count; ++index) {
         // Past the largest identifier the next one wraps to 0, which is no identifier.
         std::uint64_t next = largest == std::numeric_limits<std::uint64_t>::max() ? 0 : ++largest;
-        GameId game = TRY(GameId::make(next));
-        quorvane_core::chess::result::ChessPairing pairing{game, white, black};
+        games.push_back(TRY(GameId::make(next)));
+    }
+    return games;
+}
+
+Result<RoundRecord, ApplicationError> round_record(const Tournament& tournament, Round round, Provenance provenance,
+                                                   std::span<const std::pair<PlayerId, PlayerId>> boards,
+                                                   std::optional<ParticipationRecord> bye) {
+    const std::vector<GameId> games = TRY(new_games(tournament.snapshot(), boards.size()));
+    RoundRecord record = RoundRecord::make(round, provenance);
+    for (std::size_t index = 0; index < boards.size(); ++index) {
+        quorvane_core::chess::result::ChessPairing pairing{games[index], boards[index].first, boards[index].second};
         record = std::move(record).encounter(TRY(pairing.scheduled()));
     }
     if (bye) record = std::move(record).participation(std::move(*bye));

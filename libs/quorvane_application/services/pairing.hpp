@@ -27,6 +27,7 @@
 #include "quorvane_core/diagnostics/trace/level.hpp"
 #include "quorvane_core/domain/participation.hpp"
 #include "quorvane_core/procedures/policy.hpp"
+#include "quorvane_core/procedures/scheduling.hpp"
 #include "quorvane_core/state/snapshot.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/round/boards.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/selection.hpp"
@@ -57,6 +58,12 @@ using types::Round;
 
 /// The bracket selector of every round the service pairs or validates against.
 extern const BracketSelector kBracketSelector;
+
+/// The most trace events a pairing run keeps; later ones are counted as dropped.
+inline constexpr std::uint64_t kTraceLimit = 100000;
+
+/// The scheduling engine the service pairs with: build 0.1.0, no build label.
+quorvane_core::procedures::scheduling::SchedulingEngine scheduling_engine();
 
 /// How a round is generated.
 struct PairingOptions {
@@ -227,9 +234,15 @@ struct PairingResult {
 Result<PairingResult, ApplicationError> generate_next_round(const Tournament& tournament,
                                                             const PairingOptions& options);
 
+/// Nothing while the facts a round of number `round` was made from still hold, checked in this
+/// order: the round is the next one, the snapshot's digest is the basis's, the known absences
+/// of the round are the basis's, and, when the basis read games as adjourned, the games of
+/// earlier rounds without a result are those (in the order of `outstanding_games`); otherwise
+/// APP_STALE_PAIRING for the round.
+Result<void, ApplicationError> check_basis(const Tournament& tournament, Round round, const Basis& basis);
+
 /// Records the proposal as the next round, provenance GENERATED, only while its basis holds
-/// (APP_STALE_PAIRING otherwise): the next round, the snapshot's digest, the known absences,
-/// and the games read as adjourned when there were some. Its games are new scheduled
+/// (`check_basis`). Its games are new scheduled
 /// encounters numbered on from the largest identifier; its participations the bye, the round's
 /// announcements as they stand, the late entrants and the withdrawn. A refusal changes nothing.
 Result<void, ApplicationError> accept_round(Tournament& tournament, const ProposedRound& proposal);
@@ -241,6 +254,10 @@ Result<void, ApplicationError> accept_round(Tournament& tournament, const Propos
 /// a relaxed status or compliance.
 Result<PairingResult, ApplicationError> pair_snapshot(const Snapshot& snapshot, const Basis& basis,
                                                       const DecisionPolicy& policy, const PairingOptions& options);
+
+/// `count` new game identifiers, consecutive from one more than the largest encounter identifier
+/// of the snapshot (1 when it has none); the DOM_ error of an identifier past the largest.
+Result<std::vector<GameId>, ApplicationError> new_games(const Snapshot& snapshot, std::size_t count);
 
 /// The record of round `round` as every new round is made, generated or manual: the boards as
 /// new scheduled encounters numbered on from the largest encounter identifier of the

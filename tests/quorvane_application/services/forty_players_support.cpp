@@ -105,7 +105,7 @@ Tournament play_forty_players(const std::function<void(const FortyPlayersRound&)
                fmt::format("round {} is reported as {}", number, result.status.keyword()));
         ProposedRound proposal = *std::move(result).into_pairing();
         const std::vector<types::PlayerId> absent = commands::attendance::known_absences(tournament, next);
-        if (inspect) inspect(FortyPlayersRound{tournament, proposal, paired_from, absent});
+        if (inspect) inspect(FortyPlayersRound{tournament, proposal, paired_from, absent, options.acknowledgement});
 
         must(services::pairing::accept_round(tournament, proposal));
         std::vector<tournament::Game> games = tournament.games(next);

@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "quorvane_application/missing_results.hpp"
 #include "quorvane_application/services/pairing.hpp"
 #include "quorvane_application/tournament.hpp"
 
@@ -24,6 +26,8 @@ struct FortyPlayersRound {
     const tournament::Snapshot& paired_from;
     /// The players announced absent from the round, ascending.
     const std::vector<types::PlayerId>& absent;
+    /// The acknowledgement of the games without a result the round was paired under (round 8).
+    const std::optional<missing_results::MissingResultsAcknowledgement>& acknowledgement;
 };
 
 /// Plays the tournament, calling `inspect` with every generated round before it is accepted, and

@@ -5,7 +5,10 @@
 // an acknowledgement of a missing result. Every round's proposal must be the scheduling
 // engine's own pairing of the same facts, and must keep the absolute criteria as an arbiter
 // checks them on the recorded games: every player due paired once, no rematch (C.04.3 C1), no
-// second bye (C2), no two players with the same absolute colour preference (C3).
+// second bye (C2), no two players with the same absolute colour preference (C3). Entered by
+// hand, every round must validate as the FIDE Dutch pairing; changed by hand, it must depart from
+// it at one rule or break one, and be recorded only as that verdict, the override and the facts
+// since its validation allow.
 
 #include <algorithm>
 #include <cstdint>
@@ -17,7 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvane_application/commands/attendance.hpp"
+#include "quorvane_application/commands/results.hpp"
 #include "quorvane_application/services/forty_players_support.hpp"
+#include "quorvane_application/services/manual.hpp"
 #include "quorvane_application/services/pairing.hpp"
 #include "quorvane_application/tournament_support.hpp"
 #include "quorvane_core/procedures/scheduling.hpp"
@@ -131,6 +137,15 @@ void expect_absolute_criteria(const Tournament& tournament, const ProposedRound&
     EXPECT_EQ(paired, due);
 }
 
+/// The proposal entered by hand as it stands, under the acknowledgement it was paired under.
+manual::ManualPairing entered(const ProposedRound& proposal,
+                              const std::optional<MissingResultsAcknowledgement>& acknowledgement) {
+    manual::ManualPairing pairing{{}, acknowledgement, std::nullopt, proposal.round};
+    for (const ProposedBoard& board : proposal.boards) pairing.board(board.white, board.black);
+    if (proposal.bye) pairing.bye = proposal.bye->player;
+    return pairing;
+}
+
 TEST(WholeTournament, EveryRoundIsTheEnginesPairingOfTheRecordedFacts) {
     int rounds = 0;
     Tournament tournament = play_forty_players([&](const FortyPlayersRound& played) {
@@ -142,6 +157,10 @@ TEST(WholeTournament, EveryRoundIsTheEnginesPairingOfTheRecordedFacts) {
                   engine_boards(played.paired_from, played.absent, played.before.decision_policy(), bye));
         EXPECT_EQ(played.proposal.bye, bye);
         expect_absolute_criteria(played.before, played.proposal, number, played.absent);
+        // Entered by hand, the round is judged the FIDE Dutch pairing by the validation.
+        EXPECT_EQ(must(manual::validate_pairing(played.before, entered(played.proposal, played.acknowledgement)))
+                      .keyword(),
+                  "FIDE_DUTCH_PAIRING");
     });
     EXPECT_EQ(rounds, 9);
 
@@ -160,6 +179,152 @@ TEST(WholeTournament, EveryRoundIsTheEnginesPairingOfTheRecordedFacts) {
         EXPECT_EQ(std::set<PlayerId>(seen.begin(), seen.end()).size(), 40u);
     }
 }
+
+/// A round of the tournament as it stood before its proposal was accepted.
+struct PlayedRound {
+    Tournament before;
+    ProposedRound proposal;
+    std::optional<MissingResultsAcknowledgement> acknowledgement;
+};
+
+/// Every round of the tournament, played once per test program.
+const std::vector<PlayedRound>& played_rounds() {
+    static const std::vector<PlayedRound> rounds = [] {
+        std::vector<PlayedRound> played;
+        play_forty_players([&](const FortyPlayersRound& round) {
+            played.push_back({round.before, round.proposal, round.acknowledgement});
+        });
+        return played;
+    }();
+    return rounds;
+}
+
+/// The round's proposal with the Black players of its first two boards swapped.
+manual::ManualPairing blacks_swapped(const PlayedRound& played) {
+    manual::ManualPairing pairing = entered(played.proposal, played.acknowledgement);
+    std::swap(pairing.boards.at(0).second, pairing.boards.at(1).second);
+    return pairing;
+}
+
+/// Whether the boards break an absolute criterion on the recorded games: a rematch (C.04.3 C1)
+/// or two players who must both have the same colour (C3).
+bool breaks_absolute_criteria(const Tournament& tournament, const manual::ManualPairing& pairing) {
+    std::map<PlayerId, Past> past = past_of(tournament);
+    for (const auto& [white, black] : pairing.boards) {
+        if (past[white].history.opponents.contains(black)) return true;
+        auto must_have = bench::simulator::absolute_preference(past[white].history);
+        if (must_have && must_have == bench::simulator::absolute_preference(past[black].history)) return true;
+    }
+    return false;
+}
+
+TEST(WholeTournament, ARoundWithTheBlackPlayersOfTwoBoardsSwappedDepartsOrBreaksARule) {
+    // The rule each round's swapped pairing departs from; empty where it is invalid.
+    const std::string_view kDeparts[] = {"C.04.3 Art. 3.8.1", "C.04.3 Art. 3.8.1", "C.04.3 Art. 3.8.1",
+                                         "C.04.3 Art. 2.4.1", "",                  "C.04.3 Art. 2.4.2",
+                                         "",                  "",                  ""};
+    const std::vector<PlayedRound>& rounds = played_rounds();
+    ASSERT_EQ(rounds.size(), std::size(kDeparts));
+    for (std::size_t index = 0; index < rounds.size(); ++index) {
+        SCOPED_TRACE(fmt::format("round {}", index + 1));
+        const manual::ManualPairing swapped = blacks_swapped(rounds[index]);
+        const manual::ManualPairingReport report = must(manual::validate_pairing(rounds[index].before, swapped));
+        if (kDeparts[index].empty()) {
+            EXPECT_EQ(report.keyword(), "INVALID");
+            EXPECT_TRUE(breaks_absolute_criteria(rounds[index].before, swapped));
+        } else {
+            using Report = manual::ManualPairingReport;
+            EXPECT_EQ(report.value, Report::Value(Report::ValidButNotFideDutch{{std::string(kDeparts[index])}}));
+            EXPECT_FALSE(breaks_absolute_criteria(rounds[index].before, swapped));
+        }
+    }
+}
+
+/// A round of the tournament entered by hand and recorded, maybe after a change of the facts.
+struct HandMade {
+    const char* name;
+    std::uint32_t round;
+    bool swapped;
+    std::optional<manual::Override> given;
+    std::function<void(Tournament&)> change;
+    /// Empty: recorded.
+    std::optional<std::string_view> code;
+};
+void PrintTo(const HandMade& c, std::ostream* out) { *out << c.name; }
+
+class HandMadeRound : public ::testing::TestWithParam<HandMade> {};
+
+TEST_P(HandMadeRound, IsRecordedOnlyAsItsVerdictAndItsFactsAllow) {
+    const HandMade& c = GetParam();
+    const PlayedRound& played = played_rounds().at(c.round - 1);
+    Tournament tournament = played.before;
+    const manual::ManualPairing pairing =
+        c.swapped ? blacks_swapped(played) : entered(played.proposal, played.acknowledgement);
+    const manual::ManualPairingReport report = must(manual::validate_pairing(tournament, pairing));
+    if (c.change) c.change(tournament);
+    const Tournament before = tournament;
+    auto recorded = manual::record_manual_round(tournament, pairing, report, c.given);
+    if (c.code) {
+        ASSERT_FALSE(recorded.ok());
+        EXPECT_EQ(recorded.error().code(), *c.code) << recorded.error().message();
+        EXPECT_EQ(tournament, before);
+        return;
+    }
+    ASSERT_TRUE(recorded.ok()) << recorded.error().message();
+    const auto& record = tournament.snapshot().rounds().back();
+    EXPECT_EQ(record.round(), round(c.round));
+    EXPECT_EQ(record.provenance(), c.given ? Provenance::ManualOverride : Provenance::Manual);
+    const std::vector<tournament::Game> games = tournament.games(round(c.round));
+    ASSERT_EQ(games.size(), pairing.boards.size());
+    for (std::size_t index = 0; index < games.size(); ++index) {
+        EXPECT_EQ(games[index].white, pairing.boards[index].first);
+        EXPECT_EQ(games[index].black, pairing.boards[index].second);
+    }
+    // The round is recorded as the accepted proposal would have been, but for its provenance.
+    Tournament accepted = played.before;
+    must(accept_round(accepted, played.proposal));
+    EXPECT_EQ(tournament.pairing_records(), accepted.pairing_records());
+    EXPECT_EQ(tournament.announcements(), accepted.announcements());
+    EXPECT_EQ(record.participations(), accepted.snapshot().rounds().back().participations());
+    std::vector<manual::OverrideRecord> overrides;
+    if (c.given) {
+        const auto& departure = std::get<manual::ManualPairingReport::ValidButNotFideDutch>(report.value);
+        overrides.push_back({round(c.round), c.given->reason_code, c.given->explanation, departure.diverging_rules});
+    }
+    EXPECT_EQ(manual::overrides(tournament, round(c.round)), overrides);
+    EXPECT_EQ(tournament.overrides(), overrides);
+}
+
+const manual::Override kOverride{"TEAMMATES", "two players of one club asked not to meet in this round"};
+
+/// Corrects the first game of the last round recorded to another result.
+void correct_a_result(Tournament& tournament) {
+    using commands::results::GameResult;
+    const tournament::Game first = tournament.games(tournament.snapshot().rounds().back().round()).front();
+    const bool drawn = std::get<tournament::GameState::Completed>(first.state.value).white.points == points(1, 2);
+    const GameResult other = drawn ? GameResult{GameResult::WhiteWins{}} : GameResult{GameResult::Draw{}};
+    must(commands::results::correct_result(tournament, first.game, other));
+}
+
+const HandMade kHandMade[] = {
+    {"TheEnginesPairing", 4, false, std::nullopt, {}, std::nullopt},
+    {"TheEnginesPairingOverridden", 4, false, kOverride, {}, "APP_NOTHING_TO_OVERRIDE"},
+    {"DepartingWithoutOverride", 4, true, std::nullopt, {}, "APP_OVERRIDE_REQUIRED"},
+    {"DepartingOverridden", 4, true, kOverride, {}, std::nullopt},
+    {"InvalidOverridden", 5, true, kOverride, {}, "APP_INVALID_MANUAL_PAIRING"},
+    {"AResultCorrectedSinceValidation", 4, false, std::nullopt, correct_a_result, "APP_STALE_PAIRING"},
+    {"AnAbsenceAnnouncedSinceValidation", 4, true, kOverride,
+     [](Tournament& t) { must(commands::attendance::announce_absence(t, player(1), round(4))); }, "APP_STALE_PAIRING"},
+    {"TheAcknowledgedRound", 8, false, std::nullopt, {}, std::nullopt},
+    {"TheAcknowledgedGameGivenAResultSinceValidation", 8, false, std::nullopt,
+     [](Tournament& t) {
+         const GameId unfinished = t.games(round(7)).back().game;
+         must(commands::results::record_result(t, unfinished, {commands::results::GameResult::Draw{}}));
+     },
+     "APP_MISSING_RESULTS_ACKNOWLEDGEMENT_STALE"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, HandMadeRound, ::testing::ValuesIn(kHandMade),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quorvane_application::services::pairing
