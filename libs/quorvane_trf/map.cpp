@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 #include <set>
 #include <variant>
@@ -27,6 +28,7 @@ using quorvane_core::fail;
 using quorvane_core::domain::ids::PairingNumber;
 using quorvane_core::domain::ids::ParticipantId;
 using quorvane_core::domain::ids::TournamentId;
+using quorvane_core::domain::points::Points;
 using quorvane_core::domain::round::RoundNumber;
 using quorvane_core::rules::config::parameter::ParameterId;
 using quorvane_core::rules::config::parameter::ParameterValue;
@@ -355,6 +357,38 @@ Result<TrfSettings, MapError> TrfSettings::from_file(const TrfFile& file) {
                 }
             }
         }
+    }
+    return settings;
+}
+
+Result<TrfSettings, MapError> TrfSettings::from_configuration(const TournamentConfiguration& configuration) {
+    TrfSettings settings;
+    auto value = [&](ParameterId parameter) { return configuration.value(parameter, ScopeKey::tournament()); };
+    auto unreadable = [](ParameterId parameter, std::string_view reason) -> MapError {
+        return map_case::ConfigurationUnreadable{parameter.text(), reason};
+    };
+    if (auto rounds = value(parameters::kNumberOfRounds)) {
+        const auto* integer = std::get_if<ParameterValue::Integer>(&rounds->value.which());
+        if (integer == nullptr || integer->value < 1 || integer->value > std::numeric_limits<std::uint32_t>::max())
+            return fail(unreadable(parameters::kNumberOfRounds, error::reason::kNotAPositiveInteger));
+        settings.number_of_rounds = static_cast<std::uint32_t>(integer->value);
+    }
+    if (auto colour = value(parameters::kInitialColour)) {
+        const auto* choice = std::get_if<ParameterValue::Choice>(&colour->value.which());
+        if (choice == nullptr || (choice->option != "white" && choice->option != "black"))
+            return fail(unreadable(parameters::kInitialColour, error::reason::kNotTheChoiceWhiteOrBlack));
+        settings.initial_colour = choice->option == "white" ? ChessColour::White : ChessColour::Black;
+    }
+    TrfScoring& scoring = settings.scoring;
+    const std::pair<ParameterId, std::optional<Points>*> letters[] = {{parameters::kWinPoints, &scoring.w},
+                                                                      {parameters::kDrawPoints, &scoring.d},
+                                                                      {parameters::kLossPoints, &scoring.l},
+                                                                      {parameters::kPabPoints, &scoring.p}};
+    for (const auto& [parameter, points] : letters) {
+        auto configured = value(parameter);
+        if (!configured) continue;
+        *points = configured->value.as_points();
+        if (!*points) return fail(unreadable(parameter, error::reason::kNotAPointsValue));
     }
     return settings;
 }

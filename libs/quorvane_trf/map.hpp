@@ -76,6 +76,12 @@ struct TrfSettings {
     /// given twice, TRF_CONFIGURATION_UNREADABLE for a value that cannot be read (which the parser
     /// refuses already, so only a file made some other way has one).
     static Result<TrfSettings, MapError> from_file(const TrfFile& file);
+    /// The settings a tournament's configuration gives at tournament scope: the number of rounds,
+    /// the initial colour and the points W, D, L and P, each when the configuration holds it (its
+    /// schema defaults are not read). TRF_CONFIGURATION_UNREADABLE with the parameter for a value
+    /// of another form: a number of rounds that is not an integer from 1 to 4294967295, an initial
+    /// colour that is not the choice "white" or "black", points that are not points.
+    static Result<TrfSettings, MapError> from_configuration(const TournamentConfiguration& configuration);
 
     bool operator==(const TrfSettings&) const = default;
 };
