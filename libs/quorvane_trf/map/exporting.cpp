@@ -275,7 +275,6 @@ std::vector<TournamentRecord> info_records(const TournamentInfo& info) {
 TournamentRecord tie_break_record(const TieBreakSequence& sequence) {
     using quorvane_application::standings::descriptor::RankOrderDescriptor;
     using quorvane_application::standings::descriptor::TieBreakKind;
-    if (sequence.descriptors().empty()) return header("212", "");
     const std::vector<RankOrderDescriptor> order = sequence.rank_order();
     auto is_points = [](const RankOrderDescriptor& descriptor) {
         return descriptor.kind() != nullptr && descriptor.kind()->kind == TieBreakKind::PTS;
@@ -283,6 +282,10 @@ TournamentRecord tie_break_record(const TieBreakSequence& sequence) {
     const bool points_first = is_points(order.front()) && std::none_of(order.begin() + 1, order.end(), is_points);
     std::span<const RankOrderDescriptor> written(order);
     if (points_first) written = written.subspan(1);
+    // Ranking by the points alone, with or without PTS in the sequence, is written as the empty
+    // record 212, which reads back as the empty sequence; an empty 202 would read back as well
+    // but export as 212, so a file would not keep its own text.
+    if (written.empty()) return header("212", "");
     std::vector<std::string> texts;
     texts.reserve(written.size());
     for (const RankOrderDescriptor& descriptor : written) texts.push_back(descriptor.display());

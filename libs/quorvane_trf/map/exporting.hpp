@@ -94,7 +94,8 @@ Result<TrfExport, MapError> export_tournament(const Tournament& tournament);
 std::vector<TournamentRecord> info_records(const TournamentInfo& info);
 
 /// Record 202 with the descriptors after a leading PTS when the sequence ranks by the points
-/// first and never again, else record 212 with them all; the canonical texts joined by ",".
+/// first and never again, else record 212 with them all; the canonical texts joined by ",". A
+/// sequence that ranks by the points alone (empty, or PTS only) is the empty record 212.
 TournamentRecord tie_break_record(const TieBreakSequence& sequence);
 
 /// The order in which the bye letters are tried: F, H, Z for a requested bye; Z, H, F for a

@@ -6,6 +6,9 @@
 #include "quorvane_core/chess/snapshot.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/state/snapshot.hpp"
+#include "quorvane_trf/map.hpp"
+#include "quorvane_trf/parse.hpp"
+#include "quorvane_trf/write.hpp"
 
 namespace quorvane_trf::testing_support {
 
@@ -57,6 +60,21 @@ Tournament from_facts(std::vector<Enrolment> enrolments, std::vector<RoundRecord
 map::exporting::TrfExport exported(const Tournament& tournament) {
     auto made = map::exporting::export_tournament(tournament);
     if (!made.ok()) throw Defect("the test's tournament was not exported: " + made.error().message());
+    return std::move(made).value();
+}
+
+std::string written(const Tournament& tournament) {
+    auto text = write::write(exported(tournament).file);
+    if (!text.ok()) throw Defect("the test's export was not written: " + text.error().message());
+    return std::move(text).value();
+}
+
+std::optional<Tournament> read_text(std::string_view text) {
+    auto parsed = parse::parse(text);
+    if (!parsed.ok()) return std::nullopt;
+    auto made = map::import_tournament(parsed.value(), map::ImportContext::for_ruleset(1),
+                                       quorvane_application::tournament::default_decision_policy());
+    if (!made.ok()) return std::nullopt;
     return std::move(made).value();
 }
 

@@ -47,6 +47,12 @@ Tournament from_facts(std::vector<Enrolment> enrolments, std::vector<RoundRecord
 /// The tournament's export; a refusal is a defect of the test.
 map::exporting::TrfExport exported(const Tournament& tournament);
 
+/// The text of the tournament's export; a refusal is a defect of the test.
+std::string written(const Tournament& tournament);
+
+/// The tournament of a TRF text, or none when the text does not parse or import.
+std::optional<Tournament> read_text(std::string_view text);
+
 /// The player record of the starting rank.
 const record::PlayerRecord& player(const record::TrfFile& file, std::uint32_t rank);
 

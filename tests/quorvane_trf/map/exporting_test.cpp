@@ -16,7 +16,6 @@
 #include "quorvane_trf/map/export_support.hpp"
 #include "quorvane_trf/map_support.hpp"
 #include "quorvane_trf/map.hpp"
-#include "quorvane_trf/parse.hpp"
 #include "quorvane_trf/write.hpp"
 
 namespace quorvane_trf::error {
@@ -384,8 +383,11 @@ TEST(ExportRecords, SortedByTag) {
                            "122 90'+30\"",
                            "132 " + std::string(87, ' ') + "26/02/01" + std::string(12, ' ') + "26/02/03",
                            "142 7", "162  W 3.0    P 1.0", "202 BH/C1,SB", "222 5400+30"}));
+    const ExportOptions options = ExportOptions::of_tournament(made).value();
+    EXPECT_EQ(options.round_dates, (std::vector<std::optional<CalendarDate>>{CalendarDate::make(2026, 2, 1), std::nullopt,
+                                                                             CalendarDate::make(2026, 2, 3)}));
     // 172 only with national ratings to carry.
-    EXPECT_EQ(ExportOptions::of_tournament(made).value().national_rating_federation, "NOR");
+    EXPECT_EQ(options.national_rating_federation, "NOR");
 }
 
 TEST(ExportRecords, ScoringRecordColumns) {
@@ -408,6 +410,8 @@ TEST(ExportRecords, TieBreakRecord) {
     } cases[] = {
         {"PTS,BH", "202 BH"}, {"BH", "202 BH"},        {"BH,PTS", "212 BH,PTS"},
         {"", "212 "},         {"BH:MP,SB", "202 BH:MP,SB"}, {"tpn/r", "202 TPN/R"},
+        // The points alone read back as the empty sequence, which is written so.
+        {"PTS", "212 "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sequence);
@@ -556,21 +560,9 @@ TEST(ExportPlayers, RanksOfTheStandingsWithATieBreakSequence) {
     EXPECT_EQ(ranks(made), (std::vector<std::uint32_t>{4, 1, 2, 3}));
 }
 
-
 // ---------------------------------------------------------------------------------------------
 // Round trip: what an import keeps, an export writes and the next import keeps again, so the
 // second export is the first.
-
-std::string written(const Tournament& tournament) { return write::write(exported(tournament).file).value(); }
-
-std::optional<Tournament> imported_text(std::string_view text) {
-    auto parsed = parse::parse(text);
-    if (!parsed.ok()) return std::nullopt;
-    auto made = map::import_tournament(parsed.value(), ImportContext::for_ruleset(1),
-                                       quorvane_application::tournament::default_decision_policy());
-    if (!made.ok()) return std::nullopt;
-    return std::move(made).value();
-}
 
 TEST(ExportRoundTrip, FixturesSettleAfterOneImport) {
     std::size_t importable = 0;
@@ -578,11 +570,11 @@ TEST(ExportRoundTrip, FixturesSettleAfterOneImport) {
                              "bom_15_players.trf", "cr_16_players.trf", "crlf_15_players.trf", "lf_20_players.trf",
                              "trailing_spaces_18_players.trf"}) {
         SCOPED_TRACE(name);
-        const std::optional<Tournament> first = imported_text(fixture(name));
+        const std::optional<Tournament> first = read_text(fixture(name));
         if (!first) continue;
         ++importable;
         const std::string once = written(*first);
-        const std::optional<Tournament> second = imported_text(once);
+        const std::optional<Tournament> second = read_text(once);
         ASSERT_TRUE(second);
         EXPECT_EQ(written(*second), once);
         EXPECT_EQ(second->snapshot().rounds(), first->snapshot().rounds());

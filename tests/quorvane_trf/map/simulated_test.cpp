@@ -19,8 +19,6 @@
 #include "quorvane_trf/map.hpp"
 #include "quorvane_trf/map/export_support.hpp"
 #include "quorvane_trf/map_support.hpp"
-#include "quorvane_trf/parse.hpp"
-#include "quorvane_trf/write.hpp"
 #include "simulator/tournament.hpp"
 
 namespace bench::next_round {
@@ -84,17 +82,6 @@ Tournament service_tournament(const bench::simulator::Tournament& simulated, con
     return tournament;
 }
 
-std::string written(const Tournament& tournament) {
-    return write::write(testing_support::exported(tournament).file).value();
-}
-
-Tournament read_back(std::string_view text) {
-    auto made = import_tournament(parse::parse(text).value(), ImportContext::for_ruleset(1),
-                                  quorvane_application::tournament::default_decision_policy());
-    if (!made.ok()) throw Defect("an exported file was refused: " + made.error().message());
-    return std::move(made).value();
-}
-
 /// The service's round in the simulator's terms, to be recorded with drawn results.
 bench::simulator::RoundPairing simulated(const NextRound& round, const Tournament& tournament) {
     auto participant = [&](std::uint32_t rank) {
@@ -130,7 +117,7 @@ TEST_P(SimulatedTournament, ExportedStatePairsAsTheService) {
         const Tournament tournament = service_tournament(simulation, plan);
         const auto direct = bench::next_round::pair_next_round(tournament);
 
-        const std::string file = written(tournament);
+        const std::string file = testing_support::written(tournament);
         bench::next_round::Timing timing;
         const auto from_file = bench::next_round::pair_next_round(file, timing);
         ASSERT_EQ(from_file.ok(), direct.ok());
@@ -143,8 +130,12 @@ TEST_P(SimulatedTournament, ExportedStatePairsAsTheService) {
         EXPECT_EQ(from_file.value(), direct.value());
 
         // What the first import keeps, the next export and import keep.
-        const std::string again = written(read_back(file));
-        EXPECT_EQ(written(read_back(again)), again);
+        const std::optional<Tournament> once = testing_support::read_text(file);
+        ASSERT_TRUE(once);
+        const std::string again = testing_support::written(*once);
+        const std::optional<Tournament> twice = testing_support::read_text(again);
+        ASSERT_TRUE(twice);
+        EXPECT_EQ(testing_support::written(*twice), again);
 
         simulation.record(plan, simulated(direct.value(), tournament)).value();
         ++paired;
