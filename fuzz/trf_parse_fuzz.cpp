@@ -2,7 +2,9 @@
 // Any bytes must give records or a TrfError, never a crash, a hang or a run-away allocation.
 // Whatever the parser reads and the writer accepts must read back as the same records: the
 // canonical text loses nothing the parser keeps. Whatever the parser reads must import into a
-// tournament or be refused with a MapError.
+// tournament or be refused with a MapError; an imported tournament must export or be refused,
+// its written file must import again and export to the same file, and its next round must be
+// paired or refused.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,26 +13,54 @@
 #include "quorvane_trf/parse.hpp"
 #include "quorvane_trf/write.hpp"
 #if QUORVANE_FUZZ_IMPORT
+#include "next_round/next_round.hpp"
 #include "quorvane_trf/map.hpp"
+#include "quorvane_trf/map/exporting.hpp"
 #endif
 
 namespace {
 
 #if QUORVANE_FUZZ_IMPORT
-/// A refusal's message and arguments, as they are built for the user.
-void show(const quorvane_trf::error::MapError& error) {
-    (void)error.message();
-    (void)error.arguments();
+/// A refusal or notice as it is built for the user.
+template <class Refusal>
+void show(const Refusal& refusal) {
+    (void)refusal.message();
+    (void)refusal.arguments();
 }
 
-/// The records imported and made into a tournament, or refused.
+/// The tournament's export, or its refusal. A file the export writes imports again, and the
+/// tournament it gives exports to the same file.
+void export_again(const quorvane_trf::map::Tournament& tournament) {
+    using namespace quorvane_trf;
+    auto exported = map::exporting::export_tournament(tournament);
+    if (!exported.ok()) return show(exported.error());
+    for (const auto& notice : exported.value().notices) show(notice);
+    // The writer refuses what no file can hold (a name made longer than its column).
+    auto written = write::write(exported.value().file);
+    if (!written.ok()) return show(written.error());
+    auto parsed = parse::parse(written.value());
+    if (!parsed.ok()) __builtin_trap();
+    auto again = map::import_tournament(parsed.value(), map::ImportContext::for_ruleset(1),
+                                        quorvane_application::tournament::default_decision_policy());
+    if (!again.ok()) __builtin_trap();
+    auto reexported = map::exporting::export_tournament(again.value());
+    if (!reexported.ok()) __builtin_trap();
+    auto rewritten = write::write(reexported.value().file);
+    if (!rewritten.ok() || rewritten.value() != written.value()) __builtin_trap();
+}
+
+/// The records imported and made into a tournament, or refused; the tournament exported, and its
+/// next round paired by the service.
 void import(const quorvane_trf::record::TrfFile& file) {
     using namespace quorvane_trf;
     auto read = map::import(file, map::ImportContext::for_ruleset(1));
     if (!read.ok()) return show(read.error());
-    for (const map::ImportNotice& notice : read.value().notices) (void)notice.message();
+    for (const map::ImportNotice& notice : read.value().notices) show(notice);
     auto made = map::tournament_of(std::move(read).value(), quorvane_application::tournament::default_decision_policy());
-    if (!made.ok()) show(made.error());
+    if (!made.ok()) return show(made.error());
+    export_again(made.value());
+    auto round = bench::next_round::pair_next_round(made.value());
+    if (!round.ok()) (void)bench::next_round::coded(round.error().code, round.error().message);
 }
 #else
 void import(const quorvane_trf::record::TrfFile&) {}

@@ -74,7 +74,8 @@ Result<TournamentConfiguration, ApplicationError> configure(const Schema& schema
     return configuration;
 }
 
-/// The configuration of an imported snapshot, rebuilt value by value through the schema.
+/// The configuration of an imported snapshot, rebuilt value by value through the schema, a win
+/// worth nothing refused as at set-up.
 Result<TournamentConfiguration, ApplicationError> reconfigure(const Schema& schema,
                                                               const TournamentConfiguration& given) {
     TournamentConfiguration configuration;
@@ -90,6 +91,7 @@ Result<TournamentConfiguration, ApplicationError> reconfigure(const Schema& sche
             continue;
         }
         TRY(schema.check_value(parameter, at, configured.value, configured.source));
+        TRY(check_win_worth_something(parameter, configured.value));
         TRY(configuration.insert(parameter, at, configured.value, configured.source));
     }
     return configuration;

@@ -231,7 +231,8 @@ public:
     /// event is refused with CFG_RANDOM_VALUE_WITHOUT_EVENT), and the snapshot is rebuilt
     /// through the consistency check. `players` gives details for some or all participants, a
     /// later pair for one participant replacing an earlier one; APP_UNSUPPORTED_RULESET,
-    /// APP_UNKNOWN_PLAYER, APP_INCONSISTENT or the CFG_ error otherwise. A new identity is drawn.
+    /// APP_UNKNOWN_PLAYER, APP_INCONSISTENT or the CFG_ error otherwise (CFG_VALUE_OUT_OF_RANGE
+    /// for a win worth nothing or less, as at set-up). A new identity is drawn.
     static Result<Tournament, ApplicationError> import(const Snapshot& snapshot,
                                                        const std::vector<std::pair<PlayerId, PlayerDetails>>& players,
                                                        DecisionPolicy decision_policy);

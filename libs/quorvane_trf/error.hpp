@@ -210,6 +210,10 @@ inline constexpr std::string_view kNotAScoringPointSystem = "not a scoring point
 inline constexpr std::string_view kPointsNotWritable = "points cannot be written in four positions";
 inline constexpr std::string_view kNotAPositiveNumber = "not a positive number";
 inline constexpr std::string_view kNotWOrB = "not W or B";
+// The configuration values the export reads.
+inline constexpr std::string_view kNotAPositiveInteger = "not a positive integer";
+inline constexpr std::string_view kNotTheChoiceWhiteOrBlack = "not the choice white or black";
+inline constexpr std::string_view kNotAPointsValue = "not a points value";
 }  // namespace reason
 
 /// Why a National Rating Support record cannot be read.

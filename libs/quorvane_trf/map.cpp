@@ -1,12 +1,15 @@
 #include "quorvane_trf/map.hpp"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 #include <set>
 #include <variant>
 
 #include <fmt/format.h>
 
+#include "quorvane_application/commands/attendance.hpp"
 #include "quorvane_application/errors.hpp"
 #include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/chess/snapshot.hpp"
@@ -25,6 +28,7 @@ using quorvane_core::fail;
 using quorvane_core::domain::ids::PairingNumber;
 using quorvane_core::domain::ids::ParticipantId;
 using quorvane_core::domain::ids::TournamentId;
+using quorvane_core::domain::points::Points;
 using quorvane_core::domain::round::RoundNumber;
 using quorvane_core::rules::config::parameter::ParameterId;
 using quorvane_core::rules::config::parameter::ParameterValue;
@@ -278,12 +282,39 @@ Result<quorvane_application::types::PlayerDetails, MapError> details_of(const Pl
         .with_birth_date(text(player.birth_date));
 }
 
-/// The byes requested and absences announced for rounds after the file's last one.
-///
-/// TODO(lead): connect to the aggregate's announcements once they exist: type F
-/// `request_bye(player, round, FULL)`, H `request_bye(player, round, HALF)`, Z
-/// `announce_absence(player, round)`, each refusal carried as `MapError::refused`.
-Result<void, MapError> announce(Tournament&, const std::vector<FutureBye>&) { return {}; }
+/// The byes requested and absences announced for rounds after the file's last one, in the
+/// order given: F and H requested byes worth a win and a draw, Z an absence.
+Result<void, MapError> announce(Tournament& tournament, const std::vector<FutureBye>& future_byes) {
+    namespace attendance = quorvane_application::commands::attendance;
+    using attendance::ByeValue;
+    for (const FutureBye& bye : future_byes) {
+        const auto player = positive<ParticipantId>(bye.player);
+        const auto round = positive<RoundNumber>(bye.round);
+        auto made = [&] {
+            switch (bye.type) {
+                case ByeType::F: return attendance::request_bye(tournament, player, round, ByeValue::Full);
+                case ByeType::H: return attendance::request_bye(tournament, player, round, ByeValue::Half);
+                case ByeType::Z: return attendance::announce_absence(tournament, player, round);
+            }
+            quorvane_core::unreachable("a bye type outside its cases");
+        }();
+        if (!made.ok()) return fail(MapError::refused(made.error()));
+    }
+    return {};
+}
+
+/// Whether a round is within the number of rounds of record 142; none is without it.
+bool scheduled(std::uint32_t round, std::optional<std::uint32_t> rounds) { return rounds && round <= *rounds; }
+
+/// What a word names in a notice: the type of a bye record.
+std::string_view announced(ByeType type) {
+    switch (type) {
+        case ByeType::F: return "full-point bye";
+        case ByeType::H: return "half-point bye";
+        case ByeType::Z: return "absence";
+    }
+    quorvane_core::unreachable("a bye type outside its cases");
+}
 
 }  // namespace
 
@@ -330,26 +361,112 @@ Result<TrfSettings, MapError> TrfSettings::from_file(const TrfFile& file) {
     return settings;
 }
 
+Result<TrfSettings, MapError> TrfSettings::from_configuration(const TournamentConfiguration& configuration) {
+    TrfSettings settings;
+    auto value = [&](ParameterId parameter) { return configuration.value(parameter, ScopeKey::tournament()); };
+    auto unreadable = [](ParameterId parameter, std::string_view reason) -> MapError {
+        return map_case::ConfigurationUnreadable{parameter.text(), reason};
+    };
+    if (auto rounds = value(parameters::kNumberOfRounds)) {
+        const auto* integer = std::get_if<ParameterValue::Integer>(&rounds->value.which());
+        if (integer == nullptr || integer->value < 1 || integer->value > std::numeric_limits<std::uint32_t>::max())
+            return fail(unreadable(parameters::kNumberOfRounds, error::reason::kNotAPositiveInteger));
+        settings.number_of_rounds = static_cast<std::uint32_t>(integer->value);
+    }
+    if (auto colour = value(parameters::kInitialColour)) {
+        const auto* choice = std::get_if<ParameterValue::Choice>(&colour->value.which());
+        if (choice == nullptr || (choice->option != "white" && choice->option != "black"))
+            return fail(unreadable(parameters::kInitialColour, error::reason::kNotTheChoiceWhiteOrBlack));
+        settings.initial_colour = choice->option == "white" ? ChessColour::White : ChessColour::Black;
+    }
+    TrfScoring& scoring = settings.scoring;
+    const std::pair<ParameterId, std::optional<Points>*> letters[] = {{parameters::kWinPoints, &scoring.w},
+                                                                      {parameters::kDrawPoints, &scoring.d},
+                                                                      {parameters::kLossPoints, &scoring.l},
+                                                                      {parameters::kPabPoints, &scoring.p}};
+    for (const auto& [parameter, points] : letters) {
+        auto configured = value(parameter);
+        if (!configured) continue;
+        *points = configured->value.as_points();
+        if (!*points) return fail(unreadable(parameter, error::reason::kNotAPointsValue));
+    }
+    return settings;
+}
+
 PlayerDetails PlayerDetails::of(const record::PlayerRecord& player) {
     return {player.sex,         player.title,      player.name,          player.rating,
             player.federation,  player.fide_number, player.birth_date,   player.starting_rank};
 }
 
-Result<TieBreaks, MapError> read_tie_breaks(const TieBreakRecord& record) {
-    // TODO(lead): read `record.text` with `TieBreakSequence::from_str`; for 212, drop a leading
-    // PTS and make the rest a sequence again (`TieBreakSequence::new`). A refusal of either is
-    // TRF_INVALID_TIE_BREAKS with the text, the identifier, the problem "malformed", the line
-    // and the refusal's code as the cause.
-    return record;
+Result<TieBreakSequence, MapError> read_tie_breaks(const TieBreakRecord& record) {
+    using quorvane_application::standings::descriptor::DescriptorError;
+    using quorvane_application::standings::descriptor::RankOrderDescriptor;
+    using quorvane_application::standings::descriptor::TieBreakKind;
+    auto malformed = [&](const DescriptorError& cause) -> MapError {
+        return map_case::InvalidTieBreaks{record.text, record.identifier, error::TieBreaksProblem::Malformed,
+                                          std::string(cause.code()), record.line};
+    };
+    auto read = TieBreakSequence::parse(record.text);
+    if (!read.ok()) return fail(malformed(read.error()));
+    TieBreakSequence sequence = std::move(read).value();
+    const std::vector<RankOrderDescriptor>& descriptors = sequence.descriptors();
+    if (record.identifier != "212" || descriptors.empty()) return sequence;
+    const RankOrderDescriptor::Kind* first = descriptors.front().kind();
+    if (first == nullptr || first->kind != TieBreakKind::PTS) return sequence;
+    auto rest = TieBreakSequence::make({descriptors.begin() + 1, descriptors.end()});
+    if (!rest.ok()) return fail(malformed(rest.error()));
+    return std::move(rest).value();
 }
 
-std::string ImportNotice::message() const {
+namespace notice {
+
+std::string RoundReadAsAnnouncements::message() const {
     return fmt::format(
         "round {} has no game: its byes and absences are read as announced for that round, which is not recorded",
         round);
 }
 
-std::vector<Argument> ImportNotice::arguments() const { return {Argument::count("round", round)}; }
+std::vector<Argument> RoundReadAsAnnouncements::arguments() const { return {Argument::count("round", round)}; }
+
+namespace {
+
+/// Why a round's date or announcement is not kept.
+std::string beyond(std::optional<std::uint32_t> rounds, std::string_view what) {
+    if (!rounds)
+        return fmt::format("the file has no record 142, and a tournament without a number of rounds {}", what);
+    return fmt::format("it is after the last round {}", *rounds);
+}
+
+void add_rounds(std::vector<Argument>& arguments, std::optional<std::uint32_t> rounds) {
+    if (rounds) arguments.push_back(Argument::count("rounds", *rounds));
+}
+
+}  // namespace
+
+std::string RoundDateNotImported::message() const {
+    return fmt::format("round {}: the date record 132 gives is not kept: {}", round,
+                       beyond(rounds, "has no round to date"));
+}
+
+std::vector<Argument> RoundDateNotImported::arguments() const {
+    std::vector<Argument> arguments{Argument::count("round", round)};
+    add_rounds(arguments, rounds);
+    return arguments;
+}
+
+std::string AnnouncementNotImported::message() const {
+    return fmt::format("player {}, round {}: the {} the file announces is not kept: {}", bye.player, bye.round,
+                       announced(bye.type), beyond(rounds, "takes no announcement"));
+}
+
+std::vector<Argument> AnnouncementNotImported::arguments() const {
+    std::vector<Argument> arguments{Argument::count("player", bye.player), Argument::count("round", bye.round),
+                                    Argument::text("type", std::string(1, record::character(bye.type)))};
+    add_rounds(arguments, rounds);
+    return arguments;
+}
+
+}  // namespace notice
 
 TournamentInfo TrfImport::tournament_info() const {
     TournamentInfo info;
@@ -418,7 +535,7 @@ Result<std::vector<std::pair<std::uint32_t, std::uint32_t>>, MapError> national_
 
 Result<TrfImport, MapError> import(const TrfFile& file, const ImportContext& context) {
     Classified kept = TRY(classify(file));
-    std::optional<TieBreaks> tie_breaks;
+    std::optional<TieBreakSequence> tie_breaks;
     if (kept.tie_breaks) tie_breaks = TRY(read_tie_breaks(*kept.tie_breaks));
 
     const std::uint16_t century = century_of(kept.header_records);
@@ -461,7 +578,14 @@ Result<TrfImport, MapError> import(const TrfFile& file, const ImportContext& con
     for (const auto& [rank, player] : kept.players) players.push_back(PlayerDetails::of(*player));
 
     std::vector<ImportNotice> notices;
-    for (std::uint32_t round : read.announced_rounds) notices.push_back({round});
+    for (std::uint32_t round : read.announced_rounds) notices.push_back(notice::RoundReadAsAnnouncements{round});
+    const std::optional<std::uint32_t> rounds = settings.number_of_rounds;
+    for (std::size_t index = 0; index < round_dates.size(); ++index) {
+        const auto round = static_cast<std::uint32_t>(index + 1);
+        if (round_dates[index] && !scheduled(round, rounds)) notices.push_back(notice::RoundDateNotImported{round, rounds});
+    }
+    for (const FutureBye& bye : future_byes)
+        if (!scheduled(bye.round, rounds)) notices.push_back(notice::AnnouncementNotImported{bye, rounds});
 
     return TrfImport{std::move(settings),     std::move(players),      std::move(kept.header_records),
                      std::move(kept.support_records), std::move(ratings), std::move(round_dates),
@@ -483,15 +607,20 @@ Result<Tournament, MapError> tournament_of(TrfImport import, DecisionPolicy deci
         details.emplace_back(positive<ParticipantId>(player.starting_rank), std::move(made));
     }
 
-    const std::vector<std::optional<CalendarDate>> round_dates = std::move(import.round_dates);
+    // A tournament dates and announces only rounds of its schedule: the file's round dates and
+    // announcements of later rounds are left out, as the import's notices say.
+    const std::optional<std::uint32_t> rounds = import.settings.number_of_rounds;
+    std::vector<std::optional<CalendarDate>> round_dates = std::move(import.round_dates);
+    if (round_dates.size() > rounds.value_or(0)) round_dates.resize(rounds.value_or(0));
+    std::vector<FutureBye> future_byes = std::move(import.future_byes);
+    std::erase_if(future_byes, [&](const FutureBye& bye) { return !scheduled(bye.round, rounds); });
     const std::optional<TimeControlCode> time_control = std::move(import.time_control);
-    const std::vector<FutureBye> future_byes = std::move(import.future_byes);
+    std::optional<TieBreakSequence> tie_breaks = std::move(import.tie_breaks);
     auto built = std::move(import).build(std::move(configuration));
     if (!built.ok()) return fail(map_case::SnapshotInconsistent{std::move(built).error()});
 
-    // TODO(lead): make the tie-break list the standings' sequence, with the source
-    // EXTERNALLY_SUPPLIED, through `Tournament::import_with_tie_breaks` (`import.tie_breaks`).
-    auto made = Tournament::import(built.value(), details, std::move(decision_policy));
+    auto made = Tournament::import_with_tie_breaks(built.value(), details, std::move(decision_policy),
+                                                   std::move(tie_breaks));
     if (!made.ok()) return fail(MapError::refused(made.error()));
     Tournament tournament = std::move(made).value();
 

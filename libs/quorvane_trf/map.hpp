@@ -19,9 +19,11 @@
 #include <vector>
 
 #include "quorvane_application/rating_report/inputs.hpp"
+#include "quorvane_application/standings/descriptor.hpp"
 #include "quorvane_application/tournament.hpp"
 #include "quorvane_application/types.hpp"
 #include "quorvane_core/base/arguments.hpp"
+#include "quorvane_core/base/error_cases.hpp"
 #include "quorvane_core/base/result.hpp"
 #include "quorvane_core/chess/colour.hpp"
 #include "quorvane_core/procedures/policy.hpp"
@@ -35,6 +37,7 @@ namespace quorvane_trf::map {
 using error::MapError;
 using quorvane_application::rating_report::inputs::CalendarDate;
 using quorvane_application::rating_report::inputs::TimeControlCode;
+using quorvane_application::standings::descriptor::TieBreakSequence;
 using quorvane_application::tournament::Tournament;
 using quorvane_application::types::TournamentInfo;
 using quorvane_core::Result;
@@ -73,6 +76,12 @@ struct TrfSettings {
     /// given twice, TRF_CONFIGURATION_UNREADABLE for a value that cannot be read (which the parser
     /// refuses already, so only a file made some other way has one).
     static Result<TrfSettings, MapError> from_file(const TrfFile& file);
+    /// The settings a tournament's configuration gives at tournament scope: the number of rounds,
+    /// the initial colour and the points W, D, L and P, each when the configuration holds it (its
+    /// schema defaults are not read). TRF_CONFIGURATION_UNREADABLE with the parameter for a value
+    /// of another form: a number of rounds that is not an integer from 1 to 4294967295, an initial
+    /// colour that is not the choice "white" or "black", points that are not points.
+    static Result<TrfSettings, MapError> from_configuration(const TournamentConfiguration& configuration);
 
     bool operator==(const TrfSettings&) const = default;
 };
@@ -103,23 +112,55 @@ struct TieBreakRecord {
     bool operator==(const TieBreakRecord&) const = default;
 };
 
-/// What the import read of the tie-break record. The tie-break descriptors are read by
-/// `read_tie_breaks`.
-using TieBreaks = TieBreakRecord;
+/// The tie-break sequence of the record: its comma-separated descriptors, from which record 212,
+/// whose list names the points themselves first, loses a leading PTS (record 202 lists the
+/// tie-breaks after the points). TRF_INVALID_TIE_BREAKS with the problem "malformed" and the
+/// code of the list's own refusal as the cause when it does not read.
+Result<TieBreakSequence, MapError> read_tie_breaks(const TieBreakRecord& record);
 
-/// The tie-break list of the record. For now the record is kept as the file gives it, to be
-/// read into the standings' tie-break sequence (record 212 without its leading PTS), a list that
-/// does not read being refused with TRF_INVALID_TIE_BREAKS.
-Result<TieBreaks, MapError> read_tie_breaks(const TieBreakRecord& record);
+namespace notice {
 
-/// A remark of the import about how it read the file.
-struct ImportNotice {
-    /// Trailing rounds without a game read as announcements of those rounds.
+/// A trailing round without a game, read as the announcements of that round.
+struct RoundReadAsAnnouncements {
     std::uint32_t round;
     std::string_view code() const { return "TRF_ROUND_READ_AS_ANNOUNCEMENTS"; }
     std::string message() const;
     std::vector<Argument> arguments() const;
-    bool operator==(const ImportNotice&) const = default;
+    bool operator==(const RoundReadAsAnnouncements&) const = default;
+};
+
+/// The date of a round after the last round of the schedule (every round, when the file has no
+/// record 142): a tournament dates only rounds of its schedule, so it is not kept.
+struct RoundDateNotImported {
+    std::uint32_t round;
+    std::optional<std::uint32_t> rounds;  // record 142
+    std::string_view code() const { return "TRF_ROUND_DATE_NOT_IMPORTED"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const RoundDateNotImported&) const = default;
+};
+
+/// A bye or absence announced for a round after the last round of the schedule (every round,
+/// when the file has no record 142): a tournament takes announcements only for rounds of its
+/// schedule, so it is not kept.
+struct AnnouncementNotImported {
+    FutureBye bye;
+    std::optional<std::uint32_t> rounds;  // record 142
+    std::string_view code() const { return "TRF_ANNOUNCEMENT_NOT_IMPORTED"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const AnnouncementNotImported&) const = default;
+};
+
+}  // namespace notice
+
+/// A remark of the import about how it read the file or what of it the tournament does not keep.
+class ImportNotice
+    : public quorvane_core::ErrorCases<notice::RoundReadAsAnnouncements, notice::RoundDateNotImported,
+                                       notice::AnnouncementNotImported> {
+public:
+    using ErrorCases::ErrorCases;
+    std::string display() const { return message(); }
 };
 
 /// A tournament record kept as the file gives it.
@@ -157,9 +198,12 @@ struct TrfImport {
     SnapshotBuilder builder;
     /// The federation named by the first record 172 that names one.
     std::optional<std::string> support_federation;
-    std::optional<TieBreaks> tie_breaks;
+    std::optional<TieBreakSequence> tie_breaks;
     std::optional<TimeControlCode> time_control;
-    /// How the import read what the file left open, in the order met.
+    /// How the import read what the file left open, in the order met, then what of the file the
+    /// tournament will not keep: the round dates, then the announcements, of rounds after the
+    /// last round of record 142 (of every round without it), which a tournament holds only for
+    /// rounds of its schedule.
     std::vector<ImportNotice> notices;
 
     /// The tournament's information from the header records (later records replace earlier
@@ -177,9 +221,13 @@ struct TrfImport {
 Result<TrfImport, MapError> import(const TrfFile& file, const ImportContext& context);
 
 /// The tournament of an import: the configuration of its settings, the players' details, the
-/// snapshot, the information, the round dates, the time control. A refusal of the configuration
-/// or of the application is carried with its own code; a rating that is not a whole number is
-/// TRF_INVALID_RATING.
+/// snapshot with the tie-break sequence (supplied from outside), the information, the round
+/// dates, the time control, and the announced byes (F and H requested byes worth a win and a
+/// draw) and absences (Z) of the coming rounds. The round dates and announcements of rounds after
+/// the number of rounds, or of every round without one, are left out (the import's notices name
+/// them). A refusal of the
+/// configuration or of the application is carried with its own code; a rating that is not a
+/// whole number is TRF_INVALID_RATING.
 Result<Tournament, MapError> tournament_of(TrfImport import, DecisionPolicy decision_policy);
 
 /// `import`, then `tournament_of`.

@@ -347,20 +347,27 @@ TEST(Import, RefusesAnotherRulesetBeforeLookingAtAnythingElse) {
 TEST(Import, RechecksTheConfiguration) {
     struct Case {
         const char* name;
+        ParameterId parameter;
+        ParameterValue value;
         ValueSource source;
-        bool with_event;
         std::string_view code;
     };
     const Case cases[] = {
-        {"ColourByTheTournament", ValueSource::TournamentDefined, false, "CFG_SOURCE_NOT_ALLOWED"},
+        {"ColourByTheTournament", parameters::kInitialColour, ParameterValue::choice("white"),
+         ValueSource::TournamentDefined, "CFG_SOURCE_NOT_ALLOWED"},
         // A drawn value whose draw was not recorded is refused, not silently dropped.
-        {"DrawnColourWithoutEvent", ValueSource::RandomlyDetermined, false, "CFG_RANDOM_VALUE_WITHOUT_EVENT"},
+        {"DrawnColourWithoutEvent", parameters::kInitialColour, ParameterValue::choice("white"),
+         ValueSource::RandomlyDetermined, "CFG_RANDOM_VALUE_WITHOUT_EVENT"},
+        // Refused as at set-up: the schema takes any points, the tournament no win worth nothing.
+        {"WinWorthNothing", parameters::kWinPoints, ParameterValue::points(points(0)),
+         ValueSource::TournamentDefined, "CFG_VALUE_OUT_OF_RANGE"},
+        {"WinWorthLess", parameters::kWinPoints, ParameterValue::points(points(-1)),
+         ValueSource::TournamentDefined, "CFG_VALUE_OUT_OF_RANGE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TournamentConfiguration configuration = with_rounds(5);
-        configuration.insert(parameters::kInitialColour, ScopeKey::tournament(), ParameterValue::choice("white"), c.source)
-            .value();
+        configuration.insert(c.parameter, ScopeKey::tournament(), c.value, c.source).value();
         auto refused = Tournament::import(two_rounds(configuration), {}, default_decision_policy());
         ASSERT_FALSE(refused.ok());
         EXPECT_EQ(refused.error().code(), c.code);

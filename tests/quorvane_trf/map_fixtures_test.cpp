@@ -99,7 +99,7 @@ TEST_P(ImportFixture, ImportsWhole) {
 const FixtureCase kFixtures[] = {
     {"import_lf_15_players.trf", 15, 5, 30, 1, 4, 6, 5, 4, 1},
     {"import_crlf_40_players.trf", 40, 7, 125, 6, 4, 13, 13, 4, 1},
-    {"import_cr_151_players.trf", 151, 9, 599, 20, 3, 78, 80, 1, 0},
+    {"import_cr_151_players.trf", 151, 9, 599, 20, 3, 78, 80, 1, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, ImportFixture, ::testing::ValuesIn(kFixtures), [](const auto& info) {

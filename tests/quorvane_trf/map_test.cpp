@@ -18,6 +18,10 @@ void PrintTo(const MapError& error, std::ostream* out) { *out << error.code() <<
 }  // namespace quorvane_trf::error
 
 namespace quorvane_trf::map {
+void PrintTo(const ImportNotice& notice, std::ostream* out) { *out << notice.code() << ": " << notice.message(); }
+}  // namespace quorvane_trf::map
+
+namespace quorvane_trf::map {
 namespace {
 
 using namespace testing_support;
@@ -235,11 +239,58 @@ TEST(ImportClassification, SupportFederationIsTheFirst172ThatNamesOne) {
     EXPECT_EQ(first_nrs_federation(file_of({"172 GE", "012 GER"}).records), std::nullopt);
 }
 
-TEST(ImportTieBreaks, KeepsTheRecordForTheStandings) {
-    const TrfImport read = imported({"012 Open", "212  PTS BH:C1 SB  "});
-    ASSERT_TRUE(read.tie_breaks);
-    EXPECT_EQ(*read.tie_breaks, (TieBreakRecord{"212", "PTS BH:C1 SB", 2}));
+TEST(ImportTieBreaks, SequenceOfTheRecord) {
+    struct Case {
+        std::string_view record;
+        std::string_view sequence;  // canonical
+    };
+    const Case cases[] = {
+        // Record 212 names the points first; record 202 lists what follows them.
+        {"212  PTS, BH/C1 ,SB  ", "BH/C1,SB"},
+        {"202 PTS,BH/C1,SB", "PTS,BH/C1,SB"},
+        {"212 BH,PTS", "BH,PTS"},
+        {"212 PTS", ""},
+        {"212 PTS:MP,BH", "PTS:MP,BH"},  // a team code named PTS is not the points
+        {"202 bh/c1,", "BH/C1"},
+        {"202", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        const TrfImport read = imported({"012 Open", std::string(c.record)});
+        ASSERT_TRUE(read.tie_breaks);
+        EXPECT_EQ(read.tie_breaks->display(), c.sequence);
+    }
     EXPECT_FALSE(imported({"012 Open"}).tie_breaks);
+}
+
+TEST(ImportTieBreaks, ListThatDoesNotRead) {
+    struct Case {
+        std::string_view record;
+        std::string_view text;
+        std::string_view cause;
+    };
+    const Case cases[] = {
+        {"202 BH:C1 BH SB", "BH:C1 BH SB", "APP_TIEBREAK_MALFORMED"},
+        {"212 PTS,BX", "PTS,BX", "APP_TIEBREAK_UNKNOWN_NAME"},
+        {"202 BH,,SB", "BH,,SB", "APP_TIEBREAK_EMPTY_ITEM"},
+        {"212 PTS,BH,PTS", "PTS,BH,PTS", "APP_TIEBREAK_REPEATED_PTS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        auto refused = import(file_of({"012 Open", std::string(c.record)}), kContext);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error(), MapError(InvalidTieBreaks{std::string(c.text), c.record.substr(0, 3),
+                                                             TieBreaksProblem::Malformed, std::string(c.cause), 2}));
+    }
+}
+
+TEST(ImportTieBreaks, BecomeTheStandingsSequenceSuppliedFromOutside) {
+    using quorvane_application::standings::settings::SequenceSource;
+    const Tournament made = tournament({"212 PTS,BH,SB", kWhiteWins, kBlackLoses});
+    ASSERT_TRUE(made.standings_settings().sequence);
+    EXPECT_EQ(made.standings_settings().sequence->sequence.display(), "BH,SB");
+    EXPECT_EQ(made.standings_settings().sequence->source, SequenceSource::ExternallySupplied);
+    EXPECT_FALSE(tournament({kWhiteWins, kBlackLoses}).standings_settings().sequence);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -454,6 +505,7 @@ TEST(ImportRounds, ByeRecordsConfirmRecordedRoundsAndAnnounceLaterOnes) {
         lines.push_back(player_line(rank, {block, block, block, block, block}));
     }
     lines.push_back(player_line(7, {"0000 - Z", "0000 - H", "", "0000 - Z", "0000 - F"}));
+    lines.push_back("142 9");
     lines.insert(lines.end(), {"240 H 2 7", "240 Z 3 7", "240 Z 1 7", "240 F 5 7", "240 H 6 7", "240 Z 6 5",
                                "240 H 6 7", "240 F 7 1"});
     const TrfImport read = imported(lines);
@@ -469,14 +521,16 @@ TEST(ImportRounds, ByeRecordsConfirmRecordedRoundsAndAnnounceLaterOnes) {
 
 // Other programs write a bye requested for the coming round as a block of that round.
 TEST(ImportRounds, TrailingRoundsWithoutAGameAreAnnouncements) {
-    const TrfImport read = imported({player_line(1, {"0002 w 1", "0000 - H", "0000 - Z"}), kBlackLoses,
+    const TrfImport read = imported({"142 9", player_line(1, {"0002 w 1", "0000 - H", "0000 - Z"}), kBlackLoses,
                                      player_line(3, {"0000 - U", "0000 - F", "", "0000 - H"}),
                                      player_line(4, {"0000 - Z", "0000 -"}), "240 Z 3 2", "240 Z 3 1"});
     ASSERT_EQ(read.builder.rounds().size(), 1u);
     EXPECT_EQ(read.future_byes,
               (std::vector<FutureBye>{{1, 2, ByeType::H}, {3, 2, ByeType::F}, {1, 3, ByeType::Z}, {2, 3, ByeType::Z},
                                       {3, 4, ByeType::H}}));
-    EXPECT_EQ(read.notices, (std::vector<ImportNotice>{{2}, {3}, {4}}));
+    EXPECT_EQ(read.notices, (std::vector<ImportNotice>{notice::RoundReadAsAnnouncements{2},
+                                                       notice::RoundReadAsAnnouncements{3},
+                                                       notice::RoundReadAsAnnouncements{4}}));
     EXPECT_EQ(read.notices[0].message(),
               "round 2 has no game: its byes and absences are read as announced for that round, which is not "
               "recorded");
@@ -605,17 +659,78 @@ TEST(ImportTournament, ConfigurationOfTheSettings) {
 }
 
 TEST(ImportTournament, ApplicationRefusalsAreCarried) {
-    // A round date beyond the number of rounds of record 142.
-    auto refused = import_tournament(file_of({"142 1", dates_line({"26/02/01", "26/02/02"}), kWhiteWins, kBlackLoses}),
-                                     kContext, quorvane_application::tournament::default_decision_policy());
-    ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error().code(), "APP_ROUND_BEYOND_SCHEDULE");
-    EXPECT_EQ(refused.error().message(), "APP_ROUND_BEYOND_SCHEDULE: round 2 is after the last round 1");
-    // Without record 142 every round is beyond the schedule, so any round date is refused.
-    auto undated = import_tournament(file_of({dates_line({"26/02/01"}), kWhiteWins, kBlackLoses}), kContext,
+    auto refused = import_tournament(file_of({"162 W 0 D 0 L 0", kWhiteWins, kBlackLoses}), kContext,
                                      quorvane_application::tournament::default_decision_policy());
-    ASSERT_FALSE(undated.ok());
-    EXPECT_EQ(undated.error().code(), "APP_ROUND_BEYOND_SCHEDULE");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message(), "CFG_VALUE_OUT_OF_RANGE: value is out of range for parameter scoring.points.win");
+}
+
+TEST(ImportTournament, AnnouncementsOfTheComingRounds) {
+    namespace attendance = quorvane_application::commands::attendance::announcement;
+    const Tournament made = tournament({"142 5", kWhiteWins, kBlackLoses, player_line(3, {"0000 - U", "0000 - H"}),
+                                        "240 F 3 1", "240 Z 3 2", "240 Z 2 1"});
+    std::vector<std::string> announced;
+    for (const auto& [key, announcement] : made.announcements()) {
+        const auto& record = announcement.record;
+        announced.push_back(fmt::format("{}:{} {} {}", key.first.value(), key.second.value(),
+                                        announcement.kind.bye ? attendance::word(*announcement.kind.bye) : "ABSENCE",
+                                        record.points.display()));
+    }
+    EXPECT_EQ(announced, (std::vector<std::string>{"2:1 ABSENCE 0", "2:3 HALF 1/2", "3:1 FULL 1", "3:2 ABSENCE 0"}));
+}
+
+// A tournament holds round dates and announcements only for rounds of its schedule. A file
+// without record 142 (common in files of older programs) imports with its games, and a file
+// that dates or announces rounds after its last one imports too: what the tournament cannot
+// hold is left out and named in the notices.
+TEST(ImportTournament, DatesAndAnnouncementsAfterTheScheduleAreLeftOut) {
+    using quorvane_core::arguments::Argument;
+    const Lines lines = {dates_line({"26/02/01", "", "26/02/03"}), kWhiteWins, kBlackLoses,
+                         player_line(3, {"0000 - U", "0000 - H"}), "240 Z 3 1"};
+    const TrfImport read = imported(lines);
+    EXPECT_EQ(read.notices,
+              (std::vector<ImportNotice>{notice::RoundReadAsAnnouncements{2}, notice::RoundDateNotImported{1, {}},
+                                         notice::RoundDateNotImported{3, {}},
+                                         notice::AnnouncementNotImported{{3, 2, ByeType::H}, {}},
+                                         notice::AnnouncementNotImported{{1, 3, ByeType::Z}, {}}}));
+    EXPECT_EQ(read.notices[1].code(), "TRF_ROUND_DATE_NOT_IMPORTED");
+    EXPECT_EQ(read.notices[1].message(),
+              "round 1: the date record 132 gives is not kept: the file has no record 142, and a tournament without "
+              "a number of rounds has no round to date");
+    EXPECT_EQ(read.notices[3].code(), "TRF_ANNOUNCEMENT_NOT_IMPORTED");
+    EXPECT_EQ(read.notices[3].message(),
+              "player 3, round 2: the half-point bye the file announces is not kept: the file has no record 142, and "
+              "a tournament without a number of rounds takes no announcement");
+    EXPECT_EQ(read.notices[3].arguments(),
+              (std::vector<Argument>{Argument::count("player", 3), Argument::count("round", 2),
+                                     Argument::text("type", std::string("H"))}));
+    const Tournament made = tournament(lines);
+    EXPECT_EQ(made.snapshot().rounds().size(), 1u);
+    EXPECT_TRUE(made.report_inputs().round_dates().empty());
+    EXPECT_TRUE(made.announcements().empty());
+
+    // With record 142 only the rounds after the last are left out.
+    Lines two_rounds = lines;
+    two_rounds.insert(two_rounds.begin(), "142 2");
+    const TrfImport scheduled = imported(two_rounds);
+    EXPECT_EQ(scheduled.notices,
+              (std::vector<ImportNotice>{notice::RoundReadAsAnnouncements{2}, notice::RoundDateNotImported{3, 2},
+                                         notice::AnnouncementNotImported{{1, 3, ByeType::Z}, 2}}));
+    EXPECT_EQ(scheduled.notices[1].message(), "round 3: the date record 132 gives is not kept: it is after the last round 2");
+    EXPECT_EQ(scheduled.notices[2].arguments(),
+              (std::vector<Argument>{Argument::count("player", 1), Argument::count("round", 3),
+                                     Argument::text("type", std::string("Z")), Argument::count("rounds", 2)}));
+    const Tournament kept = tournament(two_rounds);
+    EXPECT_EQ(kept.report_inputs().round_dates().size(), 1u);
+    EXPECT_EQ(kept.report_inputs().round_date(1), date(2026, 2, 1));
+    ASSERT_EQ(kept.announcements().size(), 1u);
+    EXPECT_EQ(kept.announcements().begin()->second.player.value(), 3u);
+
+    // Within the schedule nothing is left out.
+    two_rounds.front() = "142 5";
+    EXPECT_EQ(imported(two_rounds).notices, (std::vector<ImportNotice>{notice::RoundReadAsAnnouncements{2}}));
+    EXPECT_EQ(tournament(two_rounds).report_inputs().round_dates().size(), 2u);
+    EXPECT_EQ(tournament(two_rounds).announcements().size(), 2u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "quorvane_core/chess/result.hpp"
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/participation.hpp"
+#include "quorvane_trf/text.hpp"
 
 namespace quorvane_trf::map::rounds {
 
@@ -133,6 +134,22 @@ Points TrfScoring::draw() const { return d.value_or(Points::make(1, 2).value());
 Points TrfScoring::loss() const { return l.value_or(Points::zero()); }
 Points TrfScoring::absent() const { return a.value_or(Points::zero()); }
 Points TrfScoring::pairing_allocated_bye() const { return p.value_or(win()); }
+
+Result<std::optional<record::TournamentRecord>, MapError> TrfScoring::to_record() const {
+    const std::pair<char, const std::optional<Points>*> letters[] = {{'W', &w}, {'D', &d}, {'L', &l},
+                                                                     {'A', &a}, {'P', &p}, {'X', &x}};
+    std::string text;
+    for (const auto& [letter, points] : letters) {
+        if (!*points) continue;
+        std::optional<std::string> written = text::format_points((*points)->numerator(), (*points)->denominator());
+        if (!written) return fail(map_case::ConfigurationUnreadable{"162", reason::kPointsNotWritable});
+        text += text.empty() ? " " : "    ";
+        text += letter;
+        text += *written;
+    }
+    if (text.empty()) return std::optional<record::TournamentRecord>();
+    return std::optional(record::TournamentRecord{*record::TournamentTag::from_code("162"), std::move(text)});
+}
 
 std::optional<Result<ParticipantOutcome, DomainError>> outcome_of(EntryResult code, const TrfScoring& scoring) {
     auto make = [](NominalOutcome nominal, Points points, ResultRealization realization) {

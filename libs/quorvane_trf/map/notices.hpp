@@ -1,0 +1,70 @@
+#pragma once
+
+// What a TRF-2026 file cannot carry of a tournament, said beside the exported file: a title that
+// is none of TRF's codes, national ratings without a federation to name them, the standings'
+// ranks when they cannot be computed, standings settings and a report input that have no record,
+// and rounds paired while results were missing. Notices never stop an export.
+//
+// Also the ranks after the last round played, which the export writes into the player records.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quorvane_application/tournament.hpp"
+#include "quorvane_core/base/arguments.hpp"
+
+namespace quorvane_trf::map::notices {
+
+using quorvane_application::tournament::Tournament;
+using quorvane_core::arguments::Argument;
+
+/// One fact the exported file leaves out, with its code, message and arguments. A participant
+/// argument holds the participant's identifier alone.
+class ExportNotice {
+public:
+    ExportNotice(std::string_view code, std::string message, std::vector<Argument> arguments)
+        : code_(code), message_(std::move(message)), arguments_(std::move(arguments)) {}
+
+    std::string_view code() const { return code_; }
+    std::string message() const { return message_; }
+    /// A new list on each call.
+    std::vector<Argument> arguments() const { return arguments_; }
+    std::string display() const { return message_; }
+
+    bool operator==(const ExportNotice&) const = default;
+
+private:
+    std::string_view code_;
+    std::string message_;
+    std::vector<Argument> arguments_;
+};
+
+/// Starting rank (the pairing number) to rank.
+using Ranks = std::map<std::uint32_t, std::uint32_t>;
+
+/// The ranks of the standings after the last recorded round, by pairing number; none before the
+/// first round, when the standings cannot be computed, or when a row names no participant.
+std::optional<Ranks> standings_ranks(const Tournament& tournament);
+
+/// Whether the tournament names a federation of national ratings that a file can: three ASCII
+/// capital letters.
+bool valid_national_rating_federation(const Tournament& tournament);
+
+/// The notices of an export, in this order: per player by pairing number, a title that is none
+/// of TRF's codes (TRF_TITLE_NOT_EXPORTED), then a national rating without a valid federation
+/// (TRF_NATIONAL_RATING_NOT_EXPORTED); with a tie-break sequence, the ranks following the points
+/// alone after a played round (TRF_RANKS_BY_POINTS_ONLY) and each standings setting TRF has no
+/// record for (TRF_STANDINGS_SETTING_NOT_EXPORTED: the unrated rating, shared remaining ties, a
+/// drawing of lots); the rating list (TRF_REPORT_INPUT_NOT_EXPORTED); each played round whose
+/// pairing read games as adjourned (TRF_PAIRING_RECORD_NOT_EXPORTED).
+std::vector<ExportNotice> export_notices(const Tournament& tournament);
+
+/// `export_notices` with the ranks already computed by `standings_ranks` when the tournament
+/// has a tie-break sequence (what they are otherwise does not matter).
+std::vector<ExportNotice> export_notices(const Tournament& tournament, const std::optional<Ranks>& ranks);
+
+}  // namespace quorvane_trf::map::notices

@@ -1,0 +1,588 @@
+#include "quorvane_trf/map/exporting.hpp"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "quorvane_application/commands/attendance.hpp"
+#include "quorvane_core/base/defect.hpp"
+#include "quorvane_core/chess/result.hpp"
+#include "quorvane_core/chess/snapshot.hpp"
+#include "quorvane_core/rules/config/parameter.hpp"
+#include "quorvane_core/systems/swiss/common/parameters.hpp"
+#include "quorvane_trf/map/export_support.hpp"
+#include "quorvane_trf/map_support.hpp"
+#include "quorvane_trf/map.hpp"
+#include "quorvane_trf/write.hpp"
+
+namespace quorvane_trf::error {
+void PrintTo(const MapError& error, std::ostream* out);
+}  // namespace quorvane_trf::error
+
+namespace quorvane_trf::map::exporting {
+namespace {
+
+using namespace testing_support;
+using error::MapError;
+using quorvane_core::chess::result::ChessPairing;
+using quorvane_core::chess::result::ChessScoring;
+using quorvane_core::chess::result::PlayedResult;
+using quorvane_core::domain::participation::ParticipationKind;
+using quorvane_core::rules::config::parameter::ParameterId;
+using quorvane_core::rules::config::parameter::ParameterValue;
+using quorvane_core::rules::config::parameter::ScopeKey;
+using quorvane_core::rules::config::parameter::ValueSource;
+using record::ByeRecord;
+using record::ByeType;
+using record::PlayerRecord;
+using record::TrfFile;
+namespace map_case = error::map_case;
+namespace parameters = quorvane_core::systems::swiss::common::parameters;
+namespace reason = error::reason;
+using Configuration = quorvane_core::rules::config::configuration::TournamentConfiguration;
+
+const ChessScoring kStandard{points(1), points(1, 2), points(0), points(0)};
+
+/// One round of four players: 1-2 decided by `result`, 3-4 a draw.
+RoundRecord four_players(std::uint32_t round, PlayedResult result = PlayedResult::WhiteWins) {
+    return RoundRecord::make(round_number(round), Provenance::Manual)
+        .encounter(game(2 * round - 1, 1, 2).played(result, kStandard).value())
+        .encounter(game(2 * round, 3, 4).played(PlayedResult::Draw, kStandard).value());
+}
+
+Configuration configured(std::vector<std::pair<ParameterId, ParameterValue>> values) {
+    Configuration configuration;
+    for (auto& [parameter, value] : values)
+        configuration.insert(parameter, ScopeKey::tournament(), value, ValueSource::TournamentDefined).value();
+    return configuration;
+}
+
+MapError refusal(const Tournament& tournament) {
+    auto made = export_tournament(tournament);
+    if (made.ok()) throw quorvane_core::Defect("the tournament was exported");
+    return made.error();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Round blocks and what they carry.
+
+TEST(ExportRounds, GamesByesAndTotals) {
+    const Tournament made = from_facts(
+        enrolled(5),
+        {four_players(1).participation({participant(5), ParticipationKind::pairing_allocated_bye(), points(1)}),
+         RoundRecord::make(round_number(2), Provenance::Manual)
+             .encounter(game(3, 2, 1).forfeit(ChessColour::White, kStandard).value())
+             .encounter(game(4, 4, 5).scheduled().value())
+             .participation({participant(3), ParticipationKind::requested_bye(), points(1, 2)})});
+    const TrfFile file = exported(made).file;
+    EXPECT_EQ(blocks(player(file, 1)), "0002 w 1|0002 b -");
+    EXPECT_EQ(blocks(player(file, 2)), "0001 b 0|0001 w +");
+    EXPECT_EQ(blocks(player(file, 3)), "0004 w =|0000 - H");
+    // A game without a result names the opponent and the colour, and counts nothing.
+    EXPECT_EQ(blocks(player(file, 4)), "0003 b =|0005 w  ");
+    EXPECT_EQ(blocks(player(file, 5)), "0000 - U|0004 b  ");
+    EXPECT_EQ(player(file, 1).points, points(1));
+    EXPECT_EQ(player(file, 4).points, points(1, 2));
+    EXPECT_EQ(player(file, 5).points, points(1));
+    // Without standings the ranks follow the points, equal totals sharing a rank.
+    std::vector<std::uint32_t> ranks;
+    for (std::uint32_t rank = 1; rank <= 5; ++rank) ranks.push_back(*player(file, rank).rank);
+    EXPECT_EQ(ranks, (std::vector<std::uint32_t>{1, 1, 1, 5, 1}));
+}
+
+TEST(ExportRounds, ShortGamesAndForfeitsByWithdrawal) {
+    using quorvane_core::domain::result::NominalOutcome;
+    using quorvane_core::domain::result::ParticipantOutcome;
+    using quorvane_core::domain::result::ResultCode;
+    using quorvane_core::domain::result::ResultRealization;
+    const auto short_game = ResultRealization::other(ResultCode::make("trf:short_game").value(), true);
+    std::vector<Enrolment> enrolments = enrolled(4);
+    enrolments[3].withdrawal_round = round_number(2);
+    const Tournament made = from_facts(
+        enrolments,
+        {RoundRecord::make(round_number(1), Provenance::Manual)
+             .encounter(game(1, 1, 2)
+                            .completed(ParticipantOutcome::make(NominalOutcome::draw(), points(1, 2), short_game).value(),
+                                       ParticipantOutcome::make(NominalOutcome::draw(), points(1, 2), short_game).value())
+                            .value())
+             .encounter(game(2, 3, 4).forfeit_by_withdrawal(ChessColour::White, kStandard).value())});
+    const TrfFile file = exported(made).file;
+    EXPECT_EQ(blocks(player(file, 1)), "0002 w D");
+    EXPECT_EQ(blocks(player(file, 3)), "0004 w +");
+    EXPECT_EQ(blocks(player(file, 4)), "0003 b -");
+}
+
+// A late entrant's rounds before the entry stay blank when the round records nothing for it;
+// a withdrawn player's blocks end with the last round he played.
+TEST(ExportRounds, LateEntrantsAndWithdrawals) {
+    std::vector<Enrolment> enrolments = enrolled(4);
+    enrolments.push_back({participant(5), pairing_number(5), round_number(2), std::nullopt});
+    enrolments[2].withdrawal_round = round_number(2);
+    const Tournament made = from_facts(
+        enrolments,
+        {four_players(1),
+         RoundRecord::make(round_number(2), Provenance::Manual)
+             .encounter(game(3, 1, 2).played(PlayedResult::Draw, kStandard).value())
+             .encounter(game(4, 5, 4).played(PlayedResult::BlackWins, kStandard).value())},
+        configured({{parameters::kNumberOfRounds, ParameterValue::integer(4)}}));
+    const TrfFile file = exported(made).file;
+    EXPECT_EQ(blocks(player(file, 5)), "0000 -  |0004 w 0");
+    EXPECT_EQ(blocks(player(file, 3)), "0004 w =");
+    EXPECT_EQ(byes(file), (std::vector<ByeRecord>{{ByeType::Z, 3, {3}}}));
+}
+
+TEST(ExportRounds, NoRoundRecorded) {
+    std::vector<Enrolment> enrolments = enrolled(3);
+    enrolments.push_back({participant(4), pairing_number(4), round_number(3), std::nullopt});
+    const TrfFile file = exported(from_facts(enrolments, {})).file;
+    for (std::uint32_t rank = 1; rank <= 4; ++rank) {
+        SCOPED_TRACE(rank);
+        EXPECT_TRUE(player(file, rank).rounds.empty());
+        EXPECT_EQ(player(file, rank).points, points(0));
+        EXPECT_EQ(player(file, rank).rank, 1u);
+    }
+    // Only the late entrant is listed for round 1.
+    EXPECT_EQ(byes(file), (std::vector<ByeRecord>{{ByeType::Z, 1, {4}}}));
+}
+
+TEST(ExportRounds, ByesAreTheAnnouncementsAndThoseNotPlayingNext) {
+    namespace attendance = quorvane_application::commands::attendance;
+    std::vector<Enrolment> enrolments = enrolled(8);
+    enrolments.push_back({participant(9), pairing_number(9), round_number(3), std::nullopt});
+    Tournament made = from_facts(enrolments, {}, configured({{parameters::kNumberOfRounds, ParameterValue::integer(5)}}));
+    const auto round = round_number(1);
+    attendance::request_bye(made, participant(6), round, attendance::ByeValue::Full).value();
+    attendance::request_bye(made, participant(2), round, attendance::ByeValue::Half).value();
+    attendance::request_bye(made, participant(7), round, attendance::ByeValue::Zero).value();
+    attendance::announce_absence(made, participant(3), round).value();
+    attendance::announce_absence(made, participant(5), round_number(2)).value();
+    // Announcements of later rounds are written too, so that a file read back keeps them.
+    EXPECT_EQ(byes(exported(made).file),
+              (std::vector<ByeRecord>{{ByeType::F, 1, {6}}, {ByeType::H, 1, {2}}, {ByeType::Z, 1, {3, 7, 9}},
+                                      {ByeType::Z, 2, {5}}}));
+}
+
+// Five rounds configured and five recorded: nobody is listed for round 6.
+TEST(ExportRounds, NoByesAfterTheLastRound) {
+    std::vector<Enrolment> enrolments = enrolled(4);
+    enrolments.push_back({participant(5), pairing_number(5), round_number(7), std::nullopt});
+    std::vector<RoundRecord> rounds;
+    for (std::uint32_t round = 1; round <= 5; ++round)
+        rounds.push_back(
+            four_players(round).participation({participant(5), ParticipationKind::not_yet_entered(), points(0)}));
+    const Tournament finished =
+        from_facts(enrolments, rounds, configured({{parameters::kNumberOfRounds, ParameterValue::integer(5)}}));
+    EXPECT_TRUE(byes(exported(finished).file).empty());
+    EXPECT_EQ(blocks(player(exported(finished).file, 5)), "0000 - Z|0000 - Z|0000 - Z|0000 - Z|0000 - Z");
+    // Without a number of rounds the entrant of round 7 is listed for round 6.
+    EXPECT_EQ(byes(exported(from_facts(enrolments, rounds)).file), (std::vector<ByeRecord>{{ByeType::Z, 6, {5}}}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Byes by their points.
+
+TEST(ByeCode, FirstLetterOfTheOrderWorthThePoints) {
+    const struct {
+        std::optional<Points> win;
+        std::optional<Points> draw;
+        Points points;
+        ByeOrder order;
+        std::optional<EntryResult> code;
+    } cases[] = {
+        {{}, {}, points(1), ByeOrder::Requested, EntryResult::F},
+        {{}, {}, points(1, 2), ByeOrder::Requested, EntryResult::H},
+        {{}, {}, points(0), ByeOrder::Requested, EntryResult::Z},
+        {{}, {}, points(0), ByeOrder::WithoutPlay, EntryResult::Z},
+        {{}, {}, points(1, 2), ByeOrder::WithoutPlay, EntryResult::H},
+        {{}, {}, points(1, 4), ByeOrder::Requested, std::nullopt},
+        // A win worth 1/2 and no draw: F and H are worth the same, and the order decides.
+        {points(1, 2), {}, points(1, 2), ByeOrder::Requested, EntryResult::F},
+        {points(1, 2), {}, points(1, 2), ByeOrder::WithoutPlay, EntryResult::H},
+        {points(3), points(1), points(1), ByeOrder::Requested, EntryResult::H},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points.display());
+        TrfScoring scoring;
+        scoring.w = c.win;
+        scoring.d = c.draw;
+        EXPECT_EQ(bye_code(c.points, c.order, scoring), c.code);
+    }
+}
+
+struct RefusedCase {
+    std::string_view name;
+    std::function<Tournament()> tournament;
+    MapError expected;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+
+class ExportRefusal : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(ExportRefusal, RefusesWithTheFirstProblem) {
+    const MapError error = refusal(GetParam().tournament());
+    EXPECT_EQ(error, GetParam().expected);
+    EXPECT_EQ(error.message(), GetParam().expected.message());
+}
+
+/// Four players in round 1, and player 5's participation worth `points`.
+Tournament with_participation(ParticipationKind kind, Points worth, Configuration configuration = {}) {
+    return from_facts(enrolled(5), {four_players(1).participation({participant(5), std::move(kind), worth})},
+                      std::move(configuration));
+}
+
+const RefusedCase kRefusals[] = {
+    {"RequestedByeWorthNoByeLetter",
+     [] { return with_participation(ParticipationKind::requested_bye(), points(1, 4)); },
+     map_case::NotExpressible{5, 1, reason::kByePointsMatchNoCode}},
+    {"AbsenceWorthNoByeLetter", [] { return with_participation(ParticipationKind::absence(), points(1, 4)); },
+     map_case::NotExpressible{5, 1, reason::kByePointsMatchNoCode}},
+    {"PairingAllocatedByeOtherThanP",
+     [] {
+         return with_participation(ParticipationKind::pairing_allocated_bye(), points(1),
+                                   configured({{parameters::kPabPoints, ParameterValue::points(points(1, 2))}}));
+     },
+     map_case::NotExpressible{5, 1, reason::kAwardDiffersFromByePoints}},
+    {"PairingAllocatedByeOtherThanTheWin",
+     [] {
+         return with_participation(ParticipationKind::pairing_allocated_bye(), points(1, 2),
+                                   configured({{parameters::kWinPoints, ParameterValue::points(points(1))}}));
+     },
+     map_case::NotExpressible{5, 1, reason::kAwardDiffersFromByePoints}},
+    {"ParticipationOfTheRuleset",
+     [] {
+         return with_participation(
+             ParticipationKind::other(quorvane_core::domain::result::ResultCode::make("x:bye").value()), points(0));
+     },
+     map_case::NotExpressible{5, 1, reason::kRulesetDefinedParticipation}},
+    {"PlayedLossOtherThanL",
+     [] {
+         const ChessScoring scoring{points(1), points(1, 2), points(1, 2), points(0)};
+         return from_facts(enrolled(2), {RoundRecord::make(round_number(1), Provenance::Manual)
+                                             .encounter(game(1, 1, 2).played(PlayedResult::BlackWins, scoring).value())});
+     },
+     map_case::NotExpressible{1, 1, reason::kAwardDiffersFromResultPoints}},
+    {"AwardOtherThanTheScoring",
+     [] {
+         return from_facts(enrolled(2), {RoundRecord::make(round_number(1), Provenance::Manual)
+                                             .encounter(game(1, 1, 2).played(PlayedResult::WhiteWins, kStandard).value())},
+                           configured({{parameters::kWinPoints, ParameterValue::points(points(3))}}));
+     },
+     map_case::NotExpressible{1, 1, reason::kAwardDiffersFromResultPoints}},
+    {"UnplayedGame",
+     [] {
+         using quorvane_core::chess::result::UnplayedAward;
+         using quorvane_core::domain::result::NominalOutcome;
+         return from_facts(enrolled(2), {RoundRecord::make(round_number(1), Provenance::Manual)
+                                             .encounter(game(1, 1, 2)
+                                                            .unplayed(UnplayedAward{NominalOutcome::win(), points(1)},
+                                                                      UnplayedAward{NominalOutcome::loss(), points(0)})
+                                                            .value())});
+     },
+     map_case::NotExpressible{1, 1, reason::kUnplayedGameWithAward}},
+    {"AdjournedGame",
+     [] {
+         return from_facts(enrolled(4), {four_players(1),
+                                         RoundRecord::make(round_number(2), Provenance::Manual)
+                                             .encounter(game(3, 3, 1).adjourned().value())
+                                             .encounter(game(4, 2, 4).scheduled().value())});
+     },
+     map_case::AdjournedNotExpressible{3, 2}},
+    {"PairingNumberAboveTheFile",
+     [] {
+         std::vector<Enrolment> enrolments = enrolled(2);
+         enrolments.push_back({participant(3), pairing_number(10000), round_number(1), std::nullopt});
+         return from_facts(enrolments, {});
+     },
+     map_case::IdentifierOutOfRange{3}},
+    // Found only after every round is mapped: the rounds' refusal comes first.
+    {"DrawOfAThird",
+     [] {
+         return from_facts(enrolled(2), {}, configured({{parameters::kDrawPoints, ParameterValue::points(points(1, 3))}}));
+     },
+     map_case::ConfigurationUnreadable{"162", reason::kPointsNotWritable}},
+    {"RoundsBeforeTheScoringRecord",
+     [] {
+         return with_participation(ParticipationKind::absence(), points(1, 4),
+                                   configured({{parameters::kPabPoints, ParameterValue::points(points(1, 3))}}));
+     },
+     map_case::NotExpressible{5, 1, reason::kByePointsMatchNoCode}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExportRefusal, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Tournaments hold their configuration through the schema, so these come from a configuration
+// given to `export_file` directly.
+TEST(ExportFile, RefusesSuppliedRecordsItWritesItself) {
+    const Tournament made = from_facts(enrolled(2), {});
+    ExportOptions options = ExportOptions::of_tournament(made).value();
+    const struct {
+        std::string_view code;
+        std::function<void(ExportOptions&)> change;
+        MapError expected;
+    } cases[] = {
+        {"142", [](ExportOptions&) {}, map_case::HeaderConflict{"142"}},
+        {"212", [](ExportOptions&) {}, map_case::HeaderConflict{"212"}},
+        {"222", [](ExportOptions& o) { o.time_control = "90+30"; }, map_case::HeaderConflict{"222"}},
+        {"132", [](ExportOptions& o) { o.round_dates = {std::nullopt, quorvane_application::rating_report::inputs::CalendarDate::make(2026, 2, 1)}; },
+         map_case::HeaderConflict{"132"}},
+        {"352", [](ExportOptions&) {}, map_case::TeamTournamentUnsupported{"352"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        ExportOptions changed = options;
+        changed.tie_break_sequence = TieBreakSequence::parse("BH").value();
+        c.change(changed);
+        changed.supplied_records.push_back({*record::TournamentTag::from_code(c.code), "x"});
+        auto refused = export_file(made, changed);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error(), c.expected);
+    }
+    // Without a sequence, dates or a time control, their records may be supplied.
+    for (std::string_view code : {"132", "202", "222"}) {
+        ExportOptions supplied = options;
+        supplied.supplied_records.push_back({*record::TournamentTag::from_code(code), "x"});
+        EXPECT_TRUE(export_file(made, supplied).ok()) << code;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tournament records.
+
+TEST(ExportRecords, SortedByTag) {
+    using quorvane_application::rating_report::inputs::CalendarDate;
+    using quorvane_application::rating_report::inputs::TimeControlCode;
+    Tournament made = from_facts(enrolled(2), {},
+                                 configured({{parameters::kNumberOfRounds, ParameterValue::integer(7)},
+                                             {parameters::kWinPoints, ParameterValue::points(points(3))},
+                                             {parameters::kPabPoints, ParameterValue::points(points(1))}}));
+    made.set_info(TournamentInfo{}
+                      .with_name("Spring Open")
+                      .with_place("Bergen")
+                      .with_chief_arbiter("Chief")
+                      .with_deputy_chief_arbiters({"First", "Second"})
+                      .with_start_date("2026/02/01")
+                      .with_time_control("90'+30\"")
+                      .with_national_rating_federation("NOR"));
+    made.set_round_date(round_number(1), CalendarDate::make(2026, 2, 1)).value();
+    made.set_round_date(round_number(3), CalendarDate::make(2026, 2, 3)).value();
+    made.set_time_control_code(TimeControlCode::parse("5400+30").value());
+    made.set_tie_break_sequence(TieBreakSequence::parse("BH/C1,SB").value(),
+                                quorvane_application::standings::settings::SequenceSource::TournamentDefined)
+        .value();
+    std::vector<std::string> written;
+    for (const auto& any : exported(made).file.records)
+        if (const auto* header = std::get_if<record::TournamentRecord>(&any))
+            written.push_back(fmt::format("{} {}", header->tag.code(), header->text));
+    EXPECT_EQ(written, (std::vector<std::string>{
+                           "012 Spring Open", "022 Bergen", "042 2026/02/01", "102 Chief", "112 First", "112 Second",
+                           "122 90'+30\"",
+                           "132 " + std::string(87, ' ') + "26/02/01" + std::string(12, ' ') + "26/02/03",
+                           "142 7", "162  W 3.0    P 1.0", "202 BH/C1,SB", "222 5400+30"}));
+    const ExportOptions options = ExportOptions::of_tournament(made).value();
+    EXPECT_EQ(options.round_dates, (std::vector<std::optional<CalendarDate>>{CalendarDate::make(2026, 2, 1), std::nullopt,
+                                                                             CalendarDate::make(2026, 2, 3)}));
+    // 172 only with national ratings to carry.
+    EXPECT_EQ(options.national_rating_federation, "NOR");
+}
+
+TEST(ExportRecords, ScoringRecordColumns) {
+    TrfScoring scoring;
+    scoring.w = points(1);
+    scoring.d = points(1, 2);
+    scoring.l = points(0);
+    auto record = scoring.to_record().value();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(write::with_text(record->tag.code(), record->text), "162  W 1.0    D 0.5    L 0.0");
+    EXPECT_FALSE(TrfScoring{}.to_record().value());
+    scoring.a = points(1, 3);
+    EXPECT_EQ(scoring.to_record().error(), MapError(map_case::ConfigurationUnreadable{"162", reason::kPointsNotWritable}));
+}
+
+TEST(ExportRecords, TieBreakRecord) {
+    const struct {
+        std::string_view sequence;
+        std::string_view record;
+    } cases[] = {
+        {"PTS,BH", "202 BH"}, {"BH", "202 BH"},        {"BH,PTS", "212 BH,PTS"},
+        {"", "212 "},         {"BH:MP,SB", "202 BH:MP,SB"}, {"tpn/r", "202 TPN/R"},
+        // The points alone read back as the empty sequence, which is written so.
+        {"PTS", "212 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sequence);
+        const record::TournamentRecord record = tie_break_record(TieBreakSequence::parse(c.sequence).value());
+        EXPECT_EQ(fmt::format("{} {}", record.tag.code(), record.text), c.record);
+    }
+}
+
+TEST(ExportRecords, InformationRecordsInTheirOrder) {
+    const TournamentInfo info = TournamentInfo{}
+                                    .with_time_control("G90")
+                                    .with_deputy_chief_arbiters({"B", "A"})
+                                    .with_end_date("2026/02/09")
+                                    .with_federation("NOR")
+                                    .with_national_rating_federation("NOR");
+    std::vector<std::string> written;
+    for (const auto& record : info_records(info)) written.push_back(fmt::format("{} {}", record.tag.code(), record.text));
+    EXPECT_EQ(written, (std::vector<std::string>{"032 NOR", "052 2026/02/09", "112 B", "112 A", "122 G90"}));
+}
+
+TEST(ExportRecords, SettingsOfTheConfiguration) {
+    const Configuration configuration = configured({{parameters::kNumberOfRounds, ParameterValue::integer(9)},
+                                                    {parameters::kDrawPoints, ParameterValue::points(points(1))}});
+    TrfSettings settings = TrfSettings::from_configuration(configuration).value();
+    EXPECT_EQ(settings.number_of_rounds, 9u);
+    EXPECT_FALSE(settings.initial_colour);
+    EXPECT_EQ(settings.scoring.d, points(1));
+    EXPECT_FALSE(settings.scoring.w);
+    Configuration colour;
+    colour.insert(parameters::kInitialColour, ScopeKey::tournament(), ParameterValue::choice("black"),
+                  ValueSource::ExternallySupplied)
+        .value();
+    EXPECT_EQ(TrfSettings::from_configuration(colour).value().initial_colour, ChessColour::Black);
+    const struct {
+        ParameterId parameter;
+        ParameterValue value;
+        MapError expected;
+    } refused[] = {
+        {parameters::kNumberOfRounds, ParameterValue::integer(0),
+         map_case::ConfigurationUnreadable{"swiss.number_of_rounds", reason::kNotAPositiveInteger}},
+        {parameters::kNumberOfRounds, ParameterValue::integer(4294967296),
+         map_case::ConfigurationUnreadable{"swiss.number_of_rounds", reason::kNotAPositiveInteger}},
+        {parameters::kNumberOfRounds, ParameterValue::points(points(9)),
+         map_case::ConfigurationUnreadable{"swiss.number_of_rounds", reason::kNotAPositiveInteger}},
+        // An option that leaves the colour to be drawn names no colour.
+        {parameters::kInitialColour, ParameterValue::choice("random"),
+         map_case::ConfigurationUnreadable{"swiss.initial_colour", reason::kNotTheChoiceWhiteOrBlack}},
+        {parameters::kWinPoints, ParameterValue::integer(1),
+         map_case::ConfigurationUnreadable{"scoring.points.win", reason::kNotAPointsValue}},
+        {parameters::kPabPoints, ParameterValue::boolean(true),
+         map_case::ConfigurationUnreadable{"swiss.pab.points", reason::kNotAPointsValue}},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.parameter.text());
+        Configuration configuration;
+        configuration.insert(c.parameter, ScopeKey::tournament(), c.value, ValueSource::ExternallySupplied).value();
+        auto read = TrfSettings::from_configuration(configuration);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error(), c.expected);
+    }
+    EXPECT_EQ(MapError(refused[0].expected).message(), "configuration value swiss.number_of_rounds: not a positive integer");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Players.
+
+/// Four players after round 1 (1 beat 2, 3 drew with 4), participants 1 and 2 numbered the
+/// other way round, with details, and the national-rating federation given.
+Tournament four_with_details(std::string_view federation) {
+    using quorvane_application::types::Title;
+    using PlayerDetails = quorvane_application::types::PlayerDetails;
+    std::vector<Enrolment> enrolments = enrolled(4);
+    enrolments[0].pairing_number = pairing_number(2);
+    enrolments[1].pairing_number = pairing_number(1);
+    PlayerDetails berg = PlayerDetails{}
+                             .with_surname("Berg")
+                             .with_given_name("Anna")
+                             .with_title(Title::Value::GM)
+                             .with_federation("NOR")
+                             .with_fide_id("1503014")
+                             .with_sex("w")
+                             .with_birth_date("1990/04/01");
+    berg.international_rating = 2100;
+    berg.national_rating = 1850;
+    PlayerDetails ng = PlayerDetails{}.with_surname("Ng").with_title_text("AGM");
+    PlayerDetails rated;
+    rated.national_rating = 1700;
+    Tournament made = from_facts(enrolments, {four_players(1)}, {},
+                                 {{participant(1), berg}, {participant(2), ng}, {participant(4), rated}});
+    made.set_info(TournamentInfo{}.with_national_rating_federation(std::string(federation)));
+    return made;
+}
+
+TEST(ExportPlayers, TextsAndStartingRanks) {
+    const TrfFile file = exported(four_with_details("NOR")).file;
+    const PlayerRecord& berg = player(file, 2);
+    EXPECT_EQ(berg.name, "Berg, Anna");
+    EXPECT_EQ(berg.title, "GM");
+    EXPECT_EQ(berg.rating, "2100");
+    EXPECT_EQ(berg.sex, "w");
+    EXPECT_EQ(berg.federation, "NOR");
+    EXPECT_EQ(berg.fide_number, "1503014");
+    EXPECT_EQ(berg.birth_date, "1990/04/01");
+    // Opponents are named by their starting ranks, the pairing numbers.
+    EXPECT_EQ(blocks(berg), "0001 w 1");
+    // A title text that is none of the codes is not written; the national rating never stands
+    // in for the rating.
+    EXPECT_EQ(player(file, 1).name, "Ng");
+    EXPECT_EQ(player(file, 1).title, "");
+    EXPECT_EQ(player(file, 4).rating, "");
+    EXPECT_EQ(player(file, 3).name, "");
+}
+
+TEST(ExportPlayers, NationalRatingsOfAValidFederation) {
+    auto support = [](const TrfFile& file) {
+        std::vector<std::string> lines;
+        for (const record::Record& any : file.records) {
+            if (const auto* other = std::get_if<record::OtherRecord>(&any))
+                lines.push_back(write::with_text(other->code, other->text));
+            if (const auto* header = std::get_if<record::TournamentRecord>(&any); header && header->tag.code() == "172")
+                lines.push_back(write::with_text("172", header->text));
+        }
+        return lines;
+    };
+    // In the players' identifier order, each where a player record has its starting rank and rating.
+    EXPECT_EQ(support(exported(four_with_details("NOR")).file),
+              (std::vector<std::string>{"172 NOR OTHER", "NOR    2" + std::string(40, ' ') + "1850",
+                                        "NOR    4" + std::string(40, ' ') + "1700"}));
+    for (std::string_view federation : {"nor", "NO", ""}) {
+        SCOPED_TRACE(federation);
+        EXPECT_TRUE(support(exported(four_with_details(federation)).file).empty());
+    }
+}
+
+TEST(ExportPlayers, RanksOfTheStandingsWithATieBreakSequence) {
+    using quorvane_application::standings::settings::RemainingTies;
+    auto ranks = [](const Tournament& made) {
+        const TrfFile file = exported(made).file;
+        std::vector<std::uint32_t> list;
+        for (std::uint32_t rank = 1; rank <= 4; ++rank) list.push_back(*player(file, rank).rank);
+        return list;
+    };
+    Tournament made = four_with_details("NOR");
+    EXPECT_EQ(ranks(made), (std::vector<std::uint32_t>{4, 1, 2, 2}));
+    made.correct_tie_breaks(TieBreakSequence::parse("TPN").value(), RemainingTies::DrawingOfLots).value();
+    EXPECT_EQ(ranks(made), (std::vector<std::uint32_t>{4, 1, 2, 3}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Round trip: what an import keeps, an export writes and the next import keeps again, so the
+// second export is the first.
+
+TEST(ExportRoundTrip, FixturesSettleAfterOneImport) {
+    std::size_t importable = 0;
+    for (const char* name : {"import_lf_15_players.trf", "import_crlf_40_players.trf", "import_cr_151_players.trf",
+                             "bom_15_players.trf", "cr_16_players.trf", "crlf_15_players.trf", "lf_20_players.trf",
+                             "trailing_spaces_18_players.trf"}) {
+        SCOPED_TRACE(name);
+        const std::optional<Tournament> first = read_text(fixture(name));
+        if (!first) continue;
+        ++importable;
+        const std::string once = written(*first);
+        const std::optional<Tournament> second = read_text(once);
+        ASSERT_TRUE(second);
+        EXPECT_EQ(written(*second), once);
+        EXPECT_EQ(second->snapshot().rounds(), first->snapshot().rounds());
+        EXPECT_EQ(second->announcements(), first->announcements());
+        EXPECT_EQ(second->report_inputs(), first->report_inputs());
+    }
+    EXPECT_GE(importable, 3u);
+}
+
+}  // namespace
+}  // namespace quorvane_trf::map::exporting

@@ -1,0 +1,153 @@
+#include "quorvane_trf/map/notices.hpp"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "quorvane_application/missing_results/facts.hpp"
+#include "quorvane_core/chess/result.hpp"
+#include "quorvane_trf/map/export_support.hpp"
+
+namespace quorvane_trf::map::notices {
+namespace {
+
+using namespace testing_support;
+using quorvane_application::missing_results::facts::MissingResultsFacts;
+using quorvane_application::missing_results::facts::ReadAsAdjourned;
+using quorvane_application::missing_results::facts::ReadState;
+using quorvane_application::standings::descriptor::TieBreakSequence;
+using quorvane_application::standings::settings::RemainingTies;
+using quorvane_application::standings::settings::SequenceSource;
+using quorvane_application::types::PlayerDetails;
+using quorvane_application::types::TournamentInfo;
+using quorvane_core::chess::result::ChessScoring;
+using quorvane_core::chess::result::PlayedResult;
+
+const ChessScoring kStandard{points(1), points(1, 2), points(0), points(0)};
+
+std::vector<std::string> codes(const std::vector<ExportNotice>& notices) {
+    std::vector<std::string> list;
+    for (const ExportNotice& notice : notices) list.emplace_back(notice.code());
+    return list;
+}
+
+/// Two players who played `rounds` rounds, the last one `last` (completed or scheduled).
+Tournament two_players(std::uint32_t rounds, bool last_completed = true) {
+    std::vector<RoundRecord> records;
+    for (std::uint32_t round = 1; round <= rounds; ++round) {
+        auto pairing = game(round, round % 2 == 1 ? 1 : 2, round % 2 == 1 ? 2 : 1);
+        auto encounter = round < rounds || last_completed ? pairing.played(PlayedResult::Draw, kStandard).value()
+                                                          : pairing.scheduled().value();
+        records.push_back(RoundRecord::make(round_number(round), Provenance::Manual).encounter(std::move(encounter)));
+    }
+    return from_facts(enrolled(2), std::move(records));
+}
+
+TEST(ExportNotices, PlayersInPairingNumberOrder) {
+    std::vector<Enrolment> enrolments = enrolled(3);
+    enrolments[0].pairing_number = pairing_number(7);
+    PlayerDetails titled = PlayerDetails{}.with_surname("Berg").with_title_text("AGM");
+    titled.national_rating = 1850;
+    PlayerDetails rated;
+    rated.national_rating = 1700;
+    Tournament made = from_facts(enrolments, {}, {}, {{participant(1), titled}, {participant(3), rated}});
+    const std::vector<ExportNotice> notices = export_notices(made);
+    ASSERT_EQ(codes(notices), (std::vector<std::string>{"TRF_NATIONAL_RATING_NOT_EXPORTED", "TRF_TITLE_NOT_EXPORTED",
+                                                        "TRF_NATIONAL_RATING_NOT_EXPORTED"}));
+    EXPECT_EQ(notices[1].message(), "player 7: the title \"AGM\" is none of TRF's codes and is written as no title");
+    EXPECT_EQ(notices[1].arguments(),
+              (std::vector<Argument>{Argument::participant("player", 1), Argument::text("title", std::string("AGM"))}));
+    EXPECT_EQ(notices[2].message(),
+              "player 7: the national rating 1850 is not written: the tournament names no federation of national "
+              "ratings of three capital letters");
+    EXPECT_EQ(notices[0].arguments(),
+              (std::vector<Argument>{Argument::participant("player", 3), Argument::integer("rating", 1700)}));
+
+    // A federation that is not three capital letters is named; a valid one gives no notice.
+    made.set_info(TournamentInfo{}.with_national_rating_federation("nor"));
+    EXPECT_EQ(export_notices(made)[0].arguments(),
+              (std::vector<Argument>{Argument::participant("player", 3), Argument::integer("rating", 1700),
+                                     Argument::text("federation", std::string("nor"))}));
+    made.set_info(TournamentInfo{}.with_national_rating_federation("NOR"));
+    EXPECT_EQ(codes(export_notices(made)), (std::vector<std::string>{"TRF_TITLE_NOT_EXPORTED"}));
+}
+
+TEST(ExportNotices, StandingsSettingsOnlyWithATieBreakSequence) {
+    Tournament made = from_facts(enrolled(2), {});
+    made.set_remaining_ties(RemainingTies::Shared).value();
+    made.set_unrated_rating(1000);
+    made.push_draw({round_number(1), {participant(1), participant(2)}, std::nullopt});
+    EXPECT_TRUE(export_notices(made).empty());
+
+    made.set_tie_break_sequence(TieBreakSequence::parse("BH").value(), SequenceSource::TournamentDefined).value();
+    const std::vector<ExportNotice> notices = export_notices(made);
+    // No round is recorded: the ranks are not missing yet.
+    ASSERT_EQ(codes(notices), (std::vector<std::string>(3, "TRF_STANDINGS_SETTING_NOT_EXPORTED")));
+    EXPECT_EQ(notices[0].message(),
+              "tiebreak.unrated.rating is not written: TRF-2026 has no record for the rating 1000 for unrated "
+              "participants");
+    EXPECT_EQ(notices[1].message(),
+              "tiebreak.remaining_ties is not written: TRF-2026 has no record for the rule that ties the sequence "
+              "leaves are shared");
+    EXPECT_EQ(notices[2].message(),
+              "tiebreak.lots.order is not written: TRF-2026 has no record for a drawing of lots; the ranks written "
+              "follow it");
+    EXPECT_EQ(notices[2].arguments(), (std::vector<Argument>{Argument::parameter("setting", "tiebreak.lots.order")}));
+
+    made.set_remaining_ties(RemainingTies::DrawingOfLots).value();
+    made.set_unrated_rating(std::nullopt);
+    EXPECT_EQ(export_notices(made).size(), 1u);
+}
+
+TEST(ExportNotices, RanksByPointsWhenTheStandingsCannotBeComputed) {
+    const TieBreakSequence sequence = TieBreakSequence::parse("BH").value();
+    // The last round has a game without a result: no standings after it.
+    Tournament unfinished = two_players(2, false);
+    EXPECT_FALSE(standings_ranks(unfinished));
+    EXPECT_TRUE(export_notices(unfinished).empty());
+    unfinished.correct_tie_breaks(sequence, RemainingTies::DrawingOfLots).value();
+    const std::vector<ExportNotice> notices = export_notices(unfinished);
+    ASSERT_EQ(codes(notices), (std::vector<std::string>{"TRF_RANKS_BY_POINTS_ONLY"}));
+    EXPECT_EQ(notices[0].message(),
+              "the standings after round 2 cannot be computed yet: the ranks follow the points alone");
+    EXPECT_EQ(notices[0].arguments(), (std::vector<Argument>{Argument::integer("round", 2)}));
+
+    Tournament finished = two_players(2);
+    finished.correct_tie_breaks(sequence, RemainingTies::DrawingOfLots).value();
+    EXPECT_EQ(standings_ranks(finished), (Ranks{{1, 1}, {2, 1}}));
+    EXPECT_TRUE(export_notices(finished).empty());
+    EXPECT_FALSE(standings_ranks(from_facts(enrolled(2), {})));
+}
+
+TEST(ExportNotices, RoundsPairedWithResultsMissing) {
+    auto adjourned = [](std::vector<std::uint64_t> games) {
+        std::vector<ReadAsAdjourned> read;
+        for (std::uint64_t game : games)
+            read.push_back({round_number(1), quorvane_core::domain::ids::EncounterId::make(game).value(),
+                            ReadState::NoResultYet, "C.04.2 Art. 3.1"});
+        return MissingResultsFacts(std::move(read), {}, false);
+    };
+    Tournament made = two_players(3);
+    made.set_pairing_record(round_number(1), MissingResultsFacts());
+    made.set_pairing_record(round_number(2), adjourned({1}));
+    made.set_pairing_record(round_number(3), adjourned({2, 1}));
+    // The round still to be paired is not examined.
+    made.set_pairing_record(round_number(4), adjourned({3}));
+    const std::vector<ExportNotice> notices = export_notices(made);
+    ASSERT_EQ(codes(notices), (std::vector<std::string>(2, "TRF_PAIRING_RECORD_NOT_EXPORTED")));
+    EXPECT_EQ(notices[0].message(),
+              "round 2: TRF-2026 cannot state that it was paired with results missing (game 1 read as adjourned for "
+              "its pairing); a pairings checker that reads this file re-pairs it from the final results and may "
+              "report it as different");
+    EXPECT_EQ(notices[1].message(),
+              "round 3: TRF-2026 cannot state that it was paired with results missing (games 1, 2 read as adjourned "
+              "for its pairing); a pairings checker that reads this file re-pairs it from the final results and may "
+              "report it as different");
+    const std::uint64_t games[] = {1, 2};
+    EXPECT_EQ(notices[1].arguments(),
+              (std::vector<Argument>{Argument::integer("round", 3), Argument::ints("games", games)}));
+}
+
+}  // namespace
+}  // namespace quorvane_trf::map::notices
