@@ -4,13 +4,14 @@
 
 #include <fmt/format.h>
 
-#include "quorvane_core/base/defect.hpp"
 #include "quorvane_trf/characters.hpp"
 
 namespace quorvane_trf::report {
 
 namespace {
 
+using quorvane_application::rating_report::content::character;
+using quorvane_application::rating_report::content::format_points;
 using quorvane_core::fail;
 namespace label = error::label;
 
@@ -28,7 +29,7 @@ public:
     }
 
     /// A record of an identifier and a text, when the text is present.
-    Result<void, TrfError> present(std::string_view identifier, const std::optional<std::string>& text) {
+    Result<void, TrfError> present(std::string_view identifier, std::optional<std::string_view> text) {
         if (!text) return {};
         return record(identifier, *text);
     }
@@ -51,7 +52,7 @@ Result<std::string, TrfError> player_line(std::uint64_t line, const ReportPlayer
     // The rating and the points first: their refusals come before any other of the line.
     std::string rating(4, ' ');
     if (player.rating) rating = TRY(number(line, 49, label::kRating, *player.rating));
-    const std::optional<std::string> points = points_text(player.points);
+    const std::optional<std::string> points = format_points(player.points);
     if (!points) return fail(error::PointsNotRepresentable{{line, 81}, label::kPoints});
 
     std::string text = "001 ";
@@ -93,33 +94,6 @@ std::optional<ReportEdition> edition_of(std::string_view code) {
     return std::nullopt;
 }
 
-char character(RoundCode code) {
-    switch (code) {
-        case RoundCode::Win: return '1';
-        case RoundCode::Draw: return '=';
-        case RoundCode::Loss: return '0';
-        case RoundCode::ForfeitWin: return '+';
-        case RoundCode::ForfeitLoss: return '-';
-        case RoundCode::ShortWin: return 'W';
-        case RoundCode::ShortDraw: return 'D';
-        case RoundCode::ShortLoss: return 'L';
-        case RoundCode::PairingAllocatedBye: return 'U';
-        case RoundCode::FullPointBye: return 'F';
-        case RoundCode::HalfPointBye: return 'H';
-        case RoundCode::ZeroPointBye: return 'Z';
-    }
-    quorvane_core::unreachable("a round code outside its cases");
-}
-
-std::optional<std::string> points_text(Points points) {
-    // Whole tenths: ten times the points is an integer.
-    if (points < Points::zero() || 10 % points.denominator() != 0) return std::nullopt;
-    const std::uint64_t tenths = static_cast<std::uint64_t>(points.numerator()) * (10 / points.denominator());
-    std::string text = fmt::format("{}.{}", tenths / 10, tenths % 10);
-    if (text.size() > 4) return std::nullopt;
-    return text;
-}
-
 Result<std::string, TrfError> field(std::uint64_t line, std::size_t column, std::string_view label,
                                     std::size_t width, std::string_view value, bool right_aligned) {
     if (characters::has_control(value)) return fail(error::ControlCharacter{{line, column}, label});
@@ -156,7 +130,7 @@ Result<std::string, TrfError> scoring_record(std::uint64_t line, const ScoringRe
     if (scoring.pairing_allocated_bye) pairs.emplace_back('P', *scoring.pairing_allocated_bye);
     std::string text = "162  ";
     for (std::size_t k = 0; k < pairs.size(); ++k) {
-        const std::optional<std::string> points = points_text(pairs[k].second);
+        const std::optional<std::string> points = format_points(pairs[k].second);
         if (!points) return fail(error::PointsNotRepresentable{{line, 7 + 9 * k}, label::kScoringPointSystem});
         text.resize(9 * k + 5, ' ');
         text += pairs[k].first;

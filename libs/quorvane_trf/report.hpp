@@ -1,12 +1,15 @@
 #pragma once
 
 // The rating-report file: the TRF text the arbiter sends to the rating officer, written from the
-// rating report's content in one of two editions, "trf26" (the full edition) and "trf16" (which
+// rating report's content (`quorvane_application::rating_report::content`, as the application
+// clears it for a file) in one of two editions, "trf26" (the full edition) and "trf16" (which
 // leaves out records 142 to 222). Its lines are built as text directly, not through the record
 // model, and a few player columns differ from the TRF writer's: the title and the FIDE number
 // are right-aligned, the rating is a number, an opponent is padded with blanks, and the rank is
-// always written. Every line loses its trailing blanks and ends with a carriage return and a
-// line feed. The first field that cannot be written is refused with its line and column.
+// always written. Points are written in the content's one number format (`format_points`) and
+// round codes as their characters (`character`). Every line loses its trailing blanks and ends
+// with a carriage return and a line feed. The first field that cannot be written is refused
+// with its line and column.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "quorvane_application/rating_report/content.hpp"
 #include "quorvane_application/rating_report/inputs.hpp"
 #include "quorvane_application/types.hpp"
 #include "quorvane_core/base/result.hpp"
@@ -25,6 +29,12 @@
 namespace quorvane_trf::report {
 
 using error::TrfError;
+using quorvane_application::rating_report::content::ReportContent;
+using quorvane_application::rating_report::content::ReportPlayer;
+using quorvane_application::rating_report::content::ReportRoundEntry;
+using quorvane_application::rating_report::content::RoundCode;
+using quorvane_application::rating_report::content::ScoringRecord;
+using quorvane_application::rating_report::content::TieBreakRecord;
 using quorvane_application::rating_report::inputs::CalendarDate;
 using quorvane_application::types::Title;
 using quorvane_core::Result;
@@ -36,83 +46,6 @@ enum class ReportEdition : std::uint8_t { Trf26, Trf16 };
 
 /// Exactly "trf26" or "trf16"; none for any other text (letter case included).
 std::optional<ReportEdition> edition_of(std::string_view code);
-
-/// What a player's round says, written as its character: "1", "=", "0", "+", "-", "W", "D", "L",
-/// "U", "F", "H", "Z".
-enum class RoundCode : std::uint8_t { Win, Draw, Loss, ForfeitWin, ForfeitLoss, ShortWin, ShortDraw, ShortLoss,
-                                      PairingAllocatedBye, FullPointBye, HalfPointBye, ZeroPointBye };
-
-char character(RoundCode code);
-
-/// One round of one player: the opponent's pairing number (0 for a round without a game), the
-/// player's colour (none without a game) and the code.
-struct ReportRoundEntry {
-    std::uint32_t opponent = 0;
-    RoundCode code = RoundCode::ZeroPointBye;
-    std::optional<ChessColour> colour;
-    bool operator==(const ReportRoundEntry&) const = default;
-};
-
-/// One player record "001".
-struct ReportPlayer {
-    std::uint32_t tpn = 0;
-    std::uint32_t rank = 0;
-    std::string name;
-    std::optional<std::string> sex;
-    std::optional<std::string> federation;
-    std::optional<std::string> fide_id;
-    std::optional<std::string> birth_date;
-    std::optional<std::uint32_t> rating;
-    std::optional<Title> title;
-    Points points = Points::zero();
-    std::vector<ReportRoundEntry> rounds;  // one per reported round, in round order
-    bool operator==(const ReportPlayer&) const = default;
-};
-
-/// Record 162: the points of a win, a draw and a loss, and of the pairing-allocated bye when it
-/// is not worth a win.
-struct ScoringRecord {
-    Points win;
-    Points draw;
-    Points loss;
-    std::optional<Points> pairing_allocated_bye;
-    bool operator==(const ScoringRecord&) const = default;
-};
-
-/// Record 202 (the tie-breaks after the points) or 212 (the whole ranking order).
-struct TieBreakRecord {
-    std::string_view record;               // "202" or "212"
-    std::vector<std::string> descriptors;  // canonical texts
-    bool operator==(const TieBreakRecord&) const = default;
-};
-
-/// Everything a rating-report file says, as ready values (texts trimmed, absent when empty).
-struct ReportContent {
-    std::uint32_t number_of_players = 0;
-    std::uint32_t number_of_rated_players = 0;
-    std::optional<std::uint32_t> number_of_rounds;
-    std::string pairing_controller;
-    std::optional<std::string> name;
-    std::optional<std::string> city;
-    std::optional<std::string> federation;
-    std::optional<std::string> start_date;
-    std::optional<std::string> end_date;
-    std::optional<std::string> chief_arbiter;
-    std::vector<std::string> deputy_chief_arbiters;
-    std::optional<std::string> time_control;
-    std::optional<ChessColour> initial_colour;
-    std::optional<std::string> type_code;
-    std::optional<std::string> time_control_code;
-    std::optional<ScoringRecord> scoring;
-    std::optional<TieBreakRecord> tie_breaks;
-    std::vector<std::optional<CalendarDate>> round_dates;  // one per reported round
-    std::vector<ReportPlayer> players;                      // in the order written
-    bool operator==(const ReportContent&) const = default;
-};
-
-/// The report's points as "I.D": not negative, a whole number of tenths, at most four
-/// characters ("0.5", "10.5"); none otherwise.
-std::optional<std::string> points_text(Points points);
 
 /// The file's text in the edition, or the first field that cannot be written.
 Result<std::string, TrfError> write_report(const ReportContent& content, ReportEdition edition);

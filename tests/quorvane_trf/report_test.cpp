@@ -42,11 +42,9 @@ std::optional<CalendarDate> date(std::uint16_t year, std::uint8_t month, std::ui
 }
 
 ReportPlayer player(std::uint32_t tpn) {
-    ReportPlayer player;
-    player.tpn = tpn;
-    player.rank = tpn;
-    player.name = "Berg, Anna";
-    return player;
+    // Identifier, pairing number, rank and name; no other detail, no points, no round.
+    return {quorvane_application::types::PlayerId::make(tpn).value(), tpn, tpn, "Berg, Anna", {}, {}, {}, {}, {}, {},
+            Points::zero(), {}};
 }
 
 TEST(ReportEdition, ExactCodesOnly) {
@@ -225,17 +223,6 @@ TEST(WriteReport, TournamentRecordsNameTheirLine) {
     EXPECT_TRUE(write_report(content, ReportEdition::Trf16).ok());  // no record 182 in this edition
     EXPECT_EQ(write_report(content, ReportEdition::Trf26).error(),
               TrfError(error::ControlCharacter{{4, 5}, error::label::kTournamentRecord}));
-}
-
-TEST(ReportPoints, TenthsOfFourCharactersAtMost) {
-    const struct {
-        std::int64_t numerator;
-        std::uint64_t denominator;
-        std::optional<std::string> text;
-    } cases[] = {{0, 1, "0.0"}, {1, 2, "0.5"}, {7, 1, "7.0"},        {21, 2, "10.5"}, {99, 1, "99.0"},
-                 {100, 1, {}},  {1, 4, {}},    {1, 3, {}},           {-1, 2, {}},     {3, 5, "0.6"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(points_text(points(c.numerator, c.denominator)), c.text) << c.numerator << "/" << c.denominator;
 }
 
 }  // namespace

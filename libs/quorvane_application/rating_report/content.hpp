@@ -92,7 +92,7 @@ TieBreakRecord tie_break_record(const TieBreakSequence& sequence);
 
 /// One round of one player.
 struct ReportRoundEntry {
-    std::uint32_t opponent;  // the opponent's pairing number; 0 for a round without a game
+    std::uint32_t opponent = 0;  // the opponent's pairing number; 0 for a round without a game
     RoundCode code;
     std::optional<ChessColour> colour;  // none for a round without a game
     bool operator==(const ReportRoundEntry&) const = default;
@@ -101,10 +101,10 @@ struct ReportRoundEntry {
 /// One player record 001.
 struct ReportPlayer {
     PlayerId participant;
-    std::uint32_t tpn;
+    std::uint32_t tpn = 0;
     /// The rank in the report's standings; tied participants can share one, and members of a
     /// group waiting for a drawing of lots always do.
-    std::uint32_t rank;
+    std::uint32_t rank = 0;
     std::string name;  // the full name, possibly empty
     std::optional<std::string> sex;
     std::optional<std::string> federation;
@@ -112,15 +112,15 @@ struct ReportPlayer {
     std::optional<std::string> birth_date;
     std::optional<std::uint32_t> rating;  // the international rating
     std::optional<Title> title;           // a title text that names no FIDE title is left out
-    Points points;                        // the total over the reported rounds
+    Points points = Points::zero();       // the total over the reported rounds
     std::vector<ReportRoundEntry> rounds;  // one per reported round, in round order
     bool operator==(const ReportPlayer&) const = default;
 };
 
 /// Everything the report file says. Optional texts are absent when empty after trimming.
 struct ReportContent {
-    std::uint32_t number_of_players;
-    std::uint32_t number_of_rated_players;  // those with an international rating
+    std::uint32_t number_of_players = 0;
+    std::uint32_t number_of_rated_players = 0;  // those with an international rating
     /// The announced number of rounds, absent when not configured; not the number reported.
     std::optional<std::uint32_t> number_of_rounds;
     /// The program text, followed by "; rounds paired by hand: 2, 5" when some reported rounds

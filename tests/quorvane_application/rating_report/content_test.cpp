@@ -41,6 +41,7 @@ const FormatCase kFormats[] = {
     {"TenAndAHalf", 21, 2, "10.5"},
     {"Fifths", 3, 5, "0.6"},
     {"Tenths", 7, 10, "0.7"},
+    {"NinetyNine", 99, 1, "99.0"},
     {"Widest", 999, 10, "99.9"},
     {"Hundred", 100, 1, std::nullopt},
     {"Quarter", 1, 4, std::nullopt},
@@ -48,6 +49,8 @@ const FormatCase kFormats[] = {
     {"MinusHalf", -1, 2, std::nullopt},
     // Ten times the largest numerator does not fit 64 bits.
     {"Largest", std::numeric_limits<std::int64_t>::max(), 1, std::nullopt},
+    // Ten times this numerator is 2^64 + 4: taken in 64 bits, the tenths would wrap to "0.4".
+    {"TenthsBeyond64Bits", 1844674407370955162, 1, std::nullopt},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PointsFormat, ::testing::ValuesIn(kFormats),
