@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvane_application/rating_report/writing.hpp"
 #include "quorvane_core/base/defect.hpp"
+#include "quorvane_core/chess/result.hpp"
+#include "quorvane_core/systems/swiss/common/parameters.hpp"
 
 #include "quorvane_trf/line_support.hpp"
+#include "quorvane_trf/map/export_support.hpp"
 #include "quorvane_trf/record_support.hpp"
 
 namespace quorvane_trf::error {
@@ -223,6 +227,122 @@ TEST(WriteReport, TournamentRecordsNameTheirLine) {
     EXPECT_TRUE(write_report(content, ReportEdition::Trf16).ok());  // no record 182 in this edition
     EXPECT_EQ(write_report(content, ReportEdition::Trf26).error(),
               TrfError(error::ControlCharacter{{4, 5}, error::label::kTournamentRecord}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// From a tournament to its file: the application's report cleared for a file, then written.
+
+/// Five players whose pairing numbers are not their identifiers (identifier 1 has number 2,
+/// identifier 2 number 1, identifiers 4 and 5 the numbers 5 and 4), two rounds of two games, with
+/// everything the report requires. Round 1: 1-2 1-0, 3-4 draw, 5 the pairing-allocated bye;
+/// round 2, paired by hand: 5-1 won by forfeit, 2-4 0-1, 3 a half-point bye.
+testing_support::Tournament reported_tournament() {
+    using namespace testing_support;
+    using quorvane_application::types::PlayerDetails;
+    using quorvane_core::chess::result::ChessScoring;
+    using quorvane_core::chess::result::PlayedResult;
+    using quorvane_core::domain::participation::ParticipationKind;
+    using quorvane_core::rules::config::parameter::ParameterValue;
+    using quorvane_core::rules::config::parameter::ScopeKey;
+    using quorvane_core::rules::config::parameter::ValueSource;
+    namespace parameters = quorvane_core::systems::swiss::common::parameters;
+    namespace inputs = quorvane_application::rating_report::inputs;
+    const ChessScoring standard{points(1), points(1, 2), points(0), points(0)};
+
+    std::vector<Enrolment> enrolments = enrolled(5);
+    const std::uint32_t numbers[] = {2, 1, 3, 5, 4};
+    for (std::size_t index = 0; index < enrolments.size(); ++index)
+        enrolments[index].pairing_number = pairing_number(numbers[index]);
+    auto details = [](std::string surname, std::string fide_id, std::string sex, std::optional<std::uint32_t> rating) {
+        PlayerDetails made = PlayerDetails{}
+                                 .with_surname(std::move(surname))
+                                 .with_given_name("Kim")
+                                 .with_fide_id(std::move(fide_id))
+                                 .with_sex(std::move(sex))
+                                 .with_federation("NED")
+                                 .with_birth_date("1990/04/01");
+        made.international_rating = rating;
+        return made;
+    };
+    auto configuration = configured({{parameters::kNumberOfRounds, ParameterValue::integer(2)}});
+    // The initial colour is drawn by lots or given from outside, never set by the tournament.
+    configuration
+        .insert(parameters::kInitialColour, ScopeKey::tournament(), ParameterValue::choice("white"),
+                ValueSource::ExternallySupplied)
+        .value();
+    PlayerDetails titled = details("Aalders", "1503014", "w", 2105);
+    titled.title = quorvane_application::types::Title::Value::WGM;
+    Tournament made = from_facts(
+        std::move(enrolments),
+        {RoundRecord::make(round_number(1), Provenance::Generated)
+             .encounter(game(1, 1, 2).played(PlayedResult::WhiteWins, standard).value())
+             .encounter(game(2, 3, 4).played(PlayedResult::Draw, standard).value())
+             .participation({participant(5), ParticipationKind::pairing_allocated_bye(), points(1)}),
+         RoundRecord::make(round_number(2), Provenance::Manual)
+             .encounter(game(3, 5, 1).forfeit(ChessColour::White, standard).value())
+             .encounter(game(4, 2, 4).played(PlayedResult::BlackWins, standard).value())
+             .participation({participant(3), ParticipationKind::requested_bye(), points(1, 2)})},
+        std::move(configuration),
+        {{participant(1), titled},
+         {participant(2), details("Bakker", "1503022", "m", 1850)},
+         {participant(3), details("Claes", "1503030", "m", std::nullopt)},
+         {participant(4), details("De Vries", "1503049", "w", std::nullopt)},
+         {participant(5), details("Evers", "1503057", "m", 1990)}});
+    made.set_info(quorvane_application::types::TournamentInfo{}
+                      .with_name("Spring Open")
+                      .with_place("Utrecht")
+                      .with_federation("NED")
+                      .with_start_date("2026/03/01")
+                      .with_end_date("2026/03/02")
+                      .with_chief_arbiter("A. Arbiter")
+                      .with_deputy_chief_arbiters({"B. Deputy"})
+                      .with_time_control("90 minutes + 30 seconds"));
+    for (std::uint8_t day = 1; day <= 2; ++day)
+        made.set_round_date(round_number(day), inputs::CalendarDate::make(2026, 3, day)).value();
+    made.set_time_control_code(inputs::TimeControlCode::parse("5400+30").value());
+    made.set_rating_list(inputs::RatingList::Standard);
+    made.correct_tie_breaks(quorvane_application::standings::descriptor::TieBreakSequence::parse("BH").value(),
+                            quorvane_application::standings::settings::RemainingTies::Shared)
+        .value();
+    return made;
+}
+
+TEST(WriteReport, ATournamentsReportInBothEditions) {
+    const testing_support::Tournament made = reported_tournament();
+    auto cleared = quorvane_application::rating_report::writing::rating_report_for_file(made, "Brenmoor 1.0", {});
+    ASSERT_TRUE(cleared.ok()) << cleared.error().message();
+
+    // The player lines in pairing-number order, opponents by their pairing numbers, ranks of
+    // the standings with BH: identifiers 1 and 3 have a point each, and 3 ranks first, its one
+    // opponent having 1.5 points where 1's has none.
+    auto player_line = [](std::vector<std::pair<std::size_t, std::string_view>> fields) {
+        fields.insert(fields.begin(), {1, "001"});
+        return testing_support::line_with(std::move(fields));
+    };
+    const std::vector<std::string> players = {
+        player_line({{8, "1"}, {10, "m"}, {15, "Bakker, Kim"}, {49, "1850"}, {54, "NED"}, {62, "1503022"},
+                     {70, "1990/04/01"}, {82, "0.0"}, {89, "5"}, {95, "2 b 0"}, {105, "5 w 0"}}),
+        player_line({{8, "2"}, {10, "wWGM"}, {15, "Aalders, Kim"}, {49, "2105"}, {54, "NED"}, {62, "1503014"},
+                     {70, "1990/04/01"}, {82, "1.0"}, {89, "4"}, {95, "1 w 1"}, {105, "4 b -"}}),
+        player_line({{8, "3"}, {10, "m"}, {15, "Claes, Kim"}, {54, "NED"}, {62, "1503030"}, {70, "1990/04/01"},
+                     {82, "1.0"}, {89, "3"}, {95, "5 w ="}, {102, "0000 - H"}}),
+        player_line({{8, "4"}, {10, "m"}, {15, "Evers, Kim"}, {49, "1990"}, {54, "NED"}, {62, "1503057"},
+                     {70, "1990/04/01"}, {82, "2.0"}, {89, "1"}, {92, "0000 - U"}, {105, "2 w +"}}),
+        player_line({{8, "5"}, {10, "w"}, {15, "De Vries, Kim"}, {54, "NED"}, {62, "1503049"}, {70, "1990/04/01"},
+                     {82, "1.5"}, {89, "2"}, {95, "3 b ="}, {105, "1 b 1"}}),
+    };
+    const std::string dates = "132" + std::string(88, ' ') + "26/03/01  26/03/02";
+    std::vector<std::string> trf16 = {"012 Spring Open", "022 Utrecht", "032 NED", "042 2026/03/01", "052 2026/03/02",
+                                      "062 5", "072 3", "102 A. Arbiter", "112 B. Deputy",
+                                      "122 90 minutes + 30 seconds", dates};
+    trf16.insert(trf16.end(), players.begin(), players.end());
+    std::vector<std::string> trf26(trf16.begin(), trf16.begin() + 11);
+    for (std::string line : {"142 2", "152 W", "182 Brenmoor 1.0; rounds paired by hand: 2", "192 FIDE_DUTCH_2026",
+                             "202 BH", "222 5400+30"})
+        trf26.push_back(line);
+    trf26.insert(trf26.end(), players.begin(), players.end());
+    EXPECT_EQ(lines_of(written(cleared.value().content)), trf26);
+    EXPECT_EQ(lines_of(written(cleared.value().content, ReportEdition::Trf16)), trf16);
 }
 
 }  // namespace

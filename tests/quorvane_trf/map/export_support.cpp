@@ -39,6 +39,17 @@ quorvane_core::chess::result::ChessPairing game(std::uint64_t id, std::uint64_t 
     return {quorvane_core::domain::ids::EncounterId::make(id).value(), participant(white), participant(black)};
 }
 
+quorvane_core::rules::config::configuration::TournamentConfiguration configured(
+    std::vector<std::pair<quorvane_core::rules::config::parameter::ParameterId,
+                          quorvane_core::rules::config::parameter::ParameterValue>> values) {
+    using quorvane_core::rules::config::parameter::ScopeKey;
+    using quorvane_core::rules::config::parameter::ValueSource;
+    quorvane_core::rules::config::configuration::TournamentConfiguration configuration;
+    for (auto& [parameter, value] : values)
+        configuration.insert(parameter, ScopeKey::tournament(), value, ValueSource::TournamentDefined).value();
+    return configuration;
+}
+
 Tournament from_facts(std::vector<Enrolment> enrolments, std::vector<RoundRecord> rounds,
                       quorvane_core::rules::config::configuration::TournamentConfiguration configuration,
                       const std::vector<std::pair<quorvane_core::domain::ids::ParticipantId, PlayerDetails>>& details) {

@@ -14,6 +14,8 @@
 #include "quorvane_core/domain/ids.hpp"
 #include "quorvane_core/domain/points.hpp"
 #include "quorvane_core/domain/round.hpp"
+#include "quorvane_core/rules/config/configuration.hpp"
+#include "quorvane_core/rules/config/parameter.hpp"
 #include "quorvane_trf/map/exporting.hpp"
 #include "quorvane_trf/record.hpp"
 #include "quorvane_trf/record_support.hpp"
@@ -37,6 +39,11 @@ std::vector<Enrolment> enrolled(std::uint32_t count);
 
 /// Game `id` of White against Black.
 quorvane_core::chess::result::ChessPairing game(std::uint64_t id, std::uint64_t white, std::uint64_t black);
+
+/// A configuration of these values, each defined by the tournament.
+quorvane_core::rules::config::configuration::TournamentConfiguration configured(
+    std::vector<std::pair<quorvane_core::rules::config::parameter::ParameterId,
+                          quorvane_core::rules::config::parameter::ParameterValue>> values);
 
 /// The tournament of these facts, with the given details, through `Tournament::import`; a
 /// refusal is a defect of the test.

@@ -53,13 +53,6 @@ RoundRecord four_players(std::uint32_t round, PlayedResult result = PlayedResult
         .encounter(game(2 * round, 3, 4).played(PlayedResult::Draw, kStandard).value());
 }
 
-Configuration configured(std::vector<std::pair<ParameterId, ParameterValue>> values) {
-    Configuration configuration;
-    for (auto& [parameter, value] : values)
-        configuration.insert(parameter, ScopeKey::tournament(), value, ValueSource::TournamentDefined).value();
-    return configuration;
-}
-
 MapError refusal(const Tournament& tournament) {
     auto made = export_tournament(tournament);
     if (made.ok()) throw quorvane_core::Defect("the tournament was exported");
