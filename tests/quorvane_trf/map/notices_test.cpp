@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "quorvane_application/missing_results/facts.hpp"
+#include "quorvane_application/rating_report/inputs.hpp"
 #include "quorvane_core/chess/result.hpp"
 #include "quorvane_trf/map/export_support.hpp"
 
@@ -16,6 +17,7 @@ using namespace testing_support;
 using quorvane_application::missing_results::facts::MissingResultsFacts;
 using quorvane_application::missing_results::facts::ReadAsAdjourned;
 using quorvane_application::missing_results::facts::ReadState;
+using quorvane_application::rating_report::inputs::RatingList;
 using quorvane_application::standings::descriptor::TieBreakSequence;
 using quorvane_application::standings::settings::RemainingTies;
 using quorvane_application::standings::settings::SequenceSource;
@@ -42,6 +44,15 @@ Tournament two_players(std::uint32_t rounds, bool last_completed = true) {
         records.push_back(RoundRecord::make(round_number(round), Provenance::Manual).encounter(std::move(encounter)));
     }
     return from_facts(enrolled(2), std::move(records));
+}
+
+/// The pairing record of a round that read these games of round 1 as adjourned.
+MissingResultsFacts adjourned(const std::vector<std::uint64_t>& games) {
+    std::vector<ReadAsAdjourned> read;
+    for (std::uint64_t game : games)
+        read.push_back({round_number(1), quorvane_core::domain::ids::EncounterId::make(game).value(),
+                        ReadState::NoResultYet, "C.04.2 Art. 3.1"});
+    return MissingResultsFacts(std::move(read), {}, false);
 }
 
 TEST(ExportNotices, PlayersInPairingNumberOrder) {
@@ -121,13 +132,6 @@ TEST(ExportNotices, RanksByPointsWhenTheStandingsCannotBeComputed) {
 }
 
 TEST(ExportNotices, RoundsPairedWithResultsMissing) {
-    auto adjourned = [](std::vector<std::uint64_t> games) {
-        std::vector<ReadAsAdjourned> read;
-        for (std::uint64_t game : games)
-            read.push_back({round_number(1), quorvane_core::domain::ids::EncounterId::make(game).value(),
-                            ReadState::NoResultYet, "C.04.2 Art. 3.1"});
-        return MissingResultsFacts(std::move(read), {}, false);
-    };
     Tournament made = two_players(3);
     made.set_pairing_record(round_number(1), MissingResultsFacts());
     made.set_pairing_record(round_number(2), adjourned({1}));
@@ -147,6 +151,27 @@ TEST(ExportNotices, RoundsPairedWithResultsMissing) {
     const std::uint64_t games[] = {1, 2};
     EXPECT_EQ(notices[1].arguments(),
               (std::vector<Argument>{Argument::integer("round", 3), Argument::ints("games", games)}));
+}
+
+TEST(ExportNotices, RatingListAfterTheStandingsAndBeforeThePairingRecords) {
+    Tournament made = two_players(2);
+    EXPECT_TRUE(export_notices(made).empty());
+    made.set_rating_list(RatingList::Rapid);
+    const std::vector<ExportNotice> notices = export_notices(made);
+    ASSERT_EQ(codes(notices), (std::vector<std::string>{"TRF_REPORT_INPUT_NOT_EXPORTED"}));
+    EXPECT_EQ(notices[0].message(),
+              "report.rating_list is not written: TRF-2026 has no record for the rating list the tournament is "
+              "reported for");
+    EXPECT_EQ(notices[0].arguments(), (std::vector<Argument>{Argument::parameter("input", "report.rating_list")}));
+
+    made.correct_tie_breaks(TieBreakSequence::parse("BH").value(), RemainingTies::Shared).value();
+    made.set_pairing_record(round_number(2), adjourned({1}));
+    EXPECT_EQ(codes(export_notices(made)),
+              (std::vector<std::string>{"TRF_STANDINGS_SETTING_NOT_EXPORTED", "TRF_REPORT_INPUT_NOT_EXPORTED",
+                                        "TRF_PAIRING_RECORD_NOT_EXPORTED"}));
+    made.set_rating_list(std::nullopt);
+    EXPECT_EQ(codes(export_notices(made)),
+              (std::vector<std::string>{"TRF_STANDINGS_SETTING_NOT_EXPORTED", "TRF_PAIRING_RECORD_NOT_EXPORTED"}));
 }
 
 }  // namespace
