@@ -8,60 +8,32 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <random>
-#include <vector>
 
 #include <fmt/format.h>
 
 #include "quorvane_application/rating_report/writing.hpp"
-#include "quorvane_application/tournament.hpp"
-#include "quorvane_core/chess/snapshot.hpp"
-#include "quorvane_core/rules/config/parameter.hpp"
-#include "quorvane_core/systems/swiss/common/parameters.hpp"
-#include "quorvane_core/systems/swiss/fide_dutch/ruleset.hpp"
-#include "random_rounds.hpp"
+#include "random_tournament.hpp"
 
 namespace {
 
-using namespace quorvane_core;
 using quorvane_application::tournament::Tournament;
-using Builder = state::snapshot::SnapshotBuilder<chess::colour::ChessColour>;
 namespace app = quorvane_application;
 
 constexpr std::uint32_t kRounds = 13;
 
-// The random rounds of `random_rounds` as a tournament ready for its report.
+// The random tournament with the sequence BH/C1, BH, SB, every player's FIDE data, the
+// tournament's data, a date for every round, the coded time control and the rating list: ready
+// for its report.
 Tournament tournament(std::uint64_t participants) {
-    bench::RandomRounds facts = bench::random_rounds(participants, kRounds);
-    std::mt19937_64 random(participants);
-    std::vector<std::pair<app::types::PlayerId, app::types::PlayerDetails>> details;
-    for (const state::snapshot::Enrolment& enrolment : facts.enrolments) {
-        const std::uint64_t id = enrolment.participant.value();
-        app::types::PlayerDetails player = app::types::PlayerDetails{}
-                                               .with_surname(fmt::format("Player{}", id))
-                                               .with_given_name("A")
-                                               .with_fide_id(fmt::format("{}", 1000000 + id))
-                                               .with_sex("m")
-                                               .with_federation("NED")
-                                               .with_birth_date("1990/00/00");
-        player.international_rating = static_cast<std::uint32_t>(1400 + random() % 1300);
-        details.emplace_back(enrolment.participant, std::move(player));
-    }
-    rules::config::configuration::TournamentConfiguration configuration;
-    configuration
-        .insert(systems::swiss::common::parameters::kNumberOfRounds, rules::config::parameter::ScopeKey::tournament(),
-                rules::config::parameter::ParameterValue::integer(kRounds),
-                rules::config::parameter::ValueSource::TournamentDefined)
-        .value();
-    Builder builder = Builder::make(domain::ids::TournamentId::make(1).value(),
-                                    systems::swiss::fide_dutch::ruleset::kFideDutch, chess::snapshot::chess_layout())
-                          .configuration(std::move(configuration))
-                          .participants(std::move(facts.enrolments));
-    for (auto& round : facts.rounds) builder = std::move(builder).round(std::move(round));
-    Tournament field = Tournament::import_with_tie_breaks(
-                           std::move(builder).build().value(), details, app::tournament::default_decision_policy(),
-                           app::standings::descriptor::TieBreakSequence::parse("BH/C1,BH,SB").value())
-                           .value();
+    Tournament field = bench::random_tournament(participants, kRounds, "BH/C1,BH,SB", [](std::uint64_t id) {
+        return app::types::PlayerDetails{}
+            .with_surname(fmt::format("Player{}", id))
+            .with_given_name("A")
+            .with_fide_id(fmt::format("{}", 1000000 + id))
+            .with_sex("m")
+            .with_federation("NED")
+            .with_birth_date("1990/00/00");
+    });
     field.set_info(app::types::TournamentInfo{}
                        .with_name("Open")
                        .with_place("Town")

@@ -8,56 +8,19 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <random>
 #include <string_view>
-#include <vector>
 
 #include "quorvane_application/standings/ranking.hpp"
-#include "quorvane_application/tournament.hpp"
-#include "quorvane_core/chess/snapshot.hpp"
-#include "quorvane_core/rules/config/parameter.hpp"
-#include "quorvane_core/systems/swiss/common/parameters.hpp"
-#include "quorvane_core/systems/swiss/fide_dutch/ruleset.hpp"
-#include "random_rounds.hpp"
+#include "random_tournament.hpp"
 
 namespace {
 
-using namespace quorvane_core;
 using quorvane_application::tournament::Tournament;
-using Builder = state::snapshot::SnapshotBuilder<chess::colour::ChessColour>;
 
 constexpr std::uint32_t kRounds = 13;
 
-// The random rounds of `random_rounds`, with ratings drawn from 1400 to 2699 and the sequence
-// supplied with the tournament.
-Tournament tournament(std::uint64_t participants, std::string_view sequence) {
-    bench::RandomRounds facts = bench::random_rounds(participants, kRounds);
-    std::mt19937_64 random(participants);
-    std::vector<std::pair<quorvane_application::types::PlayerId, quorvane_application::types::PlayerDetails>> details;
-    for (const state::snapshot::Enrolment& enrolment : facts.enrolments) {
-        quorvane_application::types::PlayerDetails player;
-        player.international_rating = static_cast<std::uint32_t>(1400 + random() % 1300);
-        details.emplace_back(enrolment.participant, std::move(player));
-    }
-    rules::config::configuration::TournamentConfiguration configuration;
-    configuration
-        .insert(systems::swiss::common::parameters::kNumberOfRounds, rules::config::parameter::ScopeKey::tournament(),
-                rules::config::parameter::ParameterValue::integer(kRounds),
-                rules::config::parameter::ValueSource::TournamentDefined)
-        .value();
-    Builder builder = Builder::make(domain::ids::TournamentId::make(1).value(),
-                                    systems::swiss::fide_dutch::ruleset::kFideDutch, chess::snapshot::chess_layout())
-                          .configuration(std::move(configuration))
-                          .participants(std::move(facts.enrolments));
-    for (auto& round : facts.rounds) builder = std::move(builder).round(std::move(round));
-    return Tournament::import_with_tie_breaks(
-               std::move(builder).build().value(), details, quorvane_application::tournament::default_decision_policy(),
-               quorvane_application::standings::descriptor::TieBreakSequence::parse(sequence).value())
-        .value();
-}
-
 void standings_after_last_round(benchmark::State& state, std::string_view sequence) {
-    const Tournament field = tournament(static_cast<std::uint64_t>(state.range(0)), sequence);
+    const Tournament field = bench::random_tournament(static_cast<std::uint64_t>(state.range(0)), kRounds, sequence);
     const auto last = quorvane_application::types::Round::make(kRounds).value();
     for (auto _ : state) {
         auto standings = quorvane_application::standings::ranking::standings(field, last);
