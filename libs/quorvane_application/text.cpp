@@ -1,5 +1,7 @@
 #include "quorvane_application/text.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <unicode/uchar.h>
 
@@ -156,6 +158,10 @@ std::size_t characters(std::string_view text) {
         at += decoded ? decoded->length : 1;
     }
     return count;
+}
+
+bool three_capitals(std::string_view text) {
+    return text.size() == 3 && std::ranges::all_of(text, [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
 std::optional<std::string_view> first_alphabetic(std::string_view text) {

@@ -41,6 +41,10 @@ std::size_t characters(std::string_view text);
 /// no character has it.
 std::optional<std::string_view> first_alphabetic(std::string_view text);
 
+/// Whether the text is exactly three ASCII capital letters A to Z, as a FIDE federation is
+/// written.
+bool three_capitals(std::string_view text);
+
 /// Each byte, byte 0 first, as two lower-case hexadecimal digits, high nibble first.
 std::string to_hex(std::span<const std::uint8_t> bytes);
 

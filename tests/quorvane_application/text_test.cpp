@@ -60,6 +60,13 @@ TEST(Characters, CountsCodePointsAndFindsControlsAndLetters) {
     EXPECT_EQ(first_alphabetic("12 -."), std::nullopt);
 }
 
+TEST(ThreeCapitals, ExactlyThreeAsciiCapitals) {
+    EXPECT_TRUE(three_capitals("NED"));
+    // "É" is two bytes: three bytes are not three capitals.
+    for (std::string_view text : {"NEd", "NE", "NEDX", "", "N D", "Ã" "D"})
+        EXPECT_FALSE(three_capitals(text)) << text;
+}
+
 TEST(Hex, WritesLowerCaseAndReadsOnlyWhatTheReaderAccepts) {
     const std::array<std::uint8_t, 3> bytes = {0x0a, 0xff, 0x00};
     EXPECT_EQ(to_hex(bytes), "0aff00");

@@ -61,10 +61,6 @@ std::optional<std::string> present(std::string_view text) {
     return std::string(text);
 }
 
-bool three_capitals(std::string_view text) {
-    return text.size() == 3 && std::ranges::all_of(text, [](char c) { return c >= 'A' && c <= 'Z'; });
-}
-
 bool all_digits(std::string_view text) {
     return std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -406,7 +402,7 @@ void Checker::check_tournament() {
     if (trimmed(info.chief_arbiter).empty()) push_tournament(FindingCode::ChiefArbiterMissing, "102");
     const std::string_view federation = trimmed(info.federation);
     if (federation.empty()) push_tournament(FindingCode::FederationMissing, "032");
-    else if (!three_capitals(federation)) push_tournament(FindingCode::FederationInvalid, "032");
+    else if (!text::three_capitals(federation)) push_tournament(FindingCode::FederationInvalid, "032");
 
     auto read = [&](const std::optional<std::string>& text, FindingCode missing, FindingCode invalid,
                     std::string_view field) -> std::optional<CalendarDate> {
@@ -465,7 +461,7 @@ void Checker::check_players() {
             if (birth_date.empty()) push_player(FindingCode::NewPlayerBirthDateMissing, id, "001.70-79");
             if (federation.empty()) push_player(FindingCode::NewPlayerFederationMissing, id, "001.54-56");
             if (details.international_rating) push_player(FindingCode::RatedWithoutFideId, id, "001.58-68");
-            if (three_capitals(federation) && three_capitals(tournament_federation) &&
+            if (text::three_capitals(federation) && text::three_capitals(tournament_federation) &&
                 federation != tournament_federation)
                 push_player(FindingCode::ForeignPlayerWithoutFideId, id, "001.58-68");
         } else if (fide_id.size() >= 12 || !all_digits(fide_id) ||
@@ -478,7 +474,7 @@ void Checker::check_players() {
         if (trim_blanks(details.full_name()).empty()) push_player(FindingCode::PlayerNameMissing, id, "001.15-47");
         if (!sex.empty() && sex != "m" && sex != "w") push_player(FindingCode::SexInvalid, id, "001.10");
         if (!trimmed(details.title_text).empty()) push_player(FindingCode::TitleUnrecognized, id, "001.11-13");
-        if (!federation.empty() && !three_capitals(federation))
+        if (!federation.empty() && !text::three_capitals(federation))
             push_player(FindingCode::PlayerFederationInvalid, id, "001.54-56");
         if (!birth_date.empty() && !birth_date_readable(birth_date))
             push_player(FindingCode::BirthDateInvalid, id, "001.70-79");

@@ -73,8 +73,7 @@ std::optional<Ranks> standings_ranks(const Tournament& tournament) {
 
 bool valid_national_rating_federation(const Tournament& tournament) {
     const std::optional<std::string>& federation = tournament.info().national_rating_federation;
-    return federation && federation->size() == 3 &&
-           std::ranges::all_of(*federation, [](char c) { return c >= 'A' && c <= 'Z'; });
+    return federation && quorvane_application::text::three_capitals(*federation);
 }
 
 std::vector<ExportNotice> export_notices(const Tournament& tournament) {
