@@ -34,7 +34,7 @@ void PrintTo(const FixtureCase& c, std::ostream* out) { *out << c.file; }
 
 class ImportFixture : public ::testing::TestWithParam<FixtureCase> {};
 
-Tournament imported(std::string_view text) {
+Tournament imported_fixture(std::string_view text) {
     auto parsed = parse::parse(text);
     if (!parsed.ok()) throw quorvane_core::Defect("the fixture does not parse: " + parsed.error().message());
     auto made = import_tournament(parsed.value(), ImportContext::for_ruleset(1),
@@ -46,7 +46,7 @@ Tournament imported(std::string_view text) {
 TEST_P(ImportFixture, ImportsWhole) {
     const FixtureCase& c = GetParam();
     const std::string text = fixture(c.file);
-    const Tournament made = imported(text);
+    const Tournament made = imported_fixture(text);
     EXPECT_EQ(made.players().size(), c.players);
     ASSERT_EQ(made.snapshot().rounds().size(), c.rounds);
 
@@ -88,7 +88,7 @@ TEST_P(ImportFixture, ImportsWhole) {
                 same += text[at];
             }
         }
-        const Tournament again = imported(same);
+        const Tournament again = imported_fixture(same);
         EXPECT_EQ(again.snapshot(), made.snapshot());
         EXPECT_EQ(again.player_details(), made.player_details());
         EXPECT_EQ(again.info(), made.info());

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bench/simulator/tournament_case.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/selection/reference.hpp"
 
 namespace bench::simulator {
@@ -16,15 +17,10 @@ using quorvane_core::systems::swiss::fide_dutch::selection::reference::select_re
 
 const SimulationOptions kChecked{select_reference, false, true};
 
-struct TournamentCase {
-    const char* name;
-    TournamentSpec spec;
-};
-void PrintTo(const TournamentCase& c, std::ostream* os) { *os << c.name; }
 
 // Small fields over many rounds run out of legal pairings late in the event; those rounds are
 // paired under relaxation and checked against the departures they declare.
-const TournamentCase kTournaments[] = {
+const TournamentCase kSimulated[] = {
     {"Eight_5Rounds", {8, 5, 101, Scoring::Standard}},
     {"Eight_9Rounds", {8, 9, 102, Scoring::Standard}},
     {"Nine_7Rounds_310", {9, 7, 103, Scoring::ThreeOneZero}},
@@ -56,7 +52,7 @@ TEST_P(SimulatedTournament, EveryRoundIsPairedCompleteAndLegal) {
         }
     }
 }
-INSTANTIATE_TEST_SUITE_P(Fields, SimulatedTournament, ::testing::ValuesIn(kTournaments),
+INSTANTIATE_TEST_SUITE_P(Fields, SimulatedTournament, ::testing::ValuesIn(kSimulated),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Simulation, TheSameSeedPlaysTheSameTournament) {

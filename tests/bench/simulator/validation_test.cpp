@@ -13,6 +13,7 @@
 #include "quorvane_core/systems/swiss/fide_dutch/selection/engine_selector_support.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/validation/level2.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/validation/level3.hpp"
+#include "bench/simulator/tournament_case.hpp"
 #include "simulator/simulation.hpp"
 #include "simulator/tournament.hpp"
 
@@ -59,14 +60,9 @@ bool has_finding(const level3::Level3Report& report, std::string_view code) {
     return false;
 }
 
-struct TournamentCase {
-    const char* name;
-    TournamentSpec spec;
-};
-void PrintTo(const TournamentCase& c, std::ostream* os) { *os << c.name; }
 
 // Small fields; the longer ones run out of legal pairings late and are paired under relaxation.
-const TournamentCase kTournaments[] = {
+const TournamentCase kValidated[] = {
     {"Eight_9Rounds", {8, 9, 102, Scoring::Standard}},
     {"Nine_7Rounds_310", {9, 7, 103, Scoring::ThreeOneZero}},
     {"Eleven_6Rounds", {11, 6, 104, Scoring::Standard}},
@@ -130,7 +126,7 @@ TEST_P(ValidatedTournament, EveryRoundIsTheFideDutchPairingAndNoSwapOfOpponentsI
     // Some swaps keep the absolute criteria and are judged beside the engine's pairing.
     EXPECT_GT(swapped, 0u);
 }
-INSTANTIATE_TEST_SUITE_P(Fields, ValidatedTournament, ::testing::ValuesIn(kTournaments),
+INSTANTIATE_TEST_SUITE_P(Fields, ValidatedTournament, ::testing::ValuesIn(kValidated),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
