@@ -201,7 +201,9 @@ Result<RankOrderDescriptor, DescriptorError> RankOrderDescriptor::parse(std::str
     if (upper.starts_with(kOther)) {
         const std::string_view code = std::string_view(upper).substr(kOther.size());
         if (code.empty()) return refuse(DescriptorProblem::EmptyOtherCode);
-        if (text::contains_white_space(code) || code.find(',') != std::string_view::npos)
+        // A control character would also make the code unwritable in a TRF or report file.
+        if (text::contains_white_space(code) || text::contains_control(code) ||
+            code.find(',') != std::string_view::npos)
             return refuse(DescriptorProblem::Malformed);
         if (upper == kFormerTpn) return of(TieBreakKind::TPN_R);
         if (upper == kFormerRtng) return of(TieBreakKind::RTNG_R);

@@ -55,6 +55,7 @@ const ParseCase kParses[] = {
     {"BlankInName", "B H", nullptr, "APP_TIEBREAK_MALFORMED"},
     {"OtherWithBlank", "OTHER_ X", nullptr, "APP_TIEBREAK_MALFORMED"},
     {"OtherWithComma", "OTHER_a,b", nullptr, "APP_TIEBREAK_MALFORMED"},
+    {"OtherWithControlCharacter", "OTHER_A\x01Z", nullptr, "APP_TIEBREAK_MALFORMED"},
     {"OtherWithIdeographicSpace", "OTHER_a\xe3\x80\x80"
                                   "b",
      nullptr, "APP_TIEBREAK_MALFORMED"},
