@@ -177,4 +177,88 @@ void Solver::augment(std::size_t t) {
     }
 }
 
+Augmenter::Augmenter(std::size_t vertex_count)
+    : n_(vertex_count),
+      parent_(n_, kExposed),
+      base_(n_),
+      used_(n_, 0),
+      in_new_blossom_(n_, 0),
+      ancestor_marks_(n_, 0) {
+    queue_.reserve(n_);
+}
+
+void Augmenter::start(std::size_t root) {
+    if (root >= n_) throw Defect("the root of a search is a vertex of the graph");
+    std::fill(used_.begin(), used_.end(), 0);
+    std::fill(parent_.begin(), parent_.end(), kExposed);
+    for (std::size_t v = 0; v < n_; ++v) base_[v] = v;
+    root_ = root;
+    used_[root] = 1;
+    queue_.clear();
+    queue_head_ = 0;
+    queue_.push_back(root);
+}
+
+// One edge of the search from the outer vertex v; true when it completed an augmenting path,
+// which is then flipped.
+bool Augmenter::visit(std::size_t v, std::size_t t, std::vector<std::size_t>& mate) {
+    if (t >= n_) throw Defect("a neighbour is a vertex of the graph");
+    if (base_[v] == base_[t] || mate[v] == t) return false;
+    if (t == root_ || (mate[t] != kExposed && parent_[mate[t]] != kExposed)) {
+        const std::size_t c = common_ancestor(v, t, mate);
+        std::fill(in_new_blossom_.begin(), in_new_blossom_.end(), 0);
+        mark_path(v, c, t, mate);
+        mark_path(t, c, v, mate);
+        for (std::size_t i = 0; i < n_; ++i) {
+            if (!in_new_blossom_[base_[i]]) continue;
+            base_[i] = c;
+            if (!used_[i]) {
+                used_[i] = 1;
+                queue_.push_back(i);
+            }
+        }
+        return false;
+    }
+    if (parent_[t] != kExposed) return false;
+    parent_[t] = v;
+    if (mate[t] == kExposed) {
+        for (std::size_t x = t; x != kExposed;) {
+            const std::size_t p = parent_[x];
+            const std::size_t q = mate[p];
+            mate[x] = p;
+            mate[p] = x;
+            x = q;
+        }
+        return true;
+    }
+    used_[mate[t]] = 1;
+    queue_.push_back(mate[t]);
+    return false;
+}
+
+std::size_t Augmenter::common_ancestor(std::size_t a, std::size_t b, const std::vector<std::size_t>& mate) {
+    std::fill(ancestor_marks_.begin(), ancestor_marks_.end(), 0);
+    for (;;) {
+        a = base_[a];
+        ancestor_marks_[a] = 1;
+        if (a == root_) break;
+        a = parent_[mate[a]];
+    }
+    for (;;) {
+        b = base_[b];
+        if (ancestor_marks_[b]) return b;
+        b = parent_[mate[b]];
+    }
+}
+
+void Augmenter::mark_path(std::size_t v, std::size_t c, std::size_t child, const std::vector<std::size_t>& mate) {
+    while (base_[v] != c) {
+        in_new_blossom_[base_[v]] = 1;
+        in_new_blossom_[base_[mate[v]]] = 1;
+        parent_[v] = child;
+        child = mate[v];
+        v = parent_[mate[v]];
+    }
+}
+
 }  // namespace quorvane_core::algorithms::matching::blossom

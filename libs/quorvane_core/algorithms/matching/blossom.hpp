@@ -67,4 +67,49 @@ private:
     std::size_t queue_head_ = 0;
 };
 
+/// Augmenting searches on a graph known only through its neighbours, over a matching the caller
+/// keeps: for completing a matching that is mostly there already, where building the graph would
+/// cost more than the searches. The matching is a partner per vertex, kExposed for none.
+class Augmenter {
+public:
+    static constexpr std::size_t kExposed = SIZE_MAX;
+
+    explicit Augmenter(std::size_t vertex_count);
+
+    /// Grows an alternating tree from the exposed `root`, breadth first, and flips the first
+    /// augmenting path it finds; false when there is none, and then no matching of the graph that
+    /// covers the vertices matched now covers the root as well. `neighbours(v, visit)` calls
+    /// visit(t) for the neighbours t of v and stops as soon as visit returns true. O(n + m) per
+    /// search, plus O(n) per blossom.
+    template <class Neighbours>
+    bool augment(std::size_t root, std::vector<std::size_t>& mate, Neighbours&& neighbours) {
+        start(root);
+        bool found = false;
+        while (!found && queue_head_ < queue_.size()) {
+            const std::size_t v = queue_[queue_head_++];
+            neighbours(v, [&](std::size_t t) {
+                found = visit(v, t, mate);
+                return found;
+            });
+        }
+        return found;
+    }
+
+private:
+    void start(std::size_t root);
+    bool visit(std::size_t v, std::size_t t, std::vector<std::size_t>& mate);
+    std::size_t common_ancestor(std::size_t a, std::size_t b, const std::vector<std::size_t>& mate);
+    void mark_path(std::size_t v, std::size_t c, std::size_t child, const std::vector<std::size_t>& mate);
+
+    std::size_t n_;
+    std::size_t root_ = kExposed;
+    std::vector<std::size_t> parent_;
+    std::vector<std::size_t> base_;
+    std::vector<std::uint8_t> used_;
+    std::vector<std::uint8_t> in_new_blossom_;
+    std::vector<std::uint8_t> ancestor_marks_;
+    std::vector<std::size_t> queue_;
+    std::size_t queue_head_ = 0;
+};
+
 }  // namespace quorvane_core::algorithms::matching::blossom
