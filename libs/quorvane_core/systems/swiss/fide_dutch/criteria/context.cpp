@@ -54,6 +54,14 @@ Result<BracketContext, DutchError> BracketContext::make(const PairCompatibility&
     return BracketContext(compatibility, groups, bracket, parameters);
 }
 
+Result<BracketContext, DutchError> BracketContext::of_derived(const PairCompatibility& compatibility,
+                                                              const ScoreGroups& groups, const Bracket& bracket,
+                                                              const BracketParameters& parameters) {
+    BracketContext context = TRY(make(compatibility, groups, bracket, parameters));
+    context.parameters_derived_ = true;
+    return context;
+}
+
 Result<std::optional<CandidateContext>, DutchError> BracketContext::candidate(
     const std::vector<ParticipantPair>& pairs) const {
     std::vector<ParticipantId> downfloaters = TRY(bracket_->downfloaters(pairs));
