@@ -89,7 +89,7 @@ Result<std::optional<CandidateContext>, DutchError> BracketContext::candidate(
     std::optional<Points> lowest_pab_score;
     if (left.vertex_count() % 2 == 0) {
         // Under relaxation the least departure above already proved a complete pairing.
-        if (!left.relaxation && !completion::legal_completion(left)) return std::optional<CandidateContext>();
+        if (!left.relaxation && !completion::has_legal_completion(left)) return std::optional<CandidateContext>();
     } else {
         const std::optional<pab::PabScore> bye = pab::lowest_pab_score(left, scores);
         if (!bye) return std::optional<CandidateContext>();
