@@ -87,9 +87,12 @@ measuring_selector(const quorvane_core::systems::swiss::fide_dutch::criteria::co
     auto* counting = dynamic_cast<CountingTrace*>(&sink);
     if (counting == nullptr || counting->selector == nullptr)
         throw quorvane_core::Defect("the counting pass selects through its counting sink");
-    // A board that cannot be built is no board: the selector reports why, if it matters.
-    const auto board = quorvane_core::systems::swiss::fide_dutch::selection::objective::Board::build(context);
-    if (board.ok() && board.value()) counting->saw(*board.value());
+    {
+        // A board that cannot be built is no board: the selector reports why, if it matters. It
+        // is dropped before the selector runs, so as not to count in the peak memory twice.
+        const auto board = quorvane_core::systems::swiss::fide_dutch::selection::objective::Board::build(context);
+        if (board.ok() && board.value()) counting->saw(*board.value());
+    }
     return counting->selector(context, sink, std::move(round));
 }
 

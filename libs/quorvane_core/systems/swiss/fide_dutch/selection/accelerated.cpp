@@ -349,16 +349,31 @@ Result<std::optional<Solution>, DutchError> Descent::solve(std::span<const Compo
     auto& weight = scratch_.weight;
     auto& weighed = scratch_.weighed;
     auto& is_weighed = scratch_.is_weighed;
+    auto& board_weighed = scratch_.board_weighed;
     if (weight.size() != edge_count) {
+        // The board's components weigh the same edges in every solve: they are listed once.
         weight.assign(edge_count, 0);
         is_weighed.assign(edge_count, 0);
-        weighed.clear();
+        board_weighed.clear();
+        for (const Component& c : board.components)
+            for (const auto& entry : c.entries)
+                if (!is_weighed[entry.first]) {
+                    is_weighed[entry.first] = 1;
+                    board_weighed.push_back(entry.first);
+                }
+        std::sort(board_weighed.begin(), board_weighed.end());
+        weighed = board_weighed;
     }
-    for (const std::size_t e : weighed) {
-        weight[e] = 0;
-        is_weighed[e] = 0;
+    // The edges that only the last solve's further components weighed are dropped.
+    if (weighed.size() != board_weighed.size()) {
+        for (const std::size_t e : weighed) {
+            is_weighed[e] = 0;
+            weight[e] = 0;
+        }
+        for (const std::size_t e : board_weighed) is_weighed[e] = 1;
+        weighed = board_weighed;
     }
-    weighed.clear();
+    for (const std::size_t e : weighed) weight[e] = 0;
     __int128 place = 1;
     for (std::size_t i = packed.size(); i-- > 0;) {
         for (const auto& [e, value] : packed[i]->entries) {
@@ -373,7 +388,7 @@ Result<std::optional<Solution>, DutchError> Descent::solve(std::span<const Compo
         }
         place *= static_cast<__int128>(packed[i]->range) + 1;
     }
-    std::sort(weighed.begin(), weighed.end());
+    if (weighed.size() != board_weighed.size()) std::sort(weighed.begin(), weighed.end());
 
     auto mates = TRY(optimum());
     if (!mates) return std::optional<Solution>();

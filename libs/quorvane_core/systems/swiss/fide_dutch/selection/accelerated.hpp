@@ -124,6 +124,8 @@ private:
         std::vector<__int128> weight;
         std::vector<std::uint8_t> is_weighed;
         std::vector<std::size_t> weighed;
+        /// The edges the board's own components weigh, in edge order.
+        std::vector<std::size_t> board_weighed;
         /// Per vertex (and the extra one): left for the pairs that weigh nothing; may be left over.
         std::vector<std::uint8_t> rest;
         std::vector<std::uint8_t> spare;
