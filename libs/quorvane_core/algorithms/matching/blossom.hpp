@@ -8,6 +8,7 @@
 // order from a first-in-first-out queue. (It differs from the weighted solver's choice among equal
 // weights: on the cycle 0-1-2-3-0 this one gives 0-1 and 2-3.)
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -50,10 +51,8 @@ private:
     static constexpr std::size_t kNone = SIZE_MAX;
 
     explicit Solver(std::size_t vertex_count);
-    bool search(const Graph& graph, std::size_t root);
     std::size_t common_ancestor(std::size_t a, std::size_t b);
     void mark_path(std::size_t v, std::size_t c, std::size_t child);
-    void augment(std::size_t t);
 
     std::size_t n_;
     std::vector<std::size_t> mate_;
@@ -93,6 +92,28 @@ public:
             });
         }
         return found;
+    }
+
+    /// Completes `mate` over the vertices below its size for which `takes_part` holds (the
+    /// neighbours named are always such vertices): each exposed one first takes its first exposed
+    /// neighbour, then augmenting searches match the rest. False as soon as one stays exposed:
+    /// then no matching of the graph covers them all.
+    template <class TakesPart, class Neighbours>
+    bool complete(std::vector<std::size_t>& mate, TakesPart&& takes_part, Neighbours&& neighbours) {
+        const std::size_t count = std::min(mate.size(), n_);
+        const auto exposed = [&](std::size_t v) { return takes_part(v) && mate[v] == kExposed; };
+        for (std::size_t v = 0; v < count; ++v) {
+            if (!exposed(v)) continue;
+            neighbours(v, [&](std::size_t u) {
+                if (mate[u] != kExposed) return false;
+                mate[v] = u;
+                mate[u] = v;
+                return true;
+            });
+        }
+        for (std::size_t v = 0; v < count; ++v)
+            if (exposed(v) && !augment(v, mate, neighbours)) return false;
+        return true;
     }
 
 private:

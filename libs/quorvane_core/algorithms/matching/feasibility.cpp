@@ -103,20 +103,8 @@ bool has_complete_matching(const Graph& graph, std::span<const std::size_t> elig
         if (odd && spare[v]) visit(n);
     };
     std::vector<std::size_t> mate(n + 1, kExposed);
-    const std::size_t last = odd ? n : n - (n > 0 ? 1 : 0);
-    for (std::size_t v = 0; v <= last && n > 0; ++v) {
-        if (mate[v] != kExposed) continue;
-        neighbours(v, [&](std::size_t u) {
-            if (mate[u] != kExposed) return false;
-            mate[v] = u;
-            mate[u] = v;
-            return true;
-        });
-    }
     blossom::Augmenter augmenter(n + 1);
-    for (std::size_t v = 0; v <= last && n > 0; ++v)
-        if (mate[v] == kExposed && !augmenter.augment(v, mate, neighbours)) return false;
-    return true;
+    return augmenter.complete(mate, [&](std::size_t v) { return v < n || odd; }, neighbours);
 }
 
 }  // namespace quorvane_core::algorithms::matching::feasibility

@@ -162,19 +162,9 @@ Result<std::optional<Matching>, MatchingError> some_maximum_weight_complete_matc
         for (std::size_t i = begin[v]; i < begin[v + 1]; ++i)
             if (visit(adjacent[i])) return;
     };
-    const auto exposed = [&](std::size_t v) { return rest[v] && mate[v] == kNone; };
-    for (std::size_t v = 0; v <= n; ++v) {
-        if (!exposed(v)) continue;
-        neighbours(v, [&](std::size_t u) {
-            if (!exposed(u)) return false;
-            mate[v] = u;
-            mate[u] = v;
-            return true;
-        });
-    }
     blossom::Augmenter augmenter(n + 1);
-    for (std::size_t v = 0; v <= n; ++v)
-        if (exposed(v) && !augmenter.augment(v, mate, neighbours)) return maximum_weight_complete_matching(graph, eligible);
+    if (!augmenter.complete(mate, [&](std::size_t v) { return rest[v] != 0; }, neighbours))
+        return maximum_weight_complete_matching(graph, eligible);
 
     Matching matching;
     matching.partner.resize(n);

@@ -219,20 +219,8 @@ Result<std::optional<std::vector<std::size_t>>, DutchError> Descent::optimum() {
             mate[u] = v;
         }
     }
-    for (std::size_t v = 0; v <= n; ++v) {
-        if (!exposed(v)) continue;
-        neighbours(v, [&](std::size_t u) {
-            if (!exposed(u)) return false;
-            mate[v] = u;
-            mate[u] = v;
-            return true;
-        });
-    }
     if (!augmenter_) augmenter_.emplace(n + 1);
-    bool complete = true;
-    for (std::size_t v = 0; v <= n && complete; ++v)
-        if (exposed(v)) complete = augmenter_->augment(v, mate, neighbours);
-    if (!complete) return whole_optimum();
+    if (!augmenter_->complete(mate, [&](std::size_t v) { return rest[v] != 0; }, neighbours)) return whole_optimum();
     last = mate;
     if (odd) {
         for (std::size_t v = 0; v < n; ++v)
