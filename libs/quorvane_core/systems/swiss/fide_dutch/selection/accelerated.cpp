@@ -520,14 +520,16 @@ Result<std::optional<std::vector<std::size_t>>, DutchError> Descent::assign_part
         return {};
     };
     // Each player's partner in the last optimum found is a good guess of his partner in rule
-    // order. A short key asks each player for the place of his partner among the open
-    // candidates that the players before him in the solve are not expected to take (as the
-    // guesses have it), the places from `reach` on told apart no further: `bits` bits a player,
-    // so many players fit one solve. The answers are read in order while they name the partner
-    // as the full partner key would (the least open place that keeps the optimum): while only
-    // one place that the players before him did not take gives his answer. Where the first
-    // player's answer is not such, the full partner keys decide at least one player. The width
-    // grows after an answer it could not tell apart and shrinks while every answer is read.
+    // order. A short key asks each player for the place of his partner counted from his first
+    // open candidate that the players before him in the solve are not expected to take (as the
+    // guesses have them), the places from `reach` on told apart no further: `bits` bits a player,
+    // so many players fit one solve. Every place in that window has a value of its own, so a
+    // wrong guess for one player blurs no later answer inside it. The answers are read in order
+    // while they name the partner as the full partner key would (the least open place that keeps
+    // the optimum): while only one place that the players before him did not take gives his
+    // answer. Where the first player's answer is not such, the full partner keys decide at least
+    // one player. The width grows after an answer it could not tell apart and shrinks while every
+    // answer is read.
     std::size_t bits = 2;
     std::size_t done = 0;
     while (done < positions.size()) {
@@ -537,16 +539,16 @@ Result<std::optional<std::vector<std::size_t>>, DutchError> Descent::assign_part
         std::vector<std::size_t> place_of(board.vertex_count(), SIZE_MAX);
         for (std::size_t i = 0; i < open.size(); ++i) place_of[open[i]] = i;
         const std::uint64_t reach = (std::uint64_t{1} << bits) - 1;
-        // The value of each place for the j-th player of the solve: the open places below it
-        // that the players before him are not expected to take, at most `reach`.
+        // The value of each place for the j-th player of the solve: its distance above the first
+        // place that the players before him are not expected to take (0 at or below it), at
+        // most `reach`.
         std::vector<std::uint8_t> expected_taken(open.size(), 0);
         std::vector<std::uint64_t> value_at(open.size());
         const auto values_for = [&] {
-            std::uint64_t free = 0;
-            for (std::size_t i = 0; i < open.size(); ++i) {
-                value_at[i] = std::min(free, reach);
-                if (!expected_taken[i]) ++free;
-            }
+            std::size_t start = 0;
+            while (start < open.size() && expected_taken[start]) ++start;
+            for (std::size_t i = 0; i < open.size(); ++i)
+                value_at[i] = i <= start ? 0 : std::min<std::uint64_t>(i - start, reach);
         };
         // The guesses are read before the solve, which finds a new optimum.
         std::vector<std::size_t> guess(positions.size(), SIZE_MAX);
