@@ -4,7 +4,10 @@
 //   tournament_simulator --players N --rounds R --seed S [--selector reference|accelerated]
 //                        [--scoring 1-0.5-0|3-1-0]
 //       one tournament: a line per round (boards, brackets, candidates walked, brackets that
-//       fell back to the rule-order walk, pairing time, peak memory), then its signature.
+//       fell back to the rule-order walk, the widest objective board as components/bits,
+//       pairing time wall-clock and on the processor, peak memory), a summary (brackets fallen
+//       back, widest board, the rounds' largest and median processor time, peak memory), then
+//       its signature.
 //       Without --selector the engine's default selector pairs (the accelerated one).
 //   tournament_simulator
 //       the fixed tournaments of the bench signature (bench/signature.txt): a line per
@@ -13,6 +16,7 @@
 // The last line is always "signature " and 64 hexadecimal digits. Exit status 0, 1 when a
 // tournament failed (the reason on standard error), 2 for a bad command line.
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -109,20 +113,34 @@ double milliseconds(std::chrono::nanoseconds time) { return std::chrono::duratio
 
 std::string counted(const std::optional<std::uint64_t>& value) { return value ? std::to_string(*value) : "-"; }
 
+/// "components/bits", e.g. "21/49.4"; "-" without a board.
+std::string board_text(const std::optional<BoardSize>& board) {
+    return board ? fmt::format("{}/{:.1f}", board->components, board->bits) : "-";
+}
+
 int play_one(const TournamentSpec& spec, BracketSelector selector, bool reference) {
     fmt::print("tournament players {} rounds {} seed {} scoring {}\n", spec.players, spec.rounds, spec.seed,
                name(spec.scoring));
     std::fflush(stdout);
     std::chrono::nanoseconds total{0};
+    std::vector<double> cpu;
+    std::uint64_t fell_back_total = 0;
+    std::optional<BoardSize> largest;
+    std::int64_t peak_kib = 0;
     auto on_round = [&](const RoundFigures& figures) {
         total += figures.time;
+        cpu.push_back(milliseconds(figures.cpu_time));
+        peak_kib = std::max(peak_kib, figures.peak_kib);
         // Under the rule-order walk every bracket is walked: nothing falls back.
         const std::string fell_back = reference ? "-" : counted(figures.walked_brackets);
-        fmt::print("round {} boards {} bye {} brackets {} candidates {} fell_back {} time_ms {:.3f} "
-                   "peak_mib {:.1f}{}\n",
+        if (!reference) fell_back_total += figures.walked_brackets.value_or(0);
+        const auto& board = figures.largest_board;
+        if (board && (!largest || board->bits > largest->bits)) largest = board;
+        fmt::print("round {} boards {} bye {} brackets {} candidates {} fell_back {} board {} time_ms {:.3f} "
+                   "cpu_ms {:.3f} peak_mib {:.1f}{}\n",
                    figures.round, figures.boards, figures.bye ? "yes" : "no", counted(figures.brackets),
-                   counted(figures.candidates), fell_back, milliseconds(figures.time), figures.peak_kib / 1024.0,
-                   figures.relaxed ? " relaxed" : "");
+                   counted(figures.candidates), fell_back, board_text(board), milliseconds(figures.time),
+                   milliseconds(figures.cpu_time), figures.peak_kib / 1024.0, figures.relaxed ? " relaxed" : "");
         std::fflush(stdout);
     };
     auto pairings = simulate(spec, SimulationOptions{selector, true, true}, on_round);
@@ -133,6 +151,12 @@ int play_one(const TournamentSpec& spec, BracketSelector selector, bool referenc
     Signature signature;
     signature.add(pairings.value());
     fmt::print("total time_ms {:.3f}\n", milliseconds(total));
+    std::sort(cpu.begin(), cpu.end());
+    const double median = cpu.empty() ? 0 : cpu.size() % 2 == 1 ? cpu[cpu.size() / 2]
+                                                                 : (cpu[cpu.size() / 2 - 1] + cpu[cpu.size() / 2]) / 2;
+    fmt::print("summary fell_back {} largest_board {} round_cpu_ms max {:.3f} median {:.3f} peak_mib {:.1f}\n",
+               reference ? "-" : std::to_string(fell_back_total), board_text(largest), cpu.empty() ? 0 : cpu.back(),
+               median, peak_kib / 1024.0);
     fmt::print("signature {}\n", signature.hex());
     return 0;
 }

@@ -1,7 +1,9 @@
 #include "simulator/simulation.hpp"
 
 #include <sys/resource.h>
+#include <time.h>
 
+#include <cmath>
 #include <set>
 #include <utility>
 
@@ -17,6 +19,7 @@
 #include "quorvane_core/procedures/scheduling.hpp"
 #include "quorvane_core/rules/versions.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/round/pair_round.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/selection/objective.hpp"
 #include "simulator/legality.hpp"
 
 namespace bench::simulator {
@@ -56,10 +59,42 @@ public:
         }
     }
 
+    /// Keeps the board if it is the widest so far.
+    void saw(const quorvane_core::systems::swiss::fide_dutch::selection::objective::Board& board) {
+        BoardSize size{board.components.size(), 0};
+        for (const auto& component : board.components)
+            size.bits += std::log2(static_cast<double>(component.range) + 1.0);
+        if (!largest || size.bits > largest->bits ||
+            (size.bits == largest->bits && size.components > largest->components))
+            largest = size;
+    }
+
     std::uint64_t brackets = 0;
     std::uint64_t candidates = 0;
     std::set<std::uint32_t> walked;
+    std::optional<BoardSize> largest;
+    /// The selector the round is paired with; `measuring_selector` hands each bracket on to it.
+    BracketSelector selector = nullptr;
 };
+
+using quorvane_core::systems::swiss::fide_dutch::selection::BracketSelection;
+
+/// The counting pass's selector: records the size of each bracket's objective board in the
+/// counting sink, then selects with the sink's selector.
+quorvane_core::Result<BracketSelection, quorvane_core::systems::swiss::fide_dutch::error::DutchError>
+measuring_selector(const quorvane_core::systems::swiss::fide_dutch::criteria::context::BracketContext& context,
+                   TraceSink& sink, quorvane_core::diagnostics::trace::context::TraceContext round) {
+    auto* counting = dynamic_cast<CountingTrace*>(&sink);
+    if (counting == nullptr || counting->selector == nullptr)
+        throw quorvane_core::Defect("the counting pass selects through its counting sink");
+    {
+        // A board that cannot be built is no board: the selector reports why, if it matters. It
+        // is dropped before the selector runs, so as not to count in the peak memory twice.
+        const auto board = quorvane_core::systems::swiss::fide_dutch::selection::objective::Board::build(context);
+        if (board.ok() && board.value()) counting->saw(*board.value());
+    }
+    return counting->selector(context, sink, std::move(round));
+}
 
 /// Every departure permitted without a maximum: a round without a legal pairing is paired with
 /// the least departure instead of stopping the tournament.
@@ -74,6 +109,13 @@ std::int64_t peak_kib() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+/// The processor time the process has used so far.
+std::chrono::nanoseconds cpu_now() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
 std::string status_text(const PairingStatus& status) {
@@ -99,11 +141,13 @@ std::string status_text(const PairingStatus& status) {
 quorvane_core::Result<void, SimulationError> count_round(const FideDutchSystem& system, const ChessSnapshot& snapshot,
                                                          const RoundPairing& paired, RoundFigures& figures) {
     CountingTrace sink;
+    sink.selector = system.selector;
+    const FideDutchSystem measured{measuring_selector, system.absent};
     quorvane_core::procedures::pipeline::Execution execution(simulation_policy(), snapshot.configuration(), sink,
                                                              paired.round);
     // Outside the scheduling engine nothing turns the engine's internal defect into an error.
     try {
-        auto replay = system.pair_round(snapshot, paired.round, execution);
+        auto replay = measured.pair_round(snapshot, paired.round, execution);
         if (!replay.ok() || replay.value() != paired)
             return quorvane_core::fail(SimulationError(ReplayDiffers{figures.round}));
     } catch (const quorvane_core::Defect& defect) {
@@ -112,6 +156,7 @@ quorvane_core::Result<void, SimulationError> count_round(const FideDutchSystem& 
     figures.brackets = sink.brackets;
     figures.candidates = sink.candidates;
     figures.walked_brackets = sink.walked.size();
+    figures.largest_board = sink.largest;
     return {};
 }
 
@@ -130,9 +175,11 @@ quorvane_core::Result<Pairings, SimulationError> simulate(const TournamentSpec& 
         const FideDutchSystem system{options.selector, plan.absent};
 
         const auto start = std::chrono::steady_clock::now();
+        const auto cpu_start = cpu_now();
         auto scheduled = engine.schedule(system, ScheduleRequest<ChessColour>{std::nullopt, policy, snapshot,
                                                                               DiagnosticsRequest::None});
         const auto time = std::chrono::steady_clock::now() - start;
+        const auto cpu_time = cpu_now() - cpu_start;
         if (!scheduled.ok()) return quorvane_core::fail(SchedulingFailed{round, scheduled.error().message()});
         auto result = std::move(scheduled).value().rounds.front();
         if (!result.pairing) return quorvane_core::fail(RoundNotPaired{round, status_text(result.status)});
@@ -145,6 +192,7 @@ quorvane_core::Result<Pairings, SimulationError> simulate(const TournamentSpec& 
         const auto* relaxed = std::get_if<PairingStatus::Relaxed>(&result.status.which());
         figures.relaxed = relaxed != nullptr;
         figures.time = std::chrono::duration_cast<std::chrono::nanoseconds>(time);
+        figures.cpu_time = cpu_time;
         if (options.count) TRY(count_round(system, snapshot, pairing, figures));
         figures.peak_kib = peak_kib();
         if (options.check) {

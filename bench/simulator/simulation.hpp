@@ -26,6 +26,14 @@ namespace bench::simulator {
 
 using quorvane_core::systems::swiss::fide_dutch::selection::BracketSelector;
 
+/// The size of a bracket's objective board, the input of the accelerated search.
+struct BoardSize {
+    std::size_t components = 0;
+    /// The binary logarithm of the product of (range + 1) over its components: the bits its
+    /// packed weights take (the search needs at most 100).
+    double bits = 0;
+};
+
 /// What one round cost the engine.
 struct RoundFigures {
     std::uint32_t round = 0;
@@ -39,8 +47,13 @@ struct RoundFigures {
     std::optional<std::uint64_t> candidates;
     /// The brackets whose candidate the rule-order walk chose.
     std::optional<std::uint64_t> walked_brackets;
+    /// The widest objective board of the round's brackets (most bits, then most components),
+    /// when counted.
+    std::optional<BoardSize> largest_board;
     /// The scheduling engine's call, wall-clock.
     std::chrono::nanoseconds time{0};
+    /// The processor time the process spent in that call (the engine runs on one thread).
+    std::chrono::nanoseconds cpu_time{0};
     /// The process's peak resident set so far (getrusage), in KiB.
     std::int64_t peak_kib = 0;
 };

@@ -82,4 +82,29 @@ Result<std::optional<Matching>, MatchingError> near_perfect_matching(const Graph
     return std::optional<Matching>(reduced->with_forced(matching));
 }
 
+bool has_complete_matching(const Graph& graph, std::span<const std::size_t> eligible) {
+    const std::size_t n = graph.vertex_count();
+    const bool odd = n % 2 == 1;
+    // With an odd count, the extra vertex n is joined to the eligible vertices: the one matched
+    // to it is left over.
+    std::vector<std::uint8_t> spare(n, 0);
+    if (odd)
+        for (const std::size_t v : eligible)
+            if (v < n) spare[v] = 1;
+    constexpr std::size_t kExposed = blossom::Augmenter::kExposed;
+    const auto neighbours = [&](std::size_t v, const auto& visit) {
+        if (v == n) {
+            for (std::size_t u = 0; u < n; ++u)
+                if (spare[u] && visit(u)) return;
+            return;
+        }
+        for (const std::size_t u : graph.neighbours(v))
+            if (visit(u)) return;
+        if (odd && spare[v]) visit(n);
+    };
+    std::vector<std::size_t> mate(n + 1, kExposed);
+    blossom::Augmenter augmenter(n + 1);
+    return augmenter.complete(mate, [&](std::size_t v) { return v < n || odd; }, neighbours);
+}
+
 }  // namespace quorvane_core::algorithms::matching::feasibility

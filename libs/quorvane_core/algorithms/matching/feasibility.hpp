@@ -79,4 +79,11 @@ Result<std::optional<Matching>, MatchingError> near_perfect_matching(const Graph
                                                                      std::span<const std::size_t> eligible,
                                                                      const EdgeConstraints& constraints);
 
+/// Whether the graph has a complete matching: a perfect one for an even vertex count, one that
+/// leaves exactly one vertex of `eligible` over for an odd count (the eligible vertices below the
+/// vertex count; others are ignored). The answer of `perfect_matching` or `near_perfect_matching`
+/// without constraints, found faster (a greedy matching completed by augmenting searches), for
+/// callers that need no matching.
+bool has_complete_matching(const Graph& graph, std::span<const std::size_t> eligible);
+
 }  // namespace quorvane_core::algorithms::matching::feasibility

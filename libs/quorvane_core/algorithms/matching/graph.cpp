@@ -29,25 +29,36 @@ Result<void, MatchingError> check_pair(std::size_t vertex_count, VertexPair pair
     return {};
 }
 
-Graph::Graph(std::size_t vertex_count, std::vector<VertexPair> arcs) : begin_(checked_size(vertex_count), 0) {
-    // The arcs bucketed by their first vertex (a counting sort), then each short list sorted and
-    // rid of repetitions: the same lists as sorting all arcs, without sorting all of them.
+Graph::Graph(std::size_t vertex_count, const std::vector<VertexPair>& edges) : begin_(checked_size(vertex_count), 0) {
+    // Both directions of every pair bucketed by their first vertex (a counting sort) straight
+    // into the lists, then each short list sorted and rid of repetitions: the same lists as
+    // sorting all arcs, without sorting all of them or holding them twice.
     std::vector<std::size_t> start(vertex_count + 1, 0);
-    for (const auto& arc : arcs) ++start[arc.first + 1];
+    for (const auto& [u, v] : edges) {
+        ++start[u + 1];
+        ++start[v + 1];
+    }
     for (std::size_t v = 0; v < vertex_count; ++v) start[v + 1] += start[v];
-    std::vector<std::size_t> bucketed(arcs.size());
+    neighbours_.resize(2 * edges.size());
     {
         std::vector<std::size_t> next(start.begin(), start.end() - 1);
-        for (const auto& [from, to] : arcs) bucketed[next[from]++] = to;
+        for (const auto& [u, v] : edges) {
+            neighbours_[next[u]++] = v;
+            neighbours_[next[v]++] = u;
+        }
     }
-    neighbours_.reserve(arcs.size());
+    std::size_t kept = 0;
     for (std::size_t v = 0; v < vertex_count; ++v) {
-        const auto first = bucketed.begin() + static_cast<std::ptrdiff_t>(start[v]);
-        const auto last = bucketed.begin() + static_cast<std::ptrdiff_t>(start[v + 1]);
-        std::sort(first, last);
-        neighbours_.insert(neighbours_.end(), first, std::unique(first, last));
-        begin_[v + 1] = neighbours_.size();
+        const auto first = neighbours_.begin() + static_cast<std::ptrdiff_t>(start[v]);
+        const auto last = neighbours_.begin() + static_cast<std::ptrdiff_t>(start[v + 1]);
+        if (!std::is_sorted(first, last)) std::sort(first, last);
+        const auto end = std::unique(first, last);
+        kept = static_cast<std::size_t>(std::move(first, end, neighbours_.begin() + static_cast<std::ptrdiff_t>(kept)) -
+                                        neighbours_.begin());
+        begin_[v + 1] = kept;
     }
+    neighbours_.resize(kept);
+    neighbours_.shrink_to_fit();
 }
 
 bool Graph::adjacent(std::size_t u, std::size_t v) const {

@@ -34,14 +34,14 @@ public:
     template <std::ranges::input_range Pairs>
     requires std::convertible_to<std::ranges::range_reference_t<Pairs>, VertexPair>
     static Result<Graph, MatchingError> make(std::size_t vertex_count, Pairs&& pairs) {
-        std::vector<VertexPair> arcs;
+        std::vector<VertexPair> edges;
+        if constexpr (std::ranges::sized_range<Pairs>) edges.reserve(std::ranges::size(pairs));
         for (auto&& given : pairs) {
             const VertexPair pair = given;
             TRY(check_pair(vertex_count, pair));
-            arcs.emplace_back(pair.first, pair.second);
-            arcs.emplace_back(pair.second, pair.first);
+            edges.push_back(pair);
         }
-        return Graph(vertex_count, std::move(arcs));
+        return Graph(vertex_count, edges);
     }
     static Result<Graph, MatchingError> make(std::size_t vertex_count,
                                              std::initializer_list<VertexPair> pairs) {
@@ -58,7 +58,8 @@ public:
     bool adjacent(std::size_t u, std::size_t v) const;
 
 private:
-    Graph(std::size_t vertex_count, std::vector<VertexPair> arcs);
+    /// Each pair gives both its vertices the other as a neighbour.
+    Graph(std::size_t vertex_count, const std::vector<VertexPair>& edges);
 
     // The lists side by side: the neighbours of v are neighbours_[begin_[v]] to
     // neighbours_[begin_[v + 1] - 1].

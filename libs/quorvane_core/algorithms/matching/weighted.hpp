@@ -91,4 +91,12 @@ struct Matching {
 Result<std::optional<Matching>, MatchingError> maximum_weight_complete_matching(
     const WeightedGraph& graph, std::span<const std::size_t> eligible);
 
+/// A complete matching of maximum total weight, as maximum_weight_complete_matching gives, but
+/// where several complete matchings weigh the most, any one of them: for callers that read only
+/// what every optimum shares (its weight and what the weight determines). Much faster where most
+/// edges weigh zero: the heaviest matching of the weighted edges alone is completed along edges of
+/// weight zero where it can be, and the whole graph is solved only where it cannot.
+Result<std::optional<Matching>, MatchingError> some_maximum_weight_complete_matching(
+    const WeightedGraph& graph, std::span<const std::size_t> eligible);
+
 }  // namespace quorvane_core::algorithms::matching::weighted

@@ -125,6 +125,63 @@ TEST(MaximumMatchingProperty, CardinalityIsMaximal) {
     }
 }
 
+// Augmenting from a matching already held, one exposed vertex at a time, reaches a maximum
+// matching; a search that finds nothing leaves the matching as it was.
+TEST(AugmenterProperty, CompletesAGreedyMatchingToAMaximumOne) {
+    std::mt19937_64 random(13);
+    for (int round = 0; round < 800; ++round) {
+        const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 10)(random);
+        const double density = std::uniform_real_distribution<double>(0.1, 0.8)(random);
+        std::vector<std::vector<std::size_t>> neighbours(n);
+        std::vector<WeightedEdge> edges;
+        for (std::size_t u = 0; u < n; ++u)
+            for (std::size_t v = u + 1; v < n; ++v)
+                if (std::bernoulli_distribution(density)(random)) {
+                    neighbours[u].push_back(v);
+                    neighbours[v].push_back(u);
+                    edges.push_back({u, v, 0});
+                }
+        SCOPED_TRACE(fmt::format("graph {} with {} vertices", round, n));
+        std::vector<std::size_t> mate(n, Augmenter::kExposed);
+        for (const WeightedEdge& e : edges)
+            if (mate[e.u] == Augmenter::kExposed && mate[e.v] == Augmenter::kExposed &&
+                std::bernoulli_distribution(0.5)(random)) {
+                mate[e.u] = e.v;
+                mate[e.v] = e.u;
+            }
+        Augmenter augmenter(n);
+        const auto visit_all = [&](std::size_t v, const auto& visit) {
+            for (const std::size_t t : neighbours[v])
+                if (visit(t)) return;
+        };
+        for (std::size_t v = 0; v < n; ++v) {
+            if (mate[v] != Augmenter::kExposed) continue;
+            const std::vector<std::size_t> before = mate;
+            if (!augmenter.augment(v, mate, visit_all)) {
+                EXPECT_EQ(mate, before);
+            }
+        }
+        Matching matching;
+        matching.partner.resize(n);
+        for (std::size_t v = 0; v < n; ++v)
+            if (mate[v] != Augmenter::kExposed) {
+                matching.partner[v] = mate[v];
+                ++matching.pairs;
+            }
+        matching.pairs /= 2;
+        std::string fault;
+        (void)testing::weight_of(matching, n, edges, fault);
+        ASSERT_EQ(fault, "");
+        EXPECT_EQ(matching.pairs, testing::heaviest_matching(n, edges, true).pairs);
+    }
+}
+
+TEST(Augmenter, ARootOutsideTheGraphIsADefect) {
+    Augmenter augmenter(2);
+    std::vector<std::size_t> mate(2, Augmenter::kExposed);
+    EXPECT_THROW(augmenter.augment(2, mate, [](std::size_t, const auto&) {}), Defect);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Gallai-Edmonds decomposition
 

@@ -195,5 +195,29 @@ TEST(FeasibilityProperty, AnswersAgreeWithExhaustiveSearch) {
     }
 }
 
+// The fast existence check answers as the exhaustive search, without constraints, for both
+// parities and for eligible lists with repetitions.
+TEST(FeasibilityProperty, HasCompleteMatchingAgreesWithExhaustiveSearch) {
+    std::mt19937_64 random(17);
+    for (int round = 0; round < 1500; ++round) {
+        const std::size_t n = std::uniform_int_distribution<std::size_t>(0, 12)(random);
+        const double density = std::uniform_real_distribution<double>(0.1, 0.9)(random);
+        std::vector<VertexPair> pairs;
+        std::vector<WeightedEdge> edges;
+        for (std::size_t u = 0; u < n; ++u)
+            for (std::size_t v = u + 1; v < n; ++v)
+                if (std::bernoulli_distribution(density)(random)) {
+                    pairs.emplace_back(u, v);
+                    edges.push_back({u, v, 0});
+                }
+        std::vector<std::size_t> eligible;
+        for (std::size_t v = 0; v < n; ++v)
+            if (std::bernoulli_distribution(0.4)(random)) eligible.insert(eligible.end(), 1 + v % 2, v);
+        SCOPED_TRACE(fmt::format("graph {} with {} vertices", round, n));
+        const bool exists = testing::heaviest_complete(n, edges, eligible).has_value();
+        EXPECT_EQ(has_complete_matching(Graph::make(n, pairs).value(), eligible), exists);
+    }
+}
+
 }  // namespace
 }  // namespace quorvane_core::algorithms::matching::feasibility

@@ -346,6 +346,82 @@ TEST(CompleteMatchingProperty, OptimalCompleteAndStableUnderScalingAndOrder) {
     }
 }
 
+// Graphs where most edges weigh nothing, as a bracket's field below it: a few weighted edges
+// among the first vertices, zero elsewhere. Any optimum will do, so only the weight and
+// completeness are compared.
+TEST(SomeCompleteMatchingProperty, WeighsAsTheFixedOptimum) {
+    std::mt19937_64 random(20260213);
+    for (int round = 0; round < 1500; ++round) {
+        RandomGraph g = random_graph(random, 12);
+        const std::size_t weighed = std::uniform_int_distribution<std::size_t>(0, g.vertex_count)(random);
+        for (WeightedEdge& e : g.edges)
+            if (e.v >= weighed || std::bernoulli_distribution(0.3)(random)) e.weight = 0;
+        SCOPED_TRACE(fmt::format("graph {} with {} vertices, {} weighed", round, g.vertex_count, weighed));
+        const WeightedGraph graph = graph_of(g.vertex_count, g.edges);
+        auto some = some_maximum_weight_complete_matching(graph, g.eligible);
+        ASSERT_TRUE(some.ok());
+        const std::optional<__int128> best = testing::heaviest_complete(g.vertex_count, g.edges, g.eligible);
+        ASSERT_EQ(some.value().has_value(), best.has_value());
+        if (!best) continue;
+        const Matching& matching = *some.value();
+        std::string fault;
+        EXPECT_EQ(text(testing::weight_of(matching, g.vertex_count, g.edges, fault)), text(*best));
+        ASSERT_EQ(fault, "");
+        EXPECT_EQ(matching.pairs, g.vertex_count / 2);
+        for (std::size_t v = 0; v < g.vertex_count; ++v) {
+            if (matching.partner[v]) continue;
+            EXPECT_NE(std::find(g.eligible.begin(), g.eligible.end(), v), g.eligible.end()) << v << " left over";
+        }
+    }
+}
+
+struct SomeCompleteCase {
+    const char* name;
+    std::size_t vertex_count;
+    std::vector<WeightedEdge> edges;
+    std::vector<std::size_t> eligible;
+    /// The optimum's weight, or none without a complete matching.
+    std::optional<__int128> weight;
+};
+void PrintTo(const SomeCompleteCase& c, std::ostream* os) { *os << c.name; }
+
+const SomeCompleteCase kSomeCompletes[] = {
+    // The heavy pair 0-1 leaves 2 and 3 without a pair: the whole graph is solved instead.
+    {"HeaviestPairCannotBeCompleted", 4, {{0, 1, 5}, {0, 3, 0}, {1, 2, 0}}, {}, __int128{0}},
+    // The heavy pair is completed by the zero edges around it, through a blossom: 2-3-4 is an
+    // odd cycle that the path from 5 must pass.
+    {"CompletedThroughABlossom", 6, {{0, 1, 7}, {2, 3, 0}, {3, 4, 0}, {2, 4, 0}, {4, 5, 0}}, {}, __int128{7}},
+    // Odd: the one left over must be eligible.
+    {"OddLeavesAnEligibleVertex", 5, {{0, 1, 3}, {2, 3, 0}, {3, 4, 0}}, {2}, __int128{3}},
+    {"OddWithoutAnEligibleRest", 5, {{0, 1, 3}, {2, 3, 0}, {3, 4, 0}}, {0}, std::nullopt},
+    // No weighted edge at all.
+    {"NothingWeighs", 4, {{0, 1, 0}, {1, 2, 0}, {2, 3, 0}}, {}, __int128{0}},
+    // Negative weights: completeness first.
+    {"CompletenessBeforeWeight", 4, {{0, 1, -4}, {2, 3, -1}, {1, 2, 6}}, {}, __int128{-5}},
+};
+
+class SomeCompleteMatching : public ::testing::TestWithParam<SomeCompleteCase> {};
+
+TEST_P(SomeCompleteMatching, FindsAnOptimumOrNone) {
+    const SomeCompleteCase& c = GetParam();
+    auto result = some_maximum_weight_complete_matching(graph_of(c.vertex_count, c.edges), c.eligible);
+    ASSERT_TRUE(result.ok());
+    ASSERT_EQ(result.value().has_value(), c.weight.has_value());
+    if (!c.weight) return;
+    std::string fault;
+    EXPECT_EQ(text(testing::weight_of(*result.value(), c.vertex_count, c.edges, fault)), text(*c.weight));
+    EXPECT_EQ(fault, "");
+}
+INSTANTIATE_TEST_SUITE_P(Cases, SomeCompleteMatching, ::testing::ValuesIn(kSomeCompletes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SomeCompleteMatching, RefusesAnEligibleVertexOutOfRange) {
+    const std::vector<std::size_t> eligible{7};
+    auto result = some_maximum_weight_complete_matching(graph_of(3, {{0, 1, 1}}), eligible);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), MatchingError(VertexOutOfRange{7, 3}));
+}
+
 TEST(WeightedSolverProperty, BothModesOptimal) {
     std::mt19937_64 random(7);
     for (int round = 0; round < 600; ++round) {

@@ -172,9 +172,35 @@ Result<CompatibilityGraph, DutchError> PairCompatibility::graph(std::span<const 
     std::vector<std::size_t> bye_eligible;
     std::optional<GraphRelaxation> relaxation;
     if (!profile_) {
-        for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t j = i + 1; j < n; ++j)
-                if (pair_violations(played_, *vertex_facts[i], *vertex_facts[j]).empty()) edges.emplace_back(i, j);
+        // The findings of `pair_violations`, per pair without building them: a pair is an edge
+        // unless the two met (C1) or, neither of them a topscorer, prefer the same colour
+        // absolutely (C3). Each vertex's meetings are looked up once, not once per pair.
+        std::vector<std::size_t> vertex_at(facts_->players.size(), SIZE_MAX);
+        for (std::size_t v = 0; v < n; ++v) vertex_at[positions[v]] = v;
+        std::vector<std::vector<std::size_t>> met(n);
+        for (const auto& [pair, rounds] : played_.pairs()) {
+            if (rounds.empty()) continue;
+            const auto a = facts_->index.find(pair.first);
+            const auto b = facts_->index.find(pair.second);
+            if (a == facts_->index.end() || b == facts_->index.end()) continue;
+            const std::size_t u = vertex_at[a->second];
+            const std::size_t v = vertex_at[b->second];
+            if (u == SIZE_MAX || v == SIZE_MAX || u == v) continue;
+            met[std::min(u, v)].push_back(std::max(u, v));
+        }
+        std::vector<std::optional<criteria::absolute::ChessColour>> conflicting(n);
+        for (std::size_t v = 0; v < n; ++v)
+            if (!vertex_facts[v]->topscorer) conflicting[v] = criteria::absolute::absolute_preference(*vertex_facts[v]);
+        for (std::size_t i = 0; i < n; ++i) {
+            std::sort(met[i].begin(), met[i].end());
+            auto next_met = met[i].begin();
+            for (std::size_t j = i + 1; j < n; ++j) {
+                while (next_met != met[i].end() && *next_met < j) ++next_met;
+                if (next_met != met[i].end() && *next_met == j) continue;
+                if (conflicting[i] && conflicting[i] == conflicting[j]) continue;
+                edges.emplace_back(i, j);
+            }
+        }
         for (std::size_t v = 0; v < n; ++v)
             if (vertex_facts[v]->bye_ineligibilities.empty()) bye_eligible.push_back(v);
     } else {

@@ -14,7 +14,7 @@ namespace quorvane_core::systems::swiss::fide_dutch::brackets::parameters {
 namespace {
 
 using algorithms::matching::weighted::kWeightBound;
-using algorithms::matching::weighted::maximum_weight_complete_matching;
+using algorithms::matching::weighted::some_maximum_weight_complete_matching;
 using algorithms::matching::weighted::WeightedEdge;
 using algorithms::matching::weighted::WeightedGraph;
 using compatibility::graph::CompatibilityGraph;
@@ -136,7 +136,9 @@ Result<std::optional<BracketParameters>, DutchError> BracketParameters::of(const
         auto weighted = cant_fail(WeightedGraph::make(n, edges), "the edges of a graph, with weights in range");
         std::vector<std::size_t> eligible;
         for (std::size_t g : bye_vertices) eligible.push_back(from_graph[g]);
-        auto matching = cant_fail(maximum_weight_complete_matching(weighted, eligible),
+        // Only the optimum's weight is read (its pairs within the bracket and its MDPs paired by
+        // level, which the weight determines), so any optimum serves.
+        auto matching = cant_fail(some_maximum_weight_complete_matching(weighted, eligible),
                                   "the eligible vertices belong to the graph");
         if (!matching) return None();
         const auto& partner = matching->partner;

@@ -2,17 +2,10 @@
 
 namespace quorvane_core::systems::swiss::fide_dutch::criteria::absolute {
 
-namespace {
-
-using facts::colour::PreferenceStrength;
-
-/// The colour a player prefers absolutely, if he does.
 std::optional<ChessColour> absolute_preference(const PlayerFacts& player) {
-    if (player.colour.strength != PreferenceStrength::Absolute) return std::nullopt;
+    if (player.colour.strength != facts::colour::PreferenceStrength::Absolute) return std::nullopt;
     return player.colour.preference;
 }
-
-}  // namespace
 
 Violation Violation::repeated_game(ParticipantId higher, ParticipantId lower) {
     return {AbsoluteCriterion::C1, {higher, lower}, std::nullopt, std::nullopt};

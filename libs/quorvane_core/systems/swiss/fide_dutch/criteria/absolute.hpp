@@ -48,4 +48,7 @@ bool ranks_above(const PlayerFacts& a, const PlayerFacts& b);
 /// the same colour. A pair never breaches C2, which concerns the bye. Empty for a legal pair.
 std::vector<Violation> pair_violations(const PlayedPairs& played, const PlayerFacts& a, const PlayerFacts& b);
 
+/// The colour a player prefers absolutely, if he does.
+std::optional<ChessColour> absolute_preference(const PlayerFacts& player);
+
 }  // namespace quorvane_core::systems::swiss::fide_dutch::criteria::absolute

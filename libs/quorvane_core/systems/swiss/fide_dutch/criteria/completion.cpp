@@ -121,6 +121,11 @@ std::optional<LegalCompletion> legal_completion(const CompatibilityGraph& graph)
     return completion;
 }
 
+bool has_legal_completion(const CompatibilityGraph& graph) {
+    if (graph.relaxation) return legal_completion(graph).has_value();
+    return algorithms::matching::feasibility::has_complete_matching(graph.graph, graph.bye_eligible);
+}
+
 Result<Completion, DutchError> check_strict(const PairCompatibility& compatibility,
                                             std::span<const ParticipantId> players) {
     // The decomposition reads the graph's edges as the legal pairs, so it is always built strictly.
@@ -184,7 +189,7 @@ Result<Completion, DutchError> check_round(const PairCompatibility& compatibilit
 Result<bool, DutchError> completion_possible(const PairCompatibility& compatibility,
                                              std::span<const ParticipantId> players) {
     const CompatibilityGraph graph = TRY(compatibility.graph(players));
-    return legal_completion(graph).has_value();
+    return has_legal_completion(graph);
 }
 
 Result<std::optional<RelaxationRefusal>, DutchError> relaxation_refusal(const PairCompatibility& compatibility,

@@ -124,6 +124,8 @@ Result<Completion, DutchError> check_strict(const PairCompatibility& compatibili
 
 /// A pairing of every vertex that departs from nothing; none when there is none.
 std::optional<LegalCompletion> legal_completion(const CompatibilityGraph& graph);
+/// Whether `legal_completion` finds one, without building it.
+bool has_legal_completion(const CompatibilityGraph& graph);
 
 /// Whether the players admit a legal completion under the compatibility.
 Result<bool, DutchError> completion_possible(const PairCompatibility& compatibility,

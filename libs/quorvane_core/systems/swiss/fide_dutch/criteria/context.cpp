@@ -54,6 +54,14 @@ Result<BracketContext, DutchError> BracketContext::make(const PairCompatibility&
     return BracketContext(compatibility, groups, bracket, parameters);
 }
 
+Result<BracketContext, DutchError> BracketContext::of_derived(const PairCompatibility& compatibility,
+                                                              const ScoreGroups& groups, const Bracket& bracket,
+                                                              const BracketParameters& parameters) {
+    BracketContext context = TRY(make(compatibility, groups, bracket, parameters));
+    context.parameters_derived_ = true;
+    return context;
+}
+
 Result<std::optional<CandidateContext>, DutchError> BracketContext::candidate(
     const std::vector<ParticipantPair>& pairs) const {
     std::vector<ParticipantId> downfloaters = TRY(bracket_->downfloaters(pairs));
@@ -81,7 +89,7 @@ Result<std::optional<CandidateContext>, DutchError> BracketContext::candidate(
     std::optional<Points> lowest_pab_score;
     if (left.vertex_count() % 2 == 0) {
         // Under relaxation the least departure above already proved a complete pairing.
-        if (!left.relaxation && !completion::legal_completion(left)) return std::optional<CandidateContext>();
+        if (!left.relaxation && !completion::has_legal_completion(left)) return std::optional<CandidateContext>();
     } else {
         const std::optional<pab::PabScore> bye = pab::lowest_pab_score(left, scores);
         if (!bye) return std::optional<CandidateContext>();

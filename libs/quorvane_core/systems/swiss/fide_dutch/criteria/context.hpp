@@ -51,11 +51,27 @@ public:
     static void make(const PairCompatibility&, const ScoreGroups&&, const Bracket&, const BracketParameters&) = delete;
     static void make(const PairCompatibility&, const ScoreGroups&, const Bracket&&, const BracketParameters&) = delete;
     static void make(const PairCompatibility&, const ScoreGroups&, const Bracket&, const BracketParameters&&) = delete;
+    /// As `make`, for parameters that are `BracketParameters::of(compatibility, bracket)` itself,
+    /// as the round pairing derives them: whoever needs them again reads them here instead of
+    /// deriving them once more.
+    static Result<BracketContext, DutchError> of_derived(const PairCompatibility& compatibility,
+                                                         const ScoreGroups& groups, const Bracket& bracket,
+                                                         const BracketParameters& parameters);
+    static void of_derived(const PairCompatibility&&, const ScoreGroups&, const Bracket&,
+                           const BracketParameters&) = delete;
+    static void of_derived(const PairCompatibility&, const ScoreGroups&&, const Bracket&,
+                           const BracketParameters&) = delete;
+    static void of_derived(const PairCompatibility&, const ScoreGroups&, const Bracket&&,
+                           const BracketParameters&) = delete;
+    static void of_derived(const PairCompatibility&, const ScoreGroups&, const Bracket&,
+                           const BracketParameters&&) = delete;
 
     const PairCompatibility& compatibility() const { return *compatibility_; }
     const ScoreGroups& groups() const { return *groups_; }
     const Bracket& bracket() const { return *bracket_; }
     const BracketParameters& parameters() const { return *parameters_; }
+    /// Whether the parameters are known to be those the compatibility gives the bracket.
+    bool parameters_derived() const { return parameters_derived_; }
 
     /// The candidate with these pairs, or none when the round cannot be completed after it (C4;
     /// in a relaxed round: not with the round's least departure). The errors of
@@ -72,6 +88,7 @@ private:
     const ScoreGroups* groups_;
     const Bracket* bracket_;
     const BracketParameters* parameters_;
+    bool parameters_derived_ = false;
 };
 
 struct CandidateContext {

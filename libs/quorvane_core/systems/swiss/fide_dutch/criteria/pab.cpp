@@ -9,9 +9,6 @@ namespace quorvane_core::systems::swiss::fide_dutch::criteria::pab {
 
 namespace {
 
-using algorithms::matching::feasibility::EdgeConstraints;
-using algorithms::matching::feasibility::near_perfect_matching;
-using algorithms::matching::feasibility::perfect_matching;
 
 /// Whether the graph can be completed with one of `candidates` left out for the bye.
 bool completable_without_one_of(const CompatibilityGraph& graph, std::span<const std::size_t> candidates) {
@@ -20,11 +17,9 @@ bool completable_without_one_of(const CompatibilityGraph& graph, std::span<const
             cant_fail(graph.least_matching(candidates), "the least departure was computed with the same weights");
         return least.has_value();
     }
-    auto matching =
-        cant_fail(graph.vertex_count() % 2 == 1 ? near_perfect_matching(graph.graph, candidates, EdgeConstraints{})
-                                                : perfect_matching(graph.graph, EdgeConstraints{}),
-                  "the eligible vertices belong to the graph");
-    return matching.has_value();
+    for (const std::size_t v : candidates)
+        if (v >= graph.vertex_count()) throw Defect("the eligible vertices belong to the graph");
+    return algorithms::matching::feasibility::has_complete_matching(graph.graph, candidates);
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ Result<RoundPairing, Interrupt> FideDutchSystem::pair_round(const TournamentSnap
         bracket.trace(sink, root, parameters ? &*parameters : nullptr);
         if (!parameters) return fail(defect(error::NoBracketParameters{bracket.number}));
         const auto bracket_context =
-            TRY(as_defect(criteria::context::BracketContext::make(compatibility, groups, bracket, *parameters)));
+            TRY(as_defect(criteria::context::BracketContext::of_derived(compatibility, groups, bracket, *parameters)));
         const auto selection = TRY(as_defect(selector(bracket_context, sink, root)));
         if (!selection.kept || selection.kept->candidates().empty())
             return fail(defect(error::NoAcceptableCandidate{bracket.number}));

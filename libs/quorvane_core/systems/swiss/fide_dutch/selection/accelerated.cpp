@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
 #include <set>
 #include <utility>
 
+#include "quorvane_core/algorithms/matching/blossom.hpp"
 #include "quorvane_core/algorithms/matching/weighted.hpp"
+#include "quorvane_core/algorithms/matching/weighted_solver.hpp"
 #include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/diagnostics/trace/payload.hpp"
 #include "quorvane_core/procedures/candidates.hpp"
@@ -22,11 +25,13 @@ namespace quorvane_core::systems::swiss::fide_dutch::selection::accelerated {
 
 namespace {
 
+using algorithms::matching::blossom::Augmenter;
 using algorithms::matching::weighted::WeightedEdge;
 using algorithms::matching::weighted::WeightedGraph;
 using candidates::bsn::Bsn;
 using candidates::position::Exchange;
 using candidates::position::MdpSet;
+using domain::ids::ParticipantId;
 using domain::points::Points;
 using objective::EdgeKind;
 using objective::Shape;
@@ -102,6 +107,179 @@ Component Descent::partner_key(std::size_t position, std::span<const std::size_t
     return key;
 }
 
+bool Descent::open(std::size_t e) const {
+    const auto& edge = board_->edges[e];
+    if (constraints_.forbidden[e] || forced_mate_[edge.u] != SIZE_MAX || forced_mate_[edge.v] != SIZE_MAX) return false;
+    return edge.kind == EdgeKind::Internal || (!constraints_.settled[edge.u] && !constraints_.settled[edge.v]);
+}
+
+// The weights are the scratch's: `weight` on the `weighed` edges, in edge order, 0 elsewhere.
+//
+// Most of a board's pairs weigh nothing: those of the players below the bracket and the next
+// score group, present only so that the bracket leaves a field that can still be paired. The
+// optimum is first sought without them: a heaviest matching of the weighed pairs alone weighs at
+// least as much as every complete matching (whose weight is that of its weighed pairs). Where the
+// players it leaves over can all be paired along pairs that weigh nothing, together they make a
+// complete matching of that weight, so an optimal one. Only where they cannot is the whole field
+// solved. Which optimal matching is found does not matter: the descent reads the values of the
+// packed components, which every optimum shares, and the partners of the players it decides,
+// which those values name.
+Result<std::optional<std::vector<std::size_t>>, DutchError> Descent::optimum() {
+    using Mates = std::vector<std::size_t>;
+    const Board& board = *board_;
+    const std::size_t n = board.vertex_count();
+    auto& scratch = scratch_;
+
+    // The heaviest matching of the open pairs that weigh something, on their end vertices.
+    auto& core_of = scratch.local;
+    auto& core = scratch.global;
+    core_of.assign(n, SIZE_MAX);
+    core.clear();
+    auto& edges = scratch.allowed;
+    auto& edge_index = scratch.allowed_index;
+    edges.clear();
+    edge_index.clear();
+    for (const std::size_t e : scratch.weighed) {
+        if (scratch.weight[e] == 0 || !open(e)) continue;
+        for (const std::size_t end : {board.edges[e].u, board.edges[e].v})
+            if (core_of[end] == SIZE_MAX) {
+                core_of[end] = 0;
+                core.push_back(end);
+            }
+        edge_index.push_back(e);
+    }
+    std::sort(core.begin(), core.end());
+    for (std::size_t i = 0; i < core.size(); ++i) core_of[core[i]] = i;
+    for (const std::size_t e : edge_index)
+        edges.push_back({core_of[board.edges[e].u], core_of[board.edges[e].v], scratch.weight[e]});
+    auto graph = WeightedGraph::make(core.size(), edges);
+    if (!graph.ok()) return std::optional<Mates>();
+
+    Mates mate(n + 1, Augmenter::kExposed);
+    for (std::size_t v = 0; v < n; ++v)
+        if (forced_mate_[v] != SIZE_MAX) mate[v] = forced_mate_[v];
+    {
+        const auto solver = algorithms::matching::weighted::Solver::solve(graph.value(), false);
+        for (std::size_t i = 0; i < core.size(); ++i)
+            if (const auto other = solver.partner(i)) mate[core[i]] = core[*other];
+    }
+
+    // The rest: every vertex neither forced nor matched above, along open pairs that weigh
+    // nothing; with an odd number of them, one extra vertex n stands for the one left over and
+    // is joined to those that may be.
+    auto& rest = scratch.rest;
+    rest.assign(n + 1, 0);
+    std::size_t count = 0;
+    for (std::size_t v = 0; v < n; ++v)
+        if (mate[v] == Augmenter::kExposed) {
+            rest[v] = 1;
+            ++count;
+        }
+    auto& spare = scratch.spare;
+    spare.assign(n + 1, 0);
+    const bool odd = count % 2 == 1;
+    if (odd) {
+        rest[n] = 1;
+        for (const std::size_t v : board.unmatched_allowed)
+            if (rest[v] && !constraints_.settled[v]) spare[v] = 1;
+    }
+    const auto weighs_nothing = [&](std::size_t e) { return (!scratch.is_weighed[e] || scratch.weight[e] == 0) && open(e); };
+    const auto other_end = [&](std::size_t e, std::size_t v) {
+        return board.edges[e].u == v ? board.edges[e].v : board.edges[e].u;
+    };
+    const auto neighbours = [&](std::size_t v, const auto& visit) {
+        if (v == n) {
+            for (const std::size_t u : board.unmatched_allowed)
+                if (spare[u] && visit(u)) return;
+            return;
+        }
+        for (const std::size_t e : board.incident[v]) {
+            if (!weighs_nothing(e)) continue;
+            const std::size_t u = other_end(e, v);
+            if (rest[u] && visit(u)) return;
+        }
+        if (spare[v]) visit(n);
+    };
+    // The pairs of the last solve's rest that are still open start the matching; each vertex
+    // still exposed then takes its first exposed neighbour, and only the few left need a search.
+    auto& last = last_mate_;
+    last.resize(n + 1, Augmenter::kExposed);
+    const auto exposed = [&](std::size_t v) { return rest[v] && mate[v] == Augmenter::kExposed; };
+    for (std::size_t v = 0; v <= n; ++v) {
+        const std::size_t u = last[v];
+        if (!exposed(v) || u == Augmenter::kExposed || u < v || !exposed(u)) continue;
+        bool still = false;
+        if (u == n) {
+            still = spare[v] != 0;
+        } else if (const auto e = edge_between(v, u)) {
+            still = weighs_nothing(*e);
+        }
+        if (still) {
+            mate[v] = u;
+            mate[u] = v;
+        }
+    }
+    if (!augmenter_) augmenter_.emplace(n + 1);
+    if (!augmenter_->complete(mate, [&](std::size_t v) { return rest[v] != 0; }, neighbours)) return whole_optimum();
+    last = mate;
+    if (odd) {
+        for (std::size_t v = 0; v < n; ++v)
+            if (mate[v] == n) mate[v] = Augmenter::kExposed;
+    }
+    mate.resize(n);
+    return std::optional<Mates>(std::move(mate));
+}
+
+std::optional<std::size_t> Descent::edge_between(std::size_t v, std::size_t u) const {
+    // A vertex's edges run in ascending order of their other end.
+    const auto& incident = board_->incident[v];
+    const auto other = [&](std::size_t e) { return board_->edges[e].u == v ? board_->edges[e].v : board_->edges[e].u; };
+    const auto found = std::partition_point(incident.begin(), incident.end(), [&](std::size_t e) { return other(e) < u; });
+    if (found != incident.end() && other(*found) == u) return *found;
+    for (const std::size_t e : incident)
+        if (other(e) == u) return e;
+    return std::nullopt;
+}
+
+// The same optimum over the whole field at once.
+Result<std::optional<std::vector<std::size_t>>, DutchError> Descent::whole_optimum() {
+    using Mates = std::vector<std::size_t>;
+    const Board& board = *board_;
+    const std::size_t n = board.vertex_count();
+    auto& local = scratch_.local;
+    auto& global = scratch_.global;
+    local.assign(n, SIZE_MAX);
+    global.clear();
+    for (std::size_t v = 0; v < n; ++v)
+        if (forced_mate_[v] == SIZE_MAX) {
+            local[v] = global.size();
+            global.push_back(v);
+        }
+    auto& allowed = scratch_.allowed;
+    allowed.clear();
+    for (std::size_t e = 0; e < board.edges.size(); ++e) {
+        if (!open(e)) continue;
+        const auto& edge = board.edges[e];
+        allowed.push_back({local[edge.u], local[edge.v], scratch_.is_weighed[e] ? scratch_.weight[e] : 0});
+    }
+    auto graph = WeightedGraph::make(global.size(), allowed);
+    if (!graph.ok()) return std::optional<Mates>();
+    std::vector<std::size_t> unmatched;
+    for (const std::size_t v : board.unmatched_allowed)
+        if (!constraints_.settled[v] && local[v] != SIZE_MAX) unmatched.push_back(local[v]);
+    auto matching = algorithms::matching::weighted::maximum_weight_complete_matching(graph.value(), unmatched);
+    if (!matching.ok()) throw Defect("the eligible vertices belong to the graph");
+    if (!matching.value()) return fail(mismatch());
+    Mates mate(n, SIZE_MAX);
+    for (std::size_t v = 0; v < n; ++v) {
+        if (forced_mate_[v] != SIZE_MAX)
+            mate[v] = forced_mate_[v];
+        else if (const auto other = matching.value()->partner[local[v]])
+            mate[v] = global[*other];
+    }
+    return std::optional<Mates>(std::move(mate));
+}
+
 Result<std::optional<Descent::Step>, DutchError> Descent::step(std::span<const Component> fixed,
                                                                const std::optional<std::vector<std::uint64_t>>& expected,
                                                                std::span<const Component> fresh) {
@@ -122,79 +300,9 @@ Result<std::optional<Descent::Step>, DutchError> Descent::step(std::span<const C
     }
     if (!active.empty() && k == 0) return std::optional<Step>();
 
-    // Place values, the last packed component's 1; the weight of an edge is minus the sum of
-    // its entries times their place values, so that the heaviest matching is the one whose
-    // packed values are lexicographically least.
-    std::vector<const Component*> packed;
-    packed.reserve(board.components.size() + k);
-    for (const Component& c : board.components) packed.push_back(&c);
-    packed.insert(packed.end(), active.begin(), active.begin() + static_cast<std::ptrdiff_t>(k));
-    // The per-edge buffers are kept from solve to solve: a large bracket solves often, and fresh
-    // buffers of its size each time cost as much as filling them.
-    auto& weight = scratch_.weight;
-    weight.assign(board.edges.size(), 0);
-    __int128 place = 1;
-    for (std::size_t i = packed.size(); i-- > 0;) {
-        for (const auto& [e, value] : packed[i]->entries) {
-            __int128 term = 0;
-            if (__builtin_mul_overflow(place, static_cast<__int128>(value), &term) ||
-                __builtin_sub_overflow(weight[e], term, &weight[e]))
-                return std::optional<Step>();
-        }
-        place *= static_cast<__int128>(packed[i]->range) + 1;
-    }
-
-    // The edges still open. A vertex that a forced edge has paired takes no part in the
-    // matching: its edge is chosen, and the rest is solved without it, renumbered in order.
-    const std::size_t n = board.vertex_count();
-    auto& local = scratch_.local;
-    auto& global = scratch_.global;
-    local.assign(n, SIZE_MAX);
-    global.clear();
-    for (std::size_t v = 0; v < n; ++v)
-        if (forced_mate_[v] == SIZE_MAX) {
-            local[v] = global.size();
-            global.push_back(v);
-        }
-    auto& allowed = scratch_.allowed;
-    auto& allowed_index = scratch_.allowed_index;
-    allowed.clear();
-    allowed_index.clear();
-    for (std::size_t e = 0; e < board.edges.size(); ++e) {
-        const auto& edge = board.edges[e];
-        if (constraints_.forbidden[e] || local[edge.u] == SIZE_MAX || local[edge.v] == SIZE_MAX) continue;
-        if (edge.kind != EdgeKind::Internal && (constraints_.settled[edge.u] || constraints_.settled[edge.v])) continue;
-        allowed.push_back({local[edge.u], local[edge.v], weight[e]});
-        allowed_index.push_back(e);
-    }
-    auto graph = WeightedGraph::make(global.size(), allowed);
-    if (!graph.ok()) return std::optional<Step>();
-    std::vector<std::size_t> unmatched;
-    for (const std::size_t v : board.unmatched_allowed)
-        if (!constraints_.settled[v] && local[v] != SIZE_MAX) unmatched.push_back(local[v]);
-    auto matching = algorithms::matching::weighted::maximum_weight_complete_matching(graph.value(), unmatched);
-    if (!matching.ok()) throw Defect("the eligible vertices belong to the graph");
-    if (!matching.value()) return fail(mismatch());
-
-    std::vector<std::optional<std::size_t>> partner(n);
-    for (std::size_t v = 0; v < n; ++v) {
-        if (forced_mate_[v] != SIZE_MAX) {
-            partner[v] = forced_mate_[v];
-        } else if (const auto mate = matching.value()->partner[local[v]]) {
-            partner[v] = global[*mate];
-        }
-    }
-    auto& chosen = scratch_.chosen;
-    chosen.assign(board.edges.size(), 0);
-    for (const std::size_t e : allowed_index)
-        if (partner[board.edges[e].u] == board.edges[e].v) chosen[e] = 1;
-    for (const std::size_t e : forced_edges_) chosen[e] = 1;
-    Solution solution;
-    solution.mates = std::move(partner);
-    solution.board_values.reserve(board.components.size());
-    for (const Component& c : board.components) solution.board_values.push_back(c.value(chosen));
-    for (std::size_t i = 0; i < k; ++i) solution.active_values.push_back(active[i]->value(chosen));
-
+    auto solved = TRY(solve(std::span<const Component* const>(active.data(), k)));
+    if (!solved) return std::optional<Step>();
+    Solution solution = std::move(*solved);
     if (!board_values_)
         board_values_ = solution.board_values;
     else if (*board_values_ != solution.board_values)
@@ -209,7 +317,185 @@ Result<std::optional<Descent::Step>, DutchError> Descent::step(std::span<const C
                      !std::equal(expected->begin(), expected->end(), solution.active_values.begin())))
         return fail(mismatch());
     if (k == fixed.size() && !fresh.empty()) return std::optional<Step>();
+    optimum_mates_ = solution.mates;
     return std::optional<Step>(Step{std::move(solution), k, k - fixed.size()});
+}
+
+Result<std::optional<Solution>, DutchError> Descent::solve(std::span<const Component* const> active) {
+    const Board& board = *board_;
+    // Place values, the last packed component's 1; the weight of an edge is minus the sum of
+    // its entries times their place values, so that the heaviest matching is the one whose
+    // packed values are lexicographically least.
+    std::vector<const Component*> packed;
+    packed.reserve(board.components.size() + active.size());
+    for (const Component& c : board.components) packed.push_back(&c);
+    packed.insert(packed.end(), active.begin(), active.end());
+    // The per-edge buffers are kept from solve to solve, and only the edges some component
+    // weighs are written: a large bracket solves often, over a field whose pairs mostly weigh
+    // nothing, and clearing buffers of its size each time would cost as much as the solve.
+    const std::size_t edge_count = board.edges.size();
+    auto& weight = scratch_.weight;
+    auto& weighed = scratch_.weighed;
+    auto& is_weighed = scratch_.is_weighed;
+    auto& board_weighed = scratch_.board_weighed;
+    if (weight.size() != edge_count) {
+        // The board's components weigh the same edges in every solve: they are listed once.
+        weight.assign(edge_count, 0);
+        is_weighed.assign(edge_count, 0);
+        board_weighed.clear();
+        for (const Component& c : board.components)
+            for (const auto& entry : c.entries)
+                if (!is_weighed[entry.first]) {
+                    is_weighed[entry.first] = 1;
+                    board_weighed.push_back(entry.first);
+                }
+        std::sort(board_weighed.begin(), board_weighed.end());
+        weighed = board_weighed;
+    }
+    // The edges that only the last solve's further components weighed are dropped.
+    if (weighed.size() != board_weighed.size()) {
+        for (const std::size_t e : weighed) {
+            is_weighed[e] = 0;
+            weight[e] = 0;
+        }
+        for (const std::size_t e : board_weighed) is_weighed[e] = 1;
+        weighed = board_weighed;
+    }
+    for (const std::size_t e : weighed) weight[e] = 0;
+    __int128 place = 1;
+    for (std::size_t i = packed.size(); i-- > 0;) {
+        for (const auto& [e, value] : packed[i]->entries) {
+            if (!is_weighed[e]) {
+                is_weighed[e] = 1;
+                weighed.push_back(e);
+            }
+            __int128 term = 0;
+            if (__builtin_mul_overflow(place, static_cast<__int128>(value), &term) ||
+                __builtin_sub_overflow(weight[e], term, &weight[e]))
+                return std::optional<Solution>();
+        }
+        place *= static_cast<__int128>(packed[i]->range) + 1;
+    }
+    if (weighed.size() != board_weighed.size()) std::sort(weighed.begin(), weighed.end());
+
+    auto mates = TRY(optimum());
+    if (!mates) return std::optional<Solution>();
+    const std::size_t n = board.vertex_count();
+    std::vector<std::optional<std::size_t>> partner(n);
+    for (std::size_t v = 0; v < n; ++v)
+        if ((*mates)[v] < n) partner[v] = (*mates)[v];
+
+    // Only the weighed edges have entries: the components' values are read from them alone.
+    auto& chosen = scratch_.chosen;
+    chosen.resize(edge_count, 0);
+    for (const std::size_t e : weighed)
+        chosen[e] = partner[board.edges[e].u] == board.edges[e].v ? 1 : 0;
+    Solution solution;
+    solution.mates = std::move(partner);
+    solution.board_values.reserve(board.components.size());
+    for (const Component& c : board.components) solution.board_values.push_back(c.value(chosen));
+    for (const Component* c : active) solution.active_values.push_back(c->value(chosen));
+    for (const std::size_t e : weighed) chosen[e] = 0;
+    return std::optional<Solution>(std::move(solution));
+}
+
+void Descent::consider_first(const candidates::prepare::CandidatePreparation& preparation) {
+    auto first = sequence::heterogeneous::BracketCandidates(preparation).next();
+    if (!first) return;
+    // The preparation lists the players in bracket order.
+    std::map<ParticipantId, std::size_t> position_of;
+    for (std::size_t i = 0; i < preparation.players().size(); ++i) position_of.emplace(preparation.players()[i], i + 1);
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    for (const auto& [a, b] : first->generated.candidate.pairs) {
+        const auto pa = position_of.find(a);
+        const auto pb = position_of.find(b);
+        if (pa == position_of.end() || pb == position_of.end()) throw Defect("a candidate pairs players of its bracket");
+        pairs.emplace_back(pa->second, pb->second);
+    }
+    first_ = First{std::move(first->generated.candidate.position), std::move(pairs)};
+}
+
+// The first candidate is the descent's answer when it reaches the optimum: the descent finds the
+// earliest candidate in rule order that does. It is so when its own pairs give the board's
+// components their optimal values, and the best completion of the round after them the rest.
+// The answer is taken without the descent only where the descent could not have fallen back:
+// each of its solves then has room beside the board's components for its first keys (a
+// candidate that reaches the optimum answers every one-bit question of the partners' phases
+// "yes", so no wider key is asked).
+Result<bool, DutchError> Descent::first_reaches_optimum() {
+    const Board& board = *board_;
+    const auto& parameters = context_->parameters();
+    if (!first_ || !board_values_) return false;
+
+    auto room = product_of(board.components);
+    if (room) room = times(*room, 1);
+    if (!room) return false;
+    if (parameters.max_pairs < parameters.m1 || parameters.players < parameters.m0) return false;
+    const std::uint64_t pairs = parameters.max_pairs - parameters.m1;
+    if (pairs > 0) {
+        const std::uint64_t residents = parameters.players - parameters.m0;
+        if (residents < parameters.m1) return false;
+        const std::uint64_t length = residents - parameters.m1;
+        u128 weight_range = 0;
+        for (std::uint64_t j = 0; j < pairs; ++j)
+            if (length > 2 * j + 1) weight_range += length - (2 * j + 1);
+        if (weight_range > UINT64_MAX) return false;
+        room = times(*room, pairs);
+        if (room) room = times(*room, static_cast<std::uint64_t>(weight_range));
+        if (!room) return false;
+    }
+
+    // Its pairs as edges of the bracket.
+    std::vector<std::size_t> edges;
+    auto& chosen = scratch_.chosen;
+    chosen.resize(board.edges.size(), 0);
+    const auto clear = [&] {
+        for (const std::size_t e : edges) chosen[e] = 0;
+    };
+    for (const auto& [a, b] : first_->pairs) {
+        const auto e = edge_between(board.vertex_of.at(a - 1), board.vertex_of.at(b - 1));
+        if (!e || board.edges[*e].kind != EdgeKind::Internal || chosen[*e]) {
+            clear();
+            return false;
+        }
+        chosen[*e] = 1;
+        edges.push_back(*e);
+    }
+    // The components that only the bracket's own pairs move take their values from them alone.
+    bool reaches = true;
+    for (std::size_t c = 0; c < board.components.size() && reaches; ++c) {
+        const Component& component = board.components[c];
+        __int128 value = component.base;
+        bool own = true;
+        for (const auto& [e, v] : component.entries) {
+            if (board.edges[e].kind != EdgeKind::Internal) {
+                own = false;
+                break;
+            }
+            if (chosen[e]) value += v;
+        }
+        if (own) reaches = value == static_cast<__int128>((*board_values_)[c]);
+    }
+    clear();
+    if (!reaches) return false;
+
+    // The best completion after them, no other pair of the bracket allowed.
+    const Constraints constraints = constraints_;
+    const std::vector<std::size_t> forced_mate = forced_mate_;
+    for (const std::size_t e : edges) {
+        constraints_.force(board, e);
+        forced_mate_[board.edges[e].u] = board.edges[e].v;
+        forced_mate_[board.edges[e].v] = board.edges[e].u;
+    }
+    for (std::size_t e = 0; e < board.edges.size(); ++e)
+        if (board.edges[e].kind == EdgeKind::Internal && forced_mate_[board.edges[e].u] != board.edges[e].v)
+            constraints_.forbidden[e] = 1;
+    auto solved = solve({});
+    constraints_ = constraints;
+    forced_mate_ = forced_mate;
+    // A candidate after which the round cannot be completed reaches nothing.
+    if (!solved.ok() || !solved.value()) return false;
+    return solved.value()->board_values == *board_values_;
 }
 
 Result<std::optional<std::vector<std::size_t>>, DutchError> Descent::assign_partners(
@@ -227,63 +513,107 @@ Result<std::optional<std::vector<std::size_t>>, DutchError> Descent::assign_part
         });
         if (edge == board.incident[x].end()) return fail(mismatch());
         constraints_.force(board, *edge);
-        forced_edges_.push_back(*edge);
         forced_mate_[x] = mate;
         forced_mate_[mate] = x;
         taken[mate] = 1;
         partners[player] = mate;
         return {};
     };
-    // Often each player meets the first candidate still open. Such a solve asks exactly that of
-    // as many players as fit, one bit each, each player's first candidate counted without those
-    // the players before him are asked about: the players up to the first answer "no" are
-    // decided as the partner keys would decide them. The partner keys settle at least one player
-    // per solve; the asking solve is chosen while it settles some players and at least as many
-    // as the last partner-key solve, and is tried again every fourth solve.
-    std::size_t asked_gain = 1;
-    std::size_t keyed_gain = 0;
-    std::size_t since_asked = 0;
+    // Each player's partner in the last optimum found is a good guess of his partner in rule
+    // order. A short key asks each player for the place of his partner counted from his first
+    // open candidate that the players before him in the solve are not expected to take (as the
+    // guesses have them), the places from `reach` on told apart no further: `bits` bits a player,
+    // so many players fit one solve. Every place in that window has a value of its own, so a
+    // wrong guess for one player blurs no later answer inside it. The answers are read in order
+    // while they name the partner as the full partner key would (the least open place that keeps
+    // the optimum): while only one place that the players before him did not take gives his
+    // answer. Where the first player's answer is not such, the full partner keys decide at least
+    // one player. The width grows after an answer it could not tell apart and shrinks while every
+    // answer is read.
+    std::size_t bits = 2;
     std::size_t done = 0;
     while (done < positions.size()) {
-        const bool ask_first = (asked_gain > 0 && asked_gain >= keyed_gain) || since_asked >= 4;
         std::vector<std::size_t> open;
         for (const std::size_t candidate : candidates)
             if (!taken[candidate]) open.push_back(candidate);
+        std::vector<std::size_t> place_of(board.vertex_count(), SIZE_MAX);
+        for (std::size_t i = 0; i < open.size(); ++i) place_of[open[i]] = i;
+        const std::uint64_t reach = (std::uint64_t{1} << bits) - 1;
+        // The value of each place for the j-th player of the solve: its distance above the first
+        // place that the players before him are not expected to take (0 at or below it), at
+        // most `reach`.
+        std::vector<std::uint8_t> expected_taken(open.size(), 0);
+        std::vector<std::uint64_t> value_at(open.size());
+        const auto values_for = [&] {
+            std::size_t start = 0;
+            while (start < open.size() && expected_taken[start]) ++start;
+            for (std::size_t i = 0; i < open.size(); ++i)
+                value_at[i] = i <= start ? 0 : std::min<std::uint64_t>(i - start, reach);
+        };
+        // The guesses are read before the solve, which finds a new optimum.
+        std::vector<std::size_t> guess(positions.size(), SIZE_MAX);
+        for (std::size_t player = done; player < positions.size() && !optimum_mates_.empty(); ++player)
+            if (const auto mate = optimum_mates_[board.vertex_of.at(positions[player] - 1)]) guess[player] = place_of[*mate];
+        const auto expect = [&](std::size_t player) {
+            if (guess[player] != SIZE_MAX) expected_taken[guess[player]] = 1;
+        };
         std::vector<Component> keys;
-        std::vector<std::size_t> asked;
         keys.reserve(positions.size() - done);
-        for (std::size_t i = done; i < positions.size(); ++i) {
-            if (!ask_first) {
-                keys.push_back(partner_key(positions[i], open));
-                continue;
+        for (std::size_t player = done; player < positions.size(); ++player) {
+            values_for();
+            const std::size_t x = board.vertex_of.at(positions[player] - 1);
+            Component key{{}, 0, reach};
+            for (const std::size_t e : board.incident[x]) {
+                if (board.edges[e].kind != EdgeKind::Internal) continue;
+                const std::size_t i = place_of[board.edges[e].u == x ? board.edges[e].v : board.edges[e].u];
+                if (i != SIZE_MAX && value_at[i] != 0) key.entries.emplace_back(e, static_cast<std::int64_t>(value_at[i]));
             }
-            if (asked.size() == open.size()) break;
-            const std::size_t first = open[asked.size()];
-            const std::size_t x = board.vertex_of.at(positions[i] - 1);
-            Component key{{}, 1, 1};
-            for (const std::size_t e : board.incident[x])
-                if (board.edges[e].kind == EdgeKind::Internal &&
-                    (board.edges[e].u == x ? board.edges[e].v : board.edges[e].u) == first)
-                    key.entries.emplace_back(e, -1);
             keys.push_back(std::move(key));
-            asked.push_back(first);
+            expect(player);
         }
         const auto step = TRY(this->step({}, std::nullopt, keys));
         if (!step) return std::optional<std::vector<std::size_t>>();
-        if (ask_first) {
-            std::size_t j = 0;
-            for (; j < step->fresh && step->solution.active_values[j] == 0; ++j, ++done) TRY(decide(done, asked[j]));
-            asked_gain = j;
-            since_asked = 0;
-            continue;
+        std::fill(expected_taken.begin(), expected_taken.end(), 0);
+        std::vector<std::uint8_t> taken_now(open.size(), 0);
+        const std::size_t first = done;
+        std::size_t j = 0;
+        bool blurred = false;
+        for (; j < step->fresh; ++j) {
+            values_for();
+            const std::size_t x = board.vertex_of.at(positions[done] - 1);
+            const auto mate = step->solution.mates[x];
+            if (!mate || place_of[*mate] == SIZE_MAX) return fail(mismatch());
+            const std::size_t place = place_of[*mate];
+            const std::uint64_t value = step->solution.active_values[j];
+            if (value != value_at[place]) return fail(mismatch());
+            std::size_t alike = 0;
+            for (std::size_t i = 0; i < open.size(); ++i)
+                if (value_at[i] == value && !taken_now[i]) ++alike;
+            if (alike != 1) {
+                blurred = value == reach;
+                break;
+            }
+            taken_now[place] = 1;
+            expect(first + j);
+            TRY(decide(done, *mate));
+            ++done;
         }
-        for (std::size_t j = 0; j < step->fresh; ++j, ++done) {
-            const auto mate = step->solution.mates[board.vertex_of.at(positions[done] - 1)];
+        if (blurred || j == 0)
+            bits = std::min<std::size_t>(bits + 1, 8);
+        else if (bits > 1 && j == step->fresh)
+            --bits;
+        if (j > 0) continue;
+
+        // The full partner keys: each player's partner by its place among the open candidates.
+        keys.clear();
+        for (std::size_t i = done; i < positions.size(); ++i) keys.push_back(partner_key(positions[i], open));
+        const auto keyed = TRY(this->step({}, std::nullopt, keys));
+        if (!keyed) return std::optional<std::vector<std::size_t>>();
+        for (std::size_t k = 0; k < keyed->fresh; ++k, ++done) {
+            const auto mate = keyed->solution.mates[board.vertex_of.at(positions[done] - 1)];
             if (!mate) return fail(mismatch());
             TRY(decide(done, *mate));
         }
-        keyed_gain = step->fresh;
-        ++since_asked;
     }
     return std::optional<std::vector<std::size_t>>(std::move(partners));
 }
@@ -301,6 +631,7 @@ Result<std::optional<Found>, DutchError> Descent::run() && {
 
     // The root: the optimum of the board's components.
     if (!TRY(step({}, std::nullopt, {}))) return std::optional<Found>();
+    if (TRY(first_reaches_optimum())) return std::optional<Found>(Found{first_->position, *board_values_});
 
     // The MDP set (C.04.3 Art. 3.7.1): from the first MDP on, paired while the optimum allows.
     std::vector<Bsn> chosen;
@@ -544,15 +875,20 @@ bool matches_optimum(const Board& board, std::span<const std::uint64_t> board_va
 Result<std::variant<BracketSelection, FallBack>, DutchError> descend(const BracketContext& context) {
     using Outcome = std::variant<BracketSelection, FallBack>;
     const auto& bracket = context.bracket();
-    const auto recomputed = TRY(brackets::parameters::BracketParameters::of(context.compatibility(), bracket));
-    if (!recomputed || !(*recomputed == context.parameters())) return Outcome(FallBack{});
+    // Parameters the round pairing derived are those a recomputation would give.
+    if (!context.parameters_derived()) {
+        const auto recomputed = TRY(brackets::parameters::BracketParameters::of(context.compatibility(), bracket));
+        if (!recomputed || !(*recomputed == context.parameters())) return Outcome(FallBack{});
+    }
     const auto board = TRY(Board::build(context));
     if (!board || !fits_weight_bound(board->components)) return Outcome(FallBack{});
 
-    const auto found = TRY(Descent(*board, context).run());
+    const auto preparation = TRY(candidates::prepare::CandidatePreparation::make(bracket, context.parameters()));
+    Descent descent(*board, context);
+    descent.consider_first(preparation);
+    const auto found = TRY(std::move(descent).run());
     if (!found) return Outcome(FallBack{});
 
-    const auto preparation = TRY(candidates::prepare::CandidatePreparation::make(bracket, context.parameters()));
     auto candidate = TRY(preparation.prepare(found->position));
     const auto judge = TRY(reference::Judge::make(context));
     auto verdict = TRY(judge.judge(candidate)).into_case();

@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "quorvane_core/algorithms/matching/blossom.hpp"
 #include "quorvane_core/algorithms/matching/weighted.hpp"
 #include "quorvane_core/base/result.hpp"
 #include "quorvane_core/diagnostics/trace/context.hpp"
@@ -24,6 +25,7 @@
 #include "quorvane_core/evaluation/measure.hpp"
 #include "quorvane_core/procedures/relaxation.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/candidates/position.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/candidates/prepare.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/context.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/error.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/selection.hpp"
@@ -79,6 +81,11 @@ public:
                                                  const std::optional<std::vector<std::uint64_t>>& expected,
                                                  std::span<const Component> fresh);
 
+    /// Has the run look first at the bracket's first candidate in rule order, as `preparation`
+    /// generates it: when that candidate reaches the optimum of the root solve, and the descent
+    /// could not have fallen back, it is the answer without further solves.
+    void consider_first(const candidates::prepare::CandidatePreparation& preparation);
+
     /// Whether the moved-down player at bracket position `position` stays unpaired: 1, else 0.
     Component unpaired_key(std::size_t position) const;
     /// The index in `candidates` of the partner of the player at bracket position `position`
@@ -91,15 +98,37 @@ private:
     Result<std::optional<std::vector<std::size_t>>, DutchError> assign_partners(std::span<const std::size_t> positions,
                                                                                 std::span<const std::size_t> candidates);
     DutchError mismatch() const;
+    /// One solve packing the board's components and `active`: the optimum's partners and the
+    /// components' values; none when the weights are refused; DUT_SEARCH_MISMATCH when no
+    /// complete matching exists.
+    Result<std::optional<Solution>, DutchError> solve(std::span<const Component* const> active);
+    Result<bool, DutchError> first_reaches_optimum();
+    /// Whether the edge may be chosen by the next solve: not forbidden, between two vertices no
+    /// forced edge pairs, and an auxiliary edge only between vertices not settled.
+    bool open(std::size_t edge) const;
+    /// A complete matching of the open edges of maximum weight under the scratch's weights, as a
+    /// partner per vertex (SIZE_MAX: none); none when the weights are refused; DUT_SEARCH_MISMATCH
+    /// when no complete matching exists.
+    Result<std::optional<std::vector<std::size_t>>, DutchError> optimum();
+    Result<std::optional<std::vector<std::size_t>>, DutchError> whole_optimum();
+    std::optional<std::size_t> edge_between(std::size_t v, std::size_t u) const;
 
     Constraints constraints_;
-    /// The edges forced so far, and for each vertex its partner by one of them (SIZE_MAX: none).
-    std::vector<std::size_t> forced_edges_;
+    /// For each vertex its partner by a forced edge (SIZE_MAX: none).
     std::vector<std::size_t> forced_mate_;
     std::optional<std::vector<std::uint64_t>> board_values_;
     /// Buffers of one solve, reused by the next.
     struct Scratch {
+        /// Per edge, its weight when `is_weighed`; the edges some packed component weighs, in
+        /// edge order.
         std::vector<__int128> weight;
+        std::vector<std::uint8_t> is_weighed;
+        std::vector<std::size_t> weighed;
+        /// The edges the board's own components weigh, in edge order.
+        std::vector<std::size_t> board_weighed;
+        /// Per vertex (and the extra one): left for the pairs that weigh nothing; may be left over.
+        std::vector<std::uint8_t> rest;
+        std::vector<std::uint8_t> spare;
         std::vector<std::size_t> local;
         std::vector<std::size_t> global;
         std::vector<algorithms::matching::weighted::WeightedEdge> allowed;
@@ -107,6 +136,16 @@ private:
         std::vector<std::uint8_t> chosen;
     };
     Scratch scratch_;
+    struct First {
+        SequencePosition position;
+        std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    };
+    std::optional<First> first_;
+    /// The last solve's matching of the rest, where the next one starts.
+    std::vector<std::size_t> last_mate_;
+    /// The partners of the last optimum a step found, which every decision so far keeps.
+    std::vector<std::optional<std::size_t>> optimum_mates_;
+    std::optional<algorithms::matching::blossom::Augmenter> augmenter_;
     const Board* board_;
     const BracketContext* context_;
 };

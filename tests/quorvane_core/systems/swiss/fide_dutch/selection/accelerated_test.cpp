@@ -379,6 +379,65 @@ TEST_P(SelectAcceleratedDifferential, ChoosesAsTheWalkInSeededRandomBrackets) {
 INSTANTIATE_TEST_SUITE_P(Blocks, SelectAcceleratedDifferential, ::testing::ValuesIn(kSeedBlocks),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The first candidate, where it reaches the optimum, is taken without the rest of the descent:
+// the run must find exactly what the whole descent finds, and it does on a good share of the
+// seeds (every bracket whose first candidate is optimal).
+TEST(DescentRun, TheFirstCandidateShortcutFindsWhatTheWholeDescentFinds) {
+    std::uint64_t searched = 0;
+    std::uint64_t first = 0;
+    for (std::uint64_t seed = 1; seed <= 400; ++seed) {
+        const auto drawn = RandomBracket::draw(seed);
+        if (!drawn) continue;
+        const BracketContext& context = *drawn->context;
+        const auto built = Board::build(context);
+        if (!built.ok() || !built.value() || !fits_weight_bound(built.value()->components)) continue;
+        const Board& board = *built.value();
+        const auto preparation = candidates::prepare::CandidatePreparation::make(context.bracket(), context.parameters());
+        ASSERT_TRUE(preparation.ok()) << drawn->description;
+        Descent shortcut(board, context);
+        shortcut.consider_first(preparation.value());
+        const auto quick = std::move(shortcut).run();
+        const auto whole = Descent(board, context).run();
+        ASSERT_EQ(quick.ok(), whole.ok()) << drawn->description;
+        if (!whole.ok()) {
+            EXPECT_EQ(quick.error(), whole.error()) << drawn->description;
+            continue;
+        }
+        ASSERT_EQ(quick.value(), whole.value()) << drawn->description;
+        if (!whole.value()) continue;
+        ++searched;
+        const auto candidate = sequence::heterogeneous::BracketCandidates(preparation.value()).next();
+        if (candidate && candidate->generated.candidate.position == whole.value()->position) ++first;
+    }
+    EXPECT_GT(searched, 200u);
+    EXPECT_GT(first, 20u);
+}
+
+// Parameters the round pairing derived are not derived again; the selection is the same.
+TEST(SelectAccelerated, DerivedParametersSelectAsRecomputedOnes) {
+    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+        const auto drawn = RandomBracket::draw(seed);
+        if (!drawn) continue;
+        const BracketContext& made = *drawn->context;
+        EXPECT_FALSE(made.parameters_derived());
+        const auto derived =
+            BracketContext::of_derived(made.compatibility(), made.groups(), made.bracket(), made.parameters());
+        ASSERT_TRUE(derived.ok());
+        EXPECT_TRUE(derived.value().parameters_derived());
+        diagnostics::trace::sink::NoTrace quiet;
+        const auto a = select_accelerated(made, quiet, round_context());
+        const auto b = select_accelerated(derived.value(), quiet, round_context());
+        ASSERT_EQ(a.ok(), b.ok()) << drawn->description;
+        if (a.ok()) {
+            EXPECT_EQ(a.value().walked, b.value().walked) << drawn->description;
+            ASSERT_EQ(a.value().kept.has_value(), b.value().kept.has_value());
+            if (a.value().kept) {
+                EXPECT_EQ(only_kept(a.value()), only_kept(b.value())) << drawn->description;
+            }
+        }
+    }
+}
+
 struct TournamentCase {
     const char* name;
     bench::simulator::TournamentSpec spec;
