@@ -244,10 +244,10 @@ const sha256 = (text) => createHash('sha256').update(text, 'utf8').digest('hex')
 
 /**
  * Builds the catalogs from the sources ([{name, text}]). `counts` are the expected phrase counts
- * by kind; `diag`, when given, is the text of the native diagnostic catalog, listed in the
+ * by kind, `copies` the `app` phrases that `print` carries too; `diag`, when given, is the text of the native diagnostic catalog, listed in the
  * manifest. Throws a CatalogError listing every problem.
  */
-export function compileCatalogs({ sources, counts = EXPECTED_COUNTS, diag = null }) {
+export function compileCatalogs({ sources, counts = EXPECTED_COUNTS, copies = PRINT_COPIES, diag = null }) {
   const problems = [];
   const parser = new FluentParser({ withSpans: true });
   const serializer = new FluentSerializer();
@@ -301,7 +301,7 @@ export function compileCatalogs({ sources, counts = EXPECTED_COUNTS, diag = null
     }
   }
 
-  for (const id of PRINT_COPIES) {
+  for (const id of copies) {
     if (!messages.has(id)) problems.push(`the phrase ${id}, which print carries too, is missing`);
   }
   const found = { app: 0, help: 0, print: 0, refusal: 0, parameter: 0 };
@@ -315,7 +315,7 @@ export function compileCatalogs({ sources, counts = EXPECTED_COUNTS, diag = null
   const catalogs = {};
   for (const surface of SURFACES) {
     const ids = [...messages.keys()]
-      .filter((id) => messages.get(id).surface === surface || (surface === 'print' && PRINT_COPIES.includes(id)))
+      .filter((id) => messages.get(id).surface === surface || (surface === 'print' && copies.includes(id)))
       .map((id) => messages.get(id))
       .sort((a, b) => (a.fluentId < b.fluentId ? -1 : a.fluentId > b.fluentId ? 1 : 0));
     const usedTerms = new Set();
