@@ -1,0 +1,199 @@
+# args: participant=text
+refusal__dom-encounter-duplicate-participant = Participant { $participant } has more than one seat in the game.
+refusal__dom-encounter-too-few-participants = A game needs at least two participants.
+refusal__dom-invalid-encounter-id = A game's identifier must be positive.
+refusal__dom-invalid-pairing-number = Pairing numbers must be positive.
+refusal__dom-invalid-participant-id = A participant's identifier must be positive.
+refusal__dom-invalid-result-code = A result code is 1 to 64 characters of a-z, 0-9, "_", ".", ":" and "-".
+refusal__dom-invalid-round-number = Round numbers start at 1.
+refusal__dom-invalid-tournament-id = A tournament's identifier must be positive.
+refusal__dom-points-overflow = The points are out of range.
+refusal__dom-points-zero-denominator = Points cannot have 0 as their denominator.
+refusal__dom-result-absent-side-not-loss = A player who did not appear must have the result of a loss.
+refusal__dom-result-absent-side-positive-award = A player who did not appear cannot be awarded points.
+refusal__dom-result-forfeit-win-not-win = A win by forfeit must be recorded as a win.
+refusal__dom-result-forfeit-win-without-absent-side = A win by forfeit needs an opponent who did not appear.
+refusal__dom-result-lone-played-participant = A game cannot be played by a single participant.
+refusal__dom-result-mixed-unplayed = A game that was not played is unplayed for both players.
+refusal__dom-result-multiple-wins = At most one player of a game can win.
+refusal__dom-round-number-overflow = The round number is out of range.
+
+refusal__dut-bracket-of-other-scoregroups = The bracket is not one of the score groups it is judged with.
+# args: players=int
+refusal__dut-departure-weight-overflow = The pairing of { INT($players) } players is too large for the exact weights of the matching.
+# args: participant=text
+refusal__dut-duplicate-player = Participant { $participant } is named more than once.
+# args: bracket=int
+refusal__dut-engine-pairing-not-selected = The engine's pairing of bracket { INT($bracket) } is not the candidate that the rules select.
+# args: round=int
+refusal__dut-engine-pairing-of-other-players = The engine's pairing is not a pairing of the players to be paired in round { INT($round) }.
+# args: number_of_rounds=int
+refusal__dut-maximum-score-overflow = The highest possible score of a tournament of { INT($number_of_rounds) } rounds is out of range.
+# args: bsn=int players=int
+refusal__dut-not-a-bsn = The bracket sequence number { INT($bsn) } is not one of the { INT($players) } players.
+# args: participant=text round=int
+refusal__dut-not-a-two-player-game = The game of participant { $participant } in round { INT($round) } does not have exactly one opponent.
+# args: participant=text
+refusal__dut-not-in-bracket = Participant { $participant } is not a player of the bracket.
+# args: element=keyword
+refusal__dut-not-in-sequence = The { $element } is not part of the bracket's sequence of candidates.
+# args: bracket=int
+refusal__dut-no-acceptable-candidate = Bracket { INT($bracket) } has no acceptable candidate, although the round could be completed.
+# args: bracket=int
+refusal__dut-no-bracket-parameters = Bracket { INT($bracket) } has no pairing that keeps the round complete, although the round could be completed.
+refusal__dut-parameters-of-another-bracket = The bracket's parameters describe another bracket.
+# args: moved_down=int scores=int
+refusal__dut-parameter-weight-overflow = The parameters of a bracket with { INT($moved_down) } moved-down players and { INT($scores) } different scores are too large for the exact weights of the matching.
+# args: bracket=int
+refusal__dut-place-mismatch = The place computed for a pairing of bracket { INT($bracket) } does not lead to it.
+# args: participant=text
+refusal__dut-player-not-to-be-paired = Participant { $participant } is not to be paired in this round.
+# args: players=list
+refusal__dut-players-left-unpaired = Players were left unpaired after the last bracket: { LIST($players) }.
+# args: condition=keyword
+refusal__dut-relaxed-round-inconsistent = The round paired with relaxed rules is inconsistent ({ $condition }).
+# args: bracket=int
+refusal__dut-search-mismatch = The fast search of bracket { INT($bracket) } contradicts its own best pairing.
+refusal__dut-self-check-not-run = The engine's own check of the pairing did not run.
+refusal__dut-trace-not-checkable = The pairing's trace cannot be checked.
+refusal__dut-trc-brackets = The pairing's trace disagrees with the rules about the brackets.
+refusal__dut-trc-candidate-order = The pairing's trace disagrees with the rules about the order of the candidates.
+refusal__dut-trc-colours = The pairing's trace disagrees with the rules about the colours.
+refusal__dut-trc-pab = The pairing's trace disagrees with the rules about the pairing-allocated bye.
+refusal__dut-trc-parameters = The pairing's trace disagrees with the rules about the bracket parameters.
+refusal__dut-trc-scoregroups = The pairing's trace disagrees with the rules about the score groups.
+refusal__dut-trc-selected-candidate = The pairing's trace disagrees with the rules about the candidate chosen.
+refusal__dut-trc-selection = The pairing's trace disagrees with the rules about how the candidate was chosen.
+refusal__dut-trc-subgroups = The pairing's trace disagrees with the rules about the subgroups.
+refusal__dut-val-c1-rematch = Two players who have already played each other are paired again (C.04.3 C1).
+refusal__dut-val-c2-pab-not-eligible = The pairing-allocated bye goes to a player who has already received one or scored a win without playing (C.04.3 C2).
+refusal__dut-val-c3-same-absolute-preference = Two players with the same absolute colour preference are paired (C.04.3 C3).
+refusal__dut-val-colour-difference-beyond-two = A player's colour difference would go beyond two.
+refusal__dut-val-colours-not-article-5 = The colours of a board are not those that C.04.3 Article 5 allocates.
+refusal__dut-val-colours-undecided = The colours of a board need the initial colour, which the tournament does not have yet.
+refusal__dut-val-no-fide-pairing = No pairing satisfies the FIDE rules.
+refusal__dut-val-not-fide-dutch-pairing = The pairing is valid but is not the FIDE Dutch pairing.
+refusal__dut-val-pab-not-required = A pairing-allocated bye is given although the number of players to be paired is even.
+refusal__dut-val-pab-points = The points of the pairing-allocated bye differ from those the tournament gives for it.
+refusal__dut-val-player-not-paired = A player to be paired has no board and no bye.
+refusal__dut-val-quality-below-engine = The pairing satisfies the quality criteria less well than the engine's pairing.
+refusal__dut-val-same-colour-three-times = A player would have the same colour three times in a row.
+
+refusal__evl-duplicate-criterion = A criterion is named twice.
+refusal__evl-empty-criterion-id = A criterion has an empty identifier.
+refusal__evl-measure-count-mismatch = A candidate has another number of measures than the criteria.
+refusal__evl-measure-kind-mismatch = A measure is not of the kind its criterion expects.
+
+refusal__gen-parameter-invalid = A configuration parameter is not valid.
+refusal__gen-parameter-reserved = The configuration parameter is reserved by the application.
+refusal__gen-points-too-large = The points are too large.
+
+refusal__jsn-invalid-document = The document is not a tournament document.
+# args: path=code
+refusal__jsn-invalid-type = The value at { $path } has the wrong type.
+# args: field=text
+refusal__jsn-invalid-value = The value of { $field } is not valid.
+# args: field=text
+refusal__jsn-missing-field = The field { $field } is missing.
+refusal__jsn-missing-outcome = Every seat of a finished game needs a result.
+refusal__jsn-missing-schema-version = The document has no schema version.
+refusal__jsn-not-a-pairing = The text is not a pairing.
+# args: column=int line=int
+refusal__jsn-syntax = The text is not valid JSON (line { INT($line) }, column { INT($column) }).
+refusal__jsn-unexpected-outcome = Only a finished game has results.
+# args: path=code
+refusal__jsn-unknown-field = The field { $path } is not known here.
+# args: role=text
+refusal__jsn-unknown-role = { $role } is not a seat of this tournament.
+# args: field=text
+refusal__jsn-unknown-variant = { $field } is not one of the words allowed here.
+refusal__jsn-unsupported-external-fact = This version of the document cannot express external facts.
+# args: found=int newest=int oldest=int
+refusal__jsn-unsupported-schema-version = The document's schema version { INT($found) } is not supported; this version reads { INT($oldest) } to { INT($newest) }.
+
+# args: column=int label=text
+refusal__pfl-column-not-read = Column { INT($column) } ("{ $label }") is not read: its name is not one the importer knows.
+# args: by=keyword line=int player=text
+refusal__pfl-duplicate-participant = { $by ->
+        [fide_id] Line { INT($line) } has the FIDE ID of { $player }, already in the tournament.
+       *[other] Line { INT($line) } has the surname, given name and birth date of { $player }, already in the tournament.
+    }
+# args: by=keyword line=int other_line=int
+refusal__pfl-duplicate-row = { $by ->
+        [fide_id] Line { INT($line) } has the FIDE ID of line { INT($other_line) }.
+       *[other] Line { INT($line) } has the surname, given name and birth date of line { INT($other_line) }.
+    }
+# args: encoding=keyword offset=int
+refusal__pfl-encoding-invalid = Byte { INT($offset) } of the file is not valid in the encoding { $encoding ->
+        [utf_8] UTF-8
+        [utf_16le] UTF-16 (little-endian)
+        [utf_16be] UTF-16 (big-endian)
+        [windows_1250] Windows-1250
+        [windows_1252] Windows-1252
+        [iso_8859_1] ISO-8859-1
+       *[other] ISO-8859-2
+    }.
+# args: offset=int
+refusal__pfl-encoding-required = The file is not in UTF-8 and does not say which encoding it is in (byte { INT($offset) }). Choose the encoding it was saved in.
+# args: column=int field=keyword
+refusal__pfl-field-repeated = Column { INT($column) } is not read: another column is read as the { $field ->
+        [surname] surname
+        [given_name] given name
+        [name] name
+        [title] title
+        [women_title] women's title
+        [international_rating] international rating
+        [national_rating] national rating
+        [federation] federation
+        [fide_id] FIDE ID
+        [birth_date] birth date
+        [sex] sex
+       *[tpn] pairing number
+    } already, so no row can be imported. Choose which column to read.
+# args: line=int
+refusal__pfl-header-quoting = Line { INT($line) }, the header row, has a quoted cell that does not end properly.
+# args: column=int problem=keyword
+refusal__pfl-mapping-invalid = { $problem ->
+        [unknown_column] The file has no column { INT($column) }.
+       *[other] Column { INT($column) } is chosen twice.
+    }
+refusal__pfl-no-header = The file has no header row: it holds no line that is not empty.
+refusal__pfl-no-name-column = No column of the file is read as the surname or the name, so no row can be imported. Choose the column that holds the names.
+refusal__pfl-no-tpn-column = The file has no column of pairing numbers. Nobody was added.
+# args: line=int
+refusal__pfl-row-not-addable = Line { INT($line) } cannot be added: it was not read, or it has no surname. Nobody was added.
+# args: line=int problem=keyword
+refusal__pfl-row-not-read = { $problem ->
+        [quoting] Line { INT($line) } is not read: a quoted cell does not end properly.
+       *[other] Line { INT($line) } is not read: it has more cells than the header has columns.
+    }
+# args: line=int
+refusal__pfl-row-without-name = Line { INT($line) } has no surname, so it cannot be added.
+# args: line=int
+refusal__pfl-row-without-tpn = Line { INT($line) } has no pairing number. Nobody was added.
+# args: column=int line=int text=text
+refusal__pfl-title-not-recognized = Line { INT($line) }, column { INT($column) }: "{ $text }" is none of FIDE's titles. It is kept for you to choose a title later.
+# args: bound=keyword limit=int line=int
+refusal__pfl-too-large = { $bound ->
+        [file_size] The file is larger than { INT($limit) } bytes, the largest participants file that can be read.
+        [rows] The file has more than { INT($limit) } rows of participants (line { INT($line) }).
+        [columns] Line { INT($line) } has more than { INT($limit) } cells.
+       *[other] Line { INT($line) } has a cell longer than { INT($limit) } bytes.
+    }
+# args: line=int
+refusal__pfl-unknown-row = Line { INT($line) } of the file is not a row of participants. Nobody was added.
+# args: column=int field=keyword line=int text=text
+refusal__pfl-value-invalid = Line { INT($line) }, column { INT($column) }: "{ $text }" is not a valid { $field ->
+        [surname] surname
+        [given_name] given name
+        [name] name
+        [title] title
+        [women_title] women's title
+        [international_rating] international rating
+        [national_rating] national rating
+        [federation] federation
+        [fide_id] FIDE ID
+        [birth_date] birth date
+        [sex] sex
+       *[tpn] pairing number
+    }; it is not taken.
