@@ -1,5 +1,7 @@
 #include "app/app_support.hpp"
 
+#include <chrono>
+
 #include <fmt/format.h>
 
 #include "quorvane_application/types.hpp"
@@ -43,6 +45,27 @@ Tournament field_of(std::uint64_t count, std::uint32_t rounds) {
         setup.players.push_back(Player{std::move(details), std::nullopt});
     }
     return create(std::move(setup));
+}
+
+dispatcher::request::Reply Recorder::reply(std::string tag) {
+    return dispatcher::request::Reply([this, tag](dispatcher::request::Answer answer) {
+        {
+            std::lock_guard lock(mutex_);
+            entries_.push_back({tag, std::move(answer)});
+        }
+        arrived_.notify_all();
+    });
+}
+
+std::vector<Recorder::Entry> Recorder::wait(std::size_t count) const {
+    std::unique_lock lock(mutex_);
+    arrived_.wait_for(lock, std::chrono::seconds(10), [&] { return entries_.size() >= count; });
+    return entries_;
+}
+
+std::vector<Recorder::Entry> Recorder::answers() const {
+    std::lock_guard lock(mutex_);
+    return entries_;
 }
 
 }  // namespace quorvane_app::testing_support

@@ -1,12 +1,16 @@
 #pragma once
 
-// What the tests of the application's native side share: tournaments made through the service.
+// What the tests of the application's native side share: tournaments made through the service,
+// and a reply handle that records the answers it is given.
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/dispatcher/request.hpp"
 #include "quorvane_application/tournament.hpp"
 
 namespace quorvane_app::testing_support {
@@ -25,5 +29,26 @@ Tournament tournament_of(const std::vector<Name>& players, std::uint32_t rounds)
 
 /// A tournament of `count` players with distinct names and ratings.
 Tournament field_of(std::uint64_t count, std::uint32_t rounds);
+
+/// Reply handles whose answers are kept, in the order they arrive, from any thread.
+class Recorder {
+public:
+    /// A handle whose answer is kept under `tag`.
+    dispatcher::request::Reply reply(std::string tag = {});
+
+    struct Entry {
+        std::string tag;
+        dispatcher::request::Answer answer;
+    };
+    /// Waits until `count` answers have arrived (at most ten seconds) and gives all so far.
+    std::vector<Entry> wait(std::size_t count) const;
+    /// The answers so far.
+    std::vector<Entry> answers() const;
+
+private:
+    mutable std::mutex mutex_;
+    mutable std::condition_variable arrived_;
+    std::vector<Entry> entries_;
+};
 
 }  // namespace quorvane_app::testing_support
