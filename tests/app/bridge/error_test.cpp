@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/replies/records.hpp"
+#include "quorvane_trf/error.hpp"
+#include "quorvane_trf/map/notices.hpp"
 #include "app/app_support.hpp"
 
 namespace quorvane_app::bridge::error {
@@ -76,6 +78,34 @@ TEST(BridgeErrorOfApplication, KeepsTheCodeAndCarriesViolationsOnlyWhereTheyBelo
     }
     const BridgeError last = BridgeError::of(refused);
     EXPECT_EQ(last.violations().back().arguments, stray.arguments());
+}
+
+TEST(BridgeErrorOfRefusal, PassesTheLowerCodeThroughUnchanged) {
+    const quorvane_trf::error::TrfError trf = quorvane_trf::error::UnknownRecord{{3, 1}, "999"};
+    const BridgeError text = BridgeError::of_refusal(trf);
+    EXPECT_EQ(text.code(), "TRF_UNKNOWN_RECORD");
+    EXPECT_EQ(text.message(), trf.message());
+    EXPECT_EQ(text.arguments(), trf.arguments());
+    EXPECT_TRUE(text.violations().empty());
+
+    // A refusal the TRF mapping carries keeps its own code.
+    const ApplicationError application = app_errors::UnknownPlayer{quorvane_application::types::PlayerId::make(5).value()};
+    const BridgeError carried = BridgeError::of_refusal(quorvane_trf::error::MapError::refused(application));
+    EXPECT_EQ(carried.code(), "APP_UNKNOWN_PLAYER");
+    EXPECT_EQ(carried.arguments(), application.arguments());
+}
+
+TEST(NoticeView, NamesTheParticipantsOfAnExportNotice) {
+    const auto tournament = testing_support::tournament_of({{"Berg", "Anna"}}, 5);
+    const quorvane_trf::map::notices::ExportNotice notice("TRF_TITLE_NOT_EXPORTED", "a title is left out",
+                                                          {Argument::participant("player", 1)});
+    const NoticeView view = NoticeView::of(notice, std::nullopt, tournament);
+    EXPECT_EQ(view.path, std::nullopt);
+    EXPECT_EQ(view.code, "TRF_TITLE_NOT_EXPORTED");
+    EXPECT_EQ(view.arguments[0].value, (ArgumentValue{ParticipantArgument{1, 1, std::string("Berg, Anna")}}));
+    EXPECT_EQ(replies::records::reply_text(view),
+              R"({"path":null,"code":"TRF_TITLE_NOT_EXPORTED","message":"a title is left out","arguments":)"
+              R"([{"kind":"participant","name":"player","value":{"id":1,"name":"Berg, Anna","tpn":1}}]})");
 }
 
 TEST(BridgeErrorResolution, NamesEnrolledParticipantsEverywhereAndLeavesTheRest) {
