@@ -39,6 +39,9 @@ quorvane_core::Result<Json, ParseError> parse(std::string_view text) {
         return Json::parse(text);
     } catch (const Json::parse_error& error) {
         return quorvane_core::fail(ParseError{fmt::format("the arguments are not JSON text (byte {})", error.byte)});
+    } catch (const Json::exception&) {
+        // A number too large for any JSON number type, such as 1e400.
+        return quorvane_core::fail(ParseError{"the arguments are not JSON text (a number out of range)"});
     }
 }
 

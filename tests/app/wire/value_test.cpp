@@ -13,6 +13,7 @@ TEST(ChannelValue, KeepsMembersInByteOrderAndTheLastOfARepeatedKey) {
     EXPECT_EQ(keys, (std::vector<std::string>{"B", "a", "b", "\u00e9"}));
     EXPECT_EQ(parsed.value()["b"], 5);
     EXPECT_FALSE(parse("{\"a\":").ok());
+    EXPECT_FALSE(parse("[1e400]").ok()) << "a number beyond every JSON number type";
 }
 
 TEST(ChannelValue, DescribesWhatItFound) {
