@@ -23,7 +23,7 @@ Read<ColumnMappingDto> read_mapping(const Json& value) {
     return record(value, {"ColumnMappingDto"}, fields);
 }
 
-Read<Json> any(const Json& value) { return value; }
+Read<std::string> any(const Json& value) { return value.json_text(); }
 
 Read<ReportAcknowledgement> read_report_acknowledgement(const Json& value) {
     static const std::vector<Field<ReportAcknowledgement>> fields = {

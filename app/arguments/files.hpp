@@ -45,12 +45,12 @@ struct ColumnMappingDto {
 };
 
 /// How the participants file is read; every option may be left out. The encoding and the
-/// separator are their keywords; the bounds are kept as sent, for the file reader to read.
+/// separator are their keywords; the bounds are kept as their JSON text, for the file reader.
 struct ReadOptionsDto {
     std::optional<std::string_view> encoding;
     std::optional<std::string_view> separator;
     std::optional<std::vector<ColumnMappingDto>> mapping;
-    std::optional<Json> bounds;
+    std::optional<std::string> bounds;
     bool operator==(const ReadOptionsDto&) const = default;
 };
 

@@ -80,10 +80,10 @@ Read<AwardInput> read_award(const Json& value) {
 
 Read<GameResultChoice> read_result(const Json& value) {
     if (!value.is_object()) return quorvane_core::fail(invalid_type(value, "internally tagged enum GameResultChoice"));
-    const auto tag = value.find("kind");
-    if (tag == value.end()) return quorvane_core::fail(Complaint{"missing field `kind`"});
+    const std::optional<Json> tag = value.find("kind");
+    if (!tag) return quorvane_core::fail(Complaint{"missing field `kind`"});
     if (!tag->is_string()) return quorvane_core::fail(invalid_type(*tag, "variant identifier"));
-    const std::string& text = tag->get_ref<const std::string&>();
+    const std::string_view text = tag->text();
     std::size_t index = 0;
     while (index < kKindWords.size() && kKindWords[index] != text) ++index;
     if (index == kKindWords.size()) {
@@ -93,8 +93,7 @@ Read<GameResultChoice> read_result(const Json& value) {
     result.kind = static_cast<Kind>(index);
 
     // The kinds with fields read the other keys as their own record.
-    Json rest = value;
-    rest.erase("kind");
+    const RecordShape rest{"GameResultChoice", false, "kind"};
     switch (result.kind) {
         case Kind::ForfeitWin:
         case Kind::WithdrawalForfeit: {
@@ -102,7 +101,7 @@ Read<GameResultChoice> read_result(const Json& value) {
                 ColourChoice colour = ColourChoice::White;
             };
             static const std::vector<Field<Sided>> fields = {required("colour", &Sided::colour, read_colour)};
-            result.colour = TRY(record(rest, {"GameResultChoice"}, fields)).colour;
+            result.colour = TRY(record(value, rest, fields)).colour;
             return result;
         }
         case Kind::Unplayed: {
@@ -112,7 +111,7 @@ Read<GameResultChoice> read_result(const Json& value) {
             };
             static const std::vector<Field<Awards>> fields = {required("white", &Awards::white, read_award),
                                                               required("black", &Awards::black, read_award)};
-            Awards awards = TRY(record(rest, {"GameResultChoice"}, fields));
+            Awards awards = TRY(record(value, rest, fields));
             result.white = awards.white;
             result.black = awards.black;
             return result;

@@ -38,7 +38,7 @@ public:
     template <class Reader>
     auto required(std::string_view key, Reader reader)
         -> Result<typename decltype(reader(std::declval<const Json&>()))::value_type, ArgumentFailure> {
-        const Json* value = TRY(lookup(key));
+        const std::optional<Json> value = TRY(lookup(key));
         if (!value) return fail(key, fmt::format("command {} missing required key {}", command_, key));
         auto read = reader(*value);
         if (!read.ok()) return fail(key, std::move(read).error().text);
@@ -49,7 +49,7 @@ public:
     auto optional(std::string_view key, Reader reader)
         -> Result<std::optional<typename decltype(reader(std::declval<const Json&>()))::value_type>, ArgumentFailure> {
         using T = typename decltype(reader(std::declval<const Json&>()))::value_type;
-        const Json* value = TRY(lookup(key));
+        const std::optional<Json> value = TRY(lookup(key));
         if (!value || value->is_null()) return std::optional<T>();
         auto read = reader(*value);
         if (!read.ok()) return fail(key, std::move(read).error().text);
@@ -63,24 +63,24 @@ private:
     }
 
     /// The value under the key; none when the body has no such key.
-    Result<const Json*, ArgumentFailure> lookup(std::string_view key) {
+    Result<std::optional<Json>, ArgumentFailure> lookup(std::string_view key) {
         if (body_.is_bytes()) {
             return fail(key, fmt::format("command {} expected a value for key {} but the IPC call used a bytes payload",
                                          command_, key));
         }
-        if (!parsed_) {
+        if (!document_) {
             auto parsed = wire::value::parse(body_.text());
             if (!parsed.ok()) return fail(key, std::move(parsed).error().text);
-            parsed_ = std::move(parsed).value();
+            document_.emplace(std::move(parsed).value());
         }
-        if (!parsed_->is_object()) return nullptr;
-        const auto found = parsed_->find(std::string(key));
-        return found == parsed_->end() ? nullptr : &*found;
+        const Json root(document_->root());
+        if (!root.is_object()) return std::optional<Json>();
+        return root.find(key);
     }
 
     std::string_view command_;
     request::Body& body_;
-    std::optional<Json> parsed_;
+    std::optional<wire::value::Document> document_;  // stays in place: the values refer into it
 };
 
 /// The answer of an operation: its reply written by its writer, or its error record.

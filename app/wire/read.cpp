@@ -15,17 +15,12 @@ using quorvane_core::fail;
 template <class T>
 Read<T> integer(const Json& value, std::string_view name) {
     constexpr std::uint64_t high = static_cast<std::uint64_t>(std::numeric_limits<T>::max());
-    if (value.is_number_unsigned()) {
-        const std::uint64_t n = value.get<std::uint64_t>();
-        if (n > high) return fail(Complaint{fmt::format("invalid value: integer `{}`, expected {}", n, name)});
-        return static_cast<T>(n);
+    if (!value.is_integer()) return fail(invalid_type(value, name));
+    if (const std::optional<std::uint64_t> n = value.as_unsigned(); n && *n <= high) return static_cast<T>(*n);
+    if (std::numeric_limits<T>::is_signed) {
+        if (const std::optional<std::int64_t> n = value.as_signed()) return static_cast<T>(*n);
     }
-    if (value.is_number_integer()) {
-        const std::int64_t n = value.get<std::int64_t>();
-        if (std::numeric_limits<T>::is_signed || n >= 0) return static_cast<T>(n);
-        return fail(Complaint{fmt::format("invalid value: integer `{}`, expected {}", n, name)});
-    }
-    return fail(invalid_type(value, name));
+    return fail(Complaint{fmt::format("invalid value: integer `{}`, expected {}", value.integer_text(), name)});
 }
 
 }  // namespace
@@ -36,12 +31,12 @@ Complaint invalid_type(const Json& found, std::string_view expected) {
 
 Read<std::string> text(const Json& value) {
     if (!value.is_string()) return fail(invalid_type(value, "a string"));
-    return value.get<std::string>();
+    return std::string(value.text());
 }
 
 Read<bool> boolean(const Json& value) {
     if (!value.is_boolean()) return fail(invalid_type(value, "a boolean"));
-    return value.get<bool>();
+    return value.boolean();
 }
 
 Read<std::uint32_t> u32(const Json& value) { return integer<std::uint32_t>(value, "u32"); }

@@ -66,8 +66,7 @@ auto list(const Json& value, Reader&& element) -> Read<std::vector<typename decl
     using T = typename decltype(element(value))::value_type;
     if (!value.is_array()) return quorvane_core::fail(invalid_type(value, "a sequence"));
     std::vector<T> items;
-    items.reserve(value.size());
-    for (const Json& item : value) items.push_back(TRY(element(item)));
+    for (const Json& item : value.elements()) items.push_back(TRY(element(item)));
     return items;
 }
 
@@ -103,18 +102,17 @@ Read<E> keyword(const Json& value, const std::vector<Keyword<E>>& keywords) {
         return nullptr;
     };
     if (value.is_string()) {
-        const std::string& text = value.get_ref<const std::string&>();
-        if (const Keyword<E>* k = find(text)) return k->value;
-        return quorvane_core::fail(unknown_variant(text, words()));
+        if (const Keyword<E>* k = find(value.text())) return k->value;
+        return quorvane_core::fail(unknown_variant(value.text(), words()));
     }
     if (value.is_object()) {
-        if (value.size() != 1) {
+        const std::vector<Json::Member> members = value.members();
+        if (members.size() != 1) {
             return quorvane_core::fail(Complaint{"invalid value: map, expected map with a single key"});
         }
-        const auto member = value.items().begin();
-        const Keyword<E>* k = find(member.key());
-        if (!k) return quorvane_core::fail(unknown_variant(member.key(), words()));
-        if (!member.value().is_null()) return quorvane_core::fail(invalid_type(member.value(), "unit"));
+        const Keyword<E>* k = find(members[0].key);
+        if (!k) return quorvane_core::fail(unknown_variant(members[0].key, words()));
+        if (!members[0].value.is_null()) return quorvane_core::fail(invalid_type(members[0].value, "unit"));
         return k->value;
     }
     return quorvane_core::fail(invalid_type(value, "string or map"));
@@ -175,6 +173,8 @@ Field<R> defaulted(std::string_view name, T R::*member, Reader reader) {
 struct RecordShape {
     std::string_view name;  // "NewTournament": "struct NewTournament"
     bool ignores_unknown_keys = false;
+    /// A key read before the record, by the tag of a tagged value: skipped here.
+    std::string_view tag = {};
 };
 
 namespace detail {
@@ -207,14 +207,15 @@ Read<R> record(const Json& value, const RecordShape& shape, const std::vector<Fi
     R record{};
     if (value.is_object()) {
         std::vector<bool> present(fields.size(), false);
-        for (const auto& member : value.items()) {
+        for (const Json::Member& member : value.members()) {
+            if (!shape.tag.empty() && member.key == shape.tag) continue;
             std::size_t i = 0;
-            while (i < fields.size() && fields[i].name != member.key()) ++i;
+            while (i < fields.size() && fields[i].name != member.key) ++i;
             if (i == fields.size()) {
                 if (shape.ignores_unknown_keys) continue;
-                return quorvane_core::fail(detail::unknown_field(member.key(), detail::names(fields)));
+                return quorvane_core::fail(detail::unknown_field(member.key, detail::names(fields)));
             }
-            if (auto complaint = detail::read_field(fields[i], member.value(), record)) {
+            if (auto complaint = detail::read_field(fields[i], member.value, record)) {
                 return quorvane_core::fail(std::move(*complaint));
             }
             present[i] = true;
@@ -227,16 +228,17 @@ Read<R> record(const Json& value, const RecordShape& shape, const std::vector<Fi
         return record;
     }
     if (value.is_array()) {
+        const std::vector<Json> elements = value.elements();
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (i < value.size()) {
-                if (auto complaint = detail::read_field(fields[i], value[i], record)) {
+            if (i < elements.size()) {
+                if (auto complaint = detail::read_field(fields[i], elements[i], record)) {
                     return quorvane_core::fail(std::move(*complaint));
                 }
             } else if (fields[i].kind != FieldKind::Defaulted) {
                 return quorvane_core::fail(detail::length_short(i, shape.name, fields.size()));
             }
         }
-        if (value.size() > fields.size()) return quorvane_core::fail(detail::length_long(value.size()));
+        if (elements.size() > fields.size()) return quorvane_core::fail(detail::length_long(elements.size()));
         return record;
     }
     return quorvane_core::fail(invalid_type(value, "struct " + std::string(shape.name)));

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,3 +53,10 @@ private:
 };
 
 }  // namespace quorvane_app::testing_support
+
+namespace quorvane_app::dispatcher::request {
+/// Prints an answer in a failing test's message.
+inline void PrintTo(const Answer& answer, std::ostream* out) {
+    *out << (answer.ok ? "ok " : "failed ") << answer.json;
+}
+}  // namespace quorvane_app::dispatcher::request

@@ -14,7 +14,13 @@ namespace {
 
 using wire::value::Json;
 
-Json json(const char* text) { return wire::value::parse(text).value(); }
+/// A parsed text whose root a reader reads while the text lives.
+struct Text {
+    explicit Text(const char* text) : document(wire::value::parse(text).value()) {}
+    operator Json() const { return Json(document.root()); }
+    wire::value::Document document;
+};
+Text json(const char* text) { return Text(text); }
 
 template <class T>
 T read_ok(wire::read::Read<T> read) {
@@ -88,7 +94,8 @@ TEST(FileRecords, ReadDefaultsAndKeywords) {
     EXPECT_EQ(request.order, std::nullopt);
     const auto options = read_ok(files::read_options(
         json(R"({"encoding":"windows-1252","separator":"tab","mapping":[{"column":4},{"column":5,"field":null},)"
-             R"({"column":6,"field":"sex"}]})")));
+             R"({"column":6,"field":"sex"}],"bounds":{"rows": 5}})")));
+    EXPECT_EQ(options.bounds, std::optional<std::string>(R"({"rows": 5})")) << "kept as sent";
     EXPECT_EQ(options.encoding, std::optional<std::string_view>("windows-1252"));
     ASSERT_EQ(options.mapping->size(), 3U);
     EXPECT_EQ((*options.mapping)[0].field, std::nullopt);

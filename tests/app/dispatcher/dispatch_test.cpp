@@ -275,7 +275,7 @@ TEST(ArgumentFailures, ARawOrUnreadableBodyHasNoArguments) {
                                            "command games expected a value for key round but the IPC call used a "
                                            "bytes payload")}));
     EXPECT_EQ(channel.call("games", R"({"round":)"),
-              (Answer{false, failure_value("round", "games", "the arguments are not JSON text (byte 10)")}));
+              (Answer{false, failure_value("round", "games", "the arguments are not JSON text: EOF while parsing a value at line 1 column 10")}));
     EXPECT_EQ(channel.call("tournament", Body::bytes({1})), (Answer{true, "null"}))
         << "a command without arguments ignores the body";
 }

@@ -6,14 +6,25 @@ namespace quorvane_app::wire::value {
 namespace {
 
 TEST(ChannelValue, KeepsMembersInByteOrderAndTheLastOfARepeatedKey) {
-    const auto parsed = parse(R"({"b":1,"B":2,"a":3,"\u00e9":4,"b":5})");
+    const auto parsed = parse(R"({"b":1,"B":2,"a":3,"\u00e9":4,"b":5,"a\u0000":6})");
     ASSERT_TRUE(parsed.ok());
+    const Json root(parsed.value().root());
     std::vector<std::string> keys;
-    for (const auto& member : parsed.value().items()) keys.push_back(member.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"B", "a", "b", "\u00e9"}));
-    EXPECT_EQ(parsed.value()["b"], 5);
-    EXPECT_FALSE(parse("{\"a\":").ok());
+    std::vector<std::string> values;
+    for (const Json::Member& member : root.members()) {
+        keys.emplace_back(member.key);
+        values.push_back(member.value.integer_text());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"B", "a", std::string("a\0", 2), "b", "\u00e9"}));
+    EXPECT_EQ(values, (std::vector<std::string>{"2", "3", "6", "5", "4"}));
+    EXPECT_EQ(root.find("b")->integer_text(), "5");
+    EXPECT_FALSE(root.find("c"));
+}
+
+TEST(ChannelValue, RefusesWhatIsNotJson) {
+    EXPECT_EQ(parse(R"({"a":)").error().text, "the arguments are not JSON text: EOF while parsing a value at line 1 column 6");
     EXPECT_FALSE(parse("[1e400]").ok()) << "a number beyond every JSON number type";
+    EXPECT_FALSE(parse("{} x").ok());
 }
 
 TEST(ChannelValue, DescribesWhatItFound) {
@@ -25,6 +36,7 @@ TEST(ChannelValue, DescribesWhatItFound) {
         {"null", "null"},
         {"true", "boolean `true`"},
         {"-1", "integer `-1`"},
+        {"-0", "integer `0`"},
         {"18446744073709551615", "integer `18446744073709551615`"},
         {"9.5", "floating point `9.5`"},
         {"2.0", "floating point `2.0`"},
@@ -38,7 +50,8 @@ TEST(ChannelValue, DescribesWhatItFound) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.json);
-        EXPECT_EQ(describe(parse(row.json).value()), row.description);
+        const auto parsed = parse(row.json);
+        EXPECT_EQ(describe(Json(parsed.value().root())), row.description);
     }
 }
 
