@@ -31,6 +31,14 @@ BridgeError BridgeError::of(const ApplicationError& error) {
     return BridgeError(std::string(error.code()), error.message(), std::move(violations), error.arguments());
 }
 
+BridgeError BridgeError::of(const quorvane_json::error::CodecError& error) {
+    const auto& fields = error.errors();
+    std::vector<ProblemView> violations;
+    for (const auto& field : fields) violations.push_back({field.code(), field.path() + ": " + field.message(), field.arguments()});
+    if (fields.empty()) return BridgeError("BRIDGE_FAILURE", error.display(), {}, {});
+    return BridgeError(fields.front().code(), error.display(), std::move(violations), fields.front().arguments());
+}
+
 BridgeError BridgeError::resolved(const Tournament* tournament) && {
     if (tournament) {
         arguments_ = tournament->resolve_arguments(arguments_);

@@ -14,6 +14,7 @@
 #include "quorvane_application/errors.hpp"
 #include "quorvane_application/tournament.hpp"
 #include "quorvane_core/base/arguments.hpp"
+#include "quorvane_json/error.hpp"
 
 namespace quorvane_app::bridge::error {
 
@@ -68,6 +69,12 @@ public:
     /// APP_INCONSISTENT (the snapshot's) and of APP_RATING_REPORT_REFUSED (the findings that
     /// refuse the file, then the acknowledgements that do not stand), none for the others.
     static BridgeError of(const ApplicationError& error);
+
+    /// A document or record that could not be read or written: the first field error's code
+    /// and arguments (BRIDGE_FAILURE and none without a field error), the codec error's text as
+    /// the message, and one violation per field error whose message is its path, ": " and its
+    /// message (the path empty at the document's root).
+    static BridgeError of(const quorvane_json::error::CodecError& error);
 
     /// An error of a lower layer without violations (the TRF text and mapping, the participants
     /// file): its code, message and arguments.

@@ -1,5 +1,7 @@
 #include "app/bridge/error.hpp"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "app/replies/records.hpp"
@@ -78,6 +80,33 @@ TEST(BridgeErrorOfApplication, KeepsTheCodeAndCarriesViolationsOnlyWhereTheyBelo
     }
     const BridgeError last = BridgeError::of(refused);
     EXPECT_EQ(last.violations().back().arguments, stray.arguments());
+}
+
+TEST(BridgeErrorOfCodec, TakesTheFirstFieldErrorAndMakesOneViolationEach) {
+    using quorvane_json::error::CodecError;
+    using quorvane_json::error::FieldError;
+    const CodecError error(std::vector<FieldError>{
+        FieldError("", "JSN_SYNTAX", "expected a value").with_arguments({Argument::integer("line", 1)}),
+        FieldError::missing_field("players[0].surname", "missing field `surname`"),
+        FieldError("info.name", "JSN_INVALID_TYPE", "invalid type"),
+    });
+    const BridgeError bridge = BridgeError::of(error);
+    EXPECT_EQ(bridge.code(), "JSN_SYNTAX");
+    EXPECT_EQ(bridge.arguments(), (std::vector<Argument>{Argument::integer("line", 1)}));
+    EXPECT_EQ(bridge.message(), error.display());
+    EXPECT_EQ(std::count(bridge.message().begin(), bridge.message().end(), '\n'), 2);
+    ASSERT_EQ(bridge.violations().size(), 3U);
+    EXPECT_EQ(bridge.violations()[0].message, ": expected a value") << "the document's root has the empty path";
+    EXPECT_EQ(bridge.violations()[1].code, "JSN_MISSING_FIELD");
+    EXPECT_EQ(bridge.violations()[1].message, "players[0].surname: missing field `surname`");
+    EXPECT_EQ(bridge.violations()[1].arguments, error.errors()[1].arguments());
+    EXPECT_EQ(bridge.violations()[2].message, "info.name: invalid type");
+
+    const BridgeError empty = BridgeError::of(CodecError());
+    EXPECT_EQ(empty.code(), "BRIDGE_FAILURE");
+    EXPECT_EQ(empty.message(), "");
+    EXPECT_TRUE(empty.violations().empty());
+    EXPECT_TRUE(empty.arguments().empty());
 }
 
 TEST(BridgeErrorOfRefusal, PassesTheLowerCodeThroughUnchanged) {
