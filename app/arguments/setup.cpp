@@ -1,0 +1,61 @@
+#include "app/arguments/setup.hpp"
+
+namespace quorvane_app::arguments::setup {
+
+using namespace wire::read;
+
+Read<InitialColourChoice> read_initial_colour(const Json& value) {
+    static const std::vector<Keyword<InitialColourChoice>> table = {
+        {"white", InitialColourChoice::White}, {"black", InitialColourChoice::Black}, {"draw", InitialColourChoice::Draw}};
+    return keyword(value, table);
+}
+
+Read<PointsValue> read_points_value(const Json& value) {
+    static const std::vector<Field<PointsValue>> fields = {
+        required("numerator", &PointsValue::numerator, i64),
+        required("denominator", &PointsValue::denominator, u64),
+    };
+    return record(value, {"PointsValue"}, fields);
+}
+
+Read<TournamentConfiguration> read_configuration(const Json& value) {
+    using C = TournamentConfiguration;
+    static const std::vector<Field<C>> fields = {
+        optional("pointsWin", &C::points_win, read_points_value),
+        optional("pointsDraw", &C::points_draw, read_points_value),
+        optional("pointsLoss", &C::points_loss, read_points_value),
+        optional("pabPoints", &C::pab_points, read_points_value),
+        optional("absencePoints", &C::absence_points, read_points_value),
+        optional("lateEntryMissedRoundPoints", &C::late_entry_missed_round_points, read_points_value),
+    };
+    return record(value, {"TournamentConfiguration"}, fields);
+}
+
+Read<NewTournamentInfo> read_tournament_info(const Json& value) {
+    using I = NewTournamentInfo;
+    static const std::vector<Field<I>> fields = {
+        optional("name", &I::name, text),
+        optional("place", &I::place, text),
+        optional("federation", &I::federation, text),
+        optional("startDate", &I::start_date, text),
+        optional("endDate", &I::end_date, text),
+        optional("chiefArbiter", &I::chief_arbiter, text),
+        defaulted("deputyChiefArbiters", &I::deputy_chief_arbiters, list_of(text)),
+        optional("timeControl", &I::time_control, text),
+        optional("nationalRatingFederation", &I::national_rating_federation, text),
+    };
+    return record(value, {"NewTournamentInfo"}, fields);
+}
+
+Read<NewTournament> read_new_tournament(const Json& value) {
+    using N = NewTournament;
+    static const std::vector<Field<N>> fields = {
+        required("numberOfRounds", &N::number_of_rounds, u32),
+        required("initialColour", &N::initial_colour, read_initial_colour),
+        required("configuration", &N::configuration, read_configuration),
+        required("info", &N::info, read_tournament_info),
+    };
+    return record(value, {"NewTournament"}, fields);
+}
+
+}  // namespace quorvane_app::arguments::setup

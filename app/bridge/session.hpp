@@ -1,0 +1,62 @@
+#pragma once
+
+// The state of the desktop application between two commands: the open tournament with the
+// round that waits to be accepted and the manual pairing that waits to be recorded, the
+// document path and the unsaved flag, the chosen participants file and the notices of the
+// document opened at launch. There is one session for the life of the process; once a
+// tournament is open one stays open (it may be replaced).
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/bridge/error.hpp"
+#include "quorvane_application/services/manual.hpp"
+#include "quorvane_application/services/pairing.hpp"
+#include "quorvane_application/tournament.hpp"
+#include "quorvane_core/base/result.hpp"
+
+namespace quorvane_app::bridge::session {
+
+using error::BridgeError;
+using error::NoticeView;
+using quorvane_application::services::manual::ManualPairing;
+using quorvane_application::services::manual::ManualPairingReport;
+using quorvane_application::services::pairing::ProposedRound;
+using quorvane_application::tournament::Tournament;
+using quorvane_core::Result;
+
+struct Session {
+    /// The notices of reading the document named on the command line, until the page takes them.
+    std::vector<NoticeView> launch_notices;
+    std::optional<Tournament> tournament;
+    /// The generated round waiting for acceptance.
+    std::optional<ProposedRound> generated_round;
+    /// The manual pairing last validated, waiting to be recorded, with its report.
+    std::optional<ManualPairing> manual_pairing;
+    std::optional<ManualPairingReport> manual_report;
+    /// The document the tournament was last opened from or saved to.
+    std::optional<std::filesystem::path> document_path;
+    /// The bytes of the chosen participants file.
+    std::optional<std::vector<std::uint8_t>> participants_file;
+    /// The open tournament has changes not yet saved.
+    bool unsaved = false;
+
+    /// The one way to mark a change of the open tournament: the waiting round and manual
+    /// pairing go, and the document becomes unsaved.
+    void changed();
+    /// Puts a tournament in place of the open one (created, opened or imported); the waiting
+    /// round, the manual pairing and its report go with the old one. The document path, the
+    /// unsaved flag, the participants file and the launch notices are the caller's.
+    void install(Tournament opened);
+    /// The open tournament, or BRIDGE_NO_TOURNAMENT.
+    Result<Tournament*, BridgeError> open_tournament();
+};
+
+/// The text of a path as the page shows it: every byte sequence that is not UTF-8 becomes
+/// U+FFFD, one for each maximal invalid part.
+std::string display_path(const std::filesystem::path& path);
+
+}  // namespace quorvane_app::bridge::session

@@ -1,0 +1,82 @@
+#pragma once
+
+// The session behind its one lock, shared by every command task, and the frame every command
+// that uses the session runs in: lock; answer BRIDGE_SESSION_LOST when an earlier operation
+// ended abnormally while it held the lock; run the operation; resolve the participant arguments
+// of its error against the open tournament as the operation left it; unlock.
+//
+// An operation ends abnormally when an exception leaves it. The frame catches every exception,
+// marks the session lost (its state may be half changed, so no later operation may trust it) and
+// answers the failing command itself with BRIDGE_FAILURE; nothing passes the command boundary.
+// The lost mark lasts until the process ends.
+
+#include <exception>
+#include <mutex>
+#include <type_traits>
+#include <utility>
+
+#include "app/bridge/error.hpp"
+#include "app/bridge/session.hpp"
+#include "quorvane_core/base/result.hpp"
+
+namespace quorvane_app::bridge::shared_session {
+
+using error::BridgeError;
+using quorvane_core::Result;
+using session::Session;
+
+class SharedSession {
+public:
+    explicit SharedSession(Session session = {}) : session_(std::move(session)) {}
+
+    SharedSession(const SharedSession&) = delete;
+    SharedSession& operator=(const SharedSession&) = delete;
+
+    /// The command frame around `operation(Session&)`, which returns a Result with a
+    /// BridgeError.
+    template <class Operation>
+    auto frame(Operation&& operation) -> std::invoke_result_t<Operation, Session&> {
+        return locked(std::forward<Operation>(operation), true);
+    }
+
+    /// The frame without the resolution of the error's arguments: for the commands that need no
+    /// tournament and have no error but the lost session.
+    template <class Operation>
+    auto frame_unresolved(Operation&& operation) -> std::invoke_result_t<Operation, Session&> {
+        return locked(std::forward<Operation>(operation), false);
+    }
+
+    /// Whether an operation has ended abnormally while it held the lock.
+    bool lost() const {
+        std::lock_guard lock(mutex_);
+        return lost_;
+    }
+
+private:
+    template <class Operation>
+    auto locked(Operation&& operation, bool resolve) -> std::invoke_result_t<Operation, Session&> {
+        using Answer = std::invoke_result_t<Operation, Session&>;
+        std::lock_guard lock(mutex_);
+        if (lost_) return quorvane_core::fail(error::session_lost());
+        try {
+            Answer answer = operation(session_);
+            if (!answer.ok() && resolve) {
+                const auto* tournament = session_.tournament ? &*session_.tournament : nullptr;
+                return quorvane_core::fail(std::move(answer).error().resolved(tournament));
+            }
+            return answer;
+        } catch (const std::exception& exception) {
+            lost_ = true;
+            return quorvane_core::fail(error::unexpected(exception.what()));
+        } catch (...) {
+            lost_ = true;
+            return quorvane_core::fail(error::unexpected("an exception of an unknown type"));
+        }
+    }
+
+    mutable std::mutex mutex_;
+    Session session_;   // guarded by mutex_
+    bool lost_ = false;  // guarded by mutex_
+};
+
+}  // namespace quorvane_app::bridge::shared_session
