@@ -63,7 +63,7 @@ Result<Determined<C>, DecisionError> select(const TiebreakPolicy& policy, Decisi
     std::vector<ImplementationSelection> selections;
     selections.push_back(std::move(selection));
     return Determined<C>{Determinacy::underdetermined(std::move(selections), std::move(inputs)),
-                         std::move(candidates[digests.front().second])};
+                         std::move(candidates[digests.front().second]), digests.front().second};
 }
 
 }  // namespace quorvane_core::diagnostics::tiebreak

@@ -66,12 +66,18 @@ private:
     std::vector<C> candidates_;
 };
 
+/// A candidate that carries its own number in the rule order of its decision, as a bracket
+/// candidate carries the number the rule-order walk gives it (absent when it does not fit).
+template <class C>
+concept NumberedCandidate = requires(const C& candidate) {
+    { candidate.walk_number() } -> std::convertible_to<std::optional<std::uint64_t>>;
+};
+
 /// A bracket candidate as the bracket preference judges it: its measures of the comparator's
 /// criteria, in the comparator's order, and the number the rule-order walk gave it.
 template <class C>
-concept RankedCandidate = requires(const C& candidate) {
+concept RankedCandidate = NumberedCandidate<C> && requires(const C& candidate) {
     { candidate.measures() } -> std::convertible_to<std::span<const CriterionMeasure>>;
-    { candidate.walk_number() } -> std::convertible_to<std::optional<std::uint64_t>>;
 };
 
 /// The rule a deciding criterion cites ("C.04.3" "2.3.1" for C5, "2.4.1" to "2.4.16" for C6 to C21).

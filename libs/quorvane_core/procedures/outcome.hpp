@@ -5,6 +5,7 @@
 // which the rules do not choose and why. Resolving classifies; it does not apply the decision
 // policy, which the execution record does afterwards.
 
+#include <cstddef>
 #include <set>
 #include <utility>
 #include <variant>
@@ -67,6 +68,8 @@ struct Determined {
     /// implementation tie-break chose.
     Determinacy determinacy;
     C candidate;
+    /// The candidate's place, from 0, in the list the procedure offered, in the procedure's order.
+    std::size_t offered_at = 0;
 };
 
 template <class C>

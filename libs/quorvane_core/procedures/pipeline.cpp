@@ -5,10 +5,10 @@ namespace quorvane_core::procedures::pipeline {
 namespace payload = diagnostics::trace::payload;
 
 void Execution::made(const TraceContext& context, DecisionId decision, Determinacy determinacy,
-                     std::uint64_t candidates) {
+                     std::uint64_t candidates, std::optional<std::uint64_t> selected) {
     // The context and the determinacy are copied only for a sink that keeps the event.
     if (trace_.accepts(payload::kind_of<payload::DecisionMade>()))
-        trace_.emit(context, payload::DecisionMade{candidates, decision, determinacy.kind(), std::nullopt});
+        trace_.emit(context, payload::DecisionMade{candidates, decision, determinacy.kind(), selected});
     determinacies_.push_back(std::move(determinacy));
 }
 

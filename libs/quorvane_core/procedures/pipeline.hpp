@@ -24,6 +24,7 @@
 #include "quorvane_core/diagnostics/trace/sink.hpp"
 #include "quorvane_core/domain/round.hpp"
 #include "quorvane_core/encoding/canonical.hpp"
+#include "quorvane_core/procedures/candidates.hpp"
 #include "quorvane_core/procedures/decision.hpp"
 #include "quorvane_core/procedures/error.hpp"
 #include "quorvane_core/procedures/input_error.hpp"
@@ -244,8 +245,11 @@ public:
         return true;
     }
 
-    /// Records a decision as made: the decision-made event, then its determinacy.
-    void made(const TraceContext& context, DecisionId decision, Determinacy determinacy, std::uint64_t candidates);
+    /// Records a decision as made: the decision-made event, with the number of candidates and
+    /// the chosen one's place in the rule order (none when the decision chose none), then its
+    /// determinacy.
+    void made(const TraceContext& context, DecisionId decision, Determinacy determinacy, std::uint64_t candidates,
+              std::optional<std::uint64_t> selected);
     /// Records the stop of the round, replacing any earlier one, and gives the Stopped interrupt.
     Interrupt stop(DecisionId decision, StopReason reason);
     /// Records the relaxation the round applied; RelaxationMismatch when the policy permits no
@@ -269,6 +273,17 @@ public:
 
 private:
     Interrupt stopped() const { return Interrupt::Stopped{stop_->decision, stop_->reason}; }
+
+    /// The chosen candidate's place in the rule order of its decision: the number it carries
+    /// when it has one (a bracket candidate's place in its bracket's sequence), otherwise its
+    /// place among the candidates the procedure offered, which come in the procedure's order.
+    template <class C>
+    static std::optional<std::uint64_t> place_of(const outcome::Determined<C>& chosen) {
+        if constexpr (procedures::candidates::NumberedCandidate<C>)
+            return chosen.candidate.walk_number();
+        else
+            return chosen.offered_at;
+    }
 
     /// Steps 3 to 12 of a decision, shared by both forms.
     template <class C, class T>
@@ -310,7 +325,8 @@ Result<C, Interrupt> Execution::settle(DecisionId d, ProcedureResult<C> result, 
 
     auto& which = decided.outcome.which();
     if (auto* determined = std::get_if<outcome::Determined<C>>(&which)) {
-        made(context, d, std::move(determined->determinacy), 1);
+        const auto place = place_of(*determined);
+        made(context, d, std::move(determined->determinacy), 1, place);
         return std::move(determined->candidate);
     }
     if (auto* none = std::get_if<typename NormativeOutcome<C>::NoCandidate>(&which)) {
@@ -322,7 +338,7 @@ Result<C, Interrupt> Execution::settle(DecisionId d, ProcedureResult<C> result, 
             if (!configured.ok()) return fail(Interrupt::decision_failed(std::move(configured).error()));
             determinacy = std::move(configured).value();
         }
-        made(context, d, std::move(determinacy), 0);
+        made(context, d, std::move(determinacy), 0, std::nullopt);
         return fail(stop(d, StopReason::Rule{rule}));
     }
 
@@ -338,7 +354,7 @@ Result<C, Interrupt> Execution::settle(DecisionId d, ProcedureResult<C> result, 
         if (!allowed.ok()) return fail(Interrupt::decision_failed(std::move(allowed).error()));
         if (!allowed.value()) {
             ambiguities_.push_back(std::move(report).value());
-            made(context, d, Determinacy::underdetermined({}, undetermined.inputs), count);
+            made(context, d, Determinacy::underdetermined({}, undetermined.inputs), count, std::nullopt);
             return fail(stop(d, StopReason::MissingInput{*missing}));
         }
     }
@@ -355,7 +371,8 @@ Result<C, Interrupt> Execution::settle(DecisionId d, ProcedureResult<C> result, 
         kept = std::move(with_fallback).value();
     }
     ambiguities_.push_back(std::move(kept));
-    made(context, d, std::move(chosen.determinacy), count);
+    const auto place = place_of(chosen);
+    made(context, d, std::move(chosen.determinacy), count, place);
     return std::move(chosen.candidate);
 }
 

@@ -20,7 +20,10 @@
 #include "quorvane_application/services/forty_players_support.hpp"
 #include "quorvane_application/standings/ranking.hpp"
 #include "quorvane_application/tournament_support.hpp"
+#include "quorvane_core/diagnostics/trace/level.hpp"
 #include "quorvane_core/diagnostics/trace/payload.hpp"
+#include "quorvane_core/evaluation/measure.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/selection.hpp"
 
 namespace quorvane_application {
 namespace {
@@ -228,6 +231,107 @@ TEST(FortyPlayersExplained, EveryRoundMatchesTheEnginesTraceAndTheRecordedFacts)
     const DiagnosticRecord& eighth = rounds.at(8).explanation.record;
     ASSERT_EQ(eighth.reading().read_as_adjourned().size(), 1u);
     EXPECT_EQ(eighth.reading().read_as_adjourned().front().round, round(7));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The candidate each bracket decision chose.
+
+/// By bracket number, the candidate the rule-order walk reaches first among the best, worked out
+/// from the walk's own trace: the measures of C5 to C21 of every acceptable candidate it judged,
+/// compared in that order (the smaller better), the earlier candidate keeping a tie.
+std::map<std::uint32_t, std::uint64_t> walks_first_best(
+    const quorvane_core::diagnostics::execution::ExecutionDiagnostics& walk) {
+    using quorvane_core::diagnostics::trace::context::GroupNumber;
+    using quorvane_core::evaluation::measure::CriterionMeasure;
+    std::map<std::uint32_t, std::map<std::uint64_t, std::vector<CriterionMeasure>>> measured;
+    for (const auto& event : walk.trace->events) {
+        const auto* measure = std::get_if<payload::CriterionMeasured>(&event.payload.which());
+        if (measure == nullptr) continue;
+        const std::uint32_t bracket = std::get<GroupNumber>(event.context.bracket.value()).number;
+        measured[bracket][measure->candidate].push_back(measure->measure);
+    }
+    const auto comparator = quorvane_core::systems::swiss::fide_dutch::selection::quality_comparator();
+    std::map<std::uint32_t, std::uint64_t> best;
+    for (const auto& [bracket, candidates] : measured) {
+        const std::vector<CriterionMeasure>* kept = nullptr;
+        for (const auto& [candidate, measures] : candidates) {
+            EXPECT_EQ(measures.size(), 17u) << "bracket " << bracket << ", candidate " << candidate;
+            const auto decided = kept ? comparator.compare(measures, *kept).value().decided() : std::nullopt;
+            if (kept == nullptr || (decided && decided->left_is_better)) {
+                kept = &measures;
+                best[bracket] = candidate;
+            }
+        }
+    }
+    return best;
+}
+
+/// What an explanation's trace says of one bracket decision.
+struct BracketChoice {
+    std::optional<std::uint64_t> selected;
+    std::uint64_t candidates;
+    bool operator==(const BracketChoice&) const = default;
+};
+
+/// By bracket number, the bracket decisions the explanation's trace records as made.
+std::map<std::uint32_t, BracketChoice> bracket_choices(const DiagnosticRecord& record) {
+    using diagnostics::data::ContextData;
+    std::map<std::uint32_t, BracketChoice> choices;
+    for (const auto& event : record.trace()->events) {
+        const auto* made = std::get_if<diagnostics::data::PayloadData::DecisionMade>(&event.payload.which());
+        if (made == nullptr || made->decision != "dutch.bracket.candidate_selection") continue;
+        const std::uint32_t bracket = std::get<ContextData::Number>(event.context.subject).number;
+        EXPECT_TRUE(choices.emplace(bracket, BracketChoice{made->selected, made->candidates}).second)
+            << "bracket " << bracket << " decided twice";
+    }
+    return choices;
+}
+
+TEST(FortyPlayersExplained, EachBracketShowsTheCandidateTheWalkReachesFirstUnderEitherSelection) {
+    std::size_t brackets = 0;
+    std::size_t selected_is_not_the_count = 0;
+    play_forty_players([&](const FortyPlayersRound& played) {
+        const std::uint32_t number = played.proposal.round.value();
+        SCOPED_TRACE(fmt::format("round {}", number));
+        // The arbiter's explanation, made with the engine's selection, and one of the same facts
+        // made with the rule-order walk.
+        const Explanation accelerated = explained(played.before, 1000 + number);
+        std::set<std::uint64_t> absent;
+        for (types::PlayerId player : played.absent) absent.insert(player.value());
+        tournament::DecisionPolicy policy = played.before.decision_policy();
+        policy.trace_level = quorvane_core::diagnostics::trace::level::TraceLevel::Full;
+        const auto walk = run(played.paired_from, absent, policy);
+        auto made = DiagnosticRecord::of_execution_with_reading(played.before, walk, 2000 + number, played.proposal.facts);
+        ASSERT_TRUE(made.ok()) << made.error().message();
+        const DiagnosticRecord walked = std::move(made).value();
+
+        const std::map<std::uint32_t, std::uint64_t> first_best = walks_first_best(walk);
+        ASSERT_FALSE(first_best.empty());
+        for (const DiagnosticRecord* record : {&accelerated.record, &walked}) {
+            SCOPED_TRACE(record == &walked ? "rule-order walk" : "engine's selection");
+            const std::map<std::uint32_t, BracketChoice> choices = bracket_choices(*record);
+            ASSERT_EQ(choices.size(), first_best.size());
+            for (const auto& [bracket, choice] : choices) {
+                SCOPED_TRACE(fmt::format("bracket {}", bracket));
+                ASSERT_TRUE(first_best.count(bracket));
+                EXPECT_EQ(choice.selected, first_best.at(bracket));
+                if (first_best.at(bracket) != choice.candidates) {
+                    EXPECT_NE(choice.selected, choice.candidates);
+                    ++selected_is_not_the_count;
+                }
+                ++brackets;
+            }
+            // The explanation keeps one entry per decision, the last bracket's selection.
+            const Auditability audit = Auditability::of(*record);
+            const auto entry = std::find_if(audit.candidates.begin(), audit.candidates.end(), [](const auto& facts) {
+                return facts.decision == "dutch.bracket.candidate_selection";
+            });
+            ASSERT_NE(entry, audit.candidates.end());
+            EXPECT_EQ(entry->selected, choices.rbegin()->second.selected);
+        }
+    });
+    EXPECT_GT(brackets, 0u);
+    EXPECT_GT(selected_is_not_the_count, 0u);
 }
 
 // ---------------------------------------------------------------------------------------------

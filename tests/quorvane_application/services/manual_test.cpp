@@ -114,6 +114,22 @@ const VerdictCase kVerdicts[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, Verdicts, ::testing::ValuesIn(kVerdicts),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ValidatePairing, APlayerAbsentFromRoundOneIsOutOfTheNumberingTheColoursGoBy) {
+    // Player 1 is absent from round 1: 2 to 7 are paired as 1 to 6, so the engine gives White
+    // to 2 and 4 (odd) and Black to 3 (even). Colours read from the numbers with 1 in them are
+    // a departure from Art. 5.2.5.
+    Tournament seven = field(7, 5);
+    must(commands::attendance::announce_absence(seven, player(1), round(1)));
+    const Boards engines = {{2, 5}, {6, 3}, {4, 7}};
+    EXPECT_EQ(as_entered(generated(seven)), by_hand(round(1), engines));
+    EXPECT_EQ(validated(seven, by_hand(round(1), engines)).keyword(), "FIDE_DUTCH_PAIRING");
+    const ManualPairingReport numbered_with_the_absent = validated(seven, by_hand(round(1), {{5, 2}, {3, 6}, {7, 4}}));
+    EXPECT_EQ(numbered_with_the_absent.keyword(), "VALID_BUT_NOT_FIDE_DUTCH");
+    const auto* diverging = std::get_if<ManualPairingReport::ValidButNotFideDutch>(&numbered_with_the_absent.value);
+    ASSERT_NE(diverging, nullptr);
+    EXPECT_EQ(diverging->diverging_rules, std::vector<std::string>{"C.04.3 Art. 5.2.5"});
+}
+
 TEST(ValidatePairing, TheReportCarriesThePairingAndTheFactsItWasJudgedOn) {
     Tournament six = field(6, 5);
     must(commands::attendance::announce_absence(six, player(6), round(1)));

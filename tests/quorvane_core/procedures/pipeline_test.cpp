@@ -276,6 +276,45 @@ TEST(ExecutionDecideSelected, SettlesTheSelectorsCandidates) {
     EXPECT_EQ(h.execution.ambiguities().size(), 1u);
 }
 
+/// A selector's candidate that carries the number the rule-order walk gave it.
+struct WalkNumberedPair {
+    Pair pair;
+    std::optional<std::uint64_t> walk;
+
+    std::optional<std::uint64_t> walk_number() const { return walk; }
+    void encode(encoding::canonical::CanonicalWriter& writer) const { pair.encode(writer); }
+    diagnostics::ambiguity::Summary summarize() const { return pair.summarize(); }
+    bool operator==(const WalkNumberedPair&) const = default;
+};
+
+TEST(ExecutionDecideSelected, NamesTheChosenCandidateByItsNumberInTheWalk) {
+    const bool first_wins =
+        encoding::canonical::CandidateDigest::of(Pair{5, 6}) < encoding::canonical::CandidateDigest::of(Pair{6, 5});
+    struct Row {
+        const char* name;
+        std::vector<WalkNumberedPair> offered;
+        std::optional<std::uint64_t> selected;
+    };
+    const Row rows[] = {
+        // Its own number: neither its place in the selector's list (0) nor the count (1).
+        {"OneCandidate", {{{5, 6}, 41}}, 41},
+        {"ANumberTooLargeToCarry", {{{5, 6}, std::nullopt}}, std::nullopt},
+        // Settled by the tie-break: the number of the one it chose.
+        {"TwoEquivalentCandidates", {{{5, 6}, 3}, {{6, 5}, 9}}, first_wins ? 3 : 9},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Harness h;
+        auto decided = h.execution.decide_selected(row.offered, fake_schema(), TraceContext{});
+        ASSERT_TRUE(decided.ok());
+        ASSERT_FALSE(h.sink.events.empty());
+        const auto& made = std::get<diagnostics::trace::payload::DecisionMade>(h.sink.events.back().payload.which());
+        EXPECT_EQ(made.candidates, row.offered.size());
+        EXPECT_EQ(made.selected, row.selected);
+        EXPECT_EQ(made.selected, decided.value().walk);
+    }
+}
+
 TEST(ExecutionSelectable, FollowsTheMissingParametersPolicy) {
     using P = MissingParametersPolicy;
     auto set = [](std::vector<ParameterId> parameters) {
@@ -371,6 +410,7 @@ struct FlowCase {
     std::vector<PayloadKind> events;           // in emission order
     std::optional<std::string_view> recorded;  // the determinacy recorded, if any
     std::optional<std::uint64_t> made_with;    // the candidate count of the decision-made event
+    std::optional<std::uint64_t> selected;     // the chosen candidate's place it names
     std::size_t ambiguities;
     bool fallback;
 };
@@ -383,39 +423,48 @@ std::vector<FlowCase> flow_cases() {
     constexpr std::string_view kUnder = "UNDERDETERMINED";
     const Result one = Result::candidates({{1, 2}});
     const Result two = Result::candidates({{1, 2}, {2, 1}});
+    // The place the tie-break's choice has in `two`, and the same two the other way round.
+    const bool first_wins =
+        encoding::canonical::CandidateDigest::of(Pair{1, 2}) < encoding::canonical::CandidateDigest::of(Pair{2, 1});
+    const std::uint64_t chosen = first_wins ? 0 : 1;
+    const Result reversed = Result::candidates({{2, 1}, {1, 2}});
+    constexpr std::optional<std::uint64_t> kNone = std::nullopt;
     return {
-        {"Determined", P::Reject, 1, false, {}, one, Ends::Chosen, "", {kMade}, kRuleset, 1, 0, false},
-        {"ConfigurationDetermined", P::Reject, 1, true, {kMode}, one, Ends::Chosen, "", {kMade}, kConfigured, 1, 0,
+        {"Determined", P::Reject, 1, false, {}, one, Ends::Chosen, "", {kMade}, kRuleset, 1, 0, 0, false},
+        {"ConfigurationDetermined", P::Reject, 1, true, {kMode}, one, Ends::Chosen, "", {kMade}, kConfigured, 1, 0, 0,
          false},
         {"NoCandidate", P::Reject, 1, false, {}, Result::no_candidate(kInfeasible), Ends::RuleStop, "", {kMade},
-         kRuleset, 0, 0, false},
+         kRuleset, 0, kNone, 0, false},
         {"NoCandidateAfterAConfiguredRead", P::Reject, 1, true, {kMode}, Result::no_candidate(kInfeasible),
-         Ends::RuleStop, "", {kMade}, kConfigured, 0, 0, false},
+         Ends::RuleStop, "", {kMade}, kConfigured, 0, kNone, 0, false},
         {"MissingUnderReject", P::Reject, 1, false, {kFlag}, Result::missing_input(), Ends::MissingStop, "",
-         {kUndetermined, kMade}, kUnder, 0, 1, false},
+         {kUndetermined, kMade}, kUnder, 0, kNone, 1, false},
         {"EquivalentCandidates", P::Reject, 1, false, {}, two, Ends::Chosen, "", {kUndetermined, kSelected, kMade},
-         kUnder, 2, 1, true},
+         kUnder, 2, chosen, 1, true},
+        // The place is the chosen candidate's in the procedure's order, not the tie-break's.
+        {"EquivalentCandidatesReversed", P::Reject, 1, false, {}, reversed, Ends::Chosen, "",
+         {kUndetermined, kSelected, kMade}, kUnder, 2, 1 - chosen, 1, true},
         {"MissingChoiceSelected", P::ImplementationSelect, 1, false, {kInitialColour}, two, Ends::Chosen, "",
-         {kUndetermined, kSelected, kMade}, kUnder, 2, 1, true},
+         {kUndetermined, kSelected, kMade}, kUnder, 2, chosen, 1, true},
         {"MissingFlagSingleCandidate", P::ImplementationSelect, 1, false, {kFlag}, one, Ends::Chosen, "",
-         {kUndetermined, kMade}, kUnder, 1, 1, false},
+         {kUndetermined, kMade}, kUnder, 1, 0, 1, false},
         {"MissingExemptNotSelectable", P::ImplementationSelect, 1, false, {kRounds}, two, Ends::MissingStop, "",
-         {kUndetermined, kMade}, kUnder, 2, 1, false},
+         {kUndetermined, kMade}, kUnder, 2, kNone, 1, false},
         // The tie-break policy is refused once the tie-break is consulted, even for one candidate,
         // after the undetermined event and before anything is recorded.
         {"UnsupportedPolicyTwoCandidates", P::Reject, 2, false, {}, two, Ends::Fails,
-         "DET_UNSUPPORTED_TIEBREAK_POLICY", {kUndetermined}, std::nullopt, std::nullopt, 0, false},
+         "DET_UNSUPPORTED_TIEBREAK_POLICY", {kUndetermined}, std::nullopt, std::nullopt, kNone, 0, false},
         {"UnsupportedPolicySingleCandidate", P::ImplementationSelect, 2, false, {kFlag}, one, Ends::Fails,
-         "DET_UNSUPPORTED_TIEBREAK_POLICY", {kUndetermined}, std::nullopt, std::nullopt, 0, false},
+         "DET_UNSUPPORTED_TIEBREAK_POLICY", {kUndetermined}, std::nullopt, std::nullopt, kNone, 0, false},
         // A determined decision never consults the tie-break.
-        {"UnsupportedPolicyUnused", P::Reject, 2, false, {}, one, Ends::Chosen, "", {kMade}, kRuleset, 1, 0, false},
+        {"UnsupportedPolicyUnused", P::Reject, 2, false, {}, one, Ends::Chosen, "", {kMade}, kRuleset, 1, 0, 0, false},
         {"ConfigurationFailure", P::Reject, 1, false, {kUndefined}, one, Ends::Fails, "DET_CONFIGURATION_ERROR", {},
-         std::nullopt, std::nullopt, 0, false},
+         std::nullopt, std::nullopt, kNone, 0, false},
         {"MissingInputNotRead", P::Reject, 1, true, {kMode}, Result::missing_input(), Ends::Fails,
-         "DET_MISSING_INPUT_NOT_READ", {}, std::nullopt, std::nullopt, 0, false},
+         "DET_MISSING_INPUT_NOT_READ", {}, std::nullopt, std::nullopt, kNone, 0, false},
         // The report is made before the undetermined event, and refuses the twins first.
         {"IndistinguishableCandidates", P::Reject, 1, false, {}, Result::candidates({{1, 2}, {1, 2}}), Ends::Fails,
-         "TRC_INDISTINGUISHABLE_CANDIDATES", {}, std::nullopt, std::nullopt, 0, false},
+         "TRC_INDISTINGUISHABLE_CANDIDATES", {}, std::nullopt, std::nullopt, kNone, 0, false},
     };
 }
 
@@ -462,6 +511,7 @@ TEST_P(DecisionFlow, EmitsAndRecordsInOrder) {
                 const auto& made =
                     std::get<diagnostics::trace::payload::DecisionMade>(sink.events.back().payload.which());
                 EXPECT_EQ(made.candidates, *c.made_with);
+                EXPECT_EQ(made.selected, c.selected);
                 EXPECT_EQ(made.determinacy.name(), *c.recorded);
             }
         }

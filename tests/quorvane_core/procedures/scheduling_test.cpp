@@ -283,7 +283,7 @@ TEST(SchedulingEngine, DiagnosticsRefuseADeterminacyWithoutItsReport) {
     // only the diagnostics' check finds the disagreement.
     FakeSystem system{[](RoundNumber round, Execution& execution) -> ::quorvane_core::Result<FakePairing, Interrupt> {
         execution.made(TraceContext::of_round(round), quorvane_core::procedures::decision::kColourAllocation,
-                       Determinacy::underdetermined({}, {}), 2);
+                       Determinacy::underdetermined({}, {}), 2, std::nullopt);
         return FakePairing{round, {}};
     }};
     SchedulingEngine engine(build_version());

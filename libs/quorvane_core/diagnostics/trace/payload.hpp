@@ -164,7 +164,10 @@ struct DecisionMade {
     std::uint64_t candidates;
     DecisionId decision;
     determinacy::Kind determinacy;
-    /// The selected candidate's number when the emitter knows it; the execution record does not.
+    /// The chosen candidate's place, from 0, in the rule order of the decision: the number a
+    /// bracket candidate carries in its bracket's sequence, otherwise its place among the
+    /// candidates the procedure offered. Absent when the decision chose none, or when a bracket
+    /// candidate's number does not fit.
     std::optional<std::uint64_t> selected;
     bool operator==(const DecisionMade&) const = default;
 };

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <utility>
+#include <variant>
 #include <vector>
+
+#include "quorvane_core/domain/participation.hpp"
+#include "quorvane_core/state/history.hpp"
 
 namespace quorvane_core::systems::swiss::common::tpn {
 
@@ -24,6 +28,26 @@ Result<TpnIndex, SwissError> one_to_one(const std::vector<Numbered>& numbers) {
     return index;
 }
 
+/// Whether the participant, announced absent from the round, has stayed away from every round
+/// since his entry: each one an announced absence or a requested bye. A game (forfeited or not)
+/// or a pairing-allocated bye means he has been paired; any other record is not read as an
+/// absence.
+bool absent_throughout(const state::participant_state::ParticipantState<chess::colour::ChessColour>& participant,
+                       const eligibility::RoundEligibility& eligibility) {
+    const auto exclusion = eligibility.exclusions.find(participant.participant);
+    if (exclusion == eligibility.exclusions.end() || exclusion->second != eligibility::ExclusionReason::Absent)
+        return false;
+    using Kind = domain::participation::ParticipationKind::Kind;
+    for (const auto& entry : participant.history) {
+        if (entry.round < participant.entry_round) continue;
+        const auto* stayed_away = std::get_if<state::history::Participation>(&entry.activity);
+        if (stayed_away == nullptr) return false;
+        const Kind kind = stayed_away->kind.kind();
+        if (kind != Kind::Absence && kind != Kind::RequestedBye) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Result<TpnIndex, SwissError> TpnIndex::for_round(const state::derive::DerivedState<chess::colour::ChessColour>& state,
@@ -37,9 +61,15 @@ Result<TpnIndex, SwissError> TpnIndex::for_round(const state::derive::DerivedSta
     }
     TRY(one_to_one(enrolled));
 
+    // Out of the numbering: the participants not yet entered, and those who have been absent
+    // from every round since they entered, this one included. Such a player has in effect not
+    // entered the pairing yet, so the players below him keep the numbers (and with them the
+    // colours of C.04.3 Art. 5.2.5) they would have without him; from the first round he is
+    // paired in he takes his own place again.
     std::vector<std::uint32_t> not_entered;
     for (const auto& participant : state.participants)
-        if (state.round < participant.entry_round) not_entered.push_back(participant.pairing_number.value());
+        if (state.round < participant.entry_round || absent_throughout(participant, eligibility))
+            not_entered.push_back(participant.pairing_number.value());
     std::sort(not_entered.begin(), not_entered.end());
 
     std::vector<Numbered> renumbered;

@@ -1,8 +1,10 @@
 #pragma once
 
 // The pairing numbers a round is paired with. Participants not yet entered leave the numbering,
-// so the players after them move up; withdrawn and absent participants keep their places, so
-// the round's numbers keep their gaps.
+// so the players after them move up, and so do participants absent from every round since they
+// entered, the round paired included (announced absences and requested byes only): until they
+// are first paired they have in effect not entered. Withdrawn participants, and absent ones who
+// have been paired before, keep their places, so the round's numbers keep their gaps.
 
 #include <cstdint>
 #include <map>
@@ -24,8 +26,9 @@ struct TpnIndex {
     std::map<std::uint32_t, ParticipantId> by_tpn;
     std::map<ParticipantId, std::uint32_t> by_participant;
 
-    /// Each player's pairing number less the count of not-yet-entered participants' numbers
-    /// below it. A player the state does not hold is SWS_UNKNOWN_PARTICIPANT; numbers that are
+    /// Each player's pairing number less the count of the numbers below it that are out of the
+    /// numbering: those of participants not yet entered, and of participants announced absent
+    /// from the round who have had only announced absences and requested byes since entering. A player the state does not hold is SWS_UNKNOWN_PARTICIPANT; numbers that are
     /// not one-to-one, as enrolled or after renumbering, are SWS_DUPLICATE_TPN (a number given
     /// to a second participant) or SWS_CONFLICTING_TPN (a participant given a second number).
     static Result<TpnIndex, SwissError> for_round(const state::derive::DerivedState<chess::colour::ChessColour>& state,

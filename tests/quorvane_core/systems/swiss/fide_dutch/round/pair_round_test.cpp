@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -177,9 +178,85 @@ TEST_P(PairRoundFirst, PairsTheTopHalfAgainstTheBottomHalf) {
 INSTANTIATE_TEST_SUITE_P(Fields, PairRoundFirst, ::testing::ValuesIn(kFirstRounds),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Players absent from every round so far, this one included, and players not yet entered
+// leave the numbering, so the initial colour goes by the numbers of those who are paired
+// (C.04.3 Art. 5.2.5). White is the initial colour.
+struct AbsentFromTheStartCase {
+    const char* name;
+    std::uint64_t players;
+    std::set<std::uint64_t> entering_in_round_two;
+    std::set<std::uint64_t> absent;
+    std::vector<ExpectedBoard> boards;
+};
+void PrintTo(const AbsentFromTheStartCase& c, std::ostream* os) { *os << c.name; }
+
+const AbsentFromTheStartCase kAbsentFromTheStart[] = {
+    // 18 players numbered 1 to 18 in the round: 1-3 keep their numbers, 5-14 are 4-13, 16-20
+    // are 14-18; every board below the first absentee has its colours from the shifted number.
+    {"TwentyWithFourAndFifteenAbsent",
+     20,
+     {},
+     {4, 15},
+     {{1, 11, kInitial}, {12, 2, kInitial}, {3, 13, kInitial}, {14, 5, kInitial}, {6, 16, kInitial},
+      {17, 7, kInitial}, {8, 18, kInitial}, {19, 9, kInitial}, {10, 20, kInitial}}},
+    // 5 enters in round 2 and 2 is absent: 1, 3, 4, 6, 7, 8, 9, 10 are paired as 1 to 8.
+    {"ALateEntryAndAnAbsentee",
+     10,
+     {5},
+     {2},
+     {{1, 7, kInitial}, {8, 3, kInitial}, {4, 9, kInitial}, {10, 6, kInitial}}},
+};
+
+class PairRoundAbsentFromTheStart : public ::testing::TestWithParam<AbsentFromTheStartCase> {};
+
+TEST_P(PairRoundAbsentFromTheStart, ColoursGoByTheNumbersOfThePlayersPaired) {
+    const AbsentFromTheStartCase& c = GetParam();
+    std::vector<state::snapshot::Enrolment> field;
+    for (std::uint32_t k = 1; k <= c.players; ++k) field.push_back(enrolment(k, k, c.entering_in_round_two.contains(k) ? 2 : 1));
+    FideDutchSystem system = reference_system();
+    for (std::uint64_t id : c.absent) system.absent.insert(pid(id));
+    auto scheduled = schedule(system, built(builder().participants(std::move(field)), swiss_configuration()), dutch_policy());
+    ASSERT_TRUE(scheduled.ok()) << scheduled.error().message();
+    const auto& result = only_round(scheduled.value());
+    ASSERT_TRUE(result.pairing);
+    EXPECT_EQ(boards_of(*result.pairing), c.boards);
+    EXPECT_FALSE(result.pairing->bye);
+}
+INSTANTIATE_TEST_SUITE_P(Fields, PairRoundAbsentFromTheStart, ::testing::ValuesIn(kAbsentFromTheStart),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PairRound, PlayersWithoutAGameBelowAPlayerAbsentFromTheStartTakeTheShiftedColours) {
+    // Round 2 of 11 players. Player 1 is absent from rounds 1 and 2 and leaves the numbering, so
+    // 2 to 11 are paired as 1 to 10. In round 1, 2 and 3 won by forfeit against 6 and 7, 4 and 5
+    // were absent, 8-10 and 9-11 were drawn. The brackets pair 2-3, 8-11 with 9-10 and 4-6 with
+    // 5-7: the boards of players without a played game take their colours from the initial
+    // colour White by the higher player's number in the round (2: 1, 4: 3, 5: 4).
+    using Kind = ParticipationKind;
+    const ChessSnapshot snapshot = built(
+        builder()
+            .participants(enrolments(11))
+            .round(games(1, {{8, 10, D}, {9, 11, D}},
+                         {record(1, Kind::absence()), record(4, Kind::absence()), record(5, Kind::absence())})
+                       .encounter(board(103, 2, 6).forfeit(chess::colour::ChessColour::White, scoring()).value())
+                       .encounter(board(104, 3, 7).forfeit(chess::colour::ChessColour::White, scoring()).value())),
+        swiss_configuration());
+    FideDutchSystem system = reference_system();
+    system.absent = {pid(1)};
+    auto scheduled = schedule(system, snapshot, dutch_policy());
+    ASSERT_TRUE(scheduled.ok()) << scheduled.error().message();
+    const auto& result = only_round(scheduled.value());
+    ASSERT_TRUE(result.pairing);
+    constexpr ColourRule kBoth = ColourRule::BothPreferences;
+    EXPECT_EQ(boards_of(*result.pairing), (std::vector<ExpectedBoard>{{2, 3, kInitial},
+                                                                      {11, 8, kBoth},
+                                                                      {10, 9, kBoth},
+                                                                      {4, 6, kInitial},
+                                                                      {7, 5, kInitial}}));
+}
+
 TEST(PairRound, DecidesAnUnconfiguredInitialColourOnceForTheRound) {
-    // Players 1 and 4 absent: the pairs of the others have higher-ranked players of odd and even
-    // numbers, since the absent keep their places in the numbering.
+    // Players 1 and 4 absent from the first round leave the numbering: 2, 3, 5, 6, 7 and 8 are
+    // paired as 1 to 6, and the pairs' higher-ranked players have odd and even numbers.
     FideDutchSystem system = reference_system();
     system.absent = {pid(1), pid(4)};
     const ChessSnapshot snapshot = first_round(8, {.initial_colour = std::nullopt});
@@ -198,13 +275,14 @@ TEST(PairRound, DecidesAnUnconfiguredInitialColourOnceForTheRound) {
     EXPECT_EQ(scheduled.value().diagnostics->ambiguities.front().context().rule, (RuleReference{"C.04.3", "5.2.5"}));
 
     const bool white = *pairing.initial_colour == chess::colour::ChessColour::White;
+    const std::map<std::uint64_t, std::uint64_t> round_number = {{2, 1}, {3, 2}, {5, 3}, {6, 4}, {7, 5}, {8, 6}};
     std::set<bool> odd_seen;
     for (const RoundBoard& board : pairing.boards) {
         EXPECT_EQ(board.rule, ColourRule::InitialColour);
-        const std::uint64_t higher = std::min(board.white.value(), board.black.value());
+        const std::uint64_t higher = round_number.at(std::min(board.white.value(), board.black.value()));
         odd_seen.insert(higher % 2 == 1);
         // The higher-ranked player gets the decided colour with an odd number, the other with an even.
-        EXPECT_EQ(board.white.value() == higher, (higher % 2 == 1) == white) << "board " << board.board;
+        EXPECT_EQ(round_number.at(board.white.value()) == higher, (higher % 2 == 1) == white) << "board " << board.board;
     }
     EXPECT_EQ(odd_seen.size(), 2u) << "the fixture must hold both kinds of board";
 }
