@@ -1,16 +1,7 @@
 #pragma once
 
-// The participants-file import: a delimited text file with one header row and one row per
-// player, from which the arbiter adds players to the tournament.
-//
-// The file is decoded (see `participants_file/text`), cut into lines and cells, and its header
-// row found: in a file whose first line is the rating-list marker ("#brenmoor-rating-list"
-// followed by the separator, possibly within double quotes), lines whose first cell begins with
-// '#' are comments, and the comment "#identifier;fide_id" makes a column "ID" the FIDE ID. Each
-// header cell is a column, read as the field its name is recognised as (compared without
-// spaces, hyphens and low lines, in lower case) unless the caller maps it. Then every data line
-// is read into a row (`participants_file/rows`). Only a file that cannot be read at all stops the
-// read; everything else is a finding, and the arbiter chooses the rows to add.
+// The participants-file import: a participants file read (`participants_file/reading`), its rows
+// compared with the tournament's participants, and the rows the arbiter chooses added as players.
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +15,7 @@
 #include "quorvane_core/base/result.hpp"
 #include "quorvane_json/participants_file/error.hpp"
 #include "quorvane_json/participants_file/options.hpp"
+#include "quorvane_json/participants_file/reading.hpp"
 #include "quorvane_json/participants_file/rows.hpp"
 
 namespace quorvane_json::participants_file {
@@ -43,35 +35,14 @@ using quorvane_application::commands::participants::AddedNumbering;
 using quorvane_application::tournament::Tournament;
 using quorvane_application::types::PlayerId;
 using quorvane_core::Result;
+using reading::Preview;
+using reading::read;
+using reading::recognized;
 using rows::birth_date;
 using rows::Column;
 using rows::ColumnSource;
 using rows::mark_duplicate_rows;
 using rows::Row;
-
-/// What a read of the file gives.
-struct Preview {
-    Encoding encoding;
-    EncodingSource encoding_source;
-    Separator separator;
-    SeparatorSource separator_source;
-    std::vector<Column> columns;    // in header order
-    std::vector<Finding> findings;  // about the columns
-    std::vector<Row> rows;          // in file order
-    /// The header problems that forbid adding any row: PFL_FIELD_REPEATED for each column that
-    /// repeats a field, then PFL_NO_NAME_COLUMN when no column gives the surname.
-    std::vector<AddError> problems;
-
-    bool operator==(const Preview&) const = default;
-};
-
-/// The field of a recognised header name, or none.
-std::optional<Field> recognized(std::string_view label);
-
-/// The file read with the options: its columns, findings and rows, or why it cannot be read
-/// (PFL_TOO_LARGE, PFL_ENCODING_REQUIRED, PFL_ENCODING_INVALID, PFL_NO_HEADER,
-/// PFL_HEADER_QUOTING, PFL_MAPPING_INVALID).
-Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadOptions& options);
 
 /// The file read as `read` does (without the header problems), each addable row compared with
 /// the tournament's participants: a row with the FIDE ID of a participant, or else with a
