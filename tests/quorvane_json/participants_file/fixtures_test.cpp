@@ -51,7 +51,7 @@ void check_fixture(const std::filesystem::path& path) {
     ReadOptions options;
     if (named != "-") options.encoding = options::encoding_of(named);
     const std::string bytes = file_bytes(path);
-    auto read = participants_file::read(testing_support::bytes_of(bytes), options);
+    auto read = participants_file::read(participants_support::bytes_of(bytes), options);
     ASSERT_TRUE(read.ok()) << read.error().message();
     const Preview& preview = read.value();
 
@@ -66,14 +66,14 @@ void check_fixture(const std::filesystem::path& path) {
     found.push_back(fmt::format("rows {}", preview.rows.size()));
     for (const Row& row : preview.rows) {
         found.push_back(row_text(row));
-        EXPECT_THAT(testing_support::findings(row.findings), ::testing::IsEmpty()) << row.line;
+        EXPECT_THAT(participants_support::findings(row.findings), ::testing::IsEmpty()) << row.line;
         EXPECT_TRUE(row.selected) << row.line;
     }
     EXPECT_EQ(found, expected);
 
     // A file in a code page is not UTF-8, and nothing in it says which code page it is.
     if (named != "-") {
-        auto unnamed = participants_file::read(testing_support::bytes_of(bytes), {});
+        auto unnamed = participants_file::read(participants_support::bytes_of(bytes), {});
         ASSERT_FALSE(unnamed.ok());
         EXPECT_EQ(unnamed.error().code(), "PFL_ENCODING_REQUIRED");
     }

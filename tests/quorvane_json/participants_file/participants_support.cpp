@@ -4,7 +4,7 @@
 
 #include "quorvane_core/base/defect.hpp"
 
-namespace quorvane_json::testing_support {
+namespace quorvane_json::participants_support {
 
 std::span<const std::uint8_t> bytes_of(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -47,4 +47,4 @@ std::vector<std::string> arguments(const std::vector<quorvane_core::arguments::A
     return out;
 }
 
-}  // namespace quorvane_json::testing_support
+}  // namespace quorvane_json::participants_support

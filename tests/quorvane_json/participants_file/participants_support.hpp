@@ -10,7 +10,7 @@
 
 #include "quorvane_json/participants_file.hpp"
 
-namespace quorvane_json::testing_support {
+namespace quorvane_json::participants_support {
 
 /// The bytes of a text as a file holds them.
 std::span<const std::uint8_t> bytes_of(std::string_view text);
@@ -27,4 +27,4 @@ std::vector<std::string> findings(const std::vector<participants_file::Finding>&
 /// Each argument as "name=value" (a keyword by its word, a participant by its identifier).
 std::vector<std::string> arguments(const std::vector<quorvane_core::arguments::Argument>& arguments);
 
-}  // namespace quorvane_json::testing_support
+}  // namespace quorvane_json::participants_support

@@ -16,9 +16,9 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using quorvane_application::types::Player;
 using quorvane_application::types::PlayerDetails;
-using testing_support::arguments;
-using testing_support::bytes_of;
-using testing_support::findings;
+using participants_support::arguments;
+using participants_support::bytes_of;
+using participants_support::findings;
 
 PlayerDetails person(std::string surname, std::string given_name, std::optional<std::string> fide_id,
                      std::optional<std::string> birth_date) {

@@ -14,10 +14,10 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing_support::arguments;
-using testing_support::findings;
-using testing_support::read_failure;
-using testing_support::read_file;
+using participants_support::arguments;
+using participants_support::findings;
+using participants_support::read_failure;
+using participants_support::read_file;
 
 /// Each column as "number label field source", the field "-" when none.
 std::vector<std::string> columns_of(const Preview& preview) {

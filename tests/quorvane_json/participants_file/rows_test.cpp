@@ -15,10 +15,10 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using quorvane_application::types::Title;
-using testing_support::arguments;
-using testing_support::findings;
-using testing_support::read_failure;
-using testing_support::read_file;
+using participants_support::arguments;
+using participants_support::findings;
+using participants_support::read_failure;
+using participants_support::read_file;
 
 /// The one row of a file with a single column of the field's header and the cell.
 Row row_of(std::string_view header, std::string_view cell) {

@@ -12,8 +12,8 @@ namespace quorvane_json::participants_file::text {
 namespace {
 
 using options::Encoding;
-using testing_support::arguments;
-using testing_support::bytes_of;
+using participants_support::arguments;
+using participants_support::bytes_of;
 
 struct DecodeCase {
     const char* name;

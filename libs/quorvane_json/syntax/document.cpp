@@ -1,0 +1,112 @@
+#include "quorvane_json/syntax/document.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "quorvane_core/base/defect.hpp"
+
+namespace quorvane_json::syntax {
+
+namespace {
+
+void expect(bool holds, const char* what) {
+    if (!holds) throw quorvane_core::Defect(what);
+}
+
+}  // namespace
+
+Kind Value::kind() const { return document_->nodes_[index_].kind; }
+
+std::size_t Value::offset() const { return document_->nodes_[index_].offset; }
+
+Position Value::position() const { return document_->position(offset()); }
+
+bool Value::boolean() const {
+    expect(kind() == Kind::Boolean, "a JSON value read as a boolean is not one");
+    return document_->nodes_[index_].flag;
+}
+
+bool Value::negative() const {
+    expect(kind() == Kind::Integer, "a JSON value read as an integer is not one");
+    return document_->nodes_[index_].flag;
+}
+
+std::optional<std::uint64_t> Value::as_unsigned() const {
+    if (negative()) return std::nullopt;
+    return document_->nodes_[index_].bits;
+}
+
+std::optional<std::int64_t> Value::as_signed() const {
+    const std::uint64_t bits = document_->nodes_[index_].bits;
+    if (negative()) return static_cast<std::int64_t>(bits);
+    if (bits > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    return static_cast<std::int64_t>(bits);
+}
+
+std::string Value::integer_text() const {
+    if (negative()) return fmt::format("{}", static_cast<std::int64_t>(document_->nodes_[index_].bits));
+    return fmt::format("{}", document_->nodes_[index_].bits);
+}
+
+double Value::number() const {
+    expect(kind() == Kind::Float, "a JSON value read as a fractional number is not one");
+    return document_->nodes_[index_].number;
+}
+
+std::string_view Value::text() const {
+    expect(kind() == Kind::String, "a JSON value read as a string is not one");
+    const Document::Node& node = document_->nodes_[index_];
+    const std::string& from = node.flag ? document_->decoded_ : document_->source_;
+    return std::string_view(from).substr(node.start_or_count, node.length_or_end);
+}
+
+std::size_t Value::size() const {
+    expect(kind() == Kind::Array || kind() == Kind::Object, "a JSON value read as a container is not one");
+    return document_->nodes_[index_].start_or_count;
+}
+
+std::size_t Value::close_offset() const {
+    expect(kind() == Kind::Array || kind() == Kind::Object, "a JSON value read as a container is not one");
+    return document_->nodes_[index_].close;
+}
+
+Value::Elements Value::elements() const {
+    expect(kind() == Kind::Array, "a JSON value read as an array is not one");
+    return {*document_, index_ + 1, document_->nodes_[index_].length_or_end};
+}
+
+Value::Members Value::members() const {
+    expect(kind() == Kind::Object, "a JSON value read as an object is not one");
+    return {*document_, index_ + 1, document_->nodes_[index_].length_or_end};
+}
+
+Value::Elements::iterator& Value::Elements::iterator::operator++() {
+    index_ = document_->next(index_);
+    return *this;
+}
+
+Value::Members::iterator& Value::Members::iterator::operator++() {
+    index_ = document_->next(index_ + 1);  // past the key, then past the value
+    return *this;
+}
+
+std::size_t Document::next(std::size_t index) const {
+    const Node& node = nodes_[index];
+    if (node.kind == Kind::Array || node.kind == Kind::Object) return node.length_or_end;
+    return index + 1;
+}
+
+Position Document::position(std::size_t offset) const {
+    const std::string_view before = std::string_view(source_).substr(0, std::min(offset, source_.size()));
+    const std::size_t line_start = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+    const auto lines = static_cast<std::uint64_t>(std::count(before.begin(), before.end(), '\n'));
+    // Every byte that does not continue a UTF-8 sequence starts a character.
+    const auto characters = static_cast<std::uint64_t>(
+        std::count_if(before.begin() + static_cast<std::ptrdiff_t>(line_start), before.end(),
+                      [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return {lines + 1, characters + 1};
+}
+
+}  // namespace quorvane_json::syntax
