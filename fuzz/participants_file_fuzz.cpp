@@ -1,5 +1,5 @@
 // Fuzz target of the participants-file reader and, where the build has the tournament service,
-// of the preview against a tournament and of adding the rows. The first byte chooses the read
+// of the preview against a tournament, its reply and adding the rows. The first byte chooses the read
 // options (a named encoding or none, a named separator or none, the maximum limits or small
 // ones); the rest is the file. Any bytes must give a preview or a FileError, never a crash, a
 // hang or a run-away allocation, and a preview must keep its own rules: rows within the row
@@ -14,7 +14,9 @@
 #include "quorvane_json/participants_file/reading.hpp"
 #if QUORVANE_FUZZ_TOURNAMENT
 #include "quorvane_application/starting_list.hpp"
+#include "quorvane_json/codec.hpp"
 #include "quorvane_json/participants_file.hpp"
+#include "quorvane_json/participants_file/dto.hpp"
 #endif
 
 namespace {
@@ -99,6 +101,8 @@ void against_a_tournament(std::span<const std::uint8_t> file, const ReadOptions&
     auto previewed = preview(file, options, tournament);
     if (!previewed.ok()) return show(previewed.error());
     check(previewed.value(), options);
+    // Decoded text is always UTF-8, so the reply is always written.
+    if (!quorvane_json::codec::write_compact(dto::preview_to_dto(previewed.value(), tournament)).ok()) __builtin_trap();
     std::vector<std::uint64_t> lines;
     for (const Row& row : previewed.value().rows)
         if (row.selected) lines.push_back(row.line);
