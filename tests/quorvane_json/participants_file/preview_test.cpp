@@ -137,8 +137,8 @@ Result<std::vector<PlayerId>, AddError> add_lines(Tournament& tournament, std::s
 
 TEST(Adding, TakesTheChosenLinesInAscendingOrderOnce) {
     Tournament tournament = tournament_of(kTwo);
-    const std::string file = "Name;Rating;Title\nA, One;2000;gm\nB, Two;;XYZ\nC, Three\n\nD, Four;1900\n";
-    auto added = add_lines(tournament, file, {6, 2, 2, 3});
+    const std::string file = "Name;Rating;Title\n\n\nA, One;2000;gm\nB, Two;;XYZ\nC, Three\n\n;\nD, Four;1900\n";
+    auto added = add_lines(tournament, file, {9, 4, 4, 5});
     ASSERT_TRUE(added.ok()) << added.error().message();
     EXPECT_EQ(added.value().size(), 3u);
     EXPECT_THAT(participants_of(tournament), ElementsAre("1 M\xc3\xbcller, J\xc3\xb6rg", "2 Berg, Anna", "3 A, One",

@@ -89,6 +89,16 @@ TEST(Header, LimitsOfItsCells) {
     EXPECT_EQ(length.message(), "line 1 has a cell longer than 8 bytes");
 }
 
+TEST(Header, CellLengthIsCountedInUtf8WhateverTheEncoding) {
+    // č is one byte in windows-1250 and two in UTF-8.
+    ReadOptions options;
+    options.encoding = Encoding::Windows1250;
+    EXPECT_EQ(read_file("Surname\n" + std::string(512, '\xe8') + "\n", options).rows.at(0).details.surname.size(),
+              1024u);
+    EXPECT_EQ(read_failure("Surname\n" + std::string(1024, '\xe8') + "\n", options).message(),
+              "line 2 has a cell longer than 1024 bytes");
+}
+
 TEST(Header, LongerThanACellIsReadWithTheSeparatorItHas) {
     // Split at commas, this header is one cell of 16 bytes; at semicolons it is four short ones.
     const Preview preview = read_file("Name;Fed;Sex;Elo\nSmith;ENG;m;2400\n", with_bounds({.cell_length = 8}));
