@@ -1,0 +1,107 @@
+// Time to preview a participants file of 10,000 rows (the most a file may hold) against a
+// tournament of 300 participants: the bytes decoded, every line cut into ten cells, every row
+// read with its findings, repeated rows marked and each row looked up among the participants.
+// A preview runs again whenever the arbiter changes a read option, so it should take well under
+// a second; it takes tens of milliseconds. The same file is timed in three shapes: UTF-8 with
+// semicolons, windows-1250 with semicolons (named by the caller), and UTF-16 little-endian with
+// a byte-order mark and tabs, as spreadsheet programs save "Unicode text".
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include <fmt/format.h>
+#include <unicode/ucnv.h>
+#include <unicode/unistr.h>
+
+#include "quorvane_core/base/defect.hpp"
+#include "quorvane_json/participants_file.hpp"
+
+namespace {
+
+using namespace quorvane_json::participants_file;
+
+constexpr int kRows = 10'000;
+
+const char* const kSurnames[] = {"Dvořák", "Novák", "Kowalski", "Horváth", "Nowak", "Šťastný", "Wójcik", "Kovács",
+                                 "Müller", "Łukaszewicz", "Popescu", "Tóth"};
+const char* const kGiven[] = {"Antonín", "Jiří", "Zofia", "Ádám", "Paweł", "Věra", "Małgorzata", "Gábor"};
+const char* const kTitles[] = {"GM", "IM", "FM", "", "", "", "wgm", "CM", "", ""};
+
+/// The file's text in UTF-8: a header and 10,000 rows, every 50th repeating an earlier FIDE ID.
+std::string file_text(char separator) {
+    std::string text = fmt::format("Surname{0}First name{0}Title{0}Elo{0}Nat rating{0}Fed{0}FIDE ID{0}Born{0}Sex{0}TPN\r\n",
+                                   separator);
+    for (int i = 0; i < kRows; ++i) {
+        const int fide_id = i % 50 == 49 ? 4'000'000 + i - 7 : 4'000'000 + i;
+        text += fmt::format("{1} {2}{0}{3}{0}{4}{0}{5}{0}{6}{0}{7}{0}{8}{0}{9:04}-{10:02}-{11:02}{0}{12}{0}{13}\r\n",
+                            separator, kSurnames[i % 12], i / 12, kGiven[i % 8], kTitles[i % 10], 1000 + i % 1800,
+                            i % 3 ? 0 : 1500 + i % 900, i % 2 ? "CZE" : "pol", fide_id, 1940 + i % 70, 1 + i % 12,
+                            1 + i % 28, i % 4 ? "M" : "w", i + 1);
+    }
+    return text;
+}
+
+std::string encoded(const std::string& utf8, const char* converter_name) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open(converter_name, &status);
+    std::string out(utf8.size() * 4 + 2, '\0');
+    const auto length = ucnv_fromAlgorithmic(converter, UCNV_UTF8, out.data(), static_cast<std::int32_t>(out.size()),
+                                             utf8.data(), static_cast<std::int32_t>(utf8.size()), &status);
+    ucnv_close(converter);
+    if (U_FAILURE(status)) throw quorvane_core::Defect("the benchmark's file cannot be encoded");
+    out.resize(static_cast<std::size_t>(length));
+    return out;
+}
+
+/// 300 participants; the file's rows 0 to 99 have the FIDE IDs of the first 100 of them.
+const Tournament& tournament() {
+    static const Tournament field = [] {
+        quorvane_application::tournament::TournamentSetup setup;
+        setup.number_of_rounds(9);
+        for (int i = 0; i < 300; ++i) {
+            auto details = quorvane_application::types::PlayerDetails{}
+                               .with_surname(fmt::format("Player {}", i))
+                               .with_fide_id(fmt::format("{}", i < 100 ? 4'000'000 + i : 5'000'000 + i))
+                               .with_birth_date(fmt::format("{:04}/01/01", 1950 + i % 50));
+            setup.players.push_back({std::move(details), std::nullopt});
+        }
+        auto created = setup.create();
+        if (!created.ok()) throw quorvane_core::Defect(created.error().message());
+        return std::move(created).value();
+    }();
+    return field;
+}
+
+void run(benchmark::State& state, const std::string& bytes, ReadOptions options) {
+    const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        auto read = preview(file, options, tournament());
+        if (!read.ok()) {
+            state.SkipWithError(read.error().message().c_str());
+            break;
+        }
+        rows = read.value().rows.size();
+        benchmark::DoNotOptimize(read);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+void PreviewUtf8Semicolons(benchmark::State& state) { run(state, file_text(';'), {}); }
+BENCHMARK(PreviewUtf8Semicolons)->Unit(benchmark::kMillisecond);
+
+void PreviewWindows1250Semicolons(benchmark::State& state) {
+    ReadOptions options;
+    options.encoding = Encoding::Windows1250;
+    run(state, encoded(file_text(';'), "windows-1250"), options);
+}
+BENCHMARK(PreviewWindows1250Semicolons)->Unit(benchmark::kMillisecond);
+
+void PreviewUtf16Tabs(benchmark::State& state) {
+    run(state, "\xff\xfe" + encoded(file_text('\t'), "UTF-16LE"), {});
+}
+BENCHMARK(PreviewUtf16Tabs)->Unit(benchmark::kMillisecond);
+
+}  // namespace

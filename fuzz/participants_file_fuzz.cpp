@@ -1,0 +1,138 @@
+// Fuzz target of the participants-file reader and, where the build has the tournament service,
+// of the preview against a tournament, its reply and adding the rows. The first byte chooses the read
+// options (a named encoding or none, a named separator or none, the maximum limits or small
+// ones); the rest is the file. Any bytes must give a preview or a FileError, never a crash, a
+// hang or a run-away allocation, and a preview must keep its own rules: rows within the row
+// limit in ascending lines, only rows with a surname addable, only addable rows selected, every
+// value taken in its field's form.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "quorvane_json/participants_file/reading.hpp"
+#if QUORVANE_FUZZ_TOURNAMENT
+#include "quorvane_application/starting_list.hpp"
+#include "quorvane_json/codec.hpp"
+#include "quorvane_json/participants_file.hpp"
+#include "quorvane_json/participants_file/dto.hpp"
+#endif
+
+namespace {
+
+using namespace quorvane_json::participants_file;
+using error::AddError;
+using error::Finding;
+using options::Bounds;
+using options::Encoding;
+using options::Field;
+using options::ReadOptions;
+using options::Separator;
+using rows::Column;
+using rows::ColumnSource;
+using rows::Row;
+
+template <class Refusal>
+void show(const Refusal& refusal) {
+    (void)refusal.code();
+    (void)refusal.message();
+    (void)refusal.arguments();
+}
+
+ReadOptions options_of(std::uint8_t choice) {
+    ReadOptions options;
+    if (const unsigned encoding = choice & 7; encoding != 0) options.encoding = static_cast<Encoding>(encoding - 1);
+    if (const unsigned separator = (choice >> 3) & 3; separator != 0)
+        options.separator = static_cast<Separator>(separator - 1);
+    if (choice & 0x20) options.bounds = {.file_size = 4096, .rows = 8, .columns = 6, .cell_length = 16};
+    if (choice & 0x40) options.mapping = {{1, Field::Name}, {3, std::nullopt}, {2, Field::Tpn}};
+    return options;
+}
+
+bool digits(std::string_view text, std::size_t least, std::size_t most) {
+    if (text.size() < least || text.size() > most) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+/// The rules every preview keeps, whatever the file.
+void check(const reading::Preview& preview, const ReadOptions& options) {
+    const Bounds bounds = options.bounds.used();
+    if (preview.rows.size() > bounds.rows || preview.columns.size() > bounds.columns) __builtin_trap();
+    std::uint64_t number = 0;
+    for (const Column& column : preview.columns) {
+        if (column.number != ++number || column.label.size() > bounds.cell_length) __builtin_trap();
+        if (column.source != ColumnSource::NotRead && !column.field) __builtin_trap();
+    }
+    for (const Finding& finding : preview.findings) (void)finding.message;
+    for (const AddError& problem : preview.problems) show(problem);
+    std::uint64_t line = 0;
+    for (const Row& row : preview.rows) {
+        if (row.line <= line) __builtin_trap();
+        line = row.line;
+        if (row.selected && !row.addable) __builtin_trap();
+        if (row.addable && (row.details.surname.empty() || !preview.problems.empty())) __builtin_trap();
+        const auto& details = row.details;
+        if (details.title && details.title_text) __builtin_trap();
+        if (details.fide_id && !digits(*details.fide_id, 1, 11)) __builtin_trap();
+        if (details.international_rating && (*details.international_rating == 0 || *details.international_rating > 9999))
+            __builtin_trap();
+        if (details.birth_date && details.birth_date->size() != 10) __builtin_trap();
+        if (row.tpn && (*row.tpn == 0 || *row.tpn > 999'999'999)) __builtin_trap();
+    }
+}
+
+#if QUORVANE_FUZZ_TOURNAMENT
+/// The preview against a tournament of two participants, and the selected rows added to it.
+void against_a_tournament(std::span<const std::uint8_t> file, const ReadOptions& options) {
+    using quorvane_application::types::Player;
+    using quorvane_application::types::PlayerDetails;
+    quorvane_application::tournament::TournamentSetup setup;
+    setup.number_of_rounds(5);
+    setup.players.push_back(Player{PlayerDetails{}.with_surname("Smith").with_fide_id("1"), std::nullopt});
+    setup.players.push_back(
+        Player{PlayerDetails{}.with_surname("Berg").with_given_name("Anna").with_birth_date("1990/01/01"), std::nullopt});
+    auto created = setup.create();
+    if (!created.ok()) __builtin_trap();
+    Tournament tournament = std::move(created).value();
+
+    auto previewed = preview(file, options, tournament);
+    if (!previewed.ok()) return show(previewed.error());
+    check(previewed.value(), options);
+    // Decoded text is always UTF-8, so the reply is always written.
+    if (!quorvane_json::codec::write_compact(dto::preview_to_dto(previewed.value(), tournament)).ok()) __builtin_trap();
+    std::vector<std::uint64_t> lines;
+    for (const Row& row : previewed.value().rows)
+        if (row.selected) lines.push_back(row.line);
+    auto added = add(tournament, file, options, lines, {AddedNumbering::AfterExisting{}});
+    const std::size_t participants = quorvane_application::starting_list::starting_list(tournament).size();
+    if (!added.ok()) {
+        show(added.error());
+        if (participants != 2) __builtin_trap();
+        return;
+    }
+    if (added.value().size() != lines.size() || participants != 2 + lines.size()) __builtin_trap();
+}
+#endif
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const ReadOptions options = options_of(data[0]);
+    const std::span<const std::uint8_t> file(data + 1, size - 1);
+    const auto read = reading::read(file, options);
+    if (!read.ok()) {
+        show(read.error());
+        return 0;
+    }
+    check(read.value(), options);
+    // A read is a function of its bytes and options alone.
+    if (!(reading::read(file, options).value() == read.value())) __builtin_trap();
+#if QUORVANE_FUZZ_TOURNAMENT
+    against_a_tournament(file, options);
+#endif
+    return 0;
+}

@@ -1,0 +1,163 @@
+#include "quorvane_json/participants_file/error.hpp"
+
+#include <array>
+
+#include <fmt/format.h>
+
+#include "quorvane_core/base/defect.hpp"
+#include "quorvane_json/participants_file/text.hpp"
+
+namespace quorvane_json::participants_file::error {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kBounds = {"file_size", "rows", "columns", "cell_length"};
+constexpr std::array<std::string_view, 2> kMappingProblems = {"unknown_column", "repeated"};
+constexpr std::array<std::string_view, 2> kRowProblems = {"quoting", "cells"};
+constexpr std::array<std::string_view, 2> kDuplicateBy = {"fide_id", "name_and_birth_date"};
+
+template <class Enum, std::size_t N>
+std::string_view entry(const std::array<std::string_view, N>& words, Enum value) {
+    const auto index = static_cast<std::size_t>(value);
+    if (index >= N) throw quorvane_core::Defect("a participants-file keyword outside its list");
+    return words[index];
+}
+
+Argument line_argument(std::uint64_t line) { return Argument::count("line", line); }
+
+}  // namespace
+
+std::string_view word(Bound bound) { return entry(kBounds, bound); }
+std::string_view word(MappingProblem problem) { return entry(kMappingProblems, problem); }
+std::string_view word(RowProblem problem) { return entry(kRowProblems, problem); }
+std::string_view word(DuplicateBy by) { return entry(kDuplicateBy, by); }
+
+std::string TooLarge::message() const {
+    switch (bound) {
+        case Bound::FileSize: return fmt::format("the file is larger than {} bytes", limit);
+        case Bound::Rows: return fmt::format("line {}: the file has more than {} rows", line, limit);
+        case Bound::Columns: return fmt::format("line {} has more than {} cells", line, limit);
+        case Bound::CellLength: return fmt::format("line {} has a cell longer than {} bytes", line, limit);
+    }
+    throw quorvane_core::Defect("a bound outside its list");
+}
+
+std::vector<Argument> TooLarge::arguments() const {
+    return {Argument::keyword("bound", word(bound), kBounds), Argument::count("limit", limit), line_argument(line)};
+}
+
+std::string EncodingRequired::message() const {
+    return fmt::format("the file is not UTF-8 (byte {}) and has no byte-order mark; name its encoding", offset);
+}
+
+std::vector<Argument> EncodingRequired::arguments() const { return {Argument::count("offset", offset)}; }
+
+std::string EncodingInvalid::message() const {
+    return fmt::format("byte {} is not valid in the encoding {}", offset, options::keyword(encoding));
+}
+
+std::vector<Argument> EncodingInvalid::arguments() const {
+    return {Argument::keyword("encoding", options::argument_keyword(encoding), options::encoding_argument_keywords()),
+            Argument::count("offset", offset)};
+}
+
+std::string HeaderQuoting::message() const {
+    return fmt::format("line {}: a quoted cell of the header row does not end properly", line);
+}
+
+std::vector<Argument> HeaderQuoting::arguments() const { return {line_argument(line)}; }
+
+std::string MappingInvalid::message() const {
+    switch (problem) {
+        case MappingProblem::UnknownColumn: return fmt::format("the header has no column {} to map", column);
+        case MappingProblem::Repeated: return fmt::format("column {} is mapped twice", column);
+    }
+    throw quorvane_core::Defect("a mapping problem outside its list");
+}
+
+std::vector<Argument> MappingInvalid::arguments() const {
+    return {Argument::count("column", column), Argument::keyword("problem", word(problem), kMappingProblems)};
+}
+
+std::string FieldRepeated::message() const {
+    return fmt::format("column {} is read as {}, which another column is read as already; it is not read", column,
+                       options::keyword(field));
+}
+
+std::vector<Argument> FieldRepeated::arguments() const {
+    return {Argument::keyword("field", options::keyword(field), options::field_keywords()),
+            Argument::count("column", column)};
+}
+
+std::string UnknownRow::message() const { return fmt::format("no row of participants is on line {}", line); }
+std::vector<Argument> UnknownRow::arguments() const { return {line_argument(line)}; }
+
+std::string RowNotAddable::message() const {
+    return fmt::format("the row on line {} cannot be added: it was not read or has no surname", line);
+}
+std::vector<Argument> RowNotAddable::arguments() const { return {line_argument(line)}; }
+
+std::string RowWithoutTpn::message() const {
+    return fmt::format("the file's numbers are asked for, and the row on line {} has none", line);
+}
+std::vector<Argument> RowWithoutTpn::arguments() const { return {line_argument(line)}; }
+
+Finding Finding::of_columns(const AddError& problem) {
+    return {std::string(problem.code()), problem.message(), problem.arguments()};
+}
+
+Finding Finding::column_not_read(std::uint64_t column, std::string_view label) {
+    return {"PFL_COLUMN_NOT_READ",
+            fmt::format("column {} ({}) is not read: no field has its name", column, text::quoted(label)),
+            {Argument::count("column", column), Argument{"label", {quorvane_core::arguments::TextArgument{std::string(label)}}}}};
+}
+
+Finding Finding::value_invalid(std::uint64_t line, std::uint64_t column, Field field, std::string_view cell) {
+    return {"PFL_VALUE_INVALID",
+            fmt::format("line {}, column {}: {} is not a valid {}; it is not taken", line, column, text::quoted(cell),
+                        options::keyword(field)),
+            {line_argument(line), Argument::count("column", column),
+             Argument::keyword("field", options::keyword(field), options::field_keywords()),
+             Argument{"text", {quorvane_core::arguments::TextArgument{std::string(cell)}}}}};
+}
+
+Finding Finding::row_not_read(std::uint64_t line, RowProblem problem) {
+    const std::string_view why = problem == RowProblem::Quoting ? "a quoted cell does not end properly"
+                                                                : "it has more cells than the header has columns";
+    return {"PFL_ROW_NOT_READ", fmt::format("line {} is not read: {}", line, why),
+            {line_argument(line), Argument::keyword("problem", word(problem), kRowProblems)}};
+}
+
+Finding Finding::title_not_recognized(std::uint64_t line, std::uint64_t column, std::string_view cell) {
+    return {"PFL_TITLE_NOT_RECOGNIZED",
+            fmt::format("line {}, column {}: {} is not one of FIDE's titles; it is kept as an unrecognized title "
+                        "for the arbiter to choose",
+                        line, column, text::quoted(cell)),
+            {line_argument(line), Argument::count("column", column),
+             Argument{"text", {quorvane_core::arguments::TextArgument{std::string(cell)}}}}};
+}
+
+Finding Finding::row_without_name(std::uint64_t line) {
+    return {"PFL_ROW_WITHOUT_NAME", fmt::format("line {} has no surname; it is not added", line),
+            {line_argument(line)}};
+}
+
+Finding Finding::duplicate_row(std::uint64_t line, DuplicateBy by, std::uint64_t other_line) {
+    std::string message =
+        by == DuplicateBy::FideId
+            ? fmt::format("line {} has the FIDE ID of line {}", line, other_line)
+            : fmt::format("line {} has the surname, given name and birth date of line {}", line, other_line);
+    return {"PFL_DUPLICATE_ROW", std::move(message),
+            {line_argument(line), Argument::keyword("by", word(by), kDuplicateBy),
+             Argument::count("other_line", other_line)}};
+}
+
+Finding Finding::duplicate_participant(std::uint64_t line, DuplicateBy by, std::uint64_t player) {
+    const std::string_view basis = by == DuplicateBy::FideId ? "FIDE ID" : "surname, given name and birth date";
+    return {"PFL_DUPLICATE_PARTICIPANT",
+            fmt::format("line {} has the {} of player {} of the tournament", line, basis, player),
+            {line_argument(line), Argument::keyword("by", word(by), kDuplicateBy),
+             Argument::participant("player", player)}};
+}
+
+}  // namespace quorvane_json::participants_file::error

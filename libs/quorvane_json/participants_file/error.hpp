@@ -1,0 +1,216 @@
+#pragma once
+
+// What a read of a participants file reports. A `FileError` is a file that cannot be read at all
+// and ends the read; a `Finding` is an observation about the file or one of its rows that never
+// stops the read; an `AddError` is why the chosen rows cannot be added. Line numbers count the
+// lines of the decoded text from 1; offsets count the bytes of the file from 0, a byte-order
+// mark included. Integer arguments saturate at 2^63 - 1.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quorvane_application/errors.hpp"
+#include "quorvane_core/base/arguments.hpp"
+#include "quorvane_core/base/error_cases.hpp"
+#include "quorvane_json/participants_file/options.hpp"
+
+namespace quorvane_json::participants_file::error {
+
+using options::Encoding;
+using options::Field;
+using quorvane_core::arguments::Argument;
+
+/// The limit a file broke.
+enum class Bound : std::uint8_t { FileSize, Rows, Columns, CellLength };
+/// "file_size", "rows", "columns", "cell_length".
+std::string_view word(Bound bound);
+
+/// Why a column mapping was refused.
+enum class MappingProblem : std::uint8_t { UnknownColumn, Repeated };
+/// "unknown_column", "repeated".
+std::string_view word(MappingProblem problem);
+
+struct TooLarge {
+    Bound bound;
+    std::uint64_t limit;
+    std::uint64_t line;  // 0 for the file size
+    std::string_view code() const { return "PFL_TOO_LARGE"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const TooLarge&) const = default;
+};
+
+/// Nothing named the encoding, there is no byte-order mark, and the file is not UTF-8.
+struct EncodingRequired {
+    std::uint64_t offset;  // the first byte of the first sequence that is not UTF-8
+    std::string_view code() const { return "PFL_ENCODING_REQUIRED"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const EncodingRequired&) const = default;
+};
+
+struct EncodingInvalid {
+    Encoding encoding;
+    std::uint64_t offset;
+    std::string_view code() const { return "PFL_ENCODING_INVALID"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const EncodingInvalid&) const = default;
+};
+
+struct NoHeader {
+    std::string_view code() const { return "PFL_NO_HEADER"; }
+    std::string message() const { return "the file has no header row"; }
+    std::vector<Argument> arguments() const { return {}; }
+    bool operator==(const NoHeader&) const = default;
+};
+
+struct HeaderQuoting {
+    std::uint64_t line;
+    std::string_view code() const { return "PFL_HEADER_QUOTING"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const HeaderQuoting&) const = default;
+};
+
+struct MappingInvalid {
+    std::uint64_t column;
+    MappingProblem problem;
+    std::string_view code() const { return "PFL_MAPPING_INVALID"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const MappingInvalid&) const = default;
+};
+
+/// A participants file that cannot be read at all.
+class FileError
+    : public quorvane_core::ErrorCases<TooLarge, EncodingRequired, EncodingInvalid, NoHeader, HeaderQuoting,
+                                       MappingInvalid> {
+public:
+    using ErrorCases::ErrorCases;
+    std::string display() const { return message(); }
+};
+
+// ---------------------------------------------------------------------------------------------
+// The refusals of adding rows. Two of them are also the header problems a read records.
+
+/// The file cannot be read.
+struct File {
+    FileError error;
+    std::string_view code() const { return error.code(); }
+    std::string message() const { return error.message(); }
+    std::vector<Argument> arguments() const { return error.arguments(); }
+    bool operator==(const File&) const = default;
+};
+
+/// A column reads a field that an earlier column reads already, or a name where a surname or a
+/// given name is read (or the other way round).
+struct FieldRepeated {
+    std::uint64_t column;
+    Field field;
+    std::string_view code() const { return "PFL_FIELD_REPEATED"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const FieldRepeated&) const = default;
+};
+
+struct NoNameColumn {
+    std::string_view code() const { return "PFL_NO_NAME_COLUMN"; }
+    std::string message() const { return "no column is read as the surname or the name"; }
+    std::vector<Argument> arguments() const { return {}; }
+    bool operator==(const NoNameColumn&) const = default;
+};
+
+struct UnknownRow {
+    std::uint64_t line;
+    std::string_view code() const { return "PFL_UNKNOWN_ROW"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const UnknownRow&) const = default;
+};
+
+struct RowNotAddable {
+    std::uint64_t line;
+    std::string_view code() const { return "PFL_ROW_NOT_ADDABLE"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const RowNotAddable&) const = default;
+};
+
+struct NoTpnColumn {
+    std::string_view code() const { return "PFL_NO_TPN_COLUMN"; }
+    std::string message() const { return "the file's numbers are asked for, and no column is read as the TPN"; }
+    std::vector<Argument> arguments() const { return {}; }
+    bool operator==(const NoTpnColumn&) const = default;
+};
+
+struct RowWithoutTpn {
+    std::uint64_t line;
+    std::string_view code() const { return "PFL_ROW_WITHOUT_TPN"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const RowWithoutTpn&) const = default;
+};
+
+/// The tournament refused the players; it is left as it was.
+struct Application {
+    quorvane_application::errors::ApplicationError error;
+    std::string_view code() const { return error.code(); }
+    std::string message() const { return error.message(); }
+    std::vector<Argument> arguments() const { return error.arguments(); }
+    bool operator==(const Application&) const = default;
+};
+
+/// Why the chosen rows of a participants file are not added.
+class AddError : public quorvane_core::ErrorCases<File, FieldRepeated, NoNameColumn, UnknownRow, RowNotAddable,
+                                                  NoTpnColumn, RowWithoutTpn, Application> {
+public:
+    using ErrorCases::ErrorCases;
+    AddError(FileError error) : ErrorCases(File{std::move(error)}) {}
+    AddError(quorvane_application::errors::ApplicationError error) : ErrorCases(Application{std::move(error)}) {}
+    std::string display() const { return message(); }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Findings.
+
+/// Why a data line is not read.
+enum class RowProblem : std::uint8_t { Quoting, Cells };
+/// "quoting", "cells".
+std::string_view word(RowProblem problem);
+
+/// How a row was found to repeat a player.
+enum class DuplicateBy : std::uint8_t { FideId, NameAndBirthDate };
+/// "fide_id", "name_and_birth_date".
+std::string_view word(DuplicateBy by);
+
+/// An observation about the file or a row: what was not taken, and why.
+struct Finding {
+    std::string code;
+    std::string message;
+    std::vector<Argument> arguments;
+
+    /// The finding of a header problem, with its code, message and arguments.
+    static Finding of_columns(const AddError& problem);
+    /// A column that no field is read from: PFL_COLUMN_NOT_READ.
+    static Finding column_not_read(std::uint64_t column, std::string_view label);
+    /// A cell that is not a valid value of its column's field: PFL_VALUE_INVALID.
+    static Finding value_invalid(std::uint64_t line, std::uint64_t column, Field field, std::string_view cell);
+    /// PFL_ROW_NOT_READ.
+    static Finding row_not_read(std::uint64_t line, RowProblem problem);
+    /// PFL_TITLE_NOT_RECOGNIZED.
+    static Finding title_not_recognized(std::uint64_t line, std::uint64_t column, std::string_view cell);
+    /// PFL_ROW_WITHOUT_NAME.
+    static Finding row_without_name(std::uint64_t line);
+    /// PFL_DUPLICATE_ROW: the row repeats the player of an earlier row of the file.
+    static Finding duplicate_row(std::uint64_t line, DuplicateBy by, std::uint64_t other_line);
+    /// PFL_DUPLICATE_PARTICIPANT: the row repeats a participant of the tournament.
+    static Finding duplicate_participant(std::uint64_t line, DuplicateBy by, std::uint64_t player);
+
+    bool operator==(const Finding&) const = default;
+};
+
+}  // namespace quorvane_json::participants_file::error

@@ -1,0 +1,65 @@
+#pragma once
+
+// Reading a participants file: a delimited text file with one header row and one row per
+// player.
+//
+// The file is decoded (see `participants_file/text`), cut into lines and cells, and its header
+// row found: in a file whose first line is the rating-list marker ("#brenmoor-rating-list"
+// followed by the separator, possibly within double quotes), lines whose first cell begins with
+// '#' are comments, and the comment "#identifier;fide_id" makes a column "ID" the FIDE ID. Each
+// header cell is a column, read as the field its name is recognised as (compared without
+// spaces, hyphens and low lines, in lower case) unless the caller maps it. Then every data line
+// is read into a row (`participants_file/rows`). Only a file that cannot be read at all stops the
+// read; everything else is a finding. A read is a pure function of the bytes and the options.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "quorvane_core/base/result.hpp"
+#include "quorvane_json/participants_file/error.hpp"
+#include "quorvane_json/participants_file/options.hpp"
+#include "quorvane_json/participants_file/rows.hpp"
+
+namespace quorvane_json::participants_file::reading {
+
+using error::AddError;
+using error::FileError;
+using error::Finding;
+using options::Encoding;
+using options::EncodingSource;
+using options::Field;
+using options::ReadOptions;
+using options::Separator;
+using options::SeparatorSource;
+using quorvane_core::Result;
+using rows::Column;
+using rows::Row;
+
+/// What a read of the file gives.
+struct Preview {
+    Encoding encoding;
+    EncodingSource encoding_source;
+    Separator separator;
+    SeparatorSource separator_source;
+    std::vector<Column> columns;    // in header order
+    std::vector<Finding> findings;  // about the columns
+    std::vector<Row> rows;          // in file order
+    /// The header problems that forbid adding any row: PFL_FIELD_REPEATED for each column that
+    /// repeats a field, then PFL_NO_NAME_COLUMN when no column gives the surname.
+    std::vector<AddError> problems;
+
+    bool operator==(const Preview&) const = default;
+};
+
+/// The field of a recognised header name, or none.
+std::optional<Field> recognized(std::string_view label);
+
+/// The file read with the options: its columns, findings and rows, or why it cannot be read
+/// (PFL_TOO_LARGE, PFL_ENCODING_REQUIRED, PFL_ENCODING_INVALID, PFL_NO_HEADER,
+/// PFL_HEADER_QUOTING, PFL_MAPPING_INVALID).
+Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadOptions& options);
+
+}  // namespace quorvane_json::participants_file::reading

@@ -1,0 +1,189 @@
+#include "quorvane_json/participants_file/rows.hpp"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include <fmt/format.h>
+
+#include "quorvane_application/starting_list/order.hpp"
+#include "quorvane_application/text.hpp"
+#include "quorvane_core/base/defect.hpp"
+
+namespace quorvane_json::participants_file::rows {
+
+namespace {
+
+using quorvane_application::types::Title;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool digits(std::string_view text, std::size_t least, std::size_t most) {
+    return text.size() >= least && text.size() <= most && std::ranges::all_of(text, is_digit);
+}
+
+/// The value of digits that are known to fit.
+std::uint32_t number(std::string_view text) {
+    std::uint32_t value = 0;
+    for (char c : text) value = value * 10 + static_cast<std::uint32_t>(c - '0');
+    return value;
+}
+
+std::string ascii_lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+bool leap(std::uint32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+std::uint32_t days_in(std::uint32_t year, std::uint32_t month) {
+    static constexpr std::uint32_t kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && leap(year) ? 29 : kDays[month - 1];
+}
+
+std::optional<std::string> sex(std::string_view cell) {
+    const std::string word = ascii_lower(cell);
+    if (word == "m" || word == "male") return "m";
+    if (word == "w" || word == "f" || word == "female") return "w";
+    return std::nullopt;
+}
+
+/// A rating: 1 to 4 digits. Present and none is "no rating" (0, 00, 000, 0000).
+std::optional<std::optional<std::uint32_t>> rating(std::string_view cell) {
+    if (!digits(cell, 1, 4)) return std::nullopt;
+    const std::uint32_t value = number(cell);
+    return value == 0 ? std::optional<std::uint32_t>() : std::optional<std::uint32_t>(value);
+}
+
+/// Reads one cell into the row; false when the value is not valid.
+bool take(Field field, const std::string& cell, Row& row) {
+    PlayerDetails& details = row.details;
+    switch (field) {
+        case Field::Surname: details.surname = cell; return true;
+        case Field::GivenName: details.given_name = cell; return true;
+        case Field::Name:
+            if (const std::size_t comma = cell.find(','); comma != std::string::npos) {
+                const std::string_view text = cell;
+                details.surname = std::string(quorvane_application::text::trim_white_space(text.substr(0, comma)));
+                details.given_name = std::string(quorvane_application::text::trim_white_space(text.substr(comma + 1)));
+            } else {
+                details.surname = cell;
+            }
+            return true;
+        case Field::Title:
+        case Field::WomenTitle: return true;  // collected by the caller
+        case Field::InternationalRating:
+        case Field::NationalRating: {
+            const auto value = rating(cell);
+            if (!value) return false;
+            (field == Field::InternationalRating ? details.international_rating : details.national_rating) = *value;
+            return true;
+        }
+        case Field::Federation:
+            if (cell.size() != 3 || !std::ranges::all_of(cell, is_letter)) return false;
+            details.federation = cell;
+            return true;
+        case Field::FideId:
+            if (!digits(cell, 1, 11)) return false;
+            details.fide_id = cell;
+            return true;
+        case Field::BirthDate: {
+            std::optional<std::string> date = birth_date(cell);
+            if (!date) return false;
+            details.birth_date = std::move(date);
+            return true;
+        }
+        case Field::Sex: {
+            std::optional<std::string> value = sex(cell);
+            if (!value) return false;
+            details.sex = std::move(value);
+            return true;
+        }
+        case Field::Tpn:
+            if (!digits(cell, 1, 9) || number(cell) == 0) return false;
+            row.tpn = number(cell);
+            return true;
+    }
+    throw quorvane_core::Defect("a field outside its list");
+}
+
+}  // namespace
+
+std::optional<std::string> birth_date(std::string_view cell) {
+    if (cell.size() != 10) return std::nullopt;
+    const char separator = cell[4];
+    if ((separator != '-' && separator != '/') || cell[7] != separator) return std::nullopt;
+    const std::string_view year = cell.substr(0, 4), month = cell.substr(5, 2), day = cell.substr(8, 2);
+    if (!digits(year, 4, 4) || !digits(month, 2, 2) || !digits(day, 2, 2)) return std::nullopt;
+    const std::uint32_t y = number(year), m = number(month), d = number(day);
+    if (y == 0 || m < 1 || m > 12 || d < 1 || d > days_in(y, m)) return std::nullopt;
+    return fmt::format("{:04}/{:02}/{:02}", y, m, d);
+}
+
+Row read_row(std::uint64_t line, const std::vector<std::string>& cells, const std::vector<Column>& columns,
+             bool header_ok) {
+    Row row{PlayerDetails{}, {}, std::nullopt, line, false, false};
+    struct TitleCell {
+        std::uint64_t column;
+        const std::string* text;
+        std::optional<Title> title;
+    };
+    std::vector<TitleCell> titles;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const Column& column = columns[i];
+        const std::string& cell = cells[i];
+        if (!column.read() || cell.empty()) continue;
+        const Field field = *column.field;
+        if (field == Field::Title || field == Field::WomenTitle)
+            titles.push_back({column.number, &cell, Title::recognize(cell)});
+        if (!take(field, cell, row)) row.findings.push_back(Finding::value_invalid(line, column.number, field, cell));
+    }
+    std::optional<Title> best;
+    for (const TitleCell& cell : titles)
+        if (cell.title && (!best || *cell.title < *best)) best = cell.title;
+    if (best) row.details = std::move(row.details).with_title(*best);
+    else if (!titles.empty()) row.details.title_text = *titles.front().text;
+    for (const TitleCell& cell : titles)
+        if (!cell.title) row.findings.push_back(Finding::title_not_recognized(line, cell.column, *cell.text));
+    if (row.details.surname.empty()) row.findings.push_back(Finding::row_without_name(line));
+    row.addable = header_ok && !row.details.surname.empty();
+    row.selected = row.addable;
+    return row;
+}
+
+Row not_read_row(std::uint64_t line, error::RowProblem problem) {
+    return {PlayerDetails{}, {Finding::row_not_read(line, problem)}, std::nullopt, line, false, false};
+}
+
+void mark_duplicate_rows(std::vector<Row>& rows) {
+    using quorvane_application::starting_list::order::fold;
+    using NameAndBirthDate = std::tuple<std::string, std::string, std::string>;
+    std::map<std::string, std::uint64_t> by_fide_id;
+    std::map<NameAndBirthDate, std::uint64_t> by_name;
+    for (Row& row : rows) {
+        if (!row.addable) continue;
+        const PlayerDetails& details = row.details;
+        std::optional<NameAndBirthDate> name;
+        if (details.birth_date) name = NameAndBirthDate{fold(details.surname), fold(details.given_name), *details.birth_date};
+        std::optional<Finding> duplicate;
+        if (details.fide_id) {
+            if (auto found = by_fide_id.find(*details.fide_id); found != by_fide_id.end())
+                duplicate = Finding::duplicate_row(row.line, error::DuplicateBy::FideId, found->second);
+        }
+        if (!duplicate && name) {
+            if (auto found = by_name.find(*name); found != by_name.end())
+                duplicate = Finding::duplicate_row(row.line, error::DuplicateBy::NameAndBirthDate, found->second);
+        }
+        if (details.fide_id) by_fide_id.try_emplace(*details.fide_id, row.line);
+        if (name) by_name.try_emplace(std::move(*name), row.line);
+        if (duplicate) {
+            row.findings.push_back(std::move(*duplicate));
+            row.selected = false;
+        }
+    }
+}
+
+}  // namespace quorvane_json::participants_file::rows

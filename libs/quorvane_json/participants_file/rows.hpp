@@ -1,0 +1,86 @@
+#pragma once
+
+// The data rows of a participants file: each line after the header read into a player's
+// details, one cell at a time. A cell that is not a valid value of its column's field is not
+// taken and gives a finding; the rest of the row is still read. Rows that repeat an earlier
+// row's player are marked once all rows are read.
+//
+// The fields (digits and letters are ASCII):
+//   surname, given_name   any text
+//   name                  "Surname, Given name": split at the first comma, each part trimmed;
+//                         without a comma the whole cell is the surname
+//   title, women_title    a FIDE title in any letter case; the best one recognised is taken
+//                         (GM, IM, WGM, FM, WIM, CM, WFM, WCM), else the first cell's text is
+//                         kept as an unrecognised title
+//   international_rating, national_rating
+//                         1 to 4 digits; 0 is no rating
+//   federation            3 letters, as written
+//   fide_id               1 to 11 digits, as written
+//   birth_date            YYYY-MM-DD or YYYY/MM/DD, a date of the Gregorian calendar from year 1,
+//                         taken as YYYY/MM/DD
+//   sex                   m or male; w, f or female (any letter case), taken as "m" or "w"
+//   tpn                   1 to 9 digits, not 0: the pairing number the file gives the player
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quorvane_application/types.hpp"
+#include "quorvane_json/participants_file/error.hpp"
+#include "quorvane_json/participants_file/options.hpp"
+
+namespace quorvane_json::participants_file::rows {
+
+using error::Finding;
+using options::Field;
+using quorvane_application::types::PlayerDetails;
+
+/// Why a column is read as its field, or that it is not read.
+enum class ColumnSource : std::uint8_t {
+    Recognized,  // the header names the field
+    Mapped,      // the caller's mapping chose the field, or chose none
+    NotRead,     // no field, mapped to none, or a field another column reads already
+};
+
+/// One cell of the header row.
+struct Column {
+    std::uint64_t number;  // from 1
+    std::string label;     // the header cell, white space collapsed
+    std::optional<Field> field;
+    ColumnSource source;
+
+    bool read() const { return source != ColumnSource::NotRead && field.has_value(); }
+    bool operator==(const Column&) const = default;
+};
+
+/// One data row of the file.
+struct Row {
+    PlayerDetails details;          // empty names and nothing else for a row that is not read
+    std::vector<Finding> findings;  // in the order they were found
+    std::optional<std::uint32_t> tpn;
+    std::uint64_t line;
+    bool addable;   // read, with a surname, under a header without problems
+    bool selected;  // proposed for adding: addable and no duplicate
+
+    bool operator==(const Row&) const = default;
+};
+
+/// A valid birth-date cell written YYYY/MM/DD; none for any other text.
+std::optional<std::string> birth_date(std::string_view cell);
+
+/// The row of a line's cells under the header's columns; there are no more cells than columns.
+/// `header_ok` is false while the header has a problem that forbids adding.
+Row read_row(std::uint64_t line, const std::vector<std::string>& cells, const std::vector<Column>& columns,
+             bool header_ok);
+
+/// A line that could not be split, or has more cells than the header has columns.
+Row not_read_row(std::uint64_t line, error::RowProblem problem);
+
+/// Walks the addable rows in file order and marks each one that repeats the FIDE ID of an
+/// earlier one, or else its folded surname and given name with the same birth date, as a
+/// duplicate of that first row: a finding, and no longer selected (it stays addable).
+void mark_duplicate_rows(std::vector<Row>& rows);
+
+}  // namespace quorvane_json::participants_file::rows

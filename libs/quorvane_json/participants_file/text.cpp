@@ -1,0 +1,326 @@
+#include "quorvane_json/participants_file/text.hpp"
+
+#include <memory>
+
+#include <fmt/format.h>
+#include <unicode/uchar.h>
+#include <unicode/ucnv.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+#include "quorvane_core/base/defect.hpp"
+
+namespace quorvane_json::participants_file::text {
+
+namespace {
+
+using error::EncodingInvalid;
+using error::EncodingRequired;
+using quorvane_core::fail;
+
+void append_utf8(std::string& out, char32_t code_point) {
+    char bytes[U8_MAX_LENGTH];
+    std::int32_t length = 0;
+    U8_APPEND_UNSAFE(bytes, length, static_cast<UChar32>(code_point));
+    out.append(bytes, static_cast<std::size_t>(length));
+}
+
+struct ConverterCloser {
+    void operator()(UConverter* converter) const { ucnv_close(converter); }
+};
+
+const char* converter_name(Encoding encoding) {
+    switch (encoding) {
+        case Encoding::Windows1250: return "windows-1250";
+        case Encoding::Windows1252: return "windows-1252";
+        case Encoding::Iso8859_1: return "ISO-8859-1";
+        case Encoding::Iso8859_2: return "ISO-8859-2";
+        case Encoding::Utf8:
+        case Encoding::Utf16Le:
+        case Encoding::Utf16Be: break;
+    }
+    throw quorvane_core::Defect("a UTF encoding has no code page");
+}
+
+bool is_windows(Encoding encoding) {
+    return encoding == Encoding::Windows1250 || encoding == Encoding::Windows1252;
+}
+
+}  // namespace
+
+CodePage code_page(Encoding encoding) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, ConverterCloser> converter(ucnv_open(converter_name(encoding), &status));
+    if (U_FAILURE(status)) throw quorvane_core::Defect(fmt::format("ICU has no converter {}", converter_name(encoding)));
+    // Stop at an unmapped byte instead of substituting U+FFFD or U+001A.
+    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    CodePage table{};
+    for (unsigned byte = 0x80; byte <= 0xff; ++byte) {
+        const char in = static_cast<char>(byte);
+        UChar out[4];
+        UErrorCode one = U_ZERO_ERROR;
+        ucnv_reset(converter.get());
+        const std::int32_t length = ucnv_toUChars(converter.get(), out, 4, &in, 1, &one);
+        if (U_FAILURE(one) || length < 1) continue;
+        std::int32_t at = 0;
+        UChar32 code_point = 0;
+        U16_NEXT(out, at, length, code_point);
+        // ICU's tables behind the Windows names are IBM's, which give the bytes the published
+        // Windows tables leave undefined (0x81, 0x8D, 0x8F, 0x90 and 0x9D in windows-1252) the C1
+        // control of the same value, for round trips. No Windows code page defines a C1
+        // control, so such a byte stays undefined. ISO-8859-1 and -2 do define them.
+        if (is_windows(encoding) && byte <= 0x9f && code_point == static_cast<UChar32>(byte)) continue;
+        table[byte - 0x80] = static_cast<char32_t>(code_point);
+    }
+    return table;
+}
+
+Result<std::string, FileError> single_byte(std::span<const std::uint8_t> bytes, const CodePage& table,
+                                           Encoding encoding, std::uint64_t offset) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::uint8_t byte = bytes[i];
+        if (byte < 0x80) {
+            out.push_back(static_cast<char>(byte));
+            continue;
+        }
+        const std::optional<char32_t>& code_point = table[byte - 0x80];
+        if (!code_point) return fail(EncodingInvalid{encoding, offset + i});
+        append_utf8(out, *code_point);
+    }
+    return out;
+}
+
+Result<std::string, FileError> utf16(std::span<const std::uint8_t> bytes, std::uint64_t offset, ByteOrder order,
+                                     Encoding encoding) {
+    const auto unit_at = [&](std::size_t i) -> char16_t {
+        return order == ByteOrder::LittleEndian ? static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8)
+                                                : static_cast<char16_t>(bytes[i] << 8 | bytes[i + 1]);
+    };
+    std::string out;
+    out.reserve(bytes.size() / 2 * 3 / 2);
+    const std::size_t whole = bytes.size() - bytes.size() % 2;
+    for (std::size_t i = 0; i < whole; i += 2) {
+        const char16_t unit = unit_at(i);
+        if (U16_IS_TRAIL(unit)) return fail(EncodingInvalid{encoding, offset + i});
+        if (U16_IS_LEAD(unit)) {
+            if (i + 2 >= whole || !U16_IS_TRAIL(unit_at(i + 2))) return fail(EncodingInvalid{encoding, offset + i});
+            append_utf8(out, static_cast<char32_t>(U16_GET_SUPPLEMENTARY(unit, unit_at(i + 2))));
+            i += 2;
+            continue;
+        }
+        append_utf8(out, unit);
+    }
+    if (whole != bytes.size()) return fail(EncodingInvalid{encoding, offset + whole});
+    return out;
+}
+
+std::optional<std::size_t> first_invalid_utf8(std::span<const std::uint8_t> bytes) {
+    const std::int32_t length = static_cast<std::int32_t>(bytes.size());
+    if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) throw quorvane_core::Defect("a text beyond 2 GiB");
+    std::int32_t at = 0;
+    while (at < length) {
+        if (bytes[static_cast<std::size_t>(at)] < 0x80) {
+            ++at;
+            continue;
+        }
+        const std::int32_t start = at;
+        UChar32 code_point = 0;
+        // U8_NEXT refuses overlong forms, surrogates, values above U+10FFFF and truncated
+        // sequences alike, with a negative code point.
+        U8_NEXT(bytes.data(), at, length, code_point);
+        if (code_point < 0) return static_cast<std::size_t>(start);
+    }
+    return std::nullopt;
+}
+
+Result<Decoded, FileError> decode(std::span<const std::uint8_t> bytes, std::optional<Encoding> named) {
+    const auto starts_with = [&](std::initializer_list<std::uint8_t> mark) {
+        return bytes.size() >= mark.size() && std::equal(mark.begin(), mark.end(), bytes.begin());
+    };
+    const auto as_utf8 = [&](std::size_t skip, EncodingSource source) -> Result<Decoded, FileError> {
+        const std::span<const std::uint8_t> rest = bytes.subspan(skip);
+        if (std::optional<std::size_t> bad = first_invalid_utf8(rest)) {
+            if (source == EncodingSource::Valid) return fail(EncodingRequired{*bad});
+            return fail(EncodingInvalid{Encoding::Utf8, skip + *bad});
+        }
+        return Decoded{std::string(reinterpret_cast<const char*>(rest.data()), rest.size()), Encoding::Utf8, source};
+    };
+    const auto as_utf16 = [&](std::size_t skip, ByteOrder order, EncodingSource source) -> Result<Decoded, FileError> {
+        const Encoding encoding = order == ByteOrder::LittleEndian ? Encoding::Utf16Le : Encoding::Utf16Be;
+        return Decoded{TRY(utf16(bytes.subspan(skip), skip, order, encoding)), encoding, source};
+    };
+    if (starts_with({0xef, 0xbb, 0xbf})) return as_utf8(3, EncodingSource::ByteOrderMark);
+    if (starts_with({0xff, 0xfe})) return as_utf16(2, ByteOrder::LittleEndian, EncodingSource::ByteOrderMark);
+    if (starts_with({0xfe, 0xff})) return as_utf16(2, ByteOrder::BigEndian, EncodingSource::ByteOrderMark);
+    if (!named) return as_utf8(0, EncodingSource::Valid);
+    switch (*named) {
+        case Encoding::Utf8: return as_utf8(0, EncodingSource::Named);
+        case Encoding::Utf16Le: return as_utf16(0, ByteOrder::LittleEndian, EncodingSource::Named);
+        case Encoding::Utf16Be: return as_utf16(0, ByteOrder::BigEndian, EncodingSource::Named);
+        case Encoding::Windows1250:
+        case Encoding::Windows1252:
+        case Encoding::Iso8859_1:
+        case Encoding::Iso8859_2:
+            return Decoded{TRY(single_byte(bytes, code_page(*named), *named)), *named, EncodingSource::Named};
+    }
+    throw quorvane_core::Defect("an encoding outside its list");
+}
+
+Lines::Lines(std::string_view text) : rest_(text) {
+    if (!rest_.empty() && rest_.back() == '\n') rest_.remove_suffix(1);
+}
+
+std::optional<Line> Lines::next() {
+    if (done_) return std::nullopt;
+    std::string_view line = rest_;
+    if (const std::size_t feed = rest_.find('\n'); feed != std::string_view::npos) {
+        line = rest_.substr(0, feed);
+        rest_.remove_prefix(feed + 1);
+    } else {
+        done_ = true;
+    }
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return Line{++number_, line};
+}
+
+namespace {
+
+/// The length of the white space character at `at` that a cell collapses: a byte below 0x20,
+/// the space, DELETE, or NO-BREAK SPACE (C2 A0 in UTF-8); 0 for any other character.
+std::size_t blank_at(std::string_view text, std::size_t at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte <= 0x20 || byte == 0x7f) return 1;
+    if (byte == 0xc2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) == 0xa0) return 2;
+    return 0;
+}
+
+std::string collapsed(std::string_view raw) {
+    std::string out;
+    out.reserve(raw.size());
+    bool blank_pending = false;
+    for (std::size_t at = 0; at < raw.size();) {
+        if (const std::size_t length = blank_at(raw, at)) {
+            blank_pending = !out.empty();
+            at += length;
+            continue;
+        }
+        if (blank_pending) out.push_back(' ');
+        blank_pending = false;
+        out.push_back(raw[at++]);
+    }
+    return out;
+}
+
+}  // namespace
+
+Result<std::vector<std::string>, CellFailure> cells(std::string_view line, char separator, std::uint64_t columns,
+                                                    std::uint64_t cell_length) {
+    if (columns == 0) return fail(CellFailure::TooManyCells);
+    std::vector<std::string> out;
+    if (line.empty()) return out;
+    std::string raw;
+    std::size_t at = 0;
+    for (;;) {
+        raw.clear();
+        bool separator_follows = false;
+        if (at < line.size() && line[at] == '"') {
+            std::size_t i = at + 1;
+            bool closed = false;
+            while (i < line.size()) {
+                const std::size_t quote = line.find('"', i);
+                if (quote == std::string_view::npos) {
+                    i = line.size();
+                    break;
+                }
+                raw.append(line.substr(i, quote - i));
+                if (quote + 1 < line.size() && line[quote + 1] == '"') {
+                    raw.push_back('"');
+                    i = quote + 2;
+                    continue;
+                }
+                closed = true;
+                i = quote + 1;
+                break;
+            }
+            if (!closed) return fail(CellFailure::Quoting);
+            if (i < line.size()) {
+                if (line[i] != separator) return fail(CellFailure::Quoting);
+                separator_follows = true;
+                ++i;
+            }
+            at = i;
+        } else {
+            const std::size_t end = line.find(separator, at);
+            if (end == std::string_view::npos) {
+                raw.append(line.substr(at));
+                at = line.size();
+            } else {
+                raw.append(line.substr(at, end - at));
+                at = end + 1;
+                separator_follows = true;
+            }
+        }
+        if (raw.size() > cell_length) return fail(CellFailure::CellTooLong);
+        out.push_back(collapsed(raw));
+        if (!separator_follows) break;
+        if (out.size() >= columns) return fail(CellFailure::TooManyCells);
+    }
+    while (!out.empty() && out.back().empty()) out.pop_back();
+    return out;
+}
+
+namespace {
+
+bool prints_visibly(UChar32 code_point) {
+    if (code_point == U' ') return true;
+    if (u_hasBinaryProperty(code_point, UCHAR_GRAPHEME_EXTEND)) return false;
+    switch (u_charType(code_point)) {
+        case U_CONTROL_CHAR:
+        case U_FORMAT_CHAR:
+        case U_UNASSIGNED:
+        case U_PRIVATE_USE_CHAR:
+        case U_SURROGATE:
+        case U_SPACE_SEPARATOR:
+        case U_LINE_SEPARATOR:
+        case U_PARAGRAPH_SEPARATOR: return false;
+        default: return true;
+    }
+}
+
+}  // namespace
+
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+    std::int32_t at = 0;
+    while (at < length) {
+        const std::int32_t start = at;
+        UChar32 code_point = 0;
+        U8_NEXT(bytes, at, length, code_point);
+        if (code_point < 0) {
+            // Never in decoded text; a stray byte is shown as U+FFFD would be.
+            out += "\\u{fffd}";
+            continue;
+        }
+        switch (code_point) {
+            case U'"': out += "\\\""; break;
+            case U'\\': out += "\\\\"; break;
+            case U'\t': out += "\\t"; break;
+            case U'\r': out += "\\r"; break;
+            case U'\n': out += "\\n"; break;
+            case U'\0': out += "\\0"; break;
+            default:
+                if (prints_visibly(code_point))
+                    out.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)));
+                else
+                    out += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(code_point));
+        }
+    }
+    out += '"';
+    return out;
+}
+
+}  // namespace quorvane_json::participants_file::text

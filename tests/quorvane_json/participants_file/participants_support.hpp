@@ -1,0 +1,30 @@
+#pragma once
+
+// Reading participants files given as text in the tests.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quorvane_json/participants_file.hpp"
+
+namespace quorvane_json::participants_support {
+
+/// The bytes of a text as a file holds them.
+std::span<const std::uint8_t> bytes_of(std::string_view text);
+
+/// The read of a file that must be readable; a refusal is a defect naming it.
+participants_file::Preview read_file(std::string_view text, const participants_file::ReadOptions& options = {});
+
+/// The refusal of a file that must not be readable; a read is a defect.
+participants_file::FileError read_failure(std::string_view text, const participants_file::ReadOptions& options = {});
+
+/// Each finding as "CODE: message".
+std::vector<std::string> findings(const std::vector<participants_file::Finding>& findings);
+
+/// Each argument as "name=value" (a keyword by its word, a participant by its identifier).
+std::vector<std::string> arguments(const std::vector<quorvane_core::arguments::Argument>& arguments);
+
+}  // namespace quorvane_json::participants_support

@@ -1,0 +1,302 @@
+// Reading a participants file up to its header: limits, the rating-list marker and its comment
+// lines, the separator, the recognised header names, the caller's mapping, and the header
+// problems and findings.
+
+#include "quorvane_json/participants_file.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "quorvane_json/participants_file/participants_support.hpp"
+
+namespace quorvane_json::participants_file {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using participants_support::arguments;
+using participants_support::findings;
+using participants_support::read_failure;
+using participants_support::read_file;
+
+/// Each column as "number label field source", the field "-" when none.
+std::vector<std::string> columns_of(const Preview& preview) {
+    std::vector<std::string> out;
+    for (const Column& column : preview.columns) {
+        const char* source = column.source == ColumnSource::Recognized ? "recognized"
+                             : column.source == ColumnSource::Mapped   ? "mapped"
+                                                                       : "not_read";
+        out.push_back(fmt::format("{} {} {} {}", column.number, column.label,
+                                  column.field ? options::keyword(*column.field) : "-", source));
+    }
+    return out;
+}
+
+ReadOptions with_bounds(Bounds bounds) {
+    ReadOptions options;
+    options.bounds = bounds;
+    return options;
+}
+
+TEST(FileSize, IsAcceptedUpToTheBound) {
+    std::string file = "Name\nSmith\n";
+    EXPECT_EQ(read_file(file, with_bounds({.file_size = file.size()})).rows.size(), 1u);
+    const FileError error = read_failure(file, with_bounds({.file_size = file.size() - 1}));
+    EXPECT_EQ(error.code(), "PFL_TOO_LARGE");
+    EXPECT_EQ(error.message(), "the file is larger than 10 bytes");
+    EXPECT_THAT(arguments(error.arguments()), ElementsAre("bound=file_size", "limit=10", "line=0"));
+}
+
+TEST(FileSize, AboveTheMaximumIsRefusedAtTheMaximum) {
+    const std::string file(Bounds::kMaxFileSize + 1, ' ');
+    const FileError error = read_failure(file, with_bounds({.file_size = UINT64_MAX}));
+    EXPECT_EQ(error.message(), "the file is larger than 16777216 bytes");
+}
+
+TEST(FileSize, TheMaximumItselfIsRead) {
+    // Lines of 1,023 blanks and a line feed: each of them has no cell.
+    std::string file = "Name\n";
+    while (file.size() < Bounds::kMaxFileSize) file += std::string(1023, ' ') + '\n';
+    file.resize(Bounds::kMaxFileSize);
+    EXPECT_THAT(read_file(file).rows, IsEmpty());
+}
+
+TEST(Header, AFileWithoutOneIsRefused) {
+    for (const char* file : {"", "\n\n", "  \r\n\t\n", "\xe2\x80\x83\n"}) {
+        SCOPED_TRACE(::testing::PrintToString(file));
+        EXPECT_EQ(read_failure(file).code(), "PFL_NO_HEADER");
+    }
+}
+
+TEST(Header, StartsAfterBlankLines) {
+    const Preview preview = read_file("\n  \nName;Rating\nSmith;2400\n");
+    EXPECT_THAT(columns_of(preview), ElementsAre("1 Name name recognized", "2 Rating international_rating recognized"));
+    ASSERT_EQ(preview.rows.size(), 1u);
+    EXPECT_EQ(preview.rows[0].line, 4u);
+}
+
+TEST(Header, ABadlyQuotedHeaderEndsTheRead) {
+    const FileError error = read_failure("\nName;\"Rating\n");
+    EXPECT_EQ(error.message(), "line 2: a quoted cell of the header row does not end properly");
+    EXPECT_THAT(arguments(error.arguments()), ElementsAre("line=2"));
+}
+
+TEST(Header, LimitsOfItsCells) {
+    const FileError columns = read_failure("a;b;c\n", with_bounds({.columns = 2}));
+    EXPECT_EQ(columns.message(), "line 1 has more than 2 cells");
+    EXPECT_THAT(arguments(columns.arguments()), ElementsAre("bound=columns", "limit=2", "line=1"));
+    const FileError length = read_failure("Name;" + std::string(9, 'x') + "\n", with_bounds({.cell_length = 8}));
+    EXPECT_EQ(length.message(), "line 1 has a cell longer than 8 bytes");
+}
+
+TEST(Header, CellLengthIsCountedInUtf8WhateverTheEncoding) {
+    // č is one byte in windows-1250 and two in UTF-8.
+    ReadOptions options;
+    options.encoding = Encoding::Windows1250;
+    EXPECT_EQ(read_file("Surname\n" + std::string(512, '\xe8') + "\n", options).rows.at(0).details.surname.size(),
+              1024u);
+    EXPECT_EQ(read_failure("Surname\n" + std::string(1024, '\xe8') + "\n", options).message(),
+              "line 2 has a cell longer than 1024 bytes");
+}
+
+TEST(Header, LongerThanACellIsReadWithTheSeparatorItHas) {
+    // Split at commas, this header is one cell of 16 bytes; at semicolons it is four short ones.
+    const Preview preview = read_file("Name;Fed;Sex;Elo\nSmith;ENG;m;2400\n", with_bounds({.cell_length = 8}));
+    EXPECT_EQ(preview.separator, Separator::Semicolon);
+    EXPECT_EQ(preview.columns.size(), 4u);
+    EXPECT_EQ(preview.rows.at(0).details.international_rating, 2400u);
+    // When no separator splits it into short cells, the chosen one refuses it.
+    EXPECT_EQ(read_failure(std::string(9, 'x') + ",Name\n", with_bounds({.cell_length = 8})).message(),
+              "line 1 has a cell longer than 8 bytes");
+}
+
+struct SeparatorCase {
+    const char* name;
+    std::string file;
+    std::optional<Separator> named;
+    Separator separator;
+    SeparatorSource source;
+};
+
+const SeparatorCase kSeparatorCases[] = {
+    {"MostNamesWin", "Name,Rating,Fed\n", std::nullopt, Separator::Comma, SeparatorSource::Detected},
+    {"TabDetected", "Surname\tFirst name\tElo;x\n", std::nullopt, Separator::Tab, SeparatorSource::Detected},
+    {"NothingRecognisedIsSemicolon", "Spieler,Verein\n", std::nullopt, Separator::Semicolon,
+     SeparatorSource::Detected},
+    {"OneNameIsSemicolon", "Name\n", std::nullopt, Separator::Semicolon, SeparatorSource::Detected},
+    {"TieGoesToTheEarlier", "Name;Sex,Rating\n", std::nullopt, Separator::Semicolon, SeparatorSource::Detected},
+    {"NamedWins", "Name,Rating,Fed\n", Separator::Tab, Separator::Tab, SeparatorSource::Named},
+    {"MarkerGivesIt", "#brenmoor-rating-list,\nName;Rating;Fed\n", std::nullopt, Separator::Comma,
+     SeparatorSource::RatingListFormat},
+    {"QuotedMarker", "\"#brenmoor-rating-list\"\t\nName;Rating\n", std::nullopt, Separator::Tab,
+     SeparatorSource::RatingListFormat},
+    {"NamedWinsOverMarker", "#brenmoor-rating-list,\nName;Rating\n", Separator::Semicolon, Separator::Semicolon,
+     SeparatorSource::Named},
+};
+
+class SeparatorChoice : public ::testing::TestWithParam<SeparatorCase> {};
+
+TEST_P(SeparatorChoice, IsNamedGivenOrDetected) {
+    const SeparatorCase& c = GetParam();
+    ReadOptions options;
+    options.separator = c.named;
+    const Preview preview = read_file(c.file, options);
+    EXPECT_EQ(preview.separator, c.separator);
+    EXPECT_EQ(preview.separator_source, c.source);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, SeparatorChoice, ::testing::ValuesIn(kSeparatorCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HeaderNames, AreComparedWithoutSpacesHyphensLowLinesAndLetterCase) {
+    const std::pair<std::string, std::optional<Field>> cases[] = {
+        {"Given Name", Field::GivenName},
+        {"GIVEN-NAME", Field::GivenName},
+        {"given_name", Field::GivenName},
+        {"First name", Field::GivenName},
+        {"Last-Name", Field::Surname},
+        {"FAMILY NAME", Field::Surname},
+        {"Women title", Field::WomenTitle},
+        {"Tit", Field::Title},
+        {"FIDE-Rating", Field::InternationalRating},
+        {"RTG", Field::InternationalRating},
+        {"Nat. rating", std::nullopt},
+        {"Nat rating", Field::NationalRating},
+        {"FIDE ID", Field::FideId},
+        {"ID number", Field::FideId},
+        {"ID", std::nullopt},
+        {"Birth date", Field::BirthDate},
+        {"Gender", Field::Sex},
+        {"Start-No", Field::Tpn},
+        {"No.", std::nullopt},
+        {"\xc3\x89lo", std::nullopt},  // Élo: accents stay
+        {"\xc3\x89LO", std::nullopt},
+        {"Elo2", std::nullopt},
+        {"SURNAME\xc4\xb0", std::nullopt},  // İ lower-cases to i and a combining dot
+    };
+    for (const auto& [label, field] : cases) {
+        SCOPED_TRACE(label);
+        EXPECT_EQ(recognized(label), field);
+    }
+}
+
+TEST(HeaderNames, ANoBreakSpaceIsWhiteSpace) {
+    const Preview preview = read_file("Surname;Given\xc2\xa0Name\n");
+    EXPECT_THAT(columns_of(preview), ElementsAre("1 Surname surname recognized", "2 Given Name given_name recognized"));
+}
+
+TEST(RatingList, CommentLinesBeforeTheHeaderAreSkipped) {
+    const Preview preview = read_file(
+        "#brenmoor-rating-list;\n#list;standard\n\n#  spaced;comment\nSurname;ID;fide_id\nSmith;1;2\n#x;3;4\n");
+    EXPECT_THAT(columns_of(preview),
+                ElementsAre("1 Surname surname recognized", "2 ID - not_read", "3 fide_id fide_id recognized"));
+    // Among the data rows a line beginning with '#' is a row like any other.
+    ASSERT_EQ(preview.rows.size(), 2u);
+    EXPECT_EQ(preview.rows[1].details.surname, "#x");
+}
+
+TEST(RatingList, TheIdentifierCommentMakesIdTheFideId) {
+    const Preview preview = read_file("#brenmoor-rating-list;\n#identifier;fide_id\nSurname;ID;fide_id;Fide-ID\n");
+    EXPECT_THAT(columns_of(preview), ElementsAre("1 Surname surname recognized", "2 ID fide_id recognized",
+                                                 "3 fide_id - not_read", "4 Fide-ID - not_read"));
+}
+
+TEST(RatingList, CommentsAreOnlyInTheFormat) {
+    // Without the marker's separator, line 1 is the header row and '#' begins no comment.
+    const Preview marker_alone = read_file("#brenmoor-rating-list\nSurname\n");
+    EXPECT_THAT(columns_of(marker_alone), ElementsAre("1 #brenmoor-rating-list - not_read"));
+    EXPECT_EQ(marker_alone.separator_source, SeparatorSource::Detected);
+    const Preview other_character = read_file("#brenmoor-rating-list:\n#identifier;fide_id\nSurname\n");
+    EXPECT_EQ(other_character.columns.size(), 1u);
+    EXPECT_EQ(other_character.columns[0].label, "#brenmoor-rating-list:");
+    const Preview plain = read_file("#identifier;fide_id\nSurname;ID\n");
+    EXPECT_THAT(columns_of(plain), ElementsAre("1 #identifier - not_read", "2 fide_id fide_id recognized"));
+}
+
+TEST(Mapping, OverridesTheHeaderAndMayLeaveAColumnUnread) {
+    ReadOptions options;
+    options.mapping = {{3, Field::Surname}, {1, std::nullopt}, {2, Field::Tpn}};
+    const Preview preview = read_file("Name;Nummer;Spieler\nx;7;Smith\n", options);
+    EXPECT_THAT(columns_of(preview),
+                ElementsAre("1 Name - not_read", "2 Nummer tpn mapped", "3 Spieler surname mapped"));
+    ASSERT_EQ(preview.rows.size(), 1u);
+    EXPECT_EQ(preview.rows[0].details.surname, "Smith");
+    EXPECT_EQ(preview.rows[0].tpn, 7u);
+}
+
+TEST(Mapping, RefusesRepeatedAndUnknownColumns) {
+    const std::pair<std::vector<ColumnMapping>, std::string> cases[] = {
+        {{{3, Field::Surname}, {3, Field::Name}}, "column 3 is mapped twice"},
+        {{{0, Field::Surname}}, "the header has no column 0 to map"},
+        {{{4, Field::Surname}}, "the header has no column 4 to map"},
+        {{{1, Field::Surname}, {9, std::nullopt}, {1, std::nullopt}}, "the header has no column 9 to map"},
+    };
+    for (const auto& [mapping, message] : cases) {
+        ReadOptions options;
+        options.mapping = mapping;
+        const FileError error = read_failure("a;b;c\n", options);
+        EXPECT_EQ(error.code(), "PFL_MAPPING_INVALID");
+        EXPECT_EQ(error.message(), message);
+    }
+    ReadOptions repeated;
+    repeated.mapping = {{3, Field::Surname}, {3, Field::Name}};
+    EXPECT_THAT(arguments(read_failure("a;b;c\n", repeated).arguments()), ElementsAre("column=3", "problem=repeated"));
+}
+
+TEST(HeaderProblems, ARepeatedFieldIsNotReadAndForbidsAdding) {
+    const Preview preview = read_file("Surname;Name;Club;Surname\nSmith;John;X;Jones\n");
+    EXPECT_THAT(columns_of(preview), ElementsAre("1 Surname surname recognized", "2 Name name not_read",
+                                                 "3 Club - not_read", "4 Surname surname not_read"));
+    ASSERT_EQ(preview.problems.size(), 2u);
+    EXPECT_EQ(preview.problems[0].code(), "PFL_FIELD_REPEATED");
+    EXPECT_THAT(arguments(preview.problems[0].arguments()), ElementsAre("field=name", "column=2"));
+    EXPECT_THAT(findings(preview.findings),
+                ElementsAre("PFL_FIELD_REPEATED: column 2 is read as name, which another column is read as "
+                            "already; it is not read",
+                            "PFL_COLUMN_NOT_READ: column 3 (\"Club\") is not read: no field has its name",
+                            "PFL_FIELD_REPEATED: column 4 is read as surname, which another column is read as "
+                            "already; it is not read"));
+    EXPECT_THAT(arguments(preview.findings[1].arguments), ElementsAre("column=3", "label=Club"));
+    ASSERT_EQ(preview.rows.size(), 1u);
+    EXPECT_FALSE(preview.rows[0].addable);
+    EXPECT_FALSE(preview.rows[0].selected);
+    EXPECT_EQ(preview.rows[0].details.surname, "Smith");
+}
+
+TEST(HeaderProblems, ASurnameAfterANameIsRepeatedToo) {
+    const Preview preview = read_file("Name;Given name;Surname\n");
+    ASSERT_EQ(preview.problems.size(), 2u);
+    EXPECT_THAT(arguments(preview.problems[0].arguments()), ElementsAre("field=given_name", "column=2"));
+    EXPECT_THAT(arguments(preview.problems[1].arguments()), ElementsAre("field=surname", "column=3"));
+}
+
+TEST(HeaderProblems, AGivenNameAloneIsNoNameColumn) {
+    const Preview preview = read_file("Given name;Rating\nJohn;2400\n");
+    ASSERT_EQ(preview.problems.size(), 1u);
+    EXPECT_EQ(preview.problems[0].code(), "PFL_NO_NAME_COLUMN");
+    EXPECT_THAT(findings(preview.findings),
+                ElementsAre("PFL_NO_NAME_COLUMN: no column is read as the surname or the name"));
+    EXPECT_FALSE(preview.rows.at(0).addable);
+    // A header without any cell has no name column either.
+    EXPECT_EQ(read_file(";;\n").problems.at(0).code(), "PFL_NO_NAME_COLUMN");
+}
+
+TEST(ColumnFindings, QuoteTheLabel) {
+    const Preview preview = read_file("Surname;\"Club \"\"A\"\"\\\"\n");
+    EXPECT_THAT(findings(preview.findings),
+                ElementsAre("PFL_COLUMN_NOT_READ: column 2 (\"Club \\\"A\\\"\\\\\") is not read: no field has its name"));
+    EXPECT_THAT(arguments(preview.findings[0].arguments), ElementsAre("column=2", "label=Club \"A\"\\"));
+}
+
+TEST(ReadOptions, TheEncodingIsNamedOrFound) {
+    ReadOptions options;
+    options.encoding = Encoding::Windows1250;
+    const Preview preview = read_file("Surname\nDvo\xf8\xe1k\n", options);
+    EXPECT_EQ(preview.encoding, Encoding::Windows1250);
+    EXPECT_EQ(preview.encoding_source, EncodingSource::Named);
+    EXPECT_EQ(preview.rows.at(0).details.surname, "Dvo\xc5\x99\xc3\xa1k");
+    EXPECT_EQ(read_failure("Surname\nDvo\xf8\xe1k\n").code(), "PFL_ENCODING_REQUIRED");
+}
+
+}  // namespace
+}  // namespace quorvane_json::participants_file

@@ -1,0 +1,307 @@
+// Reading the data rows of a participants file: the value rules of each field, names and titles,
+// the row findings in their order, rows that are not read, the limits, and duplicate rows.
+
+#include "quorvane_json/participants_file/rows.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "quorvane_json/participants_file/participants_support.hpp"
+#include "quorvane_json/participants_file.hpp"
+
+namespace quorvane_json::participants_file {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using quorvane_application::types::Title;
+using participants_support::arguments;
+using participants_support::findings;
+using participants_support::read_failure;
+using participants_support::read_file;
+
+/// The one row of a file with a single column of the field's header and the cell.
+Row row_of(std::string_view header, std::string_view cell) {
+    const Preview preview = read_file(fmt::format("Surname;{}\nSmith;{}\n", header, cell));
+    if (preview.rows.size() != 1) throw quorvane_core::Defect("the test's file has no single row");
+    return preview.rows[0];
+}
+
+struct ValueCase {
+    const char* header;
+    const char* cell;
+    // The value as the details or the row hold it, written as text; none: not valid.
+    std::optional<std::string> value;
+};
+
+std::optional<std::string> value_of(const Row& row, Field field) {
+    const auto& details = row.details;
+    const auto number = [](const std::optional<std::uint32_t>& n) {
+        return n ? std::optional<std::string>(std::to_string(*n)) : std::optional<std::string>("none");
+    };
+    switch (field) {
+        case Field::InternationalRating: return number(details.international_rating);
+        case Field::NationalRating: return number(details.national_rating);
+        case Field::Federation: return details.federation;
+        case Field::FideId: return details.fide_id;
+        case Field::BirthDate: return details.birth_date;
+        case Field::Sex: return details.sex;
+        case Field::Tpn: return number(row.tpn);
+        default: throw quorvane_core::Defect("no value of this field in the table");
+    }
+}
+
+const ValueCase kValues[] = {
+    {"Rating", "2450", "2450"},
+    {"Rating", "0", "none"},
+    {"Rating", "0000", "none"},
+    {"Rating", "0800", "800"},
+    {"Rating", "12345", std::nullopt},
+    {"Rating", "-5", std::nullopt},
+    {"Rating", "+12", std::nullopt},
+    {"Rating", "2450.5", std::nullopt},
+    {"Nat rating", "1890", "1890"},
+    {"Nat rating", "18 90", std::nullopt},
+    {"Fed", "GER", "GER"},
+    {"Fed", "ger", "ger"},
+    {"Fed", "DE", std::nullopt},
+    {"Fed", "GER1", std::nullopt},
+    {"Fed", "G\xc3\x9c" "R", std::nullopt},
+    {"FIDE ID", "0", "0"},
+    {"FIDE ID", "00012345678", "00012345678"},
+    {"FIDE ID", "123456789012", std::nullopt},
+    {"FIDE ID", "1234 5678", std::nullopt},
+    {"Born", "2000-02-29", "2000/02/29"},
+    {"Born", "2000/02/29", "2000/02/29"},
+    {"Born", "1990-07-05", "1990/07/05"},
+    {"Born", "2024-12-31", "2024/12/31"},
+    {"Born", "1900-02-29", std::nullopt},
+    {"Born", "2023-02-29", std::nullopt},
+    {"Born", "2001-04-31", std::nullopt},
+    {"Born", "0000-01-01", std::nullopt},
+    {"Born", "2001-13-01", std::nullopt},
+    {"Born", "2001-01-00", std::nullopt},
+    {"Born", "2001-01/05", std::nullopt},
+    {"Born", "01.05.2001", std::nullopt},
+    {"Born", "2001-1-05", std::nullopt},
+    {"Sex", "M", "m"},
+    {"Sex", "Male", "m"},
+    {"Sex", "MALE", "m"},
+    {"Sex", "W", "w"},
+    {"Sex", "F", "w"},
+    {"Sex", "Female", "w"},
+    {"Sex", "X", std::nullopt},
+    {"Sex", "m\xc3\xa4nnlich", std::nullopt},
+    {"TPN", "7", "7"},
+    {"TPN", "007", "7"},
+    {"TPN", "999999999", "999999999"},
+    {"TPN", "0", std::nullopt},
+    {"TPN", "+7", std::nullopt},
+    {"TPN", "1234567890", std::nullopt},
+};
+
+TEST(Values, AreTakenOrGiveAFinding) {
+    for (const ValueCase& c : kValues) {
+        SCOPED_TRACE(fmt::format("{}: {}", c.header, c.cell));
+        const Row row = row_of(c.header, c.cell);
+        const Field field = *recognized(c.header);
+        EXPECT_TRUE(row.addable);
+        if (c.value) {
+            EXPECT_THAT(row.findings, IsEmpty());
+            EXPECT_EQ(value_of(row, field), c.value);
+            continue;
+        }
+        ASSERT_EQ(row.findings.size(), 1u);
+        EXPECT_EQ(row.findings[0].code, "PFL_VALUE_INVALID");
+        EXPECT_THAT(arguments(row.findings[0].arguments),
+                    ElementsAre("line=2", "column=2", fmt::format("field={}", options::keyword(field)),
+                                fmt::format("text={}", c.cell)));
+        const std::optional<std::string> absent =
+            field == Field::InternationalRating || field == Field::NationalRating || field == Field::Tpn
+                ? std::optional<std::string>("none")
+                : std::nullopt;
+        EXPECT_EQ(value_of(row, field), absent);
+    }
+}
+
+TEST(Values, TheFindingQuotesTheCell) {
+    const Row row = row_of("Rating", "\"24\"\"50\"");
+    EXPECT_THAT(findings(row.findings), ElementsAre("PFL_VALUE_INVALID: line 2, column 2: \"24\\\"50\" is not a "
+                                                    "valid international_rating; it is not taken"));
+}
+
+TEST(Names, ANameCellSplitsAtItsFirstComma) {
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"\"Smith, John\"", "Smith", "John"},
+        {"Smith", "Smith", ""},
+        {"\"van der Berg , Anna Maria\"", "van der Berg", "Anna Maria"},
+        {"\"Smith, John, Jr.\"", "Smith", "John, Jr."},
+        {"\", John\"", "", "John"},
+    };
+    for (const auto& [cell, surname, given_name] : cases) {
+        SCOPED_TRACE(cell);
+        const Preview preview = read_file("Name\n" + cell + "\n");
+        const Row& row = preview.rows.at(0);
+        EXPECT_EQ(row.details.surname, surname);
+        EXPECT_EQ(row.details.given_name, given_name);
+        EXPECT_EQ(row.addable, !surname.empty());
+    }
+    const Preview without_surname = read_file("Name;Rating\n\", John\";x\n");
+    EXPECT_THAT(findings(without_surname.rows.at(0).findings),
+                ElementsAre("PFL_VALUE_INVALID: line 2, column 2: \"x\" is not a valid international_rating; it "
+                            "is not taken",
+                            "PFL_ROW_WITHOUT_NAME: line 2 has no surname; it is not added"));
+}
+
+TEST(Titles, TheBestRecognisedOneIsTaken) {
+    struct TitleCase {
+        const char* title;
+        const char* women_title;
+        std::optional<Title> title_taken;
+        std::optional<std::string> unrecognized;
+        std::vector<std::string> findings;
+    };
+    const TitleCase cases[] = {
+        {"gm", "WFM", Title::Value::GM, std::nullopt, {}},
+        {"WIM", "fm", Title::Value::FM, std::nullopt, {}},
+        {"XYZ", "WFM", Title::Value::WFM, std::nullopt,
+         {"PFL_TITLE_NOT_RECOGNIZED: line 2, column 2: \"XYZ\" is not one of FIDE's titles; it is kept as an "
+          "unrecognized title for the arbiter to choose"}},
+        {"XYZ", "", std::nullopt, "XYZ",
+         {"PFL_TITLE_NOT_RECOGNIZED: line 2, column 2: \"XYZ\" is not one of FIDE's titles; it is kept as an "
+          "unrecognized title for the arbiter to choose"}},
+        {"AGM", "CMX", std::nullopt, "AGM",
+         {"PFL_TITLE_NOT_RECOGNIZED: line 2, column 2: \"AGM\" is not one of FIDE's titles; it is kept as an "
+          "unrecognized title for the arbiter to choose",
+          "PFL_TITLE_NOT_RECOGNIZED: line 2, column 3: \"CMX\" is not one of FIDE's titles; it is kept as an "
+          "unrecognized title for the arbiter to choose"}},
+        {"", "", std::nullopt, std::nullopt, {}},
+    };
+    for (const TitleCase& c : cases) {
+        SCOPED_TRACE(fmt::format("{} {}", c.title, c.women_title));
+        const Preview preview = read_file(fmt::format("Surname;Title;Women title\nSmith;{};{}\n", c.title, c.women_title));
+        const Row& row = preview.rows.at(0);
+        EXPECT_EQ(row.details.title, c.title_taken);
+        EXPECT_EQ(row.details.title_text, c.unrecognized);
+        EXPECT_EQ(findings(row.findings), c.findings);
+        EXPECT_TRUE(row.addable);
+    }
+}
+
+TEST(Findings, ComeInTheirOrder) {
+    const Preview preview = read_file("Title;Rating;Given name;Surname;Fed\nXX;abc;John;;DE\n");
+    EXPECT_THAT(findings(preview.rows.at(0).findings),
+                ElementsAre("PFL_VALUE_INVALID: line 2, column 2: \"abc\" is not a valid international_rating; it "
+                            "is not taken",
+                            "PFL_VALUE_INVALID: line 2, column 5: \"DE\" is not a valid federation; it is not taken",
+                            "PFL_TITLE_NOT_RECOGNIZED: line 2, column 1: \"XX\" is not one of FIDE's titles; it is "
+                            "kept as an unrecognized title for the arbiter to choose",
+                            "PFL_ROW_WITHOUT_NAME: line 2 has no surname; it is not added"));
+    EXPECT_FALSE(preview.rows[0].addable);
+}
+
+TEST(Lines, BlankLinesGiveNoRowAndShortLinesAreFilled) {
+    const Preview preview = read_file("Surname;Given name;Rating\n;;\n  ; \xc2\xa0 \n\nSmith\nJones;Ann;2100;;\n");
+    ASSERT_EQ(preview.rows.size(), 2u);
+    EXPECT_EQ(preview.rows[0].line, 5u);
+    EXPECT_EQ(preview.rows[0].details.surname, "Smith");
+    EXPECT_EQ(preview.rows[1].details.international_rating, 2100u);
+}
+
+TEST(Lines, ThatCannotBeSplitAreRowsNotRead) {
+    const Preview preview = read_file("Surname;Rating\nSmith;2400;x\n\"Jones;2300\nBrown;2200\n");
+    ASSERT_EQ(preview.rows.size(), 3u);
+    EXPECT_THAT(findings(preview.rows[0].findings),
+                ElementsAre("PFL_ROW_NOT_READ: line 2 is not read: it has more cells than the header has columns"));
+    EXPECT_THAT(arguments(preview.rows[0].findings[0].arguments), ElementsAre("line=2", "problem=cells"));
+    EXPECT_THAT(findings(preview.rows[1].findings),
+                ElementsAre("PFL_ROW_NOT_READ: line 3 is not read: a quoted cell does not end properly"));
+    for (const Row& row : {preview.rows[0], preview.rows[1]}) {
+        EXPECT_FALSE(row.addable);
+        EXPECT_FALSE(row.selected);
+        EXPECT_EQ(row.details, quorvane_application::types::PlayerDetails{});
+        EXPECT_EQ(row.tpn, std::nullopt);
+    }
+    EXPECT_TRUE(preview.rows[2].addable);
+}
+
+TEST(Limits, EndTheReadAtTheirLine) {
+    ReadOptions two_rows;
+    two_rows.bounds.rows = 2;
+    // Blank lines do not count; a row that is not read does.
+    const FileError rows = read_failure("Surname\nA\n\n;;\n\"B\nC\n", two_rows);
+    EXPECT_EQ(rows.message(), "line 6: the file has more than 2 rows");
+    EXPECT_THAT(arguments(rows.arguments()), ElementsAre("bound=rows", "limit=2", "line=6"));
+    EXPECT_EQ(read_file("Surname\nA\n\nB\n\n", two_rows).rows.size(), 2u);
+
+    ReadOptions no_rows;
+    no_rows.bounds.rows = 0;
+    EXPECT_EQ(read_failure("Surname\n\nA\n", no_rows).message(), "line 3: the file has more than 0 rows");
+
+    ReadOptions three_cells;
+    three_cells.bounds.columns = 3;
+    // More cells than the bound end the read even under a shorter header.
+    EXPECT_EQ(read_failure("Surname\nA;b;c;d\n", three_cells).message(), "line 2 has more than 3 cells");
+
+    ReadOptions short_cells;
+    short_cells.bounds.cell_length = 4;
+    EXPECT_EQ(read_failure("Name\nSmith\n", short_cells).message(), "line 2 has a cell longer than 4 bytes");
+}
+
+TEST(Limits, TheRowBoundIsTenThousandAtMost) {
+    std::string file = "Surname\n";
+    for (int i = 0; i < 10'001; ++i) file += "A\n";
+    ReadOptions options;
+    options.bounds.rows = 20'000;
+    EXPECT_EQ(read_failure(file, options).message(), "line 10002: the file has more than 10000 rows");
+    file.resize(file.size() - 2);
+    EXPECT_EQ(read_file(file, options).rows.size(), 10'000u);
+}
+
+TEST(Duplicates, RepeatARowByFideIdOrByNameAndBirthDate) {
+    const Preview preview = read_file(
+        "Surname;Given name;FIDE ID;Born\n"
+        "M\xc3\xbcller;J\xc3\xb6rg;;1980-01-02\n"       // 2
+        "Smith;Ann;100;\n"                              // 3
+        "Jones;Bob;100;1990-01-01\n"                    // 4: Smith's FIDE ID
+        "MULLER;Jorg;;1980/01/02\n"                     // 5: Müller's name and birth date
+        "Jones;Bob;;1990-01-01\n"                       // 6: line 4's name and birth date
+        "Brown;Cy;;\n"                                  // 7
+        "Brown;Cy;;\n"                                  // 8: no FIDE ID, no birth date
+        "M\xc3\xbcller;J\xc3\xb6rg;200;1980-01-02\n");  // 9: line 2 by name, first with FIDE ID 200
+    ASSERT_EQ(preview.rows.size(), 8u);
+    const std::vector<std::vector<std::string>> expected = {
+        {},
+        {},
+        {"PFL_DUPLICATE_ROW: line 4 has the FIDE ID of line 3"},
+        {"PFL_DUPLICATE_ROW: line 5 has the surname, given name and birth date of line 2"},
+        {"PFL_DUPLICATE_ROW: line 6 has the surname, given name and birth date of line 4"},
+        {},
+        {},
+        {"PFL_DUPLICATE_ROW: line 9 has the surname, given name and birth date of line 2"},
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(preview.rows[i].line);
+        EXPECT_EQ(findings(preview.rows[i].findings), expected[i]);
+        EXPECT_TRUE(preview.rows[i].addable);
+        EXPECT_EQ(preview.rows[i].selected, expected[i].empty());
+    }
+    EXPECT_THAT(arguments(preview.rows[2].findings[0].arguments), ElementsAre("line=4", "by=fide_id", "other_line=3"));
+}
+
+TEST(Duplicates, OnlyAmongAddableRows) {
+    // Line 2 has no surname, so it neither is a duplicate nor makes line 3 one.
+    const Preview preview = read_file("Surname;FIDE ID\n;5\nSmith;5\nJones;5\n");
+    EXPECT_THAT(findings(preview.rows[0].findings), ElementsAre("PFL_ROW_WITHOUT_NAME: line 2 has no surname; it is not added"));
+    EXPECT_THAT(findings(preview.rows[1].findings), IsEmpty());
+    EXPECT_THAT(findings(preview.rows[2].findings), ElementsAre("PFL_DUPLICATE_ROW: line 4 has the FIDE ID of line 3"));
+    // Under a header problem no row is addable, so none is a duplicate.
+    const Preview repeated = read_file("Surname;FIDE ID;Surname\nSmith;5;x\nJones;5;y\n");
+    for (const Row& row : repeated.rows) {
+        EXPECT_FALSE(row.addable);
+        EXPECT_THAT(row.findings, IsEmpty());
+    }
+}
+
+}  // namespace
+}  // namespace quorvane_json::participants_file

@@ -1,0 +1,245 @@
+// Decoding a participants file, cutting its text into lines and a line into cells, and the quoted
+// form of a cell in messages.
+
+#include "quorvane_json/participants_file/text.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "quorvane_json/participants_file/participants_support.hpp"
+
+namespace quorvane_json::participants_file::text {
+namespace {
+
+using options::Encoding;
+using participants_support::arguments;
+using participants_support::bytes_of;
+
+struct DecodeCase {
+    const char* name;
+    std::string bytes;
+    std::optional<Encoding> named;
+    std::string text;  // in UTF-8
+    Encoding encoding;
+    EncodingSource source;
+};
+
+const DecodeCase kDecodings[] = {
+    {"PlainUtf8", "Name\n\xc3\xa9", std::nullopt, "Name\n\xc3\xa9", Encoding::Utf8, EncodingSource::Valid},
+    {"NulAndControlsStay", std::string("a\0b\x01", 4), std::nullopt, std::string("a\0b\x01", 4), Encoding::Utf8,
+     EncodingSource::Valid},
+    {"Utf8MarkWinsOverNamedCodePage", "\xef\xbb\xbf" "M\xc3\xbcller", Encoding::Windows1252, "M\xc3\xbcller",
+     Encoding::Utf8, EncodingSource::ByteOrderMark},
+    {"Utf16MarkWinsOverNamedCodePage", std::string("\xff\xfe" "A\0\xe9\0", 6), Encoding::Windows1252, "A\xc3\xa9",
+     Encoding::Utf16Le, EncodingSource::ByteOrderMark},
+    {"Utf16BigEndian", std::string("\xfe\xff\0A\x01\x7e", 6), std::nullopt, "A\xc5\xbe", Encoding::Utf16Be,
+     EncodingSource::ByteOrderMark},
+    {"Utf16SurrogatePair", "\xff\xfe\x42\xd8\xb7\xdf", std::nullopt, "\xf0\xa0\xae\xb7", Encoding::Utf16Le,
+     EncodingSource::ByteOrderMark},
+    {"NamedUtf16WithoutMark", std::string("A\0", 2), Encoding::Utf16Le, "A", Encoding::Utf16Le,
+     EncodingSource::Named},
+    {"NamedUtf8", "a\xc3\xa9", Encoding::Utf8, "a\xc3\xa9", Encoding::Utf8, EncodingSource::Named},
+    {"NamedWindows1250", "Dvo\xf8\xe1k \x8a", Encoding::Windows1250, "Dvo\xc5\x99\xc3\xa1k \xc5\xa0",
+     Encoding::Windows1250, EncodingSource::Named},
+    {"NamedWindows1252", "\x80 \x9f", Encoding::Windows1252, "\xe2\x82\xac \xc5\xb8", Encoding::Windows1252,
+     EncodingSource::Named},
+    {"Iso8859_1DefinesC1", "\x81\xe9", Encoding::Iso8859_1, "\xc2\x81\xc3\xa9", Encoding::Iso8859_1,
+     EncodingSource::Named},
+    {"Iso8859_2DefinesC1", "\x81\xb1", Encoding::Iso8859_2, "\xc2\x81\xc4\x85", Encoding::Iso8859_2,
+     EncodingSource::Named},
+};
+
+class Decoding : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(Decoding, GivesTheText) {
+    const DecodeCase& c = GetParam();
+    auto decoded = decode(bytes_of(c.bytes), c.named);
+    ASSERT_TRUE(decoded.ok()) << decoded.error().message();
+    EXPECT_EQ(decoded.value().text, c.text);
+    EXPECT_EQ(decoded.value().encoding, c.encoding);
+    EXPECT_EQ(decoded.value().source, c.source);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Decoding, ::testing::ValuesIn(kDecodings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BadBytesCase {
+    const char* name;
+    std::string bytes;
+    std::optional<Encoding> named;
+    const char* code;
+    std::string message;  // with the offset of the byte counted from the start of the file
+};
+
+const BadBytesCase kBadBytes[] = {
+    {"NotUtf8Unnamed", "Name\nM\xfcller", std::nullopt, "PFL_ENCODING_REQUIRED",
+     "the file is not UTF-8 (byte 6) and has no byte-order mark; name its encoding"},
+    {"TruncatedUtf8AtTheEnd", "ab\xc3", std::nullopt, "PFL_ENCODING_REQUIRED",
+     "the file is not UTF-8 (byte 2) and has no byte-order mark; name its encoding"},
+    {"OverlongUtf8", "a\xc0\x80", std::nullopt, "PFL_ENCODING_REQUIRED",
+     "the file is not UTF-8 (byte 1) and has no byte-order mark; name its encoding"},
+    {"EncodedSurrogate", "a\xed\xa0\x80", std::nullopt, "PFL_ENCODING_REQUIRED",
+     "the file is not UTF-8 (byte 1) and has no byte-order mark; name its encoding"},
+    {"BadByteAfterUtf8Mark", "\xef\xbb\xbf" "abcdefg\xff", std::nullopt, "PFL_ENCODING_INVALID",
+     "byte 10 is not valid in the encoding utf-8"},
+    {"NamedUtf8", "abc\x80", Encoding::Utf8, "PFL_ENCODING_INVALID", "byte 3 is not valid in the encoding utf-8"},
+    {"OddUtf16", std::string("\xff\xfe" "A\0B", 5), std::nullopt, "PFL_ENCODING_INVALID",
+     "byte 4 is not valid in the encoding utf-16le"},
+    {"NamedOddUtf16", "A", Encoding::Utf16Be, "PFL_ENCODING_INVALID", "byte 0 is not valid in the encoding utf-16be"},
+    {"UnpairedHighSurrogate", std::string("\xff\xfe\x42\xd8" "A\0", 6), std::nullopt, "PFL_ENCODING_INVALID",
+     "byte 2 is not valid in the encoding utf-16le"},
+    {"HighSurrogateLast", std::string("\xfe\xff\0A\xd8\x42", 6), std::nullopt, "PFL_ENCODING_INVALID",
+     "byte 4 is not valid in the encoding utf-16be"},
+    {"HighSurrogateBeforeOddByte", "\xff\xfe\x42\xd8\x01", std::nullopt, "PFL_ENCODING_INVALID",
+     "byte 2 is not valid in the encoding utf-16le"},
+    {"LoneLowSurrogate", std::string("\xff\xfe" "A\0\0\xdc", 6), std::nullopt, "PFL_ENCODING_INVALID",
+     "byte 4 is not valid in the encoding utf-16le"},
+    {"Windows1252Undefined", std::string(57, 'a') + "\x81", Encoding::Windows1252, "PFL_ENCODING_INVALID",
+     "byte 57 is not valid in the encoding windows-1252"},
+    {"Windows1250Undefined", "ab\x98", Encoding::Windows1250, "PFL_ENCODING_INVALID",
+     "byte 2 is not valid in the encoding windows-1250"},
+};
+
+class BadBytes : public ::testing::TestWithParam<BadBytesCase> {};
+
+TEST_P(BadBytes, RefuseAtTheFirstOne) {
+    const BadBytesCase& c = GetParam();
+    auto decoded = decode(bytes_of(c.bytes), c.named);
+    ASSERT_FALSE(decoded.ok());
+    EXPECT_EQ(decoded.error().code(), c.code);
+    EXPECT_EQ(decoded.error().message(), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadBytes, ::testing::ValuesIn(kBadBytes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DecodingError, NamesTheEncodingByItsArgumentKeyword) {
+    auto decoded = decode(bytes_of(std::string(57, 'a') + "\x81"), Encoding::Windows1252);
+    ASSERT_FALSE(decoded.ok());
+    EXPECT_THAT(arguments(decoded.error().arguments()), ::testing::ElementsAre("encoding=windows_1252", "offset=57"));
+}
+
+TEST(CodePages, LeaveUndefinedExactlyTheBytesOfThePublishedTables) {
+    const std::pair<Encoding, std::vector<unsigned>> cases[] = {
+        {Encoding::Windows1250, {0x81, 0x83, 0x88, 0x90, 0x98}},
+        {Encoding::Windows1252, {0x81, 0x8d, 0x8f, 0x90, 0x9d}},
+        {Encoding::Iso8859_1, {}},
+        {Encoding::Iso8859_2, {}},
+    };
+    for (const auto& [encoding, undefined] : cases) {
+        SCOPED_TRACE(options::keyword(encoding));
+        const CodePage table = code_page(encoding);
+        std::vector<unsigned> found;
+        for (unsigned byte = 0x80; byte <= 0xff; ++byte)
+            if (!table[byte - 0x80]) found.push_back(byte);
+        EXPECT_EQ(found, undefined);
+    }
+    // A few letters each table must place where the code page has them.
+    EXPECT_EQ(code_page(Encoding::Windows1250)[0xe8 - 0x80], U'\u010d');  // č
+    EXPECT_EQ(code_page(Encoding::Windows1252)[0x8a - 0x80], U'\u0160');  // Š
+    EXPECT_EQ(code_page(Encoding::Iso8859_2)[0xa3 - 0x80], U'\u0141');    // Ł
+    EXPECT_EQ(code_page(Encoding::Iso8859_1)[0xff - 0x80], U'\u00ff');    // ÿ
+}
+
+TEST(Lines, EndAtLineFeedsAndDropOneCarriageReturnBeforeThem) {
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"a;b\r\n", {"a;b"}},
+        {"a;b\n", {"a;b"}},
+        {"a;b", {"a;b"}},
+        {"a;b\n\n", {"a;b", ""}},
+        {"a\rb", {"a\rb"}},
+        {"a\r\r\nb", {"a\r", "b"}},
+        {"", {""}},
+        {"\n", {""}},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        Lines lines(text);
+        std::vector<std::string> found;
+        std::uint64_t number = 0;
+        while (std::optional<Line> line = lines.next()) {
+            EXPECT_EQ(line->number, ++number);
+            found.emplace_back(line->text);
+        }
+        EXPECT_EQ(found, expected);
+    }
+}
+
+struct CellsCase {
+    const char* name;
+    std::string line;
+    char separator;
+    std::uint64_t columns;
+    std::uint64_t cell_length;
+    std::optional<std::vector<std::string>> cells;  // none: refused with `failure`
+    CellFailure failure = CellFailure::Quoting;
+};
+
+const CellsCase kCells[] = {
+    {"QuotedSeparator", "\"x;y\";z", ';', 256, 1024, std::vector<std::string>{"x;y", "z"}},
+    {"DoubledQuote", "\"a\"\"b\"", ';', 256, 1024, std::vector<std::string>{"a\"b"}},
+    {"TwoQuotesAreEmpty", "\"\";x", ';', 256, 1024, std::vector<std::string>{"", "x"}},
+    {"TextAfterClosingQuote", "\"ab\"c", ';', 256, 1024, std::nullopt, CellFailure::Quoting},
+    {"UnclosedQuote", "\"ab", ';', 256, 1024, std::nullopt, CellFailure::Quoting},
+    {"LoneQuoteAtTheEnd", "a;\"", ';', 256, 1024, std::nullopt, CellFailure::Quoting},
+    {"QuoteInsideIsOrdinary", "a\"b", ';', 256, 1024, std::vector<std::string>{"a\"b"}},
+    {"WhiteSpaceCollapsed", "  Smith  ,  John ", ',', 256, 1024, std::vector<std::string>{"Smith", "John"}},
+    {"InnerRunsBecomeOneSpace", "van\t\x7f der\xc2\xa0 Berg", ';', 256, 1024,
+     std::vector<std::string>{"van der Berg"}},
+    {"BlanksAndNoBreakSpacesAreEmpty", " \xc2\xa0 \xc2\xa0;x", ';', 256, 1024, std::vector<std::string>{"", "x"}},
+    {"WideSpacesStay", "\xe2\x80\x83" "a", ';', 256, 1024, std::vector<std::string>{"\xe2\x80\x83" "a"}},
+    {"TrailingEmptiesDropped", "a;;", ';', 256, 1024, std::vector<std::string>{"a"}},
+    {"BlankLineHasNoCells", "  ", ';', 256, 1024, std::vector<std::string>{}},
+    {"TwoCellsUnderTwo", "a;b", ';', 2, 1024, std::vector<std::string>{"a", "b"}},
+    {"SeparatorAfterTheLastAllowed", "a;b;", ';', 2, 1024, std::nullopt, CellFailure::TooManyCells},
+    {"EmptyCellsCountTowardsTheBound", "a;;", ';', 2, 1024, std::nullopt, CellFailure::TooManyCells},
+    {"NoCellsAllowed", "", ';', 0, 1024, std::nullopt, CellFailure::TooManyCells},
+    {"CellAtTheLength", std::string(1024, 'x'), ';', 256, 1024, std::vector<std::string>{std::string(1024, 'x')}},
+    {"CellPastTheLength", std::string(1025, 'x'), ';', 256, 1024, std::nullopt, CellFailure::CellTooLong},
+    // The length is in UTF-8 bytes, before white space is collapsed.
+    {"WideLettersPastTheLength", [] {
+         std::string line;
+         for (int i = 0; i < 513; ++i) line += "\xc4\x8d";
+         return line;
+     }(),
+     ';', 256, 1024, std::nullopt, CellFailure::CellTooLong},
+    {"BlanksCountTowardsTheLength", "a" + std::string(1024, ' '), ';', 256, 1024, std::nullopt,
+     CellFailure::CellTooLong},
+    {"DoubledQuotesCountOnce", "\"" + std::string(1024, '"') + "\"", ';', 256, 512,
+     std::vector<std::string>{std::string(512, '"')}},
+};
+
+class Cells : public ::testing::TestWithParam<CellsCase> {};
+
+TEST_P(Cells, SplitOrRefuse) {
+    const CellsCase& c = GetParam();
+    auto split = cells(c.line, c.separator, c.columns, c.cell_length);
+    if (!c.cells) {
+        ASSERT_FALSE(split.ok());
+        EXPECT_EQ(split.error(), c.failure);
+        return;
+    }
+    ASSERT_TRUE(split.ok());
+    EXPECT_EQ(split.value(), *c.cells);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, Cells, ::testing::ValuesIn(kCells),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Quoted, EscapesWhatDoesNotPrintVisibly) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Smith", "\"Smith\""},
+        {"a\"b\\c", "\"a\\\"b\\\\c\""},
+        {std::string("\t\r\n\0", 4), "\"\\t\\r\\n\\0\""},
+        {"\x01\x7f", "\"\\u{1}\\u{7f}\""},
+        {"e\xcc\x81", "\"e\\u{301}\""},            // a combining acute accent
+        {"\xc3\xa9 x", "\"\xc3\xa9 x\""},          // é and the space stay
+        {"\xe2\x80\x83\xe2\x80\xa8", "\"\\u{2003}\\u{2028}\""},  // EM SPACE, LINE SEPARATOR
+        {"\xe2\x80\x8b\xef\xbb\xbf", "\"\\u{200b}\\u{feff}\""},  // format characters
+        {"\xf3\xb0\x80\x80\xcd\xb8", "\"\\u{f0000}\\u{378}\""},  // private use, unassigned
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(text::quoted(text), expected);
+}
+
+}  // namespace
+}  // namespace quorvane_json::participants_file::text
