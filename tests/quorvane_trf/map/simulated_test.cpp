@@ -193,6 +193,9 @@ TEST(PairNextRound, RefusalsCarryTheirCodes) {
         {"NotText", "\n", "TRF_BLANK_LINE"},
         {"NotImportable", "142 3\n" + testing_support::player_line(1, {"0009 w 1"}) + "\n", "TRF_UNKNOWN_OPPONENT"},
         {"NoNumberOfRounds", players, "CONFIGURATION_INCOMPLETE"},
+        {"NoInitialColourForTheFirstRound",
+         "142 3\n" + testing_support::player_line(1, {}) + "\n" + testing_support::player_line(2, {}) + "\n",
+         "CONFIGURATION_INCOMPLETE"},
         {"AfterTheLastRound", "142 1\n" + players, "INVALID_INPUT"},
         {"ResultMissing", "142 3\n" + testing_support::player_line(1, {"0002 w"}) + "\n" +
                               testing_support::player_line(2, {"0001 b"}) + "\n",
