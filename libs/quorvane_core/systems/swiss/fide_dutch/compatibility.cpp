@@ -213,11 +213,13 @@ Result<CompatibilityGraph, DutchError> PairCompatibility::graph(std::span<const 
     if (!profile_) {
         // The findings of `pair_violations`, per pair without building them.
         const StrictPairs strict = judged_strictly(vertices);
-        for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t j = i + 1; j < n; ++j)
-                if (strict.admissible(i, j)) edges.emplace_back(i, j);
         for (std::size_t v = 0; v < n; ++v)
             if (strict.bye_eligible(v)) bye_eligible.push_back(v);
+        return CompatibilityGraph{
+            std::move(vertices),
+            algorithms::matching::graph::Graph::of_pairs(
+                n, [&strict](std::size_t i, std::size_t j) { return strict.admissible(i, j); }),
+            std::move(bye_eligible), std::nullopt};
     } else {
         std::vector<MeasuredPair> measured;
         for (std::size_t i = 0; i < n; ++i)
