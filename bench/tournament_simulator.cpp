@@ -2,13 +2,21 @@
 // cost and a signature over every pairing made.
 //
 //   tournament_simulator --players N --rounds R --seed S [--selector reference|accelerated]
-//                        [--scoring 1-0.5-0|3-1-0]
+//                        [--scoring 1-0.5-0|3-1-0] [--events rare|everyday]
 //       one tournament: a line per round (boards, brackets, candidates walked, brackets that
 //       fell back to the rule-order walk, the widest objective board as components/bits,
-//       pairing time wall-clock and on the processor, peak memory), a summary (brackets fallen
-//       back, widest board, the rounds' largest and median processor time, peak memory), then
-//       its signature.
-//       Without --selector the engine's default selector pairs (the accelerated one).
+//       pairing time wall-clock and on the processor, peak memory), then where the round's
+//       processor time went ("steps": building its snapshot from the recorded facts as an
+//       import does, the players' state and round facts, the completion check of the round, the
+//       brackets together, the bye, the board order and the colours; the brackets are timed in a
+//       second pairing of the round, which counts them), a line per bracket ("bracket": its
+//       moved-down players and residents, its parameters and context, its selection), a summary
+//       (brackets fallen back, widest board, the rounds' largest and median processor time, peak
+//       memory), then its signature. Times are in milliseconds.
+//       Without --selector the engine's default selector pairs (the accelerated one). The events
+//       are rare by default (the bench signature's fields); everyday fields announce several
+//       half-point and zero-point byes for every round, lose more games by forfeit and have late
+//       entries up to round 4.
 //   tournament_simulator
 //       the fixed tournaments of the bench signature (bench/signature.txt): a line per
 //       tournament, then the signature.
@@ -40,7 +48,7 @@ using namespace bench::simulator;
 
 constexpr std::string_view kUsage =
     "usage: tournament_simulator --players N --rounds R --seed S [--selector reference|accelerated] "
-    "[--scoring 1-0.5-0|3-1-0]\n"
+    "[--scoring 1-0.5-0|3-1-0] [--events rare|everyday]\n"
     "       tournament_simulator    (the bench signature's tournaments)\n";
 
 // A Swiss tournament of more rounds than this is no tournament the simulator is meant for.
@@ -53,6 +61,7 @@ struct Arguments {
     /// None: the engine's default selector.
     std::optional<std::string_view> selector;
     Scoring scoring = Scoring::Standard;
+    Events events = Events::Rare;
 };
 
 template <class T>
@@ -90,6 +99,13 @@ std::optional<std::string> parse(const std::vector<std::string_view>& words, Arg
                 arguments.scoring = Scoring::ThreeOneZero;
             else
                 return "--scoring is 1-0.5-0 or 3-1-0";
+        } else if (option == "--events") {
+            if (value == name(Events::Rare))
+                arguments.events = Events::Rare;
+            else if (value == name(Events::Everyday))
+                arguments.events = Events::Everyday;
+            else
+                return "--events is rare or everyday";
         } else {
             return fmt::format("unknown option {}", option);
         }
@@ -111,6 +127,20 @@ std::optional<BracketSelector> selector_named(std::optional<std::string_view> na
 
 double milliseconds(std::chrono::nanoseconds time) { return std::chrono::duration<double, std::milli>(time).count(); }
 
+/// The "steps" line and a "bracket" line per bracket.
+void print_steps(const StepTimes& steps) {
+    std::chrono::nanoseconds brackets{0};
+    for (const auto& bracket : steps.brackets) brackets += bracket.parameters + bracket.selection;
+    fmt::print("  steps import {:.3f} derivation {:.3f} completion {:.3f} brackets {:.3f} bye {:.3f} "
+               "board_order {:.3f} colours {:.3f}\n",
+               milliseconds(steps.import), milliseconds(steps.derivation), milliseconds(steps.completion),
+               milliseconds(brackets), milliseconds(steps.bye), milliseconds(steps.board_order),
+               milliseconds(steps.colours));
+    for (const auto& bracket : steps.brackets)
+        fmt::print("  bracket {} players {} parameters {:.3f} selection {:.3f}\n", bracket.number, bracket.players,
+                   milliseconds(bracket.parameters), milliseconds(bracket.selection));
+}
+
 std::string counted(const std::optional<std::uint64_t>& value) { return value ? std::to_string(*value) : "-"; }
 
 /// "components/bits", e.g. "21/49.4"; "-" without a board.
@@ -119,8 +149,8 @@ std::string board_text(const std::optional<BoardSize>& board) {
 }
 
 int play_one(const TournamentSpec& spec, BracketSelector selector, bool reference) {
-    fmt::print("tournament players {} rounds {} seed {} scoring {}\n", spec.players, spec.rounds, spec.seed,
-               name(spec.scoring));
+    fmt::print("tournament players {} rounds {} seed {} scoring {} events {}\n", spec.players, spec.rounds, spec.seed,
+               name(spec.scoring), name(spec.events));
     std::fflush(stdout);
     std::chrono::nanoseconds total{0};
     std::vector<double> cpu;
@@ -141,6 +171,7 @@ int play_one(const TournamentSpec& spec, BracketSelector selector, bool referenc
                    figures.round, figures.boards, figures.bye ? "yes" : "no", counted(figures.brackets),
                    counted(figures.candidates), fell_back, board_text(board), milliseconds(figures.time),
                    milliseconds(figures.cpu_time), figures.peak_kib / 1024.0, figures.relaxed ? " relaxed" : "");
+        if (figures.steps) print_steps(*figures.steps);
         std::fflush(stdout);
     };
     auto pairings = simulate(spec, SimulationOptions{selector, true, true}, on_round);
@@ -192,6 +223,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (words.empty()) return play_bench_set(*selector);
-    return play_one(TournamentSpec{*arguments.players, *arguments.rounds, *arguments.seed, arguments.scoring},
+    return play_one(TournamentSpec{*arguments.players, *arguments.rounds, *arguments.seed, arguments.scoring,
+                                   arguments.events},
                     *selector, arguments.selector == std::optional<std::string_view>("reference"));
 }

@@ -33,7 +33,15 @@ using quorvane_core::procedures::policy::DecisionPolicy;
 using quorvane_core::procedures::relaxation_profile::RelaxationEntry;
 using quorvane_core::procedures::result::PairingStatus;
 using quorvane_core::systems::swiss::fide_dutch::round::pair_round::FideDutchSystem;
+using quorvane_core::systems::swiss::fide_dutch::round::pair_round::RoundStep;
 namespace payload = quorvane_core::diagnostics::trace::payload;
+
+/// The processor time the process has used so far.
+std::chrono::nanoseconds cpu_now() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 /// A sink that keeps nothing but counts, from the events it accepts: the brackets formed, the
 /// candidates the selectors report, and the brackets whose candidates the rule-order walk went
@@ -75,6 +83,33 @@ public:
     std::optional<BoardSize> largest;
     /// The selector the round is paired with; `measuring_selector` hands each bracket on to it.
     BracketSelector selector = nullptr;
+
+    /// The processor time since the last mark, marking now.
+    std::chrono::nanoseconds lap() {
+        const auto now = cpu_now();
+        const auto elapsed = now - mark;
+        mark = now;
+        return elapsed;
+    }
+    /// Adds the time since the last mark to the step that has just ended.
+    void ended(RoundStep step, std::uint32_t bracket) {
+        const auto elapsed = lap();
+        switch (step) {
+            case RoundStep::Derivation: steps.derivation += elapsed; break;
+            case RoundStep::Completion: steps.completion += elapsed; break;
+            case RoundStep::BracketParameters: steps.brackets.push_back({bracket, 0, elapsed, {}}); break;
+            case RoundStep::BracketSelection:
+                if (steps.brackets.empty() || steps.brackets.back().number != bracket)
+                    throw quorvane_core::Defect("a bracket's selection follows its parameters");
+                steps.brackets.back().selection += elapsed;
+                break;
+            case RoundStep::Bye: steps.bye += elapsed; break;
+            case RoundStep::BoardOrder: steps.board_order += elapsed; break;
+            case RoundStep::Colours: steps.colours += elapsed; break;
+        }
+    }
+    std::chrono::nanoseconds mark{0};
+    StepTimes steps;
 };
 
 using quorvane_core::systems::swiss::fide_dutch::selection::BracketSelection;
@@ -87,12 +122,17 @@ measuring_selector(const quorvane_core::systems::swiss::fide_dutch::criteria::co
     auto* counting = dynamic_cast<CountingTrace*>(&sink);
     if (counting == nullptr || counting->selector == nullptr)
         throw quorvane_core::Defect("the counting pass selects through its counting sink");
+    // The bracket's time so far is its parameters'; measuring the board is left out of its
+    // selection's.
+    if (!counting->steps.brackets.empty())
+        counting->steps.brackets.back().players = context.bracket().moved_down.size() + context.bracket().residents.size();
     {
         // A board that cannot be built is no board: the selector reports why, if it matters. It
         // is dropped before the selector runs, so as not to count in the peak memory twice.
         const auto board = quorvane_core::systems::swiss::fide_dutch::selection::objective::Board::build(context);
         if (board.ok() && board.value()) counting->saw(*board.value());
     }
+    counting->lap();
     return counting->selector(context, sink, std::move(round));
 }
 
@@ -109,13 +149,6 @@ std::int64_t peak_kib() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
-}
-
-/// The processor time the process has used so far.
-std::chrono::nanoseconds cpu_now() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
 std::string status_text(const PairingStatus& status) {
@@ -147,7 +180,9 @@ quorvane_core::Result<void, SimulationError> count_round(const FideDutchSystem& 
                                                              paired.round);
     // Outside the scheduling engine nothing turns the engine's internal defect into an error.
     try {
-        auto replay = measured.pair_round(snapshot, paired.round, execution);
+        sink.lap();
+        auto replay = measured.pair_round(snapshot, paired.round, execution,
+                                          [&sink](RoundStep step, std::uint32_t bracket) { sink.ended(step, bracket); });
         if (!replay.ok() || replay.value() != paired)
             return quorvane_core::fail(SimulationError(ReplayDiffers{figures.round}));
     } catch (const quorvane_core::Defect& defect) {
@@ -157,6 +192,7 @@ quorvane_core::Result<void, SimulationError> count_round(const FideDutchSystem& 
     figures.candidates = sink.candidates;
     figures.walked_brackets = sink.walked.size();
     figures.largest_board = sink.largest;
+    figures.steps = std::move(sink.steps);
     return {};
 }
 
@@ -171,7 +207,9 @@ quorvane_core::Result<Pairings, SimulationError> simulate(const TournamentSpec& 
     Pairings pairings;
     for (std::uint32_t round = 1; round <= spec.rounds; ++round) {
         const RoundPlan plan = tournament.plan();
+        const auto import_start = cpu_now();
         const ChessSnapshot snapshot = TRY(tournament.snapshot());
+        const auto import_time = cpu_now() - import_start;
         const FideDutchSystem system{options.selector, plan.absent};
 
         const auto start = std::chrono::steady_clock::now();
@@ -193,7 +231,10 @@ quorvane_core::Result<Pairings, SimulationError> simulate(const TournamentSpec& 
         figures.relaxed = relaxed != nullptr;
         figures.time = std::chrono::duration_cast<std::chrono::nanoseconds>(time);
         figures.cpu_time = cpu_time;
-        if (options.count) TRY(count_round(system, snapshot, pairing, figures));
+        if (options.count) {
+            TRY(count_round(system, snapshot, pairing, figures));
+            figures.steps->import = import_time;
+        }
         figures.peak_kib = peak_kib();
         if (options.check) {
             const std::vector<Departure> none;

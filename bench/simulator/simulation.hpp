@@ -34,6 +34,29 @@ struct BoardSize {
     double bits = 0;
 };
 
+/// Where a round's processor time went, step by step.
+struct StepTimes {
+    /// The round's snapshot built from the recorded facts, as an import builds it.
+    std::chrono::nanoseconds import{0};
+    /// The players' state and the round facts.
+    std::chrono::nanoseconds derivation{0};
+    /// The completion check of the whole round with its decisions.
+    std::chrono::nanoseconds completion{0};
+    struct Bracket {
+        std::uint32_t number = 0;
+        /// Its moved-down players and residents.
+        std::size_t players = 0;
+        /// Its parameters MaxPairs and M1, and its context.
+        std::chrono::nanoseconds parameters{0};
+        /// The selector's choice and its decision.
+        std::chrono::nanoseconds selection{0};
+    };
+    std::vector<Bracket> brackets;
+    std::chrono::nanoseconds bye{0};
+    std::chrono::nanoseconds board_order{0};
+    std::chrono::nanoseconds colours{0};
+};
+
 /// What one round cost the engine.
 struct RoundFigures {
     std::uint32_t round = 0;
@@ -56,6 +79,8 @@ struct RoundFigures {
     std::chrono::nanoseconds cpu_time{0};
     /// The process's peak resident set so far (getrusage), in KiB.
     std::int64_t peak_kib = 0;
+    /// The steps of the counting pass, and the import of the scheduled pairing, when counted.
+    std::optional<StepTimes> steps;
 };
 
 struct SimulationOptions {
@@ -63,7 +88,7 @@ struct SimulationOptions {
     BracketSelector selector;
     /// Counts brackets and candidates by pairing each round a second time, outside the
     /// scheduling engine, through an execution whose trace sink counts (and checks that the
-    /// second pairing is the first).
+    /// second pairing is the first), and times the steps of that second pairing.
     bool count = false;
     /// Checks every round on the simulator's own record: everybody to be paired paired once, the
     /// boards numbered with colours and a rule, no repeated game, no ineligible bye and no

@@ -31,12 +31,6 @@ using quorvane_core::rules::config::parameter::ScopeKey;
 using quorvane_core::rules::config::parameter::ValueSource;
 namespace parameters = quorvane_core::systems::swiss::common::parameters;
 
-// Per mille, per player and round.
-constexpr std::uint64_t kLateEntry = 60;      // of the field, entering in round 2 or 3
-constexpr std::uint64_t kWithdrawal = 12;     // from round 3 on
-constexpr std::uint64_t kAbsence = 15;        // announced, zero points
-constexpr std::uint64_t kRequestedBye = 15;   // the points of a draw
-constexpr std::uint64_t kForfeit = 20;        // per board
 // Withdrawals and absences stop short of thinning the round below this.
 constexpr std::size_t kFewestPaired = 6;
 
@@ -62,6 +56,22 @@ PlayedResult played_result(std::int32_t white, std::int32_t black, std::uint64_t
 }
 
 }  // namespace
+
+std::string_view name(Events events) {
+    switch (events) {
+        case Events::Rare: return "rare";
+        case Events::Everyday: return "everyday";
+    }
+    quorvane_core::unreachable("a field's events are rare or everyday");
+}
+
+Tournament::Rates Tournament::rates(Events events) {
+    switch (events) {
+        case Events::Rare: return {60, 12, 15, 15, 20};
+        case Events::Everyday: return {80, 10, 30, 40, 40};
+    }
+    quorvane_core::unreachable("a field's events are rare or everyday");
+}
 
 std::string_view name(Scoring scoring) {
     switch (scoring) {
@@ -110,12 +120,14 @@ Tournament::Tournament(const TournamentSpec& spec) : spec_(spec), random_(spec.s
     set(parameters::kInitialColour, ParameterValue::choice(draw(2) == 0 ? "white" : "black"),
         ValueSource::RandomlyDetermined);
 
-    // The field: ratings 1000 to 2599; a few players enter in round 2 or 3 of a longer event.
+    // The field: ratings 1000 to 2599; a few players enter in round 2 or 3 of a longer event, in
+    // an everyday field of five rounds or more up to round 4.
+    const std::uint32_t entry_rounds = spec.events == Events::Everyday && spec.rounds >= 5 ? 3 : 2;
     for (std::uint32_t k = 1; k <= spec.players; ++k) {
         Player player{cant_fail(ParticipantId::make(k), "identifiers count from 1"), 0,
                       static_cast<std::int32_t>(1000 + draw(1600)), 1, std::nullopt};
-        if (spec.rounds >= 4 && spec.players >= 8 && chance(kLateEntry))
-            player.entry_round = 2 + static_cast<std::uint32_t>(draw(2));
+        if (spec.rounds >= 4 && spec.players >= 8 && chance(rates(spec.events).late_entry))
+            player.entry_round = 2 + static_cast<std::uint32_t>(draw(entry_rounds));
         players_.push_back(player);
         histories_.emplace(player.id, History{});
     }
@@ -129,6 +141,7 @@ Tournament::Tournament(const TournamentSpec& spec) : spec_(spec), random_(spec.s
 
 RoundPlan Tournament::plan() {
     RoundPlan plan{recorded() + 1, {}, {}, {}, {}};
+    const Rates rate = rates(spec_.events);
     const std::uint32_t round = plan.round;
     auto active = [round](const Player& player) {
         return player.entry_round <= round && (!player.withdrawal_round || *player.withdrawal_round > round);
@@ -137,15 +150,15 @@ RoundPlan Tournament::plan() {
     // A player withdraws after his first round at the earliest.
     if (round >= 3)
         for (Player& player : players_)
-            if (active(player) && player.entry_round < round && paired > kFewestPaired && chance(kWithdrawal)) {
+            if (active(player) && player.entry_round < round && paired > kFewestPaired && chance(rate.withdrawal)) {
                 player.withdrawal_round = round;
                 --paired;
             }
     for (const Player& player : players_) {
         if (!active(player)) continue;
         const std::uint64_t roll = draw(1000);
-        if (paired > kFewestPaired && roll < kAbsence + kRequestedBye) {
-            (roll < kAbsence ? plan.absences : plan.requested_byes).insert(player.id);
+        if (paired > kFewestPaired && roll < rate.absence + rate.requested_bye) {
+            (roll < rate.absence ? plan.absences : plan.requested_byes).insert(player.id);
             plan.absent.insert(player.id);
             --paired;
         } else {
@@ -196,7 +209,7 @@ quorvane_core::Result<void, SimulationError> Tournament::record(const RoundPlan&
         const ChessPairing game{cant_fail(quorvane_core::domain::ids::EncounterId::make(round * 10000ull + board.board),
                                           "a positive encounter identifier"),
                                 board.white, board.black};
-        if (chance(kForfeit)) {
+        if (chance(rates(spec_.events).forfeit)) {
             // One side did not appear: no game was played, the winner scores a win without playing.
             const ChessColour winner = draw(2) == 0 ? ChessColour::White : ChessColour::Black;
             auto forfeit = game.forfeit(winner, scoring);

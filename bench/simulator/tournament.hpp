@@ -3,7 +3,8 @@
 // A seeded random Swiss tournament for the simulator: a field of rated players, a few of them
 // entering late, and the facts that happen between rounds: announced absences (zero points),
 // requested byes, withdrawals, and after each round its results, drawn from the rating
-// difference of each board, with draws and now and then a forfeit. The tournament records every
+// difference of each board, with draws and now and then a forfeit. How often these happen is
+// the field's kind of events: rarely, or as often as in an everyday open. The tournament records every
 // round as the arbiter would and builds the snapshot of the next round from those facts through
 // the snapshot builder, so the engine pairs each round from exactly what a real tournament
 // would hold.
@@ -43,6 +44,19 @@ enum class Scoring : std::uint8_t { Standard, ThreeOneZero };
 /// "1-0.5-0" or "3-1-0", as the command line names them.
 std::string_view name(Scoring scoring);
 
+/// How often a field's players enter late, withdraw, are absent, ask for a bye or lose a game by
+/// forfeit.
+enum class Events : std::uint8_t {
+    /// Now and then: the fields of the bench signature.
+    Rare,
+    /// As in an everyday open: several half-point and zero-point byes announced for every round,
+    /// a forfeit on one board in twenty-five, late entries up to round 4.
+    Everyday,
+};
+
+/// "rare" or "everyday", as the command line names them.
+std::string_view name(Events events);
+
 /// The largest field a tournament holds.
 inline constexpr std::uint32_t kMostPlayers = 9999;
 
@@ -52,6 +66,7 @@ struct TournamentSpec {
     std::uint32_t rounds;
     std::uint64_t seed;
     Scoring scoring = Scoring::Standard;
+    Events events = Events::Rare;
 
     bool operator==(const TournamentSpec&) const = default;
 };
@@ -133,6 +148,15 @@ private:
     std::uint64_t draw(std::uint64_t bound) { return random_() % bound; }
     /// True with a probability of `per_mille` / 1000.
     bool chance(std::uint64_t per_mille) { return draw(1000) < per_mille; }
+    /// The per-mille rates of the field's events.
+    struct Rates {
+        std::uint64_t late_entry;     // of the field
+        std::uint64_t withdrawal;     // per player and round, from round 3 on
+        std::uint64_t absence;        // announced, zero points, per player and round
+        std::uint64_t requested_bye;  // the points of a draw, per player and round
+        std::uint64_t forfeit;        // per board
+    };
+    static Rates rates(Events events);
 
     TournamentSpec spec_;
     std::mt19937_64 random_;

@@ -266,9 +266,13 @@ Result<Tournament, ApplicationError> Tournament::import(const Snapshot& snapshot
     }
     for (const Enrolment& enrolment : snapshot.enrolments()) details.try_emplace(enrolment.participant);
 
-    Draft draft = Draft::of(snapshot);
-    draft.configuration = std::move(configuration);
-    Snapshot rebuilt = TRY(std::move(draft).build());
+    // A snapshot exists only consistent: rebuilt with the configuration it holds, it is itself.
+    Snapshot rebuilt = snapshot;
+    if (!(configuration == snapshot.configuration())) {
+        Draft draft = Draft::of(snapshot);
+        draft.configuration = std::move(configuration);
+        rebuilt = TRY(std::move(draft).build());
+    }
 
     random::source::SystemRandom system_random;
     document::TournamentIdentity identity = document::TournamentIdentity::draw(system_random);

@@ -490,6 +490,7 @@ TournamentInfo TrfImport::tournament_info() const {
 
 Result<Snapshot, quorvane_core::state::consistency::InconsistentSnapshot> TrfImport::build(
     TournamentConfiguration configuration) && {
+    if (checked && checked->configuration() == configuration) return *std::move(checked);
     return std::move(builder).configuration(std::move(configuration)).build();
 }
 
@@ -564,10 +565,25 @@ Result<TrfImport, MapError> import(const TrfFile& file, const ImportContext& con
                                                     quorvane_core::chess::snapshot::chess_layout())
                                   .participants(std::move(enrolments));
     for (auto& round : read.records) builder = std::move(builder).round(std::move(round));
+    // The snapshot is checked here once, with the configuration of the settings when they give
+    // one: it addresses the tournament alone, so that the check finds what it finds without it,
+    // and the snapshot built is the one `build` gives for it later.
+    std::optional<Snapshot> checked;
     {
+        auto configuration = configuration_of(settings);
         SnapshotBuilder copy = builder;
+        if (configuration.ok()) copy = std::move(copy).configuration(configuration.value());
         auto built = std::move(copy).build();
-        if (!built.ok()) return fail(map_case::SnapshotInconsistent{std::move(built).error()});
+        if (built.ok() && configuration.ok()) {
+            checked = std::move(built).value();
+        } else {
+            // Only the snapshot without configuration decides here.
+            if (!built.ok() && configuration.ok()) {
+                SnapshotBuilder alone = builder;
+                built = std::move(alone).build();
+            }
+            if (!built.ok()) return fail(map_case::SnapshotInconsistent{std::move(built).error()});
+        }
     }
 
     std::optional<std::string> federation = first_nrs_federation(file.records);
@@ -590,7 +606,8 @@ Result<TrfImport, MapError> import(const TrfFile& file, const ImportContext& con
     return TrfImport{std::move(settings),     std::move(players),      std::move(kept.header_records),
                      std::move(kept.support_records), std::move(ratings), std::move(round_dates),
                      std::move(future_byes),  std::move(builder),      std::move(federation),
-                     std::move(tie_breaks),   std::move(time_control), std::move(notices)};
+                     std::move(tie_breaks),   std::move(time_control), std::move(notices),
+                     std::move(checked)};
 }
 
 Result<Tournament, MapError> tournament_of(TrfImport import, DecisionPolicy decision_policy) {

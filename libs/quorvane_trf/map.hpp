@@ -205,6 +205,9 @@ struct TrfImport {
     /// last round of record 142 (of every round without it), which a tournament holds only for
     /// rounds of its schedule.
     std::vector<ImportNotice> notices;
+    /// The snapshot built with the configuration of `settings` when the import's check could
+    /// build it so: `build` gives it for that configuration instead of building it again.
+    std::optional<Snapshot> checked;
 
     /// The tournament's information from the header records (later records replace earlier
     /// ones; every 112 adds a deputy chief arbiter) and the support federation.

@@ -10,6 +10,7 @@
 
 #include "quorvane_core/systems/swiss/fide_dutch/round/pair_round.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/selection/reference.hpp"
+#include "simulator/simulation.hpp"
 
 namespace bench::simulator {
 namespace {
@@ -55,6 +56,28 @@ TEST_P(BenchSignature, MatchesTheRecordedValue) {
 
 INSTANTIATE_TEST_SUITE_P(Selectors, BenchSignature, ::testing::ValuesIn(kSelectors),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Fields as busy as an everyday open (several byes announced for every round, more forfeits,
+// late entries up to round 4) hold brackets the bench set does not: many players without a
+// played game, a bye barred by an unplayed win, scores spread by half points. The walk and the
+// engine's default selector pair every round of them alike.
+TEST(EverydayFields, TheWalkAndTheEngineDefaultPairAlike) {
+    const TournamentSpec fields[] = {
+        {12, 7, 1, Scoring::Standard, Events::Everyday},     {16, 8, 2, Scoring::Standard, Events::Everyday},
+        {19, 9, 3, Scoring::Standard, Events::Everyday},     {22, 9, 4, Scoring::Standard, Events::Everyday},
+        {27, 9, 16, Scoring::Standard, Events::Everyday},    {28, 9, 6, Scoring::Standard, Events::Everyday},
+        {29, 8, 20, Scoring::Standard, Events::Everyday},    {15, 7, 21, Scoring::ThreeOneZero, Events::Everyday},
+        {20, 8, 22, Scoring::ThreeOneZero, Events::Everyday}, {23, 9, 23, Scoring::ThreeOneZero, Events::Everyday},
+    };
+    for (const TournamentSpec& spec : fields) {
+        SCOPED_TRACE(::testing::Message() << spec.players << " players, " << spec.rounds << " rounds, seed " << spec.seed);
+        const auto walked = simulate(spec, SimulationOptions{kSelectors[0].selector, false, true});
+        const auto engine = simulate(spec, SimulationOptions{kSelectors[1].selector, false, true});
+        ASSERT_TRUE(walked.ok()) << walked.error().message();
+        ASSERT_TRUE(engine.ok()) << engine.error().message();
+        EXPECT_EQ(engine.value(), walked.value());
+    }
+}
 
 }  // namespace
 }  // namespace bench::simulator

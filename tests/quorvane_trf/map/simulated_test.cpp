@@ -6,16 +6,12 @@
 
 #include <ostream>
 #include <string>
-#include <utility>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "next_round/field.hpp"
 #include "next_round/next_round.hpp"
-#include "quorvane_application/commands/attendance.hpp"
-#include "quorvane_core/base/defect.hpp"
-#include "quorvane_core/rules/config/parameter.hpp"
-#include "quorvane_core/systems/swiss/common/parameters.hpp"
 #include "quorvane_trf/map.hpp"
 #include "quorvane_trf/map/export_support.hpp"
 #include "quorvane_trf/map_support.hpp"
@@ -32,72 +28,7 @@ namespace {
 using bench::next_round::NextRound;
 using bench::simulator::Scoring;
 using bench::simulator::TournamentSpec;
-using quorvane_application::tournament::Snapshot;
 using quorvane_application::tournament::Tournament;
-using quorvane_core::Defect;
-using quorvane_core::rules::config::parameter::ValueSource;
-namespace attendance = quorvane_application::commands::attendance;
-namespace parameters = quorvane_core::systems::swiss::common::parameters;
-
-/// The enrolments numbered as the service numbers late entries, after every player of the first
-/// round (in the simulator's order otherwise). A TRF file has no entry round: it lists a late
-/// entrant as a player absent from the rounds before his entry, so it keeps the numbers of a
-/// round only when nobody of a lower number enters later.
-std::vector<quorvane_core::state::snapshot::Enrolment> late_entries_last(
-    std::vector<quorvane_core::state::snapshot::Enrolment> enrolments) {
-    std::vector<quorvane_core::state::snapshot::Enrolment*> order;
-    for (auto& enrolment : enrolments) order.push_back(&enrolment);
-    std::ranges::stable_sort(order, {}, [](const auto* enrolment) {
-        return std::pair(enrolment->entry_round.value() > 1, enrolment->pairing_number.value());
-    });
-    for (std::size_t at = 0; at < order.size(); ++at)
-        order[at]->pairing_number = testing_support::pairing_number(static_cast<std::uint32_t>(at + 1));
-    return enrolments;
-}
-
-/// The simulated tournament as the service holds it before the planned round: its recorded
-/// rounds, late entries numbered last, the initial colour given from outside (the simulator
-/// draws it without recording the draw), and the round's absences and requested byes announced.
-Tournament service_tournament(const bench::simulator::Tournament& simulated, const bench::simulator::RoundPlan& plan) {
-    const Snapshot snapshot = simulated.snapshot().value();
-    quorvane_core::rules::config::configuration::TournamentConfiguration configuration;
-    for (const auto& [key, configured] : simulated.configuration().values()) {
-        const ValueSource source = key.first == parameters::kInitialColour ? ValueSource::ExternallySupplied
-                                                                           : configured.source;
-        configuration.insert(key.first, key.second, configured.value, source).value();
-    }
-    auto builder = quorvane_core::state::snapshot::SnapshotBuilder<quorvane_core::chess::colour::ChessColour>::make(
-                       snapshot.tournament(), snapshot.ruleset(), snapshot.layout())
-                       .configuration(std::move(configuration))
-                       .participants(late_entries_last(snapshot.enrolments()));
-    for (const auto& round : snapshot.rounds()) builder = std::move(builder).round(round);
-    auto made = Tournament::import(std::move(builder).build().value(), {},
-                                   quorvane_application::tournament::default_decision_policy());
-    if (!made.ok()) throw Defect("the simulated tournament was refused: " + made.error().message());
-    Tournament tournament = std::move(made).value();
-    const auto round = testing_support::round_number(plan.round);
-    for (const auto& player : plan.absences) attendance::announce_absence(tournament, player, round).value();
-    for (const auto& player : plan.requested_byes)
-        attendance::request_bye(tournament, player, round, attendance::ByeValue::Half).value();
-    return tournament;
-}
-
-/// The service's round in the simulator's terms, to be recorded with drawn results.
-bench::simulator::RoundPairing simulated(const NextRound& round, const Tournament& tournament) {
-    auto participant = [&](std::uint32_t rank) {
-        for (const auto& enrolment : tournament.snapshot().enrolments())
-            if (enrolment.pairing_number.value() == rank) return enrolment.participant;
-        throw Defect(fmt::format("no participant numbered {}", rank));
-    };
-    bench::simulator::RoundPairing pairing{{}, std::nullopt, testing_support::round_number(round.round), std::nullopt};
-    for (std::size_t board = 0; board < round.boards.size(); ++board)
-        pairing.boards.push_back({participant(round.boards[board].white), participant(round.boards[board].black),
-                                  static_cast<std::uint32_t>(board + 1), {}});
-    if (round.bye)
-        pairing.bye = {participant(*round.bye),
-                       tournament.points_parameter(parameters::kPabPoints).value()};
-    return pairing;
-}
 
 struct Case {
     const char* name;
@@ -114,7 +45,7 @@ TEST_P(SimulatedTournament, ExportedStatePairsAsTheService) {
     for (std::uint32_t round = 1; round <= GetParam().spec.rounds; ++round) {
         SCOPED_TRACE(fmt::format("round {}", round));
         const bench::simulator::RoundPlan plan = simulation.plan();
-        const Tournament tournament = service_tournament(simulation, plan);
+        const Tournament tournament = bench::next_round::service_tournament(simulation, plan);
         const auto direct = bench::next_round::pair_next_round(tournament);
 
         const std::string file = testing_support::written(tournament);
@@ -137,7 +68,7 @@ TEST_P(SimulatedTournament, ExportedStatePairsAsTheService) {
         ASSERT_TRUE(twice);
         EXPECT_EQ(testing_support::written(*twice), again);
 
-        simulation.record(plan, simulated(direct.value(), tournament)).value();
+        simulation.record(plan, bench::next_round::simulated_round(direct.value(), tournament)).value();
         ++paired;
     }
     EXPECT_GE(paired, 3u);
@@ -193,6 +124,9 @@ TEST(PairNextRound, RefusalsCarryTheirCodes) {
         {"NotText", "\n", "TRF_BLANK_LINE"},
         {"NotImportable", "142 3\n" + testing_support::player_line(1, {"0009 w 1"}) + "\n", "TRF_UNKNOWN_OPPONENT"},
         {"NoNumberOfRounds", players, "CONFIGURATION_INCOMPLETE"},
+        {"NoInitialColourForTheFirstRound",
+         "142 3\n" + testing_support::player_line(1, {}) + "\n" + testing_support::player_line(2, {}) + "\n",
+         "CONFIGURATION_INCOMPLETE"},
         {"AfterTheLastRound", "142 1\n" + players, "INVALID_INPUT"},
         {"ResultMissing", "142 3\n" + testing_support::player_line(1, {"0002 w"}) + "\n" +
                               testing_support::player_line(2, {"0001 b"}) + "\n",

@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "quorvane_core/algorithms/matching/blossom.hpp"
 #include "quorvane_core/algorithms/matching/error.hpp"
 #include "quorvane_core/algorithms/matching/graph.hpp"
 #include "quorvane_core/algorithms/matching/weighted.hpp"
@@ -85,5 +86,65 @@ Result<std::optional<Matching>, MatchingError> near_perfect_matching(const Graph
 /// without constraints, found faster (a greedy matching completed by augmenting searches), for
 /// callers that need no matching.
 bool has_complete_matching(const Graph& graph, std::span<const std::size_t> eligible);
+
+/// A complete matching of the graph on vertices 0 to `n` - 1 that `adjacent(u, v)` describes,
+/// without listing its edges: a perfect one for an even count; for an odd count one that leaves
+/// over one vertex for which `may_stay(v)` holds. A partner per vertex, `kLeftOver` for the one
+/// left over; none when the graph has no such matching. Each vertex in ascending order first
+/// takes the first vertex after it still unmatched that it is adjacent to; augmenting searches
+/// then match the rest or prove that nothing can. Where almost every pair is an edge (the first
+/// round of a tournament), that costs a few adjacency tests per vertex.
+inline constexpr std::size_t kLeftOver = blossom::Augmenter::kExposed;
+
+template <class Adjacent, class MayStay>
+std::optional<std::vector<std::size_t>> complete_matching_of(std::size_t n, const Adjacent& adjacent,
+                                                             const MayStay& may_stay) {
+    const bool odd = n % 2 == 1;
+    std::vector<std::size_t> mate(odd ? n + 1 : n, kLeftOver);
+    {
+        // The vertices still unmatched after the one at hand, as a list in ascending order
+        // closed by n.
+        std::vector<std::size_t> next(n + 1);
+        std::vector<std::size_t> previous(n + 1);
+        for (std::size_t v = 0; v <= n; ++v) {
+            next[v] = v == n ? (n == 0 ? n : 0) : v + 1;
+            previous[v] = v == 0 ? n : v - 1;
+        }
+        const auto unlink = [&](std::size_t v) {
+            next[previous[v]] = next[v];
+            previous[next[v]] = previous[v];
+        };
+        for (std::size_t u = 0; u < n; ++u) {
+            if (mate[u] != kLeftOver) continue;
+            unlink(u);
+            for (std::size_t v = next[n]; v != n; v = next[v]) {
+                if (!adjacent(u, v)) continue;
+                unlink(v);
+                mate[u] = v;
+                mate[v] = u;
+                break;
+            }
+        }
+    }
+    // For an odd count, the extra vertex n is joined to the vertices that may stay: the one
+    // matched to it is left over.
+    const auto neighbours = [&](std::size_t v, const auto& visit) {
+        if (v == n) {
+            for (std::size_t u = 0; u < n; ++u)
+                if (may_stay(u) && visit(u)) return;
+            return;
+        }
+        for (std::size_t u = 0; u < n; ++u)
+            if (u != v && adjacent(v, u) && visit(u)) return;
+        if (odd && may_stay(v)) visit(n);
+    };
+    blossom::Augmenter augmenter(mate.size());
+    if (!augmenter.complete(mate, [](std::size_t) { return true; }, neighbours)) return std::nullopt;
+    if (odd) {
+        mate[mate[n]] = kLeftOver;
+        mate.pop_back();
+    }
+    return mate;
+}
 
 }  // namespace quorvane_core::algorithms::matching::feasibility

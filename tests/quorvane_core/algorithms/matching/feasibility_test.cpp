@@ -219,5 +219,53 @@ TEST(FeasibilityProperty, HasCompleteMatchingAgreesWithExhaustiveSearch) {
     }
 }
 
+// The matching found through an adjacency test exists exactly when the exhaustive search finds
+// one, and it is one: every pair an edge, each vertex once, the one left over (for an odd count)
+// a vertex that may stay. Dense graphs, where the first pass matches almost everything, and
+// sparse ones, where the augmenting searches decide, both.
+TEST(FeasibilityProperty, MatchingThroughAnAdjacencyTestAgreesWithExhaustiveSearch) {
+    std::mt19937_64 random(29);
+    for (int round = 0; round < 1500; ++round) {
+        const std::size_t n = std::uniform_int_distribution<std::size_t>(0, 12)(random);
+        const double density = std::uniform_real_distribution<double>(0.1, 1.0)(random);
+        std::vector<std::vector<bool>> adjacent(n, std::vector<bool>(n, false));
+        std::vector<WeightedEdge> edges;
+        for (std::size_t u = 0; u < n; ++u)
+            for (std::size_t v = u + 1; v < n; ++v)
+                if (std::bernoulli_distribution(density)(random)) {
+                    adjacent[u][v] = adjacent[v][u] = true;
+                    edges.push_back({u, v, 0});
+                }
+        std::vector<bool> may_stay(n, false);
+        std::vector<std::size_t> eligible;
+        for (std::size_t v = 0; v < n; ++v)
+            if (std::bernoulli_distribution(0.5)(random)) {
+                may_stay[v] = true;
+                eligible.push_back(v);
+            }
+        SCOPED_TRACE(fmt::format("graph {} with {} vertices", round, n));
+        const bool exists = testing::heaviest_complete(n, edges, eligible).has_value();
+        const auto found = complete_matching_of(
+            n, [&](std::size_t u, std::size_t v) { return bool(adjacent[u][v]); },
+            [&](std::size_t v) { return bool(may_stay[v]); });
+        ASSERT_EQ(found.has_value(), exists);
+        if (!found) continue;
+        ASSERT_EQ(found->size(), n);
+        std::size_t left_over = 0;
+        for (std::size_t v = 0; v < n; ++v) {
+            const std::size_t partner = (*found)[v];
+            if (partner == kLeftOver) {
+                ++left_over;
+                EXPECT_TRUE(may_stay[v]) << v << " left over";
+                continue;
+            }
+            ASSERT_LT(partner, n);
+            EXPECT_TRUE(adjacent[v][partner]) << v << " with " << partner;
+            EXPECT_EQ((*found)[partner], v);
+        }
+        EXPECT_EQ(left_over, n % 2);
+    }
+}
+
 }  // namespace
 }  // namespace quorvane_core::algorithms::matching::feasibility

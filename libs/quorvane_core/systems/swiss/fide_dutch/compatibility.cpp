@@ -151,6 +151,45 @@ Result<std::vector<Violation>, DutchError> PairCompatibility::evaluate(std::span
     return violations;
 }
 
+Result<StrictPairs, DutchError> PairCompatibility::strict_pairs(std::span<const ParticipantId> players) const {
+    TRY(check_named(players));
+    return judged_strictly(players);
+}
+
+StrictPairs PairCompatibility::judged_strictly(std::span<const ParticipantId> players) const {
+    const std::size_t n = players.size();
+    if (n > UINT32_MAX) throw Defect("a round has fewer than 2^32 players");
+    StrictPairs strict;
+    strict.players_.reserve(n);
+    strict.conflicting_.assign(n, StrictPairs::kFree);
+    strict.met_.resize(n);
+    // A pair is admissible unless the two met (C1) or, neither of them a topscorer, prefer the same
+    // colour absolutely (C3). Each vertex's meetings are looked up once, not once per pair.
+    std::vector<std::uint32_t> vertex_at(facts_->players.size(), UINT32_MAX);
+    for (std::size_t v = 0; v < n; ++v) {
+        const std::size_t position = facts_->index.at(players[v]);
+        const PlayerFacts& player = facts_->players[position];
+        strict.players_.push_back(&player);
+        vertex_at[position] = static_cast<std::uint32_t>(v);
+        if (player.topscorer) continue;
+        if (const auto colour = criteria::absolute::absolute_preference(player))
+            strict.conflicting_[v] = *colour == criteria::absolute::ChessColour::White ? 0 : 1;
+    }
+    for (const auto& [pair, rounds] : played_.pairs()) {
+        if (rounds.empty()) continue;
+        const auto a = facts_->index.find(pair.first);
+        const auto b = facts_->index.find(pair.second);
+        if (a == facts_->index.end() || b == facts_->index.end()) continue;
+        const std::uint32_t u = vertex_at[a->second];
+        const std::uint32_t v = vertex_at[b->second];
+        if (u == UINT32_MAX || v == UINT32_MAX || u == v) continue;
+        strict.met_[u].push_back(v);
+        strict.met_[v].push_back(u);
+    }
+    for (auto& met : strict.met_) std::sort(met.begin(), met.end());
+    return strict;
+}
+
 Result<CompatibilityGraph, DutchError> PairCompatibility::graph(std::span<const ParticipantId> players) const {
     TRY(check_named(players));
 
@@ -172,37 +211,15 @@ Result<CompatibilityGraph, DutchError> PairCompatibility::graph(std::span<const 
     std::vector<std::size_t> bye_eligible;
     std::optional<GraphRelaxation> relaxation;
     if (!profile_) {
-        // The findings of `pair_violations`, per pair without building them: a pair is an edge
-        // unless the two met (C1) or, neither of them a topscorer, prefer the same colour
-        // absolutely (C3). Each vertex's meetings are looked up once, not once per pair.
-        std::vector<std::size_t> vertex_at(facts_->players.size(), SIZE_MAX);
-        for (std::size_t v = 0; v < n; ++v) vertex_at[positions[v]] = v;
-        std::vector<std::vector<std::size_t>> met(n);
-        for (const auto& [pair, rounds] : played_.pairs()) {
-            if (rounds.empty()) continue;
-            const auto a = facts_->index.find(pair.first);
-            const auto b = facts_->index.find(pair.second);
-            if (a == facts_->index.end() || b == facts_->index.end()) continue;
-            const std::size_t u = vertex_at[a->second];
-            const std::size_t v = vertex_at[b->second];
-            if (u == SIZE_MAX || v == SIZE_MAX || u == v) continue;
-            met[std::min(u, v)].push_back(std::max(u, v));
-        }
-        std::vector<std::optional<criteria::absolute::ChessColour>> conflicting(n);
+        // The findings of `pair_violations`, per pair without building them.
+        const StrictPairs strict = judged_strictly(vertices);
         for (std::size_t v = 0; v < n; ++v)
-            if (!vertex_facts[v]->topscorer) conflicting[v] = criteria::absolute::absolute_preference(*vertex_facts[v]);
-        for (std::size_t i = 0; i < n; ++i) {
-            std::sort(met[i].begin(), met[i].end());
-            auto next_met = met[i].begin();
-            for (std::size_t j = i + 1; j < n; ++j) {
-                while (next_met != met[i].end() && *next_met < j) ++next_met;
-                if (next_met != met[i].end() && *next_met == j) continue;
-                if (conflicting[i] && conflicting[i] == conflicting[j]) continue;
-                edges.emplace_back(i, j);
-            }
-        }
-        for (std::size_t v = 0; v < n; ++v)
-            if (vertex_facts[v]->bye_ineligibilities.empty()) bye_eligible.push_back(v);
+            if (strict.bye_eligible(v)) bye_eligible.push_back(v);
+        return CompatibilityGraph{
+            std::move(vertices),
+            algorithms::matching::graph::Graph::of_pairs(
+                n, [&strict](std::size_t i, std::size_t j) { return strict.admissible(i, j); }),
+            std::move(bye_eligible), std::nullopt};
     } else {
         std::vector<MeasuredPair> measured;
         for (std::size_t i = 0; i < n; ++i)

@@ -6,6 +6,8 @@
 // relaxation profile, a breach the profile permits is still admissible and carries its
 // departures, which the compatibility graph weighs so that the least departure is found.
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <utility>
@@ -41,6 +43,35 @@ using ParticipantPair = std::pair<ParticipantId, ParticipantId>;
 struct PairFacts {
     const PlayerFacts* first;
     const PlayerFacts* second;
+};
+
+/// Players of a round judged pair by pair as their strict graph would join them, without building
+/// it: vertex i is the i-th player as they were given. Asking about a pair costs a comparison of
+/// colour preferences and a search among the opponents of one player, so that a question about a
+/// field where almost every pair may meet (a first round) need not list its pairs.
+class StrictPairs {
+public:
+    std::size_t size() const { return players_.size(); }
+    const PlayerFacts& facts(std::size_t v) const { return *players_[v]; }
+    ParticipantId participant(std::size_t v) const { return players_[v]->participant; }
+    /// Whether the two vertices may meet: they have not met (C1) and do not prefer the same colour
+    /// absolutely unless one of them is a topscorer (C3).
+    bool admissible(std::size_t u, std::size_t v) const {
+        if (conflicting_[u] != kFree && conflicting_[u] == conflicting_[v]) return false;
+        return !std::binary_search(met_[u].begin(), met_[u].end(), static_cast<std::uint32_t>(v));
+    }
+    /// Whether the vertex may receive the pairing-allocated bye: no round bars him.
+    bool bye_eligible(std::size_t v) const { return players_[v]->bye_ineligibilities.empty(); }
+
+private:
+    friend class PairCompatibility;
+    static constexpr std::uint8_t kFree = 2;
+
+    std::vector<const PlayerFacts*> players_;
+    /// The colour each vertex must have (0 White, 1 Black), kFree for none or a topscorer.
+    std::vector<std::uint8_t> conflicting_;
+    /// The vertices each vertex has met, ascending.
+    std::vector<std::vector<std::uint32_t>> met_;
 };
 
 class PairCompatibility {
@@ -93,11 +124,17 @@ public:
     /// not fit the exact range). The same refusals as `departures`.
     Result<CompatibilityGraph, DutchError> graph(std::span<const ParticipantId> players) const;
 
+    /// The players, given in any order, judged strictly whatever the profile, without their graph.
+    /// The same refusals as `departures`.
+    Result<StrictPairs, DutchError> strict_pairs(std::span<const ParticipantId> players) const;
+
 private:
     /// Every participant named must be a player of the round (else the smallest unknown one is
     /// refused), and be named once (else the repeated one first in round order is refused).
     Result<void, DutchError> check_named(std::span<const ParticipantId> named) const;
     Result<const PlayerFacts*, DutchError> player(ParticipantId participant) const;
+    /// `strict_pairs` of players already checked.
+    StrictPairs judged_strictly(std::span<const ParticipantId> players) const;
     /// The bye's verdict under the profile, as `common::pab::admit_bye` gives it.
     common::admission::Admission bye_admission(const PlayerFacts& player) const;
 

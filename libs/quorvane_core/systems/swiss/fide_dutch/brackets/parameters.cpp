@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <utility>
 
+#include "quorvane_core/algorithms/matching/feasibility.hpp"
 #include "quorvane_core/algorithms/matching/weighted.hpp"
 #include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/pab.hpp"
@@ -36,6 +38,88 @@ __int128 edge_weight(const LevelWeights& weights, const Role& a, const Role& b) 
     if (a.kind == Role::Resident && b.kind == Role::Mdp) return weights.mdp_with_resident(b.level);
     // Two MDPs, or anyone with a lower player: not a pair of this bracket.
     return 0;
+}
+
+/// A complete matching of the players from the bracket down (our vertex i is the i-th of them)
+/// found without their graph, with the bye, for an odd count, at the lowest score of a player who
+/// may take it.
+struct Exhibit {
+    /// Smaller vertex first.
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    std::optional<Points> lowest_pab_score;
+};
+
+/// A complete matching that pairs the first min(M0, residents) MDPs each with a resident and the
+/// other residents among themselves, one of them left over when they are odd in number: as many
+/// pairs within the bracket and as many MDPs, level by level, as any matching can have, so that
+/// it is an optimum whenever its weight reaches that bound. None when these steps find no such
+/// matching, which proves nothing: the weighted matching then decides.
+std::optional<Exhibit> exhibit(const compatibility::StrictPairs& strict, const std::vector<Points>& scores,
+                               std::size_t m0, std::size_t resident_end) {
+    constexpr std::size_t kNone = SIZE_MAX;
+    const std::size_t n = strict.size();
+    std::vector<std::size_t> mate(n, kNone);
+    Exhibit shown;
+    std::size_t bye = kNone;
+    if (n % 2 == 1) {
+        // Nobody may take the bye at a lower score than the lowest of those who may take it, so
+        // a completion leaving one of them over proves it the lowest bye score.
+        for (std::size_t v = 0; v < n; ++v)
+            if (strict.bye_eligible(v) && (!shown.lowest_pab_score || scores[v] < *shown.lowest_pab_score))
+                shown.lowest_pab_score = scores[v];
+        if (!shown.lowest_pab_score) return std::nullopt;
+        for (std::size_t v = n; v-- > 0;)
+            if (strict.bye_eligible(v) && scores[v] == *shown.lowest_pab_score) {
+                bye = v;
+                break;
+            }
+        if (bye < m0) return std::nullopt;
+    }
+
+    // 1. The first MDPs each with a resident, along augmenting paths between the two sides.
+    std::vector<std::size_t> residents;
+    for (std::size_t v = m0; v < resident_end; ++v)
+        if (v != bye) residents.push_back(v);
+    const std::size_t paired_mdps = std::min(m0, residents.size());
+    std::vector<std::size_t> seen(n, kNone);
+    const std::function<bool(std::size_t, std::size_t)> take = [&](std::size_t mdp, std::size_t stamp) {
+        for (const std::size_t r : residents) {
+            if (seen[r] == stamp || !strict.admissible(mdp, r)) continue;
+            seen[r] = stamp;
+            if (mate[r] == kNone || take(mate[r], stamp)) {
+                mate[r] = mdp;
+                mate[mdp] = r;
+                return true;
+            }
+        }
+        return false;
+    };
+    for (std::size_t mdp = 0; mdp < paired_mdps; ++mdp)
+        if (!take(mdp, mdp)) return std::nullopt;
+
+    // 2. The other residents among themselves, and 3. everybody still unpaired but the bye
+    // completely. A partner per vertex of `among`, from a complete matching of them.
+    const auto complete = [&](const std::vector<std::size_t>& among, bool one_may_stay) {
+        const auto found = algorithms::matching::feasibility::complete_matching_of(
+            among.size(), [&](std::size_t a, std::size_t b) { return strict.admissible(among[a], among[b]); },
+            [one_may_stay](std::size_t) { return one_may_stay; });
+        if (!found) return false;
+        for (std::size_t a = 0; a < among.size(); ++a)
+            if ((*found)[a] != algorithms::matching::feasibility::kLeftOver) mate[among[a]] = among[(*found)[a]];
+        return true;
+    };
+    std::vector<std::size_t> unpaired;
+    for (const std::size_t r : residents)
+        if (mate[r] == kNone) unpaired.push_back(r);
+    if (!complete(unpaired, true)) return std::nullopt;
+    unpaired.clear();
+    for (std::size_t v = 0; v < n; ++v)
+        if (mate[v] == kNone && v != bye) unpaired.push_back(v);
+    if (!complete(unpaired, false)) return std::nullopt;
+
+    for (std::size_t v = 0; v < n; ++v)
+        if (mate[v] != kNone && v < mate[v]) shown.pairs.emplace_back(v, mate[v]);
+    return shown;
 }
 
 }  // namespace
@@ -72,8 +156,73 @@ Result<std::optional<BracketParameters>, DutchError> BracketParameters::of(const
     players.insert(players.end(), bracket.moved_down.begin(), bracket.moved_down.end());
     players.insert(players.end(), bracket.residents.begin(), bracket.residents.end());
     players.insert(players.end(), bracket.lower.begin(), bracket.lower.end());
-    const CompatibilityGraph graph = TRY(compatibility.graph(players));
     const std::size_t n = players.size();
+    // Strictly, a field where the bracket can pair as many players as its sizes allow is shown so
+    // by one matching found without the graph of the players.
+    std::optional<compatibility::StrictPairs> strict;
+    if (!compatibility.profile()) strict = TRY(compatibility.strict_pairs(players));
+
+    const std::size_t m0 = bracket.moved_down.size();
+    const std::size_t resident_end = m0 + bracket.residents.size();
+    std::vector<Points> scores;
+    std::vector<Role> roles;
+    std::vector<std::uint64_t> counts;
+    scores.reserve(n);
+    roles.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        scores.push_back(facts.at(players[i], "a player of the compatibility graph is to be paired").score);
+        if (i < m0) {
+            if (i == 0 || scores[i] != scores[i - 1]) counts.push_back(0);
+            ++counts.back();
+            roles.push_back({Role::Mdp, counts.size() - 1});
+        } else {
+            roles.push_back({i < resident_end ? Role::Resident : Role::Lower});
+        }
+    }
+
+    // The parameters the optimum's pairs (our numbering, smaller vertex first) give.
+    const auto parameters_of = [&](const std::vector<std::pair<std::size_t, std::size_t>>& pairs,
+                                   std::optional<Points> lowest_pab_score,
+                                   std::optional<DepartureMeasure> least_departure) {
+        BracketParameters parameters;
+        parameters.lowest_pab_score = lowest_pab_score;
+        parameters.least_departure = least_departure;
+        std::vector<bool> paired(m0, false);
+        for (const auto& [u, v] : pairs) {
+            // With the MDPs numbered first, a pair within the bracket has a resident as its larger
+            // vertex and no lower player.
+            if (roles[v].kind != Role::Resident) continue;
+            ++parameters.max_pairs;
+            if (roles[u].kind == Role::Mdp) {
+                paired[u] = true;
+                ++parameters.m1;
+            }
+        }
+        parameters.mdp_scores.assign(scores.begin(), scores.begin() + static_cast<std::ptrdiff_t>(m0));
+        for (std::size_t i = 0; i < m0; ++i)
+            if (!paired[i]) parameters.limbo_scores.push_back(scores[i]);
+        parameters.m0 = m0;
+        parameters.players = resident_end;
+        parameters.score = bracket.score;
+        return parameters;
+    };
+
+    if (strict) {
+        if (const auto shown = exhibit(*strict, scores, m0, resident_end)) {
+            const LevelWeights weights = TRY(LevelWeights::of(counts, m0));
+            // No matching pairs more than min(M0, R) MDPs with residents, nor more than half the
+            // other residents among themselves, and the levels' weights favour the first MDPs.
+            const std::size_t residents = resident_end - m0;
+            const std::size_t mdp_pairs = std::min(m0, residents);
+            __int128 bound = static_cast<__int128>(mdp_pairs + (residents - mdp_pairs) / 2) * weights.resident_pair();
+            for (std::size_t i = 0; i < mdp_pairs; ++i) bound += weights.mdp_with_resident(roles[i].level) - weights.total;
+            __int128 weight = 0;
+            for (const auto& [u, v] : shown->pairs) weight += edge_weight(weights, roles[u], roles[v]);
+            if (weight == bound) return None(parameters_of(shown->pairs, shown->lowest_pab_score, std::nullopt));
+        }
+    }
+
+    const CompatibilityGraph graph = TRY(compatibility.graph(players));
 
     // The compatibility graph numbers its vertices in round order, which need not be the
     // bracket's order of MDPs; our vertex i is players[i], and the two numberings are mapped
@@ -89,26 +238,8 @@ Result<std::optional<BracketParameters>, DutchError> BracketParameters::of(const
         to_graph[i] = found->second;
         from_graph[found->second] = i;
     }
-
-    const std::size_t m0 = bracket.moved_down.size();
-    const std::size_t resident_end = m0 + bracket.residents.size();
-    std::vector<Points> scores;
     std::vector<Points> graph_scores(n, Points::zero());
-    std::vector<Role> roles;
-    std::vector<std::uint64_t> counts;
-    scores.reserve(n);
-    roles.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        scores.push_back(facts.at(players[i], "a player of the compatibility graph is to be paired").score);
-        graph_scores[to_graph[i]] = scores.back();
-        if (i < m0) {
-            if (i == 0 || scores[i] != scores[i - 1]) counts.push_back(0);
-            ++counts.back();
-            roles.push_back({Role::Mdp, counts.size() - 1});
-        } else {
-            roles.push_back({i < resident_end ? Role::Resident : Role::Lower});
-        }
-    }
+    for (std::size_t i = 0; i < n; ++i) graph_scores[to_graph[i]] = scores[i];
 
     // For an odd count one player sits out, and only at the lowest score at which that keeps the
     // rest completely pairable.
@@ -128,6 +259,7 @@ Result<std::optional<BracketParameters>, DutchError> BracketParameters::of(const
     std::optional<DepartureMeasure> least_departure;
     if (!graph.relaxation) {
         std::vector<WeightedEdge> edges;
+        edges.reserve(graph.graph.edge_count());
         for (const auto& [gu, gv] : graph.edges()) {
             const std::size_t u = from_graph[gu];
             const std::size_t v = from_graph[gv];
@@ -162,27 +294,7 @@ Result<std::optional<BracketParameters>, DutchError> BracketParameters::of(const
         least_departure = graph.relaxation->least();
     }
 
-    BracketParameters parameters;
-    parameters.lowest_pab_score = lowest_pab_score;
-    parameters.least_departure = least_departure;
-    std::vector<bool> paired(m0, false);
-    for (const auto& [u, v] : pairs) {
-        // With the MDPs numbered first, a pair within the bracket has a resident as its larger
-        // vertex and no lower player.
-        if (roles[v].kind != Role::Resident) continue;
-        ++parameters.max_pairs;
-        if (roles[u].kind == Role::Mdp) {
-            paired[u] = true;
-            ++parameters.m1;
-        }
-    }
-    parameters.mdp_scores.assign(scores.begin(), scores.begin() + static_cast<std::ptrdiff_t>(m0));
-    for (std::size_t i = 0; i < m0; ++i)
-        if (!paired[i]) parameters.limbo_scores.push_back(scores[i]);
-    parameters.m0 = m0;
-    parameters.players = resident_end;
-    parameters.score = bracket.score;
-    return None(std::move(parameters));
+    return None(parameters_of(pairs, lowest_pab_score, least_departure));
 }
 
 std::vector<Points> BracketParameters::downfloater_scores() const {

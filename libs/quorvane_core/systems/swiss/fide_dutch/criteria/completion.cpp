@@ -83,6 +83,34 @@ PartnerShortage partner_shortage(const CompatibilityGraph& graph) {
     return {participants(graph, partners), std::move(groups), bye_possible};
 }
 
+/// The players' legal completion found without their graph, their pairs judged one at a time;
+/// none when they have none.
+std::optional<LegalCompletion> completion_without_graph(const PairCompatibility& compatibility,
+                                                        const compatibility::StrictPairs& strict) {
+    const std::size_t n = strict.size();
+    const auto mate = algorithms::matching::feasibility::complete_matching_of(
+        n, [&](std::size_t u, std::size_t v) { return strict.admissible(u, v); },
+        [&](std::size_t v) { return strict.bye_eligible(v); });
+    if (!mate) return std::nullopt;
+    // Each pair names its higher-ranked player first, the pairs in the round order of those.
+    std::vector<std::size_t> position(n);
+    for (std::size_t v = 0; v < n; ++v) position[v] = compatibility.facts().index.at(strict.participant(v));
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    LegalCompletion completion;
+    for (std::size_t v = 0; v < n; ++v) {
+        const std::size_t partner = (*mate)[v];
+        if (partner == algorithms::matching::feasibility::kLeftOver)
+            completion.bye = strict.participant(v);
+        else if (position[v] < position[partner])
+            pairs.emplace_back(position[v], position[partner]);
+    }
+    std::sort(pairs.begin(), pairs.end());
+    const auto& players = compatibility.facts().players;
+    for (const auto& [first, second] : pairs)
+        completion.pairs.emplace_back(players[first].participant, players[second].participant);
+    return completion;
+}
+
 /// The least-departure matching of a relaxed graph over all its edges and bye-eligible vertices,
 /// its pairs and bye named by participant; none when the graph has no complete matching.
 std::optional<LegalCompletion> least_named(const CompatibilityGraph& graph) {
@@ -130,6 +158,10 @@ Result<Completion, DutchError> check_strict(const PairCompatibility& compatibili
                                             std::span<const ParticipantId> players) {
     // The decomposition reads the graph's edges as the legal pairs, so it is always built strictly.
     if (compatibility.profile()) return check_strict(compatibility.strict(), players);
+    // A round that can be completed is shown so by one pairing found without listing every pair
+    // that may meet; only the obstruction of one that cannot needs the graph.
+    if (auto legal = completion_without_graph(compatibility, TRY(compatibility.strict_pairs(players))))
+        return Completion(std::move(*legal));
     const CompatibilityGraph graph = TRY(compatibility.graph(players));
     const std::size_t n = graph.vertex_count();
     if (auto legal = legal_completion(graph)) return Completion(std::move(*legal));

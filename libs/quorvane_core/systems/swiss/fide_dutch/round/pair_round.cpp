@@ -90,6 +90,15 @@ Interrupt defect(const DutchError& error) {
 
 Result<RoundPairing, Interrupt> FideDutchSystem::pair_round(const TournamentSnapshot<ChessColour>& snapshot,
                                                             RoundNumber round, Execution& execution) const {
+    return pair_round(snapshot, round, execution, StepListener());
+}
+
+Result<RoundPairing, Interrupt> FideDutchSystem::pair_round(const TournamentSnapshot<ChessColour>& snapshot,
+                                                            RoundNumber round, Execution& execution,
+                                                            const StepListener& on_step) const {
+    const auto ended = [&on_step](RoundStep step, std::uint32_t bracket = 0) {
+        if (on_step) on_step(step, bracket);
+    };
     if (selector == nullptr) throw Defect("a pairing system holds a bracket selector");
     const auto& schema = common::parameters::schema();
     const SwissAccess access(schema, snapshot.configuration());
@@ -112,6 +121,7 @@ Result<RoundPairing, Interrupt> FideDutchSystem::pair_round(const TournamentSnap
     }
     const auto facts = TRY(as_input(facts::RoundFacts::derive(state, eligibility, scoring, *rounds)));
     const auto played = TRY(as_input(common::rematch::PlayedPairs::among(state, eligibility.players)));
+    ended(RoundStep::Derivation);
 
     // Completion of the whole round (C4), strictly first; under the relaxation profile only when
     // the strict round cannot be completed (C.04.3 Art. 1.9.3).
@@ -141,6 +151,26 @@ Result<RoundPairing, Interrupt> FideDutchSystem::pair_round(const TournamentSnap
         TRY(execution.decide(feasibility::RelaxationPermission{*profile, *least}, context, schema,
                              citing(root, kInfeasibleRoundRule)));
     }
+    ended(RoundStep::Completion);
+
+    // A pair of two players without a played game takes its colours from the initial colour
+    // (Art. 5.2.5). When the round is sure to hold one, because each player with a played game
+    // can meet only one of those without and one of them at most takes the bye, a missing
+    // initial colour that the policy does not let the engine choose stops the round here, as it
+    // would once the boards are ordered, and not after pairing every bracket.
+    if (execution.policy().missing_parameters == procedures::policy::MissingParametersPolicy::Reject &&
+        !TRY(as_input(common::parameters::initial_colour(access)))) {
+        std::vector<ParticipantId> fresh;
+        for (const auto& player : facts.players)
+            if (player.colour.played.empty() && !player.colour.preference) fresh.push_back(player.participant);
+        const std::size_t others = facts.players.size() - fresh.size();
+        if (fresh.size() >= others + facts.players.size() % 2 + 2) {
+            auto domain = TRY(as_defect(determinacy::initial_colour_domain(schema)));
+            TRY(execution.decide(determinacy::InitialColours{{}, std::move(domain)}, context, schema,
+                                 citing(root, colour::allocation::reference(ColourRule::InitialColour)).about(fresh)));
+            throw Defect("a missing initial colour stops a round whose policy rejects missing values");
+        }
+    }
 
     // The brackets from the highest score group down (C.04.3 Art. 1.3); the players a bracket
     // leaves unpaired move down into the next one.
@@ -155,6 +185,7 @@ Result<RoundPairing, Interrupt> FideDutchSystem::pair_round(const TournamentSnap
         if (!parameters) return fail(defect(error::NoBracketParameters{bracket.number}));
         const auto bracket_context =
             TRY(as_defect(criteria::context::BracketContext::of_derived(compatibility, groups, bracket, *parameters)));
+        ended(RoundStep::BracketParameters, bracket.number);
         const auto selection = TRY(as_defect(selector(bracket_context, sink, root)));
         if (!selection.kept || selection.kept->candidates().empty())
             return fail(defect(error::NoAcceptableCandidate{bracket.number}));
@@ -166,6 +197,7 @@ Result<RoundPairing, Interrupt> FideDutchSystem::pair_round(const TournamentSnap
         next = TRY(as_defect(groups.next_bracket(bracket, bracket_pairs)));
         if (!next) left_over = TRY(as_defect(bracket.downfloaters(bracket_pairs)));
         pairs.insert(pairs.end(), bracket_pairs.begin(), bracket_pairs.end());
+        ended(RoundStep::BracketSelection, bracket.number);
     }
 
     // The pairing-allocated bye goes to the one player the last bracket left over.
@@ -175,9 +207,11 @@ Result<RoundPairing, Interrupt> FideDutchSystem::pair_round(const TournamentSnap
         TraceContext about_assignee = TraceContext(root).about(*assignee);
         bye = TRY(execution.decide(pab::PabAssignment{*assignee}, context, schema, std::move(about_assignee)));
     }
+    ended(RoundStep::Bye);
 
     // Board order, then each board's colours by the first rule of C.04.3 Art. 5.2 that decides.
     const auto ordered = TRY(as_defect(boards::board_order(facts, pairs)));
+    ended(RoundStep::BoardOrder);
     std::vector<PairColours> allocations;
     allocations.reserve(ordered.size());
     std::vector<PairColours::Waiting> waiting;
@@ -220,6 +254,7 @@ Result<RoundPairing, Interrupt> FideDutchSystem::pair_round(const TournamentSnap
         if (i >= std::numeric_limits<std::uint32_t>::max()) throw Defect("a round has at most 2^32 - 1 boards");
         boards.push_back({allocation->white, allocation->black, static_cast<std::uint32_t>(i + 1), allocation->rule});
     }
+    ended(RoundStep::Colours);
 
     // A relaxed round records the departures it really holds, checked against what was permitted.
     if (least) {

@@ -9,6 +9,8 @@
 // is a decision of the execution record, so that it is recorded, explained and, where the rules
 // leave it open, settled by the decision policy. Nothing is kept between calls.
 
+#include <cstdint>
+#include <functional>
 #include <set>
 
 #include "quorvane_core/chess/colour.hpp"
@@ -40,6 +42,28 @@ using state::snapshot::TournamentSnapshot;
 /// apply. Every user of the engine takes it from here.
 inline constexpr BracketSelector default_selector = selection::accelerated::select_accelerated;
 
+/// The steps of pairing a round, in the order they come; the bracket steps come once per bracket.
+enum class RoundStep : std::uint8_t {
+    /// The players' state, eligibility, scoring, round facts and played pairs.
+    Derivation,
+    /// Whether the whole round can be completed (C4), strictly and, where that fails, relaxed;
+    /// with the feasibility and relaxation decisions.
+    Completion,
+    /// One bracket's parameters (MaxPairs, M1) and context.
+    BracketParameters,
+    /// One bracket's candidate chosen by the selector and decided.
+    BracketSelection,
+    /// The pairing-allocated bye.
+    Bye,
+    BoardOrder,
+    /// The colours of every board, the initial colour decided where it is needed.
+    Colours,
+};
+
+/// Hears of each step of a round as it ends, with the bracket's number for the bracket steps
+/// (0 for the others): a developer's measure of where a round's time goes.
+using StepListener = std::function<void(RoundStep step, std::uint32_t bracket)>;
+
 /// The FIDE Dutch System with the bracket selector it pairs with and the participants announced
 /// absent from the round it pairs. A plain value; it can pair any number of rounds.
 struct FideDutchSystem {
@@ -58,6 +82,9 @@ struct FideDutchSystem {
     /// error, which means the engine contradicts itself. The snapshot is only read.
     Result<RoundPairing, Interrupt> pair_round(const TournamentSnapshot<ChessColour>& snapshot, RoundNumber round,
                                                Execution& execution) const;
+    /// The same pairing, telling `on_step` of every step as it ends.
+    Result<RoundPairing, Interrupt> pair_round(const TournamentSnapshot<ChessColour>& snapshot, RoundNumber round,
+                                               Execution& execution, const StepListener& on_step) const;
 };
 
 static_assert(procedures::scheduling::RoundPairingSystem<FideDutchSystem, ChessColour>);

@@ -15,6 +15,7 @@
 #include "quorvane_core/procedures/decision.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/brackets/parameters.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/candidates/prepare.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/criteria/colour.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/floats.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/criteria/lookahead.hpp"
 #include "quorvane_core/systems/swiss/fide_dutch/selection/ordinal.hpp"
@@ -872,6 +873,58 @@ bool matches_optimum(const Board& board, std::span<const std::uint64_t> board_va
            value(d[4]) == least->colour_conflicts;
 }
 
+namespace {
+
+/// How many of a bracket's first candidates in rule order are looked at for a perfect one before
+/// the board is built.
+constexpr std::size_t kEarlyCandidates = 8;
+
+/// The selection of the first perfect candidate among the bracket's first candidates in rule
+/// order; none when they hold none. A perfect candidate meets every quality criterion at its best
+/// attainable value: the rule-order walk stops at the first one, and no candidate reaches a
+/// better optimum than it, nor the same one earlier, so it is what the descent would find. A
+/// candidate whose colour or float criteria miss their best values cannot be perfect and is
+/// passed over before the rest of the round is judged after it.
+Result<std::optional<BracketSelection>, DutchError> early_perfect(const BracketContext& context) {
+    using None = std::optional<BracketSelection>;
+    const auto& bracket = context.bracket();
+    const auto& facts = context.compatibility().facts();
+    const auto preparation = TRY(candidates::prepare::CandidatePreparation::make(bracket, context.parameters()));
+    const auto judge = TRY(reference::Judge::make(context));
+    const criteria::floats::FloatCriteria floats{bracket, facts};
+    sequence::heterogeneous::BracketCandidates sequence(preparation);
+    for (std::size_t looked = 0; looked < kEarlyCandidates; ++looked) {
+        auto next = sequence.next();
+        if (!next) return None();
+        const auto& pairs = next->generated.candidate.pairs;
+        // What the judge would refuse to evaluate is left to the search and the judge.
+        const auto colours = criteria::colour::evaluate_colours(facts, pairs);
+        if (!colours.ok()) return None();
+        if (!std::all_of(colours.value().lists.begin(), colours.value().lists.end(),
+                         [](const auto& list) { return list.empty(); }))
+            continue;
+        const auto float_measures = floats.evaluate(pairs);
+        if (!float_measures.ok()) return None();
+        const auto& measured = float_measures.value().measures;
+        if (!std::equal(measured.begin(), measured.end(), judge.ideal().begin(), judge.ideal().end())) continue;
+
+        auto verdict = TRY(judge.judge(next->generated.candidate)).into_case();
+        auto* acceptable = std::get_if<reference::Verdict::Acceptable>(&verdict);
+        if (acceptable == nullptr || !acceptable->perfect) continue;
+        const auto& found = next->generated.candidate.position;
+        auto candidate = TRY(preparation.prepare(found));
+        const auto position = TRY(ordinal::ordinal(preparation, found));
+        BracketSelection selection;
+        selection.kept = NormativeCandidates<SelectedCandidate>::make(
+            SelectedCandidate(position, std::move(candidate), std::move(acceptable->measures), SelectionKind::Perfect));
+        selection.walked = 1;
+        return None(std::move(selection));
+    }
+    return None();
+}
+
+}  // namespace
+
 Result<std::variant<BracketSelection, FallBack>, DutchError> descend(const BracketContext& context) {
     using Outcome = std::variant<BracketSelection, FallBack>;
     const auto& bracket = context.bracket();
@@ -880,6 +933,7 @@ Result<std::variant<BracketSelection, FallBack>, DutchError> descend(const Brack
         const auto recomputed = TRY(brackets::parameters::BracketParameters::of(context.compatibility(), bracket));
         if (!recomputed || !(*recomputed == context.parameters())) return Outcome(FallBack{});
     }
+    if (auto perfect = TRY(early_perfect(context))) return Outcome(std::move(*perfect));
     const auto board = TRY(Board::build(context));
     if (!board || !fits_weight_bound(board->components)) return Outcome(FallBack{});
 

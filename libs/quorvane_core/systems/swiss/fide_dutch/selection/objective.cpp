@@ -32,8 +32,8 @@ public:
     explicit Components(std::vector<Component>& components) : components_(&components) {}
 
     /// A component with `value(e)` on every edge e where it is not 0.
-    std::size_t add(std::size_t edge_count, const std::function<std::int64_t(std::size_t)>& value, std::int64_t base,
-                    std::uint64_t range) {
+    template <class Value>
+    std::size_t add(std::size_t edge_count, const Value& value, std::int64_t base, std::uint64_t range) {
         Component component{{}, base, range};
         for (std::size_t e = 0; e < edge_count; ++e)
             if (const std::int64_t v = value(e); v != 0) component.entries.emplace_back(e, v);
@@ -144,6 +144,8 @@ Result<std::optional<Board>, DutchError> Board::build(const BracketContext& cont
         return EdgeKind::Outer;
     };
     board.incident.resize(n);
+    board.edges.reserve(graph.graph.edge_count());
+    for (std::size_t u = 0; u < n; ++u) board.incident[u].reserve(graph.graph.neighbours(u).size());
     for (std::size_t u = 0; u < n; ++u)
         for (const std::size_t v : graph.graph.neighbours(u)) {
             if (v <= u) continue;
@@ -204,7 +206,12 @@ Result<std::optional<Board>, DutchError> Board::build(const BracketContext& cont
         board.departure_components = indices;
     }
 
-    // 5. The quality criteria, C5 to C21.
+    // 5. The quality criteria, C5 to C21. Each of them weighs only pairs of the bracket or of the
+    // following bracket: their components need look no further than the last such edge.
+    std::size_t weighed_edges = edge_count;
+    while (weighed_edges > 0 && board.edges[weighed_edges - 1].kind != EdgeKind::Internal &&
+           board.edges[weighed_edges - 1].kind != EdgeKind::Following)
+        --weighed_edges;
     const std::uint64_t big_n = bracket.moved_down.size() + bracket.residents.size();
     const auto is_internal = [&](std::size_t e) { return board.edges[e].kind == EdgeKind::Internal; };
     const auto kind = [&](std::size_t v) { return board.vertex_kinds[v]; };
@@ -228,7 +235,7 @@ Result<std::optional<Board>, DutchError> Board::build(const BracketContext& cont
 
     // C6: the bracket's players left unpaired.
     const std::size_t total = components.add(
-        edge_count, [&](std::size_t e) { return is_internal(e) ? -2 : 0; }, signed_count(big_n), big_n);
+        weighed_edges, [&](std::size_t e) { return is_internal(e) ? -2 : 0; }, signed_count(big_n), big_n);
     board.shapes.push_back(Shape{Shape::Counted{total}});
 
     // C7: the scores of the downfloaters; unpaired moved-down players by score, residents at b.
@@ -241,7 +248,7 @@ Result<std::optional<Board>, DutchError> Board::build(const BracketContext& cont
             const std::uint64_t of_score =
                 count_if_vertex([&](std::size_t v) { return kind(v) == VertexKind::MovedDown && score(v) == s; });
             const std::size_t index = components.add(
-                edge_count,
+                weighed_edges,
                 [&](std::size_t e) {
                     if (!is_internal(e)) return std::int64_t{0};
                     const auto end = moved_down_end(e);
@@ -263,7 +270,7 @@ Result<std::optional<Board>, DutchError> Board::build(const BracketContext& cont
         };
         const std::uint64_t players_following = big_n + groups[bracket.number].members.size();
         const std::size_t following_total = components.add(
-            edge_count, [&](std::size_t e) { return following_edge(e) ? -2 : 0; }, signed_count(players_following),
+            weighed_edges, [&](std::size_t e) { return following_edge(e) ? -2 : 0; }, signed_count(players_following),
             players_following);
         std::vector<Points> scores;
         for (std::size_t v = 0; v < n; ++v)
@@ -276,7 +283,7 @@ Result<std::optional<Board>, DutchError> Board::build(const BracketContext& cont
             const std::uint64_t of_score =
                 count_if_vertex([&](std::size_t v) { return in_following(v) && score(v) == s; });
             const std::size_t index = components.add(
-                edge_count,
+                weighed_edges,
                 [&](std::size_t e) {
                     if (!following_edge(e)) return std::int64_t{0};
                     return -static_cast<std::int64_t>((score(board.edges[e].u) == s ? 1 : 0) +
@@ -305,7 +312,7 @@ Result<std::optional<Board>, DutchError> Board::build(const BracketContext& cont
             sum += static_cast<std::uint64_t>(w[v]);
         }
         const std::size_t index = components.add(
-            edge_count,
+            weighed_edges,
             [&](std::size_t e) { return is_internal(e) ? -(w[board.edges[e].u] + w[board.edges[e].v]) : 0; },
             signed_count(sum), sum);
         board.shapes.push_back(Shape{Shape::Counted{index}});
@@ -316,9 +323,9 @@ Result<std::optional<Board>, DutchError> Board::build(const BracketContext& cont
     // C10 to C13: each pair's colour violations; the lists of a set of pairs add up.
     {
         std::array<std::vector<std::int64_t>, criteria::colour::kColourCriteria> counts;
-        for (auto& list : counts) list.assign(edge_count, 0);
+        for (auto& list : counts) list.assign(weighed_edges, 0);
         std::array<std::int64_t, criteria::colour::kColourCriteria> largest{};
-        for (std::size_t e = 0; e < edge_count; ++e) {
+        for (std::size_t e = 0; e < weighed_edges; ++e) {
             if (!is_internal(e)) continue;
             const auto evaluation = TRY(criteria::colour::evaluate_colours(
                 facts, {{graph.vertices[board.edges[e].u], graph.vertices[board.edges[e].v]}}));
@@ -329,7 +336,7 @@ Result<std::optional<Board>, DutchError> Board::build(const BracketContext& cont
         }
         for (std::size_t k = 0; k < criteria::colour::kColourCriteria; ++k) {
             const std::size_t index = components.add(
-                edge_count, [&](std::size_t e) { return counts[k][e]; }, 0,
+                weighed_edges, [&](std::size_t e) { return counts[k][e]; }, 0,
                 static_cast<std::uint64_t>(largest[k]) * (big_n / 2));
             board.shapes.push_back(Shape{Shape::Counted{index}});
         }
@@ -344,7 +351,7 @@ Result<std::optional<Board>, DutchError> Board::build(const BracketContext& cont
         const auto tracked = [&](std::size_t v) { return kind(v) == VertexKind::Resident && floated(v, back, Direction::Down); };
         const std::uint64_t count = count_if_vertex(tracked);
         const std::size_t index = components.add(
-            edge_count,
+            weighed_edges,
             [&](std::size_t e) {
                 if (!is_internal(e)) return std::int64_t{0};
                 return -static_cast<std::int64_t>((tracked(board.edges[e].u) ? 1 : 0) + (tracked(board.edges[e].v) ? 1 : 0));
@@ -364,7 +371,7 @@ Result<std::optional<Board>, DutchError> Board::build(const BracketContext& cont
         const auto tracked = [&](std::size_t v) { return kind(v) == VertexKind::Resident && floated(v, back, Direction::Up); };
         const std::uint64_t count = count_if_vertex(tracked);
         const std::size_t index = components.add(
-            edge_count,
+            weighed_edges,
             [&](std::size_t e) {
                 const auto resident = resident_of_mdp_pair(e);
                 return resident && tracked(*resident) ? std::int64_t{1} : std::int64_t{0};
@@ -398,7 +405,7 @@ Result<std::optional<Board>, DutchError> Board::build(const BracketContext& cont
                 if (ab[v]->first == x || ab[v]->second == x) ++range;
             }
             const std::size_t index = components.add(
-                edge_count,
+                weighed_edges,
                 [&](std::size_t e) {
                     if (!is_internal(e)) return std::int64_t{0};
                     const auto end = moved_down_end(e);
@@ -429,7 +436,7 @@ Result<std::optional<Board>, DutchError> Board::build(const BracketContext& cont
         for (const Points x : descending_distinct(values)) {
             const std::uint64_t of_value = count_if_vertex([&](std::size_t v) { return d[v] && *d[v] == x; });
             const std::size_t index = components.add(
-                edge_count,
+                weighed_edges,
                 [&](std::size_t e) {
                     const auto resident = resident_of_mdp_pair(e);
                     if (!resident || !tracked(*resident)) return std::int64_t{0};

@@ -123,23 +123,31 @@ Count transposition_rank(std::uint64_t remainder, std::uint64_t p, const Exchang
                          std::span<const Bsn> s1, std::span<const Bsn> transposition) {
     const std::vector<Bsn>& left_s1 = exchange.from_s1();
     const std::vector<Bsn>& left_s2 = exchange.from_s2();
-    std::vector<std::vector<Bsn>> admissible(s1.size());
-    for (std::size_t place = 0; place < s1.size(); ++place) {
+    // The admissible partners of each place, in ascending order of the remainder's numbers, then
+    // the players the exchange moved out of S1; visited each time rather than listed for every
+    // place at once, which for a large bracket would hold a number per pair.
+    std::vector<char> came_from_s2(s1.size(), 0);
+    for (std::size_t place = 0; place < s1.size(); ++place) came_from_s2[place] = candidates::bsn::holds(left_s2, s1[place]);
+    std::vector<char> in_left_s2(remainder + 1, 0);
+    for (Bsn y = p + 1; y <= remainder; ++y) in_left_s2[y] = candidates::bsn::holds(left_s2, y);
+    const auto for_each_admissible = [&](std::size_t place, const auto& visit) {
         const Bsn member = s1[place];
-        const bool came_from_s2 = candidates::bsn::holds(left_s2, member);
+        const bool from_s2 = came_from_s2[place] != 0;
         for (Bsn y = p + 1; y <= remainder; ++y)
-            if (!candidates::bsn::holds(left_s2, y) && (!came_from_s2 || y > member)) admissible[place].push_back(y);
-        if (!came_from_s2)
+            if (!in_left_s2[y] && (!from_s2 || y > member)) visit(y);
+        if (!from_s2)
             for (Bsn moved : left_s1)
-                if (moved > member) admissible[place].push_back(moved);
-    }
+                if (moved > member) visit(moved);
+    };
 
     std::vector<char> used(remainder + 1, 0);
     auto completions = [&](std::size_t from) {
         std::vector<std::uint64_t> free;
-        for (std::size_t later = from; later < s1.size(); ++later)
-            free.push_back(static_cast<std::uint64_t>(
-                std::count_if(admissible[later].begin(), admissible[later].end(), [&](Bsn c) { return !used[c]; })));
+        for (std::size_t later = from; later < s1.size(); ++later) {
+            std::uint64_t unused = 0;
+            for_each_admissible(later, [&](Bsn c) { unused += used[c] ? 0 : 1; });
+            free.push_back(unused);
+        }
         std::sort(free.begin(), free.end());
         Count ways = 1;
         for (std::uint64_t j = 0; j < free.size(); ++j) {
@@ -152,12 +160,12 @@ Count transposition_rank(std::uint64_t remainder, std::uint64_t p, const Exchang
     Count rank = 0;
     for (std::size_t place = 0; place < transposition.size(); ++place) {
         const Bsn partner = transposition[place];
-        for (Bsn c : admissible[place]) {
-            if (c >= partner || used[c]) continue;
+        for_each_admissible(place, [&](Bsn c) {
+            if (c >= partner || used[c]) return;
             used[c] = 1;
             rank += completions(place + 1);
             used[c] = 0;
-        }
+        });
         if (partner > remainder) throw Defect("a prepared transposition names remainder players");
         used[partner] = 1;
     }

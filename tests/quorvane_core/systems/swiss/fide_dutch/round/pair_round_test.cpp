@@ -296,6 +296,10 @@ TEST(PairRound, AnUnconfiguredInitialColourStopsTheRoundUnderReject) {
     ASSERT_NE(incomplete, nullptr);
     ASSERT_EQ(incomplete->missing.size(), 1u);
     EXPECT_EQ(incomplete->missing.begin()->parameter, common::parameters::kInitialColour);
+    // Every pair of a first round waits for the initial colour: the round stops before any
+    // bracket is paired.
+    EXPECT_EQ(decisions_made(scheduled.value(), procedures::decision::kBracketCandidateSelection), 0u);
+    EXPECT_EQ(decisions_made(scheduled.value(), procedures::decision::kColourAllocation), 1u);
 }
 
 TEST(PairRound, NeedsNoInitialColourWhenEveryPairHasPreferences) {
