@@ -56,8 +56,9 @@ std::vector<quorvane_core::state::snapshot::Enrolment> late_entries_last(
 }
 
 /// The simulated tournament as the service holds it before the planned round: its recorded
-/// rounds, late entries numbered last, the initial colour given from outside (the simulator
-/// draws it without recording the draw), and the round's absences and requested byes announced.
+/// rounds, late entries numbered last, the initial colour given from outside (its value is
+/// copied without the random event that drew it), and the round's absences and requested byes
+/// announced.
 Tournament service_tournament(const bench::simulator::Tournament& simulated, const bench::simulator::RoundPlan& plan) {
     const Snapshot snapshot = simulated.snapshot().value();
     quorvane_core::rules::config::configuration::TournamentConfiguration configuration;
