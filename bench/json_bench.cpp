@@ -7,16 +7,30 @@
 //   ReadDocument    the versioned read: parse, version probe, records with path tracking
 //   WriteDocument   the record into JSON values and the indented text
 //   BuildJson       the record into JSON values only
-
+//
+// And the snapshot section of a tournament of 2,500 players and 13 rounds (about 19 MB of
+// indented text), both ways: the snapshot into its records and the text, and the text back
+// into records and, through every check and the snapshot builder, the snapshot. The tournament
+// is the simulator's (late entries, absences, requested byes, withdrawals, forfeits, drawn
+// results) with its rounds paired quickly instead of by the engine, which would take minutes;
+// the benchmark first checks that the snapshot reads back unchanged.
+//
+//   SnapshotToText  snapshot_to_dto and the indented writer
+//   TextToSnapshot  the plain read of the section and snapshot_from_dto
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "quorvane_core/base/defect.hpp"
+#include "quorvane_core/systems/swiss/fide_dutch/ruleset.hpp"
 #include "quorvane_json/codec.hpp"
+#include "quorvane_json/map/snapshot.hpp"
 #include "quorvane_json/record_support.hpp"
 #include "quorvane_json/syntax/parse.hpp"
+#include "simulator/tournament.hpp"
 
 namespace {
 
@@ -93,5 +107,76 @@ void BuildJson(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(record::to_json(document));
 }
 BENCHMARK(BuildJson)->Unit(benchmark::kMillisecond);
+
+/// The simulator's tournament with its rounds paired in order of identifier, the field turned by
+/// a few places each round, colours alternating by board and round; the last player of an odd
+/// field has the bye.
+const map::ChessSnapshot& big_snapshot() {
+    static const map::ChessSnapshot snapshot = [] {
+        using namespace quorvane_core::systems::swiss::fide_dutch;
+        bench::simulator::Tournament tournament({2500, 13, 2026, bench::simulator::Scoring::Standard});
+        for (std::uint32_t round = 1; round <= tournament.spec().rounds; ++round) {
+            const bench::simulator::RoundPlan plan = tournament.plan();
+            std::vector<quorvane_core::domain::ids::ParticipantId> field(plan.players.begin(), plan.players.end());
+            std::rotate(field.begin(), field.begin() + static_cast<std::ptrdiff_t>((3 * round) % field.size()), field.end());
+            round::boards::RoundPairing pairing{{}, std::nullopt, quorvane_core::domain::round::RoundNumber::make(round).value(),
+                                                std::nullopt};
+            for (std::uint32_t board = 0; 2 * board + 1 < field.size(); ++board) {
+                const bool turned = (board + round) % 2 == 1;
+                pairing.boards.push_back({field[2 * board + (turned ? 1 : 0)], field[2 * board + (turned ? 0 : 1)], board + 1,
+                                          colour::allocation::ColourRule::BothPreferences});
+            }
+            if (field.size() % 2 == 1) pairing.bye = round::pab::PabAward{field.back(), tournament.awards().pab};
+            tournament.record(plan, pairing).value();
+        }
+        return tournament.snapshot().value();
+    }();
+    return snapshot;
+}
+
+const quorvane_core::rules::registry::RulesetRegistry& registry() {
+    static const quorvane_core::rules::registry::RulesetRegistry made = [] {
+        quorvane_core::rules::registry::RulesetRegistry registry;
+        quorvane_core::systems::swiss::fide_dutch::ruleset::register_ruleset(registry).value();
+        return registry;
+    }();
+    return made;
+}
+
+const std::string& big_snapshot_text() {
+    static const std::string text = [] {
+        std::string written = codec::write_document(map::snapshot_to_dto(big_snapshot()).value()).value();
+        const auto section = codec::read_plain_document<dto::snapshot::SnapshotDto>(written).value();
+        if (!(map::snapshot_from_dto(section, registry()).value() == big_snapshot()))
+            throw quorvane_core::Defect("the snapshot does not read back unchanged");
+        return written;
+    }();
+    return text;
+}
+
+void SnapshotToText(benchmark::State& state) {
+    const map::ChessSnapshot& snapshot = big_snapshot();
+    const std::string& text = big_snapshot_text();
+    for (auto _ : state) {
+        auto written = codec::write_document(map::snapshot_to_dto(snapshot).value());
+        benchmark::DoNotOptimize(written);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["megabytes"] = static_cast<double>(text.size()) / 1e6;
+}
+BENCHMARK(SnapshotToText)->Unit(benchmark::kMillisecond);
+
+void TextToSnapshot(benchmark::State& state) {
+    const std::string& text = big_snapshot_text();
+    for (auto _ : state) {
+        auto section = codec::read_plain_document<dto::snapshot::SnapshotDto>(text);
+        if (!section.ok()) state.SkipWithError(section.error().display().c_str());
+        auto snapshot = map::snapshot_from_dto(section.value(), registry());
+        if (!snapshot.ok()) state.SkipWithError(snapshot.error().display().c_str());
+        benchmark::DoNotOptimize(snapshot);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(TextToSnapshot)->Unit(benchmark::kMillisecond);
 
 }  // namespace

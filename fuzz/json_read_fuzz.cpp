@@ -1,7 +1,10 @@
-// Fuzz target of the JSON reader: the strict parser, the record rules and the codec frame. Any
-// bytes must give a value or exactly one field error, never a crash, a hang or a run-away
-// allocation. Whatever reads as a record must be written by the indented writer and read back
-// as the same record.
+// Fuzz target of the JSON reader: the strict parser, the record rules and the codec frame, on the
+// tests' small records and on the snapshot section's records. Any bytes must give a value or
+// exactly one field error, never a crash, a hang or a run-away allocation. Whatever reads as a
+// record must be written by the indented writer (every string read is UTF-8) and read back as
+// the same record. Where the
+// build has the mapping, a section that reads is mapped into a snapshot or refused, and a
+// snapshot it gives must write and read back as the same snapshot.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,8 +12,14 @@
 #include <string_view>
 
 #include "quorvane_json/codec.hpp"
+#include "quorvane_json/dto/diagnostics.hpp"
+#include "quorvane_json/dto/snapshot.hpp"
 #include "quorvane_json/record_support.hpp"
 #include "quorvane_json/syntax/parse.hpp"
+#if QUORVANE_FUZZ_MAPPING
+#include "quorvane_core/systems/swiss/fide_dutch/ruleset.hpp"
+#include "quorvane_json/map/snapshot.hpp"
+#endif
 
 namespace {
 
@@ -50,14 +59,44 @@ void check(const codec::Result<T, codec::CodecError>& read) {
         (void)read.error().display();
         return;
     }
+    // Every text the parser accepts is UTF-8, so the writer accepts every record read.
     const auto written = codec::write_document(read.value());
-    if (!written.ok()) {
-        (void)written.error().display();  // a string the writer refuses
-        return;
-    }
+    if (!written.ok()) __builtin_trap();
     const auto again = codec::read_plain_document<T>(written.value());
     if (!again.ok() || !(again.value() == read.value())) __builtin_trap();
 }
+
+#if QUORVANE_FUZZ_MAPPING
+const quorvane_core::rules::registry::RulesetRegistry& registry() {
+    static const quorvane_core::rules::registry::RulesetRegistry made = [] {
+        quorvane_core::rules::registry::RulesetRegistry registry;
+        (void)quorvane_core::systems::swiss::fide_dutch::ruleset::register_ruleset(registry);
+        return registry;
+    }();
+    return made;
+}
+
+/// The section mapped into a snapshot or refused; a snapshot writes and reads back unchanged.
+void map_section(const codec::Result<dto::snapshot::SnapshotDto, codec::CodecError>& section) {
+    if (!section.ok()) return;
+    const auto snapshot = map::snapshot_from_dto(section.value(), registry());
+    if (!snapshot.ok()) {
+        if (snapshot.error().errors().empty()) __builtin_trap();
+        (void)snapshot.error().display();
+        return;
+    }
+    const auto written = map::snapshot_to_dto(snapshot.value());
+    if (!written.ok()) __builtin_trap();
+    const auto text = codec::write_document(written.value());
+    if (!text.ok()) __builtin_trap();
+    const auto again = codec::read_plain_document<dto::snapshot::SnapshotDto>(text.value());
+    if (!again.ok()) __builtin_trap();
+    const auto reread = map::snapshot_from_dto(again.value(), registry());
+    if (!reread.ok() || !(reread.value() == snapshot.value())) __builtin_trap();
+}
+#else
+void map_section(const codec::Result<dto::snapshot::SnapshotDto, codec::CodecError>&) {}
+#endif
 
 }  // namespace
 
@@ -67,5 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (parsed.ok()) walk(parsed.value().root());
     check(codec::read_versioned_document<testing_support::DocumentDto>(text, codec::AcceptedVersions(1, 11)));
     check(codec::read_plain_document<testing_support::SectionDto>(text));
+    const auto section = codec::read_plain_document<dto::snapshot::SnapshotDto>(text);
+    check(section);
+    map_section(section);
+    check(codec::read_plain_document<dto::diagnostics::DecisionPolicyDto>(text));
     return 0;
 }

@@ -196,14 +196,13 @@ quorvane_core::Result<void, SimulationError> count_round(const FideDutchSystem& 
     return {};
 }
 
-}  // namespace
-
-quorvane_core::Result<Pairings, SimulationError> simulate(const TournamentSpec& spec, const SimulationOptions& options,
-                                                          const std::function<void(const RoundFigures&)>& on_round) {
+/// Plays the tournament's rounds to the last one of its spec.
+quorvane_core::Result<Pairings, SimulationError> play(Tournament& tournament, const SimulationOptions& options,
+                                                      const std::function<void(const RoundFigures&)>& on_round) {
     using namespace quorvane_core::procedures::scheduling;
     const SchedulingEngine engine(quorvane_core::rules::versions::EngineBuildVersion::parse("0.1.0").value());
     const DecisionPolicy policy = simulation_policy();
-    Tournament tournament(spec);
+    const TournamentSpec& spec = tournament.spec();
     Pairings pairings;
     for (std::uint32_t round = 1; round <= spec.rounds; ++round) {
         const RoundPlan plan = tournament.plan();
@@ -246,6 +245,21 @@ quorvane_core::Result<Pairings, SimulationError> simulate(const TournamentSpec& 
         pairings.push_back(pairing);
     }
     return pairings;
+}
+
+}  // namespace
+
+quorvane_core::Result<Pairings, SimulationError> simulate(const TournamentSpec& spec, const SimulationOptions& options,
+                                                          const std::function<void(const RoundFigures&)>& on_round) {
+    Tournament tournament(spec);
+    return play(tournament, options, on_round);
+}
+
+quorvane_core::Result<ChessSnapshot, SimulationError> played_snapshot(const TournamentSpec& spec,
+                                                                      const SimulationOptions& options) {
+    Tournament tournament(spec);
+    TRY(play(tournament, options, nullptr));
+    return tournament.snapshot();
 }
 
 void Signature::add(const Pairings& tournament) {

@@ -107,6 +107,11 @@ quorvane_core::Result<Pairings, SimulationError> simulate(
     const TournamentSpec& spec, const SimulationOptions& options,
     const std::function<void(const RoundFigures&)>& on_round = nullptr);
 
+/// Plays the tournament of `spec` to its last round as `simulate` does and gives the snapshot of
+/// everything it recorded: every round with its results.
+quorvane_core::Result<ChessSnapshot, SimulationError> played_snapshot(const TournamentSpec& spec,
+                                                                      const SimulationOptions& options);
+
 /// A digest over the pairings of several tournaments, fed one tournament at a time.
 class Signature {
 public:

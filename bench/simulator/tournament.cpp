@@ -9,7 +9,9 @@
 #include "quorvane_core/chess/snapshot.hpp"
 #include "quorvane_core/domain/participation.hpp"
 #include "quorvane_core/domain/round.hpp"
+#include "quorvane_core/rules/config/configuration.hpp"
 #include "quorvane_core/rules/config/parameter.hpp"
+#include "quorvane_core/rules/config/schema.hpp"
 #include "quorvane_core/rules/ruleset.hpp"
 #include "quorvane_core/systems/swiss/common/parameters.hpp"
 
@@ -25,6 +27,8 @@ using quorvane_core::chess::result::PlayedResult;
 using quorvane_core::domain::participation::ParticipationKind;
 using quorvane_core::domain::participation::ParticipationRecord;
 using quorvane_core::domain::round::RoundNumber;
+using quorvane_core::rules::config::configuration::RandomEvent;
+using quorvane_core::rules::config::configuration::RandomMethod;
 using quorvane_core::rules::config::parameter::ParameterId;
 using quorvane_core::rules::config::parameter::ParameterValue;
 using quorvane_core::rules::config::parameter::ScopeKey;
@@ -116,9 +120,14 @@ Tournament::Tournament(const TournamentSpec& spec) : spec_(spec), random_(spec.s
     set(parameters::kAbsencePoints, ParameterValue::points(awards_.absence), defined);
     awards_.requested_bye = awards_.draw;
     set(parameters::kNumberOfRounds, ParameterValue::integer(spec.rounds), defined);
-    // The initial colour is drawn by lot before the first round (C.04.3 Art. 5.1).
-    set(parameters::kInitialColour, ParameterValue::choice(draw(2) == 0 ? "white" : "black"),
-        ValueSource::RandomlyDetermined);
+    // The initial colour is drawn by lot before the first round (C.04.3 Art. 5.1), and kept as
+    // the service keeps it: as a random event, which stores the value with its source.
+    const RandomEvent initial_colour{parameters::kInitialColour, ScopeKey::tournament(),
+                                     ParameterValue::choice(draw(2) == 0 ? "white" : "black"),
+                                     cant_fail(RandomMethod::make("simulator:mt19937_64"), "a well-formed method"),
+                                     RoundNumber::first()};
+    if (!configuration_.record_random_event(parameters::schema(), initial_colour).ok())
+        throw Defect("the initial colour is drawn once");
 
     // The field: ratings 1000 to 2599; a few players enter in round 2 or 3 of a longer event, in
     // an everyday field of five rounds or more up to round 4.

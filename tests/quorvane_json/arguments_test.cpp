@@ -11,7 +11,7 @@
 #include "quorvane_json/codec.hpp"
 #include "quorvane_json/printing_support.hpp"
 
-namespace {
+namespace json_arguments_test {
 
 using namespace quorvane_json;
 using quorvane_core::arguments::Argument;
@@ -70,4 +70,4 @@ TEST(ArgumentRecords, KeepTheirKeyOrderInTextsAndSortThemAsAValue) {
     EXPECT_EQ(value.dump(), R"({"kind":"participant","name":"player","value":{"id":7,"name":"Ann","tpn":3}})");
 }
 
-}  // namespace
+}  // namespace json_arguments_test

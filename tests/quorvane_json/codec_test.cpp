@@ -12,7 +12,7 @@
 #include "quorvane_json/printing_support.hpp"
 #include "quorvane_json/record_support.hpp"
 
-namespace {
+namespace json_codec_test {
 
 using namespace quorvane_json;
 using namespace quorvane_json::testing_support;
@@ -186,4 +186,4 @@ TEST(CodecFrame, ClassifiesEveryFailureSituation) {
     }
 }
 
-}  // namespace
+}  // namespace json_codec_test

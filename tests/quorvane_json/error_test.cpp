@@ -9,7 +9,7 @@
 #include "quorvane_core/domain/error.hpp"
 #include "quorvane_json/printing_support.hpp"
 
-namespace {
+namespace json_error_test {
 
 using namespace quorvane_json::error;
 using quorvane_core::arguments::Argument;
@@ -152,4 +152,4 @@ TEST(ParseArguments, GivesPositionFieldAndWordsInOrder) {
     EXPECT_TRUE(parse_arguments({Situation::InvalidValue, "", "x", std::nullopt, std::nullopt, {}}).empty());
 }
 
-}  // namespace
+}  // namespace json_error_test

@@ -16,7 +16,7 @@
 #include "quorvane_json/record_support.hpp"
 #include "quorvane_json/syntax/parse.hpp"
 
-namespace {
+namespace json_write_test {
 
 using namespace quorvane_json;
 using namespace quorvane_json::testing_support;
@@ -143,4 +143,4 @@ TEST(IndentedWriter, RefusesAWordOutsideItsEnumeration) {
     EXPECT_THROW((void)codec::write_document(bad), quorvane_core::Defect);
 }
 
-}  // namespace
+}  // namespace json_write_test

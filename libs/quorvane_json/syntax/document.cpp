@@ -59,12 +59,12 @@ std::string_view Value::text() const {
     expect(kind() == Kind::String, "a JSON value read as a string is not one");
     const Document::Node& node = document_->nodes_[index_];
     const std::string& from = node.flag ? document_->decoded_ : document_->source_;
-    return std::string_view(from).substr(node.start_or_count, node.length_or_end);
+    return std::string_view(from).substr(node.start, node.length_or_end);
 }
 
 std::size_t Value::size() const {
     expect(kind() == Kind::Array || kind() == Kind::Object, "a JSON value read as a container is not one");
-    return document_->nodes_[index_].start_or_count;
+    return document_->nodes_[index_].count;
 }
 
 std::size_t Value::close_offset() const {

@@ -168,22 +168,24 @@ private:
     friend class Value::Members::iterator;
     friend class Parser;
 
+    // 32 bytes, so that a 14 MB text's values fit in about 45 MB.
     struct Node {
         Kind kind;
         /// Boolean: the value; Integer: below zero; String: the text is in `decoded_`.
         bool flag;
+        /// Containers: the number of elements or members.
+        std::uint32_t count;
         std::size_t offset;
-        /// String: where the text starts (in the source or in `decoded_`); containers: the
-        /// number of elements or members.
-        std::size_t start_or_count;
         /// String: the text's length in bytes; containers: the index after their last node.
         std::size_t length_or_end;
         union {
             std::uint64_t bits;  // Integer: the two's complement bits
             double number;       // Float
+            std::size_t start;   // String: where the text starts, in the source or in `decoded_`
             std::size_t close;   // containers: the closing bracket's offset
         };
     };
+    static_assert(sizeof(Node) == 32);
 
     /// The index of the value after the one at `index`, its contents stepped over.
     std::size_t next(std::size_t index) const;

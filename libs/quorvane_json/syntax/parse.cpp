@@ -20,7 +20,9 @@ public:
     explicit Parser(std::string_view text) {
         document_.source_.assign(text.data(), text.size());
         text_ = document_.source_;
-        document_.nodes_.reserve(text.size() / 16 + 16);
+        // Pretty-printed documents hold about one value per ten bytes; reserving for one per eight
+        // spares them a reallocation, and pages never touched cost nothing.
+        document_.nodes_.reserve(text.size() / 8 + 16);
     }
 
     Result<Document, SyntaxError> run() {
@@ -81,6 +83,8 @@ private:
                 skip_white_space();
                 if (at_ < text_.size() && text_[at_] == close) return error("trailing comma", at_);
             }
+            if (top.count == std::numeric_limits<std::uint32_t>::max())
+                return error("more than 4294967295 elements in one array or object", at_);
             ++top.count;
             if (top.object && !member_key()) return false;
             if (!start_value()) return false;
@@ -128,7 +132,7 @@ private:
         const Open top = open_.back();
         open_.pop_back();
         Node& node = document_.nodes_[top.node];
-        node.start_or_count = top.count;
+        node.count = static_cast<std::uint32_t>(top.count);
         node.length_or_end = document_.nodes_.size();
         node.close = at_;
         ++at_;
@@ -365,10 +369,10 @@ private:
         if (decoded != nullptr) {
             decoded->append(text_.substr(copied_to, at_ - copied_to));
             string_node.flag = true;
-            string_node.start_or_count = decoded_begin;
+            string_node.start = decoded_begin;
             string_node.length_or_end = decoded->size() - decoded_begin;
         } else {
-            string_node.start_or_count = begin;
+            string_node.start = begin;
             string_node.length_or_end = at_ - begin;
         }
         ++at_;  // the closing quote

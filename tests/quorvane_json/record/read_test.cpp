@@ -14,7 +14,7 @@
 #include "quorvane_json/record_support.hpp"
 #include "quorvane_json/syntax/parse.hpp"
 
-namespace {
+namespace json_read_test {
 
 using namespace quorvane_json;
 using namespace quorvane_json::testing_support;
@@ -286,4 +286,4 @@ TEST(RecordRules, ReadAnyValueAtItsOwnPath) {
     EXPECT_EQ(codec::field_error(read.error()).code(), error::kMissingField);
 }
 
-}  // namespace
+}  // namespace json_read_test

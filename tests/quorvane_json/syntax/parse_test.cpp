@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace json_parse_test {
 
 using namespace quorvane_json::syntax;
 
@@ -161,4 +161,4 @@ TEST(StrictParser, LeavesWhatFollowsTheValueToTheCaller) {
     EXPECT_EQ(parse_value("{} \t\r\n").value().trailing(), std::nullopt);
 }
 
-}  // namespace
+}  // namespace json_parse_test
