@@ -15,9 +15,9 @@
 namespace bench::next_round {
 
 /// The simulated tournament as the service holds it before the planned round: its recorded
-/// rounds, late entries numbered after every player of the first round, the initial colour given
-/// from outside (the simulator draws it without recording the draw), and the round's absences
-/// and requested byes announced.
+/// rounds, late entries numbered after every player of the first round, the initial colour the
+/// simulator drew by lot before its first round (held as supplied from outside, as an import
+/// holds it), and the round's absences and requested byes announced.
 quorvane_application::tournament::Tournament service_tournament(const simulator::Tournament& simulated,
                                                                 const simulator::RoundPlan& plan);
 
