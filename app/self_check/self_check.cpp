@@ -15,6 +15,9 @@
 #include "app/files/directories.hpp"
 #include "app/files/display.hpp"
 #include "app/files/error.hpp"
+#include "app/files/read.hpp"
+#include "quorvane_application/document.hpp"
+#include "quorvane_json/document.hpp"
 #include "quorvane_l10n_runtime/native.hpp"
 
 namespace quorvane_app::self_check {
@@ -114,9 +117,40 @@ std::string failure_line(const std::string& reason) {
     return text("diag.self-check.failed.line", {{"reason", Text{reason}}});
 }
 
+namespace {
+
+/// Writes the open tournament as its document at the path, a new device identity drawn for the
+/// save, through the atomic writer; then the session holds the path and has no unsaved changes.
+Result<void, BridgeError> save_document(Session& session, const fs::path& path) {
+    auto* tournament = TRY(session.open_tournament());
+    const auto device = quorvane_application::document::DeviceIdentity::draw_system("Desktop");
+    auto written = quorvane_json::document::tournament_to_json(*tournament, device);
+    if (!written.ok()) return quorvane_core::fail(BridgeError::of(written.error()));
+    if (auto stored = files::atomic_write::write_file(path, written.value()); !stored.ok())
+        return quorvane_core::fail(BridgeError::of_refusal(stored.error()));
+    session.document_path = path;
+    session.unsaved = false;
+    return {};
+}
+
+/// Reads the document at the path (UTF-8, at most the document limit) into the session, which is
+/// unchanged on a failure, and gives the view of the tournament read.
+Result<bridge::views::TournamentView, BridgeError> open_document(Session& session, const fs::path& path) {
+    auto text = files::read::text_file(path, files::read::kDocumentLimit);
+    if (!text.ok()) return quorvane_core::fail(BridgeError::of_refusal(text.error()));
+    auto reopened = quorvane_json::document::tournament_from_json_with_notices(text.value());
+    if (!reopened.ok()) return quorvane_core::fail(BridgeError::of(reopened.error()));
+    session.install(std::move(reopened).value().tournament);
+    session.document_path = path;
+    session.unsaved = false;
+    return *bridge::tournament_view::tournament_view(session);
+}
+
+}  // namespace
+
 Steps session_steps() {
-    // The session operations of the tournament desk and of documents join as they are built;
-    // until then their step fails as a command this build does not carry.
+    // The session operations of the tournament desk join as they are built; until then their
+    // step fails as a command this build does not carry.
     const auto missing = [](std::string_view command) { return bridge::error::not_available(command); };
     Steps steps;
     steps.create_tournament = [=](Session&, const arguments::setup::NewTournament&) -> Result<void, BridgeError> {
@@ -131,12 +165,8 @@ Steps session_steps() {
     steps.accept_round = [=](Session&) -> Result<void, BridgeError> {
         return quorvane_core::fail(missing("accept_round"));
     };
-    steps.save_to = [=](Session&, const fs::path&) -> Result<void, BridgeError> {
-        return quorvane_core::fail(missing("save_document"));
-    };
-    steps.open_path = [=](Session&, const fs::path&) -> Result<bridge::views::TournamentView, BridgeError> {
-        return quorvane_core::fail(missing("open_document"));
-    };
+    steps.save_to = save_document;
+    steps.open_path = open_document;
     steps.tournament = [](const Session& session) { return bridge::tournament_view::tournament_view(session); };
     return steps;
 }

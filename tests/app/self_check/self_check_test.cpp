@@ -171,6 +171,30 @@ TEST(SelfCheck, EachStepThatFailsGivesItsReason) {
     }
 }
 
+TEST(SelfCheck, TheDocumentIsWrittenAndReadBackWithTheSessionsSteps) {
+    ScratchDirectory scratch;
+    Steps steps = FakeSteps().steps();
+    steps.save_to = session_steps().save_to;
+    steps.open_path = session_steps().open_path;
+    auto outcome = check_in(scratch.path(), false, true, steps);
+    ASSERT_TRUE(outcome.ok()) << outcome.error();
+    EXPECT_EQ(outcome.value(), kOkLine);
+    EXPECT_TRUE(file_bytes(scratch / kDocumentName).starts_with("{\n  \""));
+
+    // A document that does not read back names the reader's refusal.
+    fs::remove(scratch / kDocumentName);
+    Steps damaged = FakeSteps().steps();
+    damaged.save_to = [](Session&, const fs::path& path) -> Result<void, BridgeError> {
+        put_file(path, "{\"schema_version\": 11}");
+        return {};
+    };
+    damaged.open_path = session_steps().open_path;
+    outcome = check_in(scratch.path(), false, false, damaged);
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_TRUE(outcome.error().starts_with("reading the tournament document back: ")) << outcome.error();
+    EXPECT_FALSE(fs::exists(scratch / kDocumentName));
+}
+
 TEST(SelfCheck, AFreshFolderIsPrivateAndGoesUnlessTheDocumentIsKept) {
     for (const bool keep : {false, true}) {
         SCOPED_TRACE(keep);
