@@ -6,7 +6,7 @@
 
 #include "app/desk/desk_support.hpp"
 
-namespace quorvane_app::desk_testing {
+namespace quorvane_app::desk_testing::players_steps {
 namespace {
 
 const std::string kNoTournament = code("BRIDGE_NO_TOURNAMENT");
@@ -195,4 +195,4 @@ TEST(DeskAttendance, AnnouncesAndCancelsAbsencesAndByes) {
 }
 
 }  // namespace
-}  // namespace quorvane_app::desk_testing
+}  // namespace quorvane_app::desk_testing::players_steps

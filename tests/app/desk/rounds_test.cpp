@@ -6,7 +6,7 @@
 
 #include "app/desk/desk_support.hpp"
 
-namespace quorvane_app::desk_testing {
+namespace quorvane_app::desk_testing::rounds_steps {
 namespace {
 
 const std::string kNoTournament = code("BRIDGE_NO_TOURNAMENT");
@@ -297,4 +297,4 @@ TEST(DeskManualPairing, AJudgementStandsWhenTheFactsAreBackToThoseItWasMadeOn) {
 }
 
 }  // namespace
-}  // namespace quorvane_app::desk_testing
+}  // namespace quorvane_app::desk_testing::rounds_steps

@@ -22,7 +22,7 @@
 #include "quorvane_application/starting_list.hpp"
 #include "quorvane_core/base/defect.hpp"
 
-namespace quorvane_app::desk_testing {
+namespace quorvane_app::desk_testing::whole_steps {
 namespace {
 
 namespace app = quorvane_application;
@@ -213,4 +213,4 @@ TEST(DeskWholeTournament, FortyPlayersNineRoundsThroughCommandsAlone) {
 }
 
 }  // namespace
-}  // namespace quorvane_app::desk_testing
+}  // namespace quorvane_app::desk_testing::whole_steps
