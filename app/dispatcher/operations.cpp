@@ -4,7 +4,9 @@
 
 #include "app/bridge/commands.hpp"
 #include "app/bridge/players.hpp"
+#include "app/bridge/reports.hpp"
 #include "app/bridge/rounds.hpp"
+#include "app/bridge/standings.hpp"
 #include "app/dispatcher/command_table.hpp"
 
 namespace quorvane_app::dispatcher::operations {
@@ -75,6 +77,23 @@ Operations Operations::standard() {
     o.record_manual_pairing = framed<&rounds::record_manual_pairing>();
     o.round_history = framed<&rounds::round_history>();
     o.round_statuses = framed<&rounds::round_statuses>();
+    namespace standings = bridge::standings;
+    o.rank_order = framed<&standings::rank_order>();
+    o.standings = framed<&standings::standings>();
+    o.set_sequence = framed<&standings::set_sequence>();
+    o.clear_sequence = framed<&standings::clear_sequence>();
+    o.set_remaining_ties = framed<&standings::set_remaining_ties>();
+    o.set_unrated_rating = framed<&standings::set_unrated_rating>();
+    o.correct_sequence = framed<&standings::correct_sequence>();
+    o.draw_lots = framed<&standings::draw_lots>();
+    o.record_drawing_of_lots = framed<&standings::record_drawing_of_lots>();
+    namespace reports = bridge::reports;
+    o.report_inputs = framed<&reports::report_inputs>();
+    o.set_round_date = framed<&reports::set_round_date>();
+    o.set_time_control_code = framed<&reports::set_time_control_code>();
+    o.set_rating_list = framed<&reports::set_rating_list>();
+    o.rating_report = framed<&reports::rating_report>();
+    o.publication = framed<&reports::publication>();
     return o;
 }
 
