@@ -10,6 +10,8 @@
 #include <system_error>
 #include <utility>
 
+#include "app/bridge/players.hpp"
+#include "app/bridge/rounds.hpp"
 #include "app/bridge/tournament_view.hpp"
 #include "app/files/atomic_write.hpp"
 #include "app/files/directories.hpp"
@@ -119,6 +121,13 @@ std::string failure_line(const std::string& reason) {
 
 namespace {
 
+/// A session operation's outcome without the view it answers with.
+template <class View>
+Result<void, BridgeError> ignore_view(Result<View, BridgeError> outcome) {
+    if (!outcome.ok()) return quorvane_core::fail(std::move(outcome).error());
+    return {};
+}
+
 /// Writes the open tournament as its document at the path, a new device identity drawn for the
 /// save, through the atomic writer; then the session holds the path and has no unsaved changes.
 Result<void, BridgeError> save_document(Session& session, const fs::path& path) {
@@ -149,22 +158,19 @@ Result<bridge::views::TournamentView, BridgeError> open_document(Session& sessio
 }  // namespace
 
 Steps session_steps() {
-    // The session operations of the tournament desk join as they are built; until then their
-    // step fails as a command this build does not carry.
-    const auto missing = [](std::string_view command) { return bridge::error::not_available(command); };
     Steps steps;
-    steps.create_tournament = [=](Session&, const arguments::setup::NewTournament&) -> Result<void, BridgeError> {
-        return quorvane_core::fail(missing("create_tournament"));
+    steps.create_tournament = [](Session& session, const arguments::setup::NewTournament& setup) {
+        return ignore_view(bridge::players::create_tournament(session, setup));
     };
-    steps.add_player = [=](Session&, const arguments::players::NewPlayer&) -> Result<void, BridgeError> {
-        return quorvane_core::fail(missing("add_player"));
+    steps.add_player = [](Session& session, const arguments::players::NewPlayer& player) {
+        return ignore_view(bridge::players::add_player(session, player));
     };
-    steps.generate_next_round = [=](Session&) -> Result<void, BridgeError> {
-        return quorvane_core::fail(missing("generate_next_round"));
+    // Without an acknowledgement of missing results. The reply's status is not looked at: a
+    // pairing that was not kept for acceptance makes the next step fail.
+    steps.generate_next_round = [](Session& session) {
+        return ignore_view(bridge::rounds::generate_next_round(session, std::nullopt));
     };
-    steps.accept_round = [=](Session&) -> Result<void, BridgeError> {
-        return quorvane_core::fail(missing("accept_round"));
-    };
+    steps.accept_round = [](Session& session) { return ignore_view(bridge::rounds::accept_round(session)); };
     steps.save_to = save_document;
     steps.open_path = open_document;
     steps.tournament = [](const Session& session) { return bridge::tournament_view::tournament_view(session); };

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -44,14 +45,17 @@ std::string drain(int descriptor) {
 }
 
 /// Runs brenmoor with the arguments in `directory`, with DISPLAY and WAYLAND_DISPLAY removed from
-/// its environment.
-Ran brenmoor(const std::vector<std::string>& arguments, const fs::path& directory) {
+/// its environment and TMPDIR set to `temporary` when given.
+Ran brenmoor(const std::vector<std::string>& arguments, const fs::path& directory,
+             const std::optional<fs::path>& temporary = std::nullopt) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         const std::string_view variable(*entry);
         if (variable.starts_with("DISPLAY=") || variable.starts_with("WAYLAND_DISPLAY=")) continue;
+        if (temporary && variable.starts_with("TMPDIR=")) continue;
         environment.emplace_back(variable);
     }
+    if (temporary) environment.push_back("TMPDIR=" + temporary->string());
     std::vector<char*> envp;
     for (std::string& variable : environment) envp.push_back(variable.data());
     envp.push_back(nullptr);
@@ -82,6 +86,49 @@ Ran brenmoor(const std::vector<std::string>& arguments, const fs::path& director
     ::waitpid(ran.pid, &status, 0);
     ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return ran;
+}
+
+constexpr std::string_view kOkLine =
+    "Brenmoor self-check OK: engine native (fide:dutch:2026-02-01), 4 players, round 1 paired and accepted, "
+    "document written and read back\n";
+
+TEST(BrenmoorProgram, SelfCheckInAFreshFolderLeavesNothingBehindUnlessAsked) {
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        ScratchDirectory scratch;
+        fs::create_directory(scratch / "tmp");
+        std::vector<std::string> arguments{"--self-check"};
+        if (keep) arguments.push_back("--keep-document");
+        const Ran ran = brenmoor(arguments, scratch.path(), scratch / "tmp");
+        EXPECT_EQ(ran.status, 0) << ran.err;
+        EXPECT_EQ(ran.out, kOkLine);
+        EXPECT_EQ(ran.err, "");
+        const fs::path fresh = scratch / "tmp" / fmt::format("brenmoor-self-check-{}", ran.pid);
+        EXPECT_EQ(fs::exists(fresh / "self-check.brenmoor"), keep);
+        EXPECT_EQ(fs::exists(fresh), keep);
+        if (keep) {
+            EXPECT_TRUE(file_bytes(fresh / "self-check.brenmoor").starts_with("{"));
+        }
+    }
+}
+
+TEST(BrenmoorProgram, SelfCheckInADataDirectoryWithAReport) {
+    ScratchDirectory scratch;
+    const fs::path data = scratch / "a" / "b";
+    const Ran ran = brenmoor({"doc.brenmoor", "--data-dir", data.string(), "--self-check", "--report", "line.txt",
+                              "--unknown"},
+                             scratch.path());
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.out, kOkLine);
+    EXPECT_EQ(file_bytes(scratch / "line.txt"), kOkLine);
+    EXPECT_TRUE(fs::is_directory(data));
+    EXPECT_TRUE(fs::is_empty(data));
+
+    // "--report" takes "--self-check" as its file, and the check still runs.
+    const Ran second = brenmoor({"--data-dir", data.string(), "--report", "--self-check"}, scratch.path());
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.out, kOkLine);
+    EXPECT_EQ(file_bytes(scratch / "--self-check"), kOkLine);
 }
 
 TEST(BrenmoorProgram, AnOptionWithoutItsValueFailsWithoutRunningTheCheck) {
