@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "app/bridge/commands.hpp"
+#include "app/bridge/exchange_files.hpp"
+#include "app/bridge/settings.hpp"
+#include "app/bridge/user_files.hpp"
 #include "app/dispatcher/command_table.hpp"
 
 namespace quorvane_app::dispatcher::operations {
@@ -38,6 +41,15 @@ Operations Operations::standard() {
     o.restored_notices = bridge::commands::restored_notices;
     o.tournament = bridge::commands::tournament;
     o.load_participants_file = operations::load_participants_file;
+    // The per-user files.
+    o.recent_documents = bridge::user_files::recent_documents;
+    o.interface_settings = bridge::settings::interface_settings;
+    o.set_interface_settings = bridge::settings::set_interface_settings;
+    o.set_menu_labels = bridge::menu::set_menu_labels;
+    // The exchange files.
+    o.import_trf = bridge::exchange_files::import_trf_command;
+    o.export_trf = bridge::exchange_files::export_trf_command;
+    o.export_page_file = bridge::exchange_files::export_page_file_command;
     return o;
 }
 
