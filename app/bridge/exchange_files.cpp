@@ -5,10 +5,15 @@
 #include "app/files/atomic_write.hpp"
 #include "app/files/display.hpp"
 #include "app/files/read.hpp"
+#include "app/wire/writer.hpp"
+#include "quorvane_application/rating_report/writing.hpp"
 #include "quorvane_application/tournament.hpp"
+#include "quorvane_core/base/defect.hpp"
+#include "quorvane_json/exchange/rating_report.hpp"
 #include "quorvane_trf/map.hpp"
 #include "quorvane_trf/map/exporting.hpp"
 #include "quorvane_trf/parse.hpp"
+#include "quorvane_trf/report.hpp"
 #include "quorvane_trf/write.hpp"
 
 namespace quorvane_app::bridge::exchange_files {
@@ -61,6 +66,66 @@ Result<views::DocumentOutcome, BridgeError> export_trf(Session& session, AppHand
     for (const auto& notice : exported.value().notices)
         notices.push_back(error::NoticeView::of(notice, std::nullopt, *tournament));
     return outcomes::completed(session, *chosen, std::move(notices));
+}
+
+Result<std::pair<std::string, std::string>, BridgeError> rating_report_file(Session& session,
+                                                                           const arguments::files::ReportFileRequest& request) {
+    namespace exchange = quorvane_json::exchange::rating_report;
+    const auto* tournament = TRY(session.open_tournament());
+    // The request is written as the exchange record and read back by its reader, which checks
+    // the whole of it at once.
+    wire::writer::JsonWriter w;
+    w.begin_object();
+    w.key("schema_version");
+    w.number(std::uint64_t{1});
+    w.key("program");
+    w.string(kProgram);
+    w.key("edition");
+    w.string(request.edition);
+    w.key("acknowledged");
+    w.begin_array();
+    for (const auto& acknowledgement : request.acknowledged) {
+        w.begin_object();
+        w.key("code");
+        w.string(acknowledgement.code);
+        if (acknowledgement.participant) {
+            w.key("participant");
+            w.number(*acknowledgement.participant);
+        }
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    auto read = exchange::report_request_from_json(w.text());
+    if (!read.ok()) return quorvane_core::fail(BridgeError::of(read.error()));
+    auto acknowledged = exchange::acknowledgements_of(read.value());
+    if (!acknowledged.ok()) return quorvane_core::fail(BridgeError::of(acknowledged.error()));
+    const std::optional<quorvane_trf::report::ReportEdition> edition = quorvane_trf::report::edition_of(request.edition);
+    if (!edition) quorvane_core::unreachable("the request's reader accepts only the two editions");
+    auto cleared = quorvane_application::rating_report::writing::rating_report_for_file(*tournament, kProgram,
+                                                                                       acknowledged.value());
+    if (!cleared.ok()) return quorvane_core::fail(BridgeError::of(cleared.error()));
+    auto file = quorvane_trf::report::write_report(cleared.value().content, *edition);
+    if (!file.ok()) return quorvane_core::fail(BridgeError::of_refusal(file.error()));
+    auto record = exchange::report_file_to_json(cleared.value(), request.edition, file.value());
+    if (!record.ok()) return quorvane_core::fail(BridgeError::of(record.error()));
+    return std::pair{std::move(record).value(), std::move(file).value()};
+}
+
+Result<views::ReportFileOutcome, BridgeError> export_rating_report(Session& session, AppHandle& app,
+                                                                   const arguments::files::ReportFileRequest& request,
+                                                                   const DialogText& dialog) {
+    auto [document, file] = TRY(rating_report_file(session, request));
+    const std::optional<std::filesystem::path> chosen = app.dialogs().save(save_dialog(dialog, "trf"));
+    if (!chosen) return views::ReportFileOutcome{false, "", std::move(document)};
+    TRY(write(*chosen, file));
+    return views::ReportFileOutcome{true, files::display::path_text(*chosen), std::move(document)};
+}
+
+Result<views::ReportFileOutcome, BridgeError> export_rating_report_command(AppHandle& app, SharedSession& shared,
+                                                                           arguments::files::ReportFileRequest request,
+                                                                           DialogText dialog) {
+    return shared.frame([&](Session& session) { return export_rating_report(session, app, request, dialog); });
 }
 
 Result<views::PageFileOutcome, BridgeError> write_page_file(const std::filesystem::path& path,

@@ -44,6 +44,21 @@ Result<views::DocumentOutcome, BridgeError> import_trf(Session& session, AppHand
 /// write (BRIDGE_DOCUMENT_WRITE), and the export's notices without a path. Changes nothing.
 Result<views::DocumentOutcome, BridgeError> export_trf(Session& session, AppHandle& app, const DialogText& dialog);
 
+/// The rating report's file for the request: BRIDGE_NO_TOURNAMENT; the request written as the
+/// exchange record and read back by its reader, which refuses all of its problems at once (an
+/// edition other than "trf26" or "trf16", an unknown finding code, participant 0, a finding
+/// acknowledged twice); the report cleared for a file with those acknowledgements; the file's
+/// TRF text. Gives the report file record's JSON text and the file's text.
+Result<std::pair<std::string, std::string>, BridgeError> rating_report_file(
+    Session& session, const arguments::files::ReportFileRequest& request);
+
+/// Every check of `rating_report_file` before the save dialog for "trf" suggesting
+/// fileStem.trf; cancelled: not completed, no path, the record all the same; chosen: the file
+/// written. Changes nothing in the session.
+Result<views::ReportFileOutcome, BridgeError> export_rating_report(Session& session, AppHandle& app,
+                                                                   const arguments::files::ReportFileRequest& request,
+                                                                   const DialogText& dialog);
+
 /// Writes the page text to the path as its exact bytes.
 Result<views::PageFileOutcome, BridgeError> write_page_file(const std::filesystem::path& path,
                                                             const std::string& contents);
@@ -55,6 +70,9 @@ Result<views::PageFileOutcome, BridgeError> export_page_file(AppHandle& app, con
 /// The commands in the command frame.
 Result<views::DocumentOutcome, BridgeError> import_trf_command(AppHandle& app, SharedSession& shared, DialogText dialog);
 Result<views::DocumentOutcome, BridgeError> export_trf_command(AppHandle& app, SharedSession& shared, DialogText dialog);
+Result<views::ReportFileOutcome, BridgeError> export_rating_report_command(AppHandle& app, SharedSession& shared,
+                                                                           arguments::files::ReportFileRequest request,
+                                                                           DialogText dialog);
 Result<views::PageFileOutcome, BridgeError> export_page_file_command(AppHandle& app, SharedSession& shared,
                                                                      std::string contents, DialogText dialog);
 

@@ -50,6 +50,7 @@ Operations Operations::standard() {
     o.import_trf = bridge::exchange_files::import_trf_command;
     o.export_trf = bridge::exchange_files::export_trf_command;
     o.export_page_file = bridge::exchange_files::export_page_file_command;
+    o.export_rating_report = bridge::exchange_files::export_rating_report_command;
     return o;
 }
 
