@@ -4,6 +4,7 @@
 
 #include "app/bridge/commands.hpp"
 #include "app/bridge/exchange_files.hpp"
+#include "app/bridge/participants.hpp"
 #include "app/bridge/settings.hpp"
 #include "app/bridge/user_files.hpp"
 #include "app/dispatcher/command_table.hpp"
@@ -51,6 +52,11 @@ Operations Operations::standard() {
     o.export_trf = bridge::exchange_files::export_trf_command;
     o.export_page_file = bridge::exchange_files::export_page_file_command;
     o.export_rating_report = bridge::exchange_files::export_rating_report_command;
+    // The participants file.
+    o.choose_participants_file = bridge::participants::choose_command;
+    o.preview_participants_file = bridge::participants::preview_command;
+    o.add_participants_from_file = bridge::participants::add_command;
+    o.discard_participants_file = bridge::participants::discard_command;
     return o;
 }
 
