@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/bridge/commands.hpp"
+#include "app/bridge/documents.hpp"
 #include "app/bridge/exchange_files.hpp"
 #include "app/bridge/participants.hpp"
 #include "app/bridge/settings.hpp"
@@ -42,6 +43,11 @@ Operations Operations::standard() {
     o.restored_notices = bridge::commands::restored_notices;
     o.tournament = bridge::commands::tournament;
     o.load_participants_file = operations::load_participants_file;
+    // The documents.
+    o.save_document = bridge::documents::save_document_command;
+    o.save_document_as = bridge::documents::save_document_as_command;
+    o.open_document = bridge::documents::open_document_command;
+    o.open_recent_document = bridge::documents::open_recent_document_command;
     // The per-user files.
     o.recent_documents = bridge::user_files::recent_documents;
     o.interface_settings = bridge::settings::interface_settings;

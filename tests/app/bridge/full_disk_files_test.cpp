@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_support.hpp"
+#include "app/bridge/documents.hpp"
 #include "app/bridge/exchange_files.hpp"
 #include "app/bridge/settings.hpp"
 #include "app/files/files_support.hpp"
@@ -70,6 +71,8 @@ int write_on_a_full_disk(const fs::path& directory, int report) {
     if (!exchange_files::export_page_file(app, "<p>old page</p>", dialog).ok()) return 4;
     app.dialogs().answer(directory / "club.trf");
     if (!exchange_files::export_trf(session, app, dialog).ok()) return 5;
+    if (!documents::save_to(session, directory / "club.brenmoor").ok()) return 6;
+    const std::string old_document = files::testing::file_bytes(directory / "club.brenmoor");
     const std::string old_settings = files::testing::file_bytes(directory / "data" / "settings.json");
     const std::string old_trf = files::testing::file_bytes(directory / "club.trf");
     {
@@ -88,12 +91,18 @@ int write_on_a_full_disk(const fs::path& directory, int report) {
     session.install(testing_support::field_of(400, 5));
     app.dialogs().answer(directory / "club.trf");
     tell("trf", exchange_files::export_trf(session, app, dialog));
+    session.document_path = directory / "club.brenmoor";
+    session.unsaved = true;
+    tell("document", documents::save_to(session, directory / "club.brenmoor"));
+    report_line(report, session.unsaved ? "still unsaved" : "marked saved");
 
     report_line(report, files::testing::file_bytes(directory / "data" / "settings.json") == old_settings
                             ? "settings intact" : "settings damaged");
     report_line(report, files::testing::file_bytes(directory / "page.html") == "<p>old page</p>" ? "page intact"
                                                                                                    : "page damaged");
     report_line(report, files::testing::file_bytes(directory / "club.trf") == old_trf ? "trf intact" : "trf damaged");
+    report_line(report, files::testing::file_bytes(directory / "club.brenmoor") == old_document ? "document intact"
+                                                                                              : "document damaged");
     std::string names;
     for (const std::string& name : files::testing::entries(directory)) names += " " + name;
     report_line(report, "entries:" + names);
@@ -124,8 +133,10 @@ TEST(FullDiskFiles, EveryFileCommandKeepsTheOldFileAndSaysWhy) {
     EXPECT_EQ(told, "settings: Could not write " + (scratch / "data" / "settings.json").native() + full + "\n" +
                         "page: Could not write " + (scratch / "page.html").native() + full + "\n" +
                         "trf: Could not write " + (scratch / "club.trf").native() + full + "\n" +
-                        "settings intact\npage intact\ntrf intact\n"
-                        "entries: club.trf data filler page.html\n");
+                        "document: Could not write " + (scratch / "club.brenmoor").native() + full + "\n" +
+                        "still unsaved\n"
+                        "settings intact\npage intact\ntrf intact\ndocument intact\n"
+                        "entries: club.brenmoor club.trf data filler page.html\n");
 }
 
 }  // namespace
