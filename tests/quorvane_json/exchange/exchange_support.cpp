@@ -19,11 +19,12 @@ namespace quorvane_json::exchange::exchange_support {
 
 namespace {
 
-using namespace quorvane_application;
-using testing_support::must;
+using namespace ::quorvane_application;
+namespace forty = ::quorvane_application::testing_support;
+using forty::must;
 
 tournament::Tournament complete() {
-    tournament::Tournament tournament = testing_support::forty_players();
+    tournament::Tournament tournament = forty::forty_players();
     tournament.set_info(types::TournamentInfo{}
                             .with_name("Forty Open")
                             .with_place("Utrecht")
@@ -34,7 +35,7 @@ tournament::Tournament complete() {
                             .with_time_control("90 min + 30 s")
                             .with_deputy_chief_arbiters({"B. Deputy", "", "C. Deputy"}));
     for (std::uint32_t number = 1; number <= 8; ++number) {
-        must(tournament.set_round_date(testing_support::round(number),
+        must(tournament.set_round_date(forty::round(number),
                                        rating_report::inputs::CalendarDate::make(2026, 3, static_cast<std::uint8_t>(number))));
     }
     tournament.set_time_control_code(rating_report::inputs::TimeControlCode::parse("40/5400+30:1800+30").value());
@@ -55,22 +56,22 @@ tournament::Tournament complete() {
     // Nobody is tied after round 9 under this sequence; after round 1 many are. The arbiter
     // records lots drawn at the board for the first group waiting then, in the reverse of the
     // standings' order.
-    const types::Round first = testing_support::round(1);
+    const types::Round first = forty::round(1);
     const auto after_first = must(standings::ranking::standings(tournament, first));
     if (after_first.pending.empty()) throw quorvane_core::Defect("no group waits for lots after round 1");
     std::vector<types::PlayerId> order(after_first.pending.front().rbegin(), after_first.pending.front().rend());
     must(standings::ranking::record_drawing_of_lots(tournament, first, std::move(order)));
-    const types::Round last = testing_support::round(9);
+    const types::Round last = forty::round(9);
 
     publication::settings::PublicationSettings settings;
     settings.fields.fide_id = true;
     settings.name_form = publication::settings::NameForm::InitialAndSurname;
-    settings.withheld = {testing_support::player(5)};
-    settings.released_rounds = {testing_support::round(1), testing_support::round(2), last};
+    settings.withheld = {forty::player(5)};
+    settings.released_rounds = {forty::round(1), forty::round(2), last};
     settings.participants_informed = true;
     settings = std::move(settings)
-                   .with_schedule({{testing_support::round(1), "2026-03-01 14:00"},
-                                   {testing_support::round(9), "2026-03-09 10:00"}})
+                   .with_schedule({{forty::round(1), "2026-03-01 14:00"},
+                                   {forty::round(9), "2026-03-09 10:00"}})
                    .with_online({"https://example.org/forty", "key-forty"});
     must(tournament.set_publication_settings(std::move(settings)));
     return tournament;

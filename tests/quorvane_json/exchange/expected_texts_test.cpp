@@ -28,6 +28,10 @@ TEST(FortyPlayersTexts, Standings) {
     const auto after_nine = must(quorvane_application::standings::ranking::standings(
         completed_forty_players(), quorvane_application::testing_support::round(9)));
     expect_text("standings_round_9.json", standings::standings_to_json(after_nine).value());
+    // After round 1 the first tied group is ordered by the recorded lots; the others wait.
+    const auto after_one = must(quorvane_application::standings::ranking::standings(
+        completed_forty_players(), quorvane_application::testing_support::round(1)));
+    expect_text("standings_round_1.json", standings::standings_to_json(after_one).value());
 }
 
 TEST(FortyPlayersTexts, StandingsSettings) {
