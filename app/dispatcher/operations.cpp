@@ -3,10 +3,15 @@
 #include <algorithm>
 
 #include "app/bridge/commands.hpp"
+#include "app/bridge/documents.hpp"
+#include "app/bridge/exchange_files.hpp"
+#include "app/bridge/participants.hpp"
 #include "app/bridge/players.hpp"
 #include "app/bridge/reports.hpp"
 #include "app/bridge/rounds.hpp"
+#include "app/bridge/settings.hpp"
 #include "app/bridge/standings.hpp"
+#include "app/bridge/user_files.hpp"
 #include "app/dispatcher/command_table.hpp"
 
 namespace quorvane_app::dispatcher::operations {
@@ -51,6 +56,26 @@ Operations Operations::standard() {
     o.restored_notices = bridge::commands::restored_notices;
     o.tournament = bridge::commands::tournament;
     o.load_participants_file = operations::load_participants_file;
+    // The documents.
+    o.save_document = bridge::documents::save_document_command;
+    o.save_document_as = bridge::documents::save_document_as_command;
+    o.open_document = bridge::documents::open_document_command;
+    o.open_recent_document = bridge::documents::open_recent_document_command;
+    // The per-user files.
+    o.recent_documents = bridge::user_files::recent_documents;
+    o.interface_settings = bridge::settings::interface_settings;
+    o.set_interface_settings = bridge::settings::set_interface_settings;
+    o.set_menu_labels = bridge::menu::set_menu_labels;
+    // The exchange files.
+    o.import_trf = bridge::exchange_files::import_trf_command;
+    o.export_trf = bridge::exchange_files::export_trf_command;
+    o.export_page_file = bridge::exchange_files::export_page_file_command;
+    o.export_rating_report = bridge::exchange_files::export_rating_report_command;
+    // The participants file.
+    o.choose_participants_file = bridge::participants::choose_command;
+    o.preview_participants_file = bridge::participants::preview_command;
+    o.add_participants_from_file = bridge::participants::add_command;
+    o.discard_participants_file = bridge::participants::discard_command;
     namespace players = bridge::players;
     o.create_tournament = framed<&players::create_tournament>();
     o.add_player = framed<&players::add_player>();
