@@ -66,15 +66,13 @@ BridgeError no_manual_pairing() {
     return BridgeError::session_with("BRIDGE_NO_MANUAL_PAIRING", "No validated manual pairing waits to be recorded.");
 }
 
-BridgeError round_not_paired(std::uint32_t round) {
-    return BridgeError::session_with("BRIDGE_ROUND_NOT_PAIRED", "This round has not been paired.",
-                                     {Argument::count("round", round)});
+BridgeError round_not_paired() {
+    return BridgeError::session_with("BRIDGE_ROUND_NOT_PAIRED", "This round has not been paired.");
 }
 
-BridgeError invalid_acknowledgement(std::uint32_t round) {
+BridgeError invalid_acknowledgement() {
     return BridgeError::session_with("BRIDGE_INVALID_ACKNOWLEDGEMENT",
-                                     "This acknowledgement's snapshot is not a fingerprint of 64 hexadecimal digits.",
-                                     {Argument::count("round", round)});
+                                     "This acknowledgement's snapshot is not a fingerprint of 64 hexadecimal digits.");
 }
 
 BridgeError no_participants_file() {

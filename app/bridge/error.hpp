@@ -121,10 +121,10 @@ BridgeError no_pairing();
 BridgeError no_explanation();
 /// BRIDGE_NO_MANUAL_PAIRING.
 BridgeError no_manual_pairing();
-/// BRIDGE_ROUND_NOT_PAIRED, naming the round.
-BridgeError round_not_paired(std::uint32_t round);
-/// BRIDGE_INVALID_ACKNOWLEDGEMENT, naming the round.
-BridgeError invalid_acknowledgement(std::uint32_t round);
+/// BRIDGE_ROUND_NOT_PAIRED.
+BridgeError round_not_paired();
+/// BRIDGE_INVALID_ACKNOWLEDGEMENT.
+BridgeError invalid_acknowledgement();
 /// BRIDGE_NO_PARTICIPANTS_FILE.
 BridgeError no_participants_file();
 /// BRIDGE_FAILURE with the message given.

@@ -85,6 +85,14 @@ TEST(Dispatch, AnswersTheTournamentOrNull) {
     Channel channel;
     EXPECT_EQ(channel.call("tournament", R"({"ignored":true})"), (Answer{true, "null"}));
     EXPECT_EQ(channel.call("restored_notices", "[]"), (Answer{true, "[]"}));
+}
+
+TEST(Dispatch, AnswersTheFailureOfAnOperationThisBuildLacks) {
+    Operations lacking = Operations::standard();
+    lacking.games = [](SharedSession&, std::uint32_t) -> Result<std::vector<bridge::views::GameView>, BridgeError> {
+        return quorvane_core::fail(bridge::error::not_available("games"));
+    };
+    Channel channel(std::move(lacking));
     EXPECT_EQ(channel.call("games", R"({"round":1})"),
               (Answer{false, replies::records::error_record(bridge::error::not_available("games"))}))
         << "an operation this build lacks answers a clear failure";

@@ -1,0 +1,224 @@
+#include "app/bridge/documents.hpp"
+
+#include <gtest/gtest.h>
+
+#include "app/app_support.hpp"
+#include "app/bridge/tournament_view.hpp"
+#include "app/bridge/user_files.hpp"
+#include "app/files/files_support.hpp"
+#include "quorvane_application/services/pairing.hpp"
+
+namespace quorvane_app::bridge::documents {
+namespace {
+
+namespace fs = std::filesystem;
+using files::testing::file_bytes;
+using files::testing::put_file;
+using files::testing::ScratchDirectory;
+using platform::app_handle::FixedAppHandle;
+using platform::dialogs::FileFilter;
+using platform::dialogs::OpenDialog;
+using platform::dialogs::SaveDialog;
+using quorvane_core::arguments::Argument;
+
+struct DocumentDesk {
+    ScratchDirectory scratch;
+    FixedAppHandle app{scratch / "data"};
+    SharedSession shared;
+    DialogText dialog{"Tournaments", "Round robin"};
+
+    DocumentDesk() {
+        shared.frame([](Session& session) -> Result<bool, BridgeError> {
+            session.install(testing_support::tournament_of({{"Berg", "Anna"}, {"Dahl", "Bo"}, {"Ek", "Cy"}}, 5));
+            session.unsaved = true;
+            return true;
+        }).value();
+    }
+
+    /// Runs `inspect` on the session under its lock.
+    template <class Inspect>
+    void look(Inspect inspect) {
+        shared.frame([&](Session& session) -> Result<bool, BridgeError> {
+            inspect(session);
+            return true;
+        }).value();
+    }
+
+    fs::path saved(std::string_view name) {
+        app.dialogs().answer(scratch / name);
+        auto outcome = save_document_as_command(app, shared, dialog);
+        if (!outcome.ok()) throw std::runtime_error(outcome.error().message());
+        return scratch / name;
+    }
+
+    std::vector<std::string> recent() { return user_files::recent_documents(app).value(); }
+};
+
+TEST(SaveDocument, SuggestsTheStemWithTheExtensionAndTakesATypedNameAsItIs) {
+    DocumentDesk desk;
+    desk.app.dialogs().answer(desk.scratch / "typed without extension");
+    const auto outcome = save_document_command(desk.app, desk.shared, desk.dialog);
+    ASSERT_TRUE(outcome.ok()) << outcome.error().message();
+    EXPECT_EQ(desk.app.dialogs().saved().back(), (SaveDialog{FileFilter{"Tournaments", {"brenmoor"}}, "Round robin.brenmoor"}));
+    EXPECT_TRUE(fs::exists(desk.scratch / "typed without extension"));
+    EXPECT_TRUE(outcome.value().completed);
+    EXPECT_TRUE(outcome.value().notices.empty());
+    EXPECT_EQ(outcome.value().path, (desk.scratch / "typed without extension").native());
+    EXPECT_FALSE(outcome.value().tournament.unsaved_changes);
+    EXPECT_EQ(outcome.value().tournament.document_path, outcome.value().path);
+    EXPECT_EQ(desk.recent(), std::vector<std::string>{*outcome.value().path});
+}
+
+TEST(SaveDocument, WritesToTheDocumentPathWithoutADialogAndANewDeviceEachTime) {
+    DocumentDesk desk;
+    const fs::path path = desk.saved("club.brenmoor");
+    const std::string first = file_bytes(path);
+    ASSERT_TRUE(save_document_command(desk.app, desk.shared, desk.dialog).ok());
+    EXPECT_EQ(desk.app.dialogs().shown(), 1U) << "no second dialog";
+    const std::string second = file_bytes(path);
+    EXPECT_NE(first, second) << "each save draws its own device identity";
+    const auto saved_by = [](const std::string& text) { return text.substr(text.find("\"saved_by\""), 120); };
+    EXPECT_NE(saved_by(first), saved_by(second));
+}
+
+TEST(SaveDocument, RefusesWithoutATournamentBeforeAnyDialog) {
+    DocumentDesk desk;
+    SharedSession empty;
+    EXPECT_EQ(save_document_command(desk.app, empty, desk.dialog).error(), error::no_tournament());
+    EXPECT_EQ(save_document_as_command(desk.app, empty, desk.dialog).error(), error::no_tournament());
+    EXPECT_EQ(desk.app.dialogs().shown(), 0U);
+
+    desk.app.dialogs().answer(std::nullopt);
+    EXPECT_EQ(open_document_command(desk.app, empty, desk.dialog).error(), error::no_tournament())
+        << "the open dialog is shown first, and its cancel answers so";
+    EXPECT_EQ(desk.app.dialogs().opened().back(), (OpenDialog{{FileFilter{"Tournaments", {"brenmoor", "quorvane"}}}}));
+}
+
+TEST(SaveDocument, AFailedWriteKeepsThePathTheFlagAndTheOldFile) {
+    DocumentDesk desk;
+    const fs::path path = desk.saved("club.brenmoor");
+    const std::string old = file_bytes(path);
+    desk.look([](Session& session) { session.changed(); });
+    desk.app.dialogs().answer(desk.scratch / "missing" / "other.brenmoor");
+    const auto refused = save_document_as_command(desk.app, desk.shared, desk.dialog);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code(), "BRIDGE_DOCUMENT_WRITE");
+    EXPECT_EQ(refused.error().arguments(),
+              (std::vector<Argument>{Argument::path("path", (desk.scratch / "missing" / "other.brenmoor").native()),
+                                     Argument::text("detail", "No such file or directory")}));
+    desk.look([&](Session& session) {
+        EXPECT_EQ(session.document_path, path);
+        EXPECT_TRUE(session.unsaved);
+    });
+    EXPECT_EQ(file_bytes(path), old);
+    EXPECT_EQ(desk.recent(), std::vector<std::string>{path.native()});
+}
+
+TEST(OpenDocument, ReadsTheDocumentBackAndReplacesTheOpenTournament) {
+    DocumentDesk desk;
+    const fs::path path = desk.saved("club.brenmoor");
+    views::TournamentView saved_view;
+    desk.look([&](Session& session) {
+        saved_view = *tournament_view::tournament_view(session);
+        session.install(testing_support::tournament_of({{"Other", "One"}}, 3));
+        session.document_path.reset();
+        session.unsaved = true;
+        session.participants_file = std::vector<std::uint8_t>{'x'};
+    });
+    desk.app.dialogs().answer(path);
+    const auto outcome = open_document_command(desk.app, desk.shared, desk.dialog);
+    ASSERT_TRUE(outcome.ok()) << outcome.error().message();
+    EXPECT_EQ(outcome.value(), (views::DocumentOutcome{saved_view, path.native(), true, {}}));
+    desk.look([](Session& session) { EXPECT_TRUE(session.participants_file) << "the participants file stays"; });
+
+    // "save_document" now writes to the opened path.
+    ASSERT_TRUE(save_document_command(desk.app, desk.shared, desk.dialog).ok());
+    EXPECT_EQ(desk.app.dialogs().saved().size(), 1U);
+}
+
+TEST(OpenDocument, ACancelledDialogChangesNothing) {
+    DocumentDesk desk;
+    const fs::path path = desk.saved("club.brenmoor");
+    desk.app.dialogs().answer(std::nullopt);
+    const auto outcome = open_document_command(desk.app, desk.shared, desk.dialog);
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_FALSE(outcome.value().completed);
+    EXPECT_EQ(outcome.value().path, path.native());
+    EXPECT_EQ(desk.recent(), std::vector<std::string>{path.native()});
+}
+
+TEST(OpenDocument, AFailedOpenLeavesTheSessionAsItWas) {
+    struct Case {
+        std::string name;
+        std::optional<std::string> bytes;
+        std::string code;
+    };
+    const std::vector<Case> cases = {
+        {"missing.brenmoor", std::nullopt, "BRIDGE_DOCUMENT_READ"},
+        {"latin1.brenmoor", std::string("{\"name\": \"Gr\xFCn\"}"), "BRIDGE_DOCUMENT_READ"},
+        {"text.brenmoor", std::string("not a document"), "JSN_SYNTAX"},
+        {"other.brenmoor", std::string(R"({"schema_version": 99})"), "JSN_UNSUPPORTED_SCHEMA_VERSION"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentDesk desk;
+        const fs::path path = desk.saved("club.brenmoor");
+        std::optional<views::TournamentView> before;
+        desk.look([&](Session& session) {
+            session.generated_round =
+                quorvane_application::services::pairing::generate_next_round(*session.tournament, {}).value().into_pairing();
+            before = tournament_view::tournament_view(session);
+        });
+        if (c.bytes) put_file(desk.scratch / c.name, *c.bytes);
+        const auto refused = open_recent_document_command(desk.app, desk.shared, (desk.scratch / c.name).native());
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().code(), c.code) << refused.error().message();
+        if (c.code == "BRIDGE_DOCUMENT_READ") {
+            EXPECT_EQ(refused.error().arguments()[1].name, "reason");
+            EXPECT_EQ(refused.error().message().rfind("Could not read " + (desk.scratch / c.name).native() + ": ", 0), 0U);
+        } else {
+            EXPECT_FALSE(refused.error().violations().empty());
+        }
+        desk.look([&](Session& session) {
+            EXPECT_EQ(tournament_view::tournament_view(session), before);
+            EXPECT_TRUE(session.generated_round);
+            EXPECT_EQ(session.document_path, path);
+        });
+        EXPECT_EQ(desk.recent(), std::vector<std::string>{path.native()}) << "a failed open enters nothing";
+    }
+}
+
+TEST(OpenRecentDocument, MovesTheEntryToTheFrontAndKeepsAVanishedOne) {
+    DocumentDesk desk;
+    const fs::path first = desk.saved("first.brenmoor");
+    const fs::path second = desk.saved("second.brenmoor");
+    ASSERT_TRUE(open_recent_document_command(desk.app, desk.shared, first.native()).ok());
+    EXPECT_EQ(desk.recent(), (std::vector<std::string>{first.native(), second.native()}));
+
+    fs::remove(second);
+    const auto gone = open_recent_document_command(desk.app, desk.shared, second.native());
+    ASSERT_FALSE(gone.ok());
+    EXPECT_EQ(gone.error().code(), "BRIDGE_DOCUMENT_READ");
+    EXPECT_EQ(desk.recent(), (std::vector<std::string>{first.native(), second.native()}));
+}
+
+TEST(OpenAtLaunch, KeepsTheNoticesOrTheErrorForThePage) {
+    DocumentDesk desk;
+    const fs::path path = desk.saved("club.brenmoor");
+    Session session;
+    ASSERT_TRUE(open_at_launch(session, path).ok());
+    EXPECT_TRUE(session.tournament);
+    EXPECT_EQ(session.document_path, path);
+    EXPECT_TRUE(session.launch_notices.empty()) << "a current document has no notices";
+
+    Session failed;
+    const auto refused = open_at_launch(failed, desk.scratch / "missing.brenmoor");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_FALSE(failed.tournament);
+    ASSERT_EQ(failed.launch_notices.size(), 1U) << "the page can tell why the document did not open";
+    EXPECT_EQ(failed.launch_notices[0],
+              (error::NoticeView{std::nullopt, refused.error().code(), refused.error().message(), refused.error().arguments()}));
+}
+
+}  // namespace
+}  // namespace quorvane_app::bridge::documents

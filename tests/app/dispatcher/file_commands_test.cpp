@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "app/app_support.hpp"
+#include "app/dispatcher/dispatcher.hpp"
+#include "app/files/files_support.hpp"
+#include "app/replies/records.hpp"
+
+namespace quorvane_app::dispatcher::dispatcher {
+namespace {
+
+using bridge::error::BridgeError;
+using bridge::session::Session;
+using bridge::shared_session::SharedSession;
+using operations::Operations;
+using quorvane_core::Result;
+using request::Answer;
+using request::Body;
+using testing_support::Recorder;
+
+/// A dispatcher over a session and a data directory in a scratch directory, whose "tournament"
+/// command throws, so that a test can lose the session.
+struct FileChannel {
+    static Operations breakable() {
+        Operations o = Operations::standard();
+        o.tournament = [](SharedSession& shared) {
+            return shared.frame([](Session&) -> Result<std::optional<operations::View>, BridgeError> {
+                throw std::logic_error("broken");
+            });
+        };
+        return o;
+    }
+
+    FileChannel() : app(scratch / "data"), dispatcher(shared, app, breakable()) {}
+
+    Answer call(std::string_view name, std::string json) {
+        Recorder recorder;
+        dispatcher.dispatch_command(name, Body::json(std::move(json)), recorder.reply());
+        const auto answers = recorder.wait(1);
+        if (answers.size() != 1) throw std::runtime_error("no answer");
+        return answers[0].answer;
+    }
+
+    files::testing::ScratchDirectory scratch;
+    SharedSession shared;
+    platform::app_handle::FixedAppHandle app;
+    Dispatcher dispatcher;
+};
+
+std::string labels_json(std::size_t count, std::string_view extra = "") {
+    static const std::vector<std::string_view> names = {
+        "about", "services", "hide", "hideOthers", "showAll", "quit", "file", "closeWindow", "edit", "undo", "redo",
+        "cut", "copy", "paste", "selectAll", "view", "fullScreen", "window", "minimize", "zoom", "help"};
+    std::string text = R"({"labels":{)";
+    for (std::size_t i = 0; i < count; ++i) text += fmt::format(R"({}"{}":"L{}")", i > 0 ? "," : "", names[i], i);
+    return text + std::string(extra) + "}}";
+}
+
+TEST(PerUserCommands, KeepWorkingAfterTheSessionIsLost) {
+    FileChannel channel;
+    EXPECT_FALSE(channel.call("tournament", "{}").ok);
+    ASSERT_TRUE(channel.shared.lost());
+
+    EXPECT_EQ(channel.call("interface_settings", "{}"), (Answer{true, R"({"language":null})"}));
+    EXPECT_EQ(channel.call("set_interface_settings", R"({"settings":"{\"language\":\"nb\"}"})"), (Answer{true, "null"}));
+    EXPECT_EQ(channel.call("interface_settings", "{}"), (Answer{true, R"({"language":"nb"})"}));
+    EXPECT_EQ(channel.call("set_menu_labels", labels_json(21)), (Answer{true, "null"}));
+    EXPECT_EQ(channel.call("recent_documents", "{}"), (Answer{true, "[]"}));
+    EXPECT_EQ(channel.call("export_page_file", R"({"contents":"<p>","dialog":{"filter":"Pages","fileStem":"p"}})"),
+              (Answer{false, replies::records::error_record(bridge::error::session_lost())}));
+}
+
+TEST(PerUserCommands, TakeTheMenuLabelsOnlyInTheirFullForm) {
+    FileChannel channel;
+    EXPECT_EQ(channel.call("set_menu_labels", labels_json(21)), (Answer{true, "null"}));
+    EXPECT_FALSE(channel.call("set_menu_labels", labels_json(20)).ok);
+    EXPECT_FALSE(channel.call("set_menu_labels", labels_json(21, R"(,"print":"Print")")).ok);
+    std::string array = R"({"labels":[)";
+    for (int i = 0; i < 21; ++i) array += fmt::format(R"({}"L{}")", i > 0 ? "," : "", i);
+    EXPECT_EQ(channel.call("set_menu_labels", array + "]}"), (Answer{true, "null"}));
+    EXPECT_TRUE(files::testing::entries(channel.scratch.path()).empty()) << "the labels change nothing";
+}
+
+TEST(PerUserCommands, SettingsTextIsAStringHoldingTheSettingsObject) {
+    FileChannel channel;
+    const Answer refused = channel.call("set_interface_settings", R"({"settings":"{\"language\":1}"})");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.json.find("BRIDGE_FAILURE"), std::string::npos);
+    EXPECT_FALSE(channel.call("set_interface_settings", R"({"settings":{"language":"nb"}})").ok)
+        << "the object itself is not the text of it";
+    EXPECT_EQ(channel.call("interface_settings", "{}"), (Answer{true, R"({"language":null})"}));
+}
+
+}  // namespace
+}  // namespace quorvane_app::dispatcher::dispatcher
