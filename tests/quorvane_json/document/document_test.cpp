@@ -44,6 +44,8 @@ Tournament saved_by_device(Tournament tournament) {
     return tournament;
 }
 
+std::string fixture(std::uint32_t version);
+
 Rows refusals(std::string_view text) {
     auto read = document::tournament_from_json_with_notices(text);
     if (read.ok()) return {};
@@ -136,6 +138,16 @@ TEST(DocumentFile, ReopeningProblemsComeBackAsFieldErrors) {
     std::vector<std::string> codes;
     for (const auto& row : refusals(problems.dump(2))) codes.push_back(std::get<1>(row));
     EXPECT_EQ(codes, (std::vector<std::string>{"APP_DOCUMENT_POINTS"}));
+
+    // Read from the fixture of schema version 11, whose round 1 the engine paired.
+    Json eleventh = Json::parse(fixture(11));
+    eleventh["overrides"] = Json::array({{{"round", 1}, {"reason_code", ""}, {"explanation", ""}, {"rules", Json::array()}}});
+    eleventh["pairing_records"].push_back(eleventh["pairing_records"][0]);
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const auto& row : refusals(eleventh.dump(2))) found.emplace_back(std::get<0>(row), std::get<1>(row));
+    EXPECT_EQ(found, (std::vector<std::pair<std::string, std::string>>{{"overrides[0].round", "APP_DOCUMENT_OVERRIDE_ROUND"},
+                                                                       {"overrides[0].rules", "APP_DOCUMENT_OVERRIDE_RULES"},
+                                                                       {"pairing_records[1].round", "APP_DOCUMENT_PAIRING_RECORD"}}));
 }
 
 TEST(DocumentFile, EverySchemaVersionOpens) {

@@ -266,13 +266,22 @@ TEST(DocumentFrame, TheJsonReaderStopsFirst) {
               (std::vector<Argument>{Argument::integer("found", 12), Argument::integer("oldest", 1), Argument::integer("newest", 11)}));
 }
 
-TEST(DocumentFrame, AnnouncementKindMayStandLast) {
+TEST(DocumentFrame, RecordsInTheirOtherForms) {
+    // A kind that stands last, points not in lowest terms, records as arrays of their values.
     Json document = base_document(11);
-    document["announcements"] = Json::array({{{"round", 2}, {"player", 1}, {"points", {{"numerator", 2}, {"denominator", 4}}}, {"kind", "ABSENCE"}}});
+    document["announcements"] = Json::array(
+        {{{"round", 2}, {"player", 1}, {"points", {{"numerator", 2}, {"denominator", 4}}}, {"kind", "ABSENCE"}},
+         Json::array({"REQUESTED_BYE", 3, 2, "ZERO", {{"numerator", 0}, {"denominator", 1}}})});
+    document["players"][1] = Json::array({document["players"][1]["id"], "Berg", "Anna"});
+    document["overrides"] = Json::array({Json::array({1, "", "", Json::array()})});
     const auto read = read_sections(document.dump());
     ASSERT_TRUE(read.ok()) << read.error().display();
-    ASSERT_EQ(read.value().announcements.size(), 1u);
+    ASSERT_EQ(read.value().announcements.size(), 2u);
     EXPECT_EQ(read.value().announcements[0].points.denominator(), 2u);
+    EXPECT_TRUE(read.value().announcements[1].kind.bye);
+    const auto& players = std::get<quorvane_application::document::content::DocumentPlayers::Current>(read.value().players.players);
+    EXPECT_EQ(players[1].second.given_name, "Anna");
+    EXPECT_EQ(read.value().overrides.size(), 1u);
 }
 
 }  // namespace json_document_frame_test
