@@ -4,8 +4,9 @@
 // and every generated pairing is the engine's. Along the way: players entered and numbered, a
 // manual first round recorded with an override, every round explained, a late entry renumbered
 // in (round 4), a withdrawal and a half-point bye (round 6), an announced absence (round 7), a
-// corrected result (round 3), and round 8 paired under the acknowledgement of the one game of
-// round 7 still without a result.
+// corrected result (round 3), round 8 paired under the acknowledgement of the one game of round 7
+// still without a result, the standings after every round by a tie-break sequence, the rating
+// report's inputs, the rating report and the published view.
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -16,6 +17,12 @@
 #include "quorvane_application/commands/attendance.hpp"
 #include "quorvane_application/commands/participants.hpp"
 #include "quorvane_application/commands/results.hpp"
+#include "quorvane_application/publication.hpp"
+#include "quorvane_application/rating_report/writing.hpp"
+#include "quorvane_application/standings/ranking.hpp"
+#include "quorvane_json/exchange/publication.hpp"
+#include "quorvane_json/exchange/rating_report.hpp"
+#include "quorvane_json/exchange/standings.hpp"
 #include "quorvane_application/random/source.hpp"
 #include "quorvane_application/services/manual.hpp"
 #include "quorvane_application/services/pairing.hpp"
@@ -105,6 +112,22 @@ TEST(DeskWholeTournament, FortyPlayersNineRoundsThroughCommandsAlone) {
     must(app::starting_list::number_players(shadow, std::nullopt, std::nullopt));
     same_view("after the players are numbered");
 
+    // The tie-break sequence and the report's inputs that do not depend on a round.
+    desk.ok("set_sequence", R"({"sequence":["BH/C1","BH","SB"]})");
+    must(shadow.set_tie_break_sequence(app::standings::descriptor::TieBreakSequence::parse("BH/C1,BH,SB").value(),
+                                       app::standings::settings::SequenceSource::TournamentDefined));
+    desk.ok("set_time_control_code", R"({"code":"90+30"})");
+    shadow.set_time_control_code(app::rating_report::inputs::TimeControlCode::parse("90+30").value());
+    desk.ok("set_rating_list", R"({"list":"standard"})");
+    shadow.set_rating_list(app::rating_report::inputs::RatingList::Standard);
+    // The exchange records the commands answer are those of the service's own tournament.
+    const auto same_text = [&](std::string_view command, std::string arguments, const auto& written) {
+        SCOPED_TRACE(command);
+        ASSERT_TRUE(written.ok());
+        EXPECT_EQ(desk.ok(command, arguments), replies::records::reply_text(bridge::views::JsonText{written.value()}));
+    };
+    same_text("rank_order", "{}", quorvane_json::exchange::standings::standings_settings_to_json(shadow.standings_settings()));
+
     for (std::uint32_t number = 1; number <= 9; ++number) {
         SCOPED_TRACE(fmt::format("round {}", number));
         const app::types::Round next = round_number(number);
@@ -127,6 +150,9 @@ TEST(DeskWholeTournament, FortyPlayersNineRoundsThroughCommandsAlone) {
             desk.ok("announce_absence", R"({"announcement":{"player":20,"round":7}})");
             must(app::commands::attendance::announce_absence(shadow, id(20), next));
         }
+        const std::string date = fmt::format("2026-03-{:02}", number);
+        desk.ok("set_round_date", fmt::format(R"({{"round":{},"date":"{}"}})", number, date));
+        must(shadow.set_round_date(next, app::rating_report::inputs::CalendarDate::parse(date).value()));
         same_view("before the pairing");
 
         app::services::pairing::PairingOptions options;
@@ -204,7 +230,24 @@ TEST(DeskWholeTournament, FortyPlayersNineRoundsThroughCommandsAlone) {
             must(app::commands::results::record_result(shadow, last, {GameResult::Draw{}}));
         }
         same_view("after the results");
+        const auto standings = app::standings::ranking::standings(shadow, next);
+        if (standings.ok()) {
+            same_text("standings", fmt::format(R"({{"round":{}}})", number),
+                      quorvane_json::exchange::standings::standings_to_json(standings.value()));
+        } else {
+            EXPECT_EQ(number, 7U) << "only round 7 waits for a result: " << standings.error().message();
+            EXPECT_NE(desk.call("standings", R"({"round":7})").json.find(code(std::string(standings.error().code()))),
+                      std::string::npos);
+        }
     }
+
+    same_text("report_inputs", "{}", quorvane_json::exchange::rating_report::report_inputs_to_json(shadow.report_inputs()));
+    same_text("rank_order", "{}", quorvane_json::exchange::standings::standings_settings_to_json(shadow.standings_settings()));
+    const auto report = must(app::rating_report::writing::rating_report(shadow, "Brenmoor 0.1.0"));
+    same_text("rating_report", "{}", quorvane_json::exchange::rating_report::rating_report_to_json(report));
+    const auto published = must(app::publication::publication(shadow, "2026-03-10T18:00:00Z"));
+    same_text("publication", R"({"publishedAt":"2026-03-10T18:00:00Z"})",
+              quorvane_json::exchange::publication::publication_to_json(published));
 
     const std::string history = desk.ok("round_history", R"({"round":1})");
     EXPECT_NE(history.find(R"("provenance":"manualOverride")"), std::string::npos) << history;
