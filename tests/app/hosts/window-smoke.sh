@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The window's smoke test, run inside Xvfb (ctest starts it through xvfb-run):
+#
+#   window-smoke.sh WINDOW_TEST_HOST BRENMOOR ARTEFACTS
+#
+# 1. window_test_host opens the real window and probes the page (origin, channel, policy); its
+#    snapshot of the page is ARTEFACTS/window-page.png.
+# 2. brenmoor opens one window titled "Brenmoor", 1100 × 760 with a minimum of 720 × 480; a
+#    picture of the screen is ARTEFACTS/window.png.
+# 3. brenmoor without a display says "the application failed to start: ..." and exits 101.
+set -euo pipefail
+host=$1
+brenmoor=$2
+artefacts=$3
+mkdir -p "$artefacts"
+# The window system's own allocations are not the program's leaks.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+echo "== the window's page probe"
+if ! timeout 120 "$host" --screenshot "$artefacts/window-page.png"; then
+    fail "window_test_host found problems (above)"
+fi
+[[ -s "$artefacts/window-page.png" ]] || fail "no snapshot of the page"
+
+echo "== brenmoor's window"
+home=$(mktemp -d)
+HOME=$home XDG_DATA_HOME=$home/data "$brenmoor" 2>"$artefacts/brenmoor-stderr.txt" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brenmoor$' | head -n 1) || fail "no window titled Brenmoor"
+[[ $(xdotool search --onlyvisible --name '^Brenmoor$' | wc -l) == 1 ]] || fail "more than one Brenmoor window"
+geometry=$(xwininfo -id "$window")
+width=$(awk '/^ *Width:/ {print $2}' <<<"$geometry")
+height=$(awk '/^ *Height:/ {print $2}' <<<"$geometry")
+[[ "$width x $height" == "1100 x 760" ]] || fail "the window is $width x $height, not 1100 x 760"
+xprop -id "$window" WM_NORMAL_HINTS | grep -q 'minimum size: 720 by 480' || fail "no minimum size of 720 x 480"
+# Give the page time to render its first screen before the picture.
+sleep 4
+import -window root "$artefacts/window.png"
+kill -0 "$pid" || fail "brenmoor ended while its window was open"
+kill "$pid"
+wait "$pid" || true
+
+echo "== brenmoor without a display"
+set +e
+env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" "$brenmoor" 2>"$artefacts/no-display.txt"
+status=$?
+set -e
+[[ $status == 101 ]] || fail "without a display brenmoor exited $status, not 101"
+grep -q '^the application failed to start: ' "$artefacts/no-display.txt" || fail "no start-up failure message: $(cat "$artefacts/no-display.txt")"
+echo "window smoke test passed; pictures in $artefacts"
