@@ -22,6 +22,9 @@ diag__self-check__saving__message = saving the tournament document: { $refusal }
 diag__self-check__reading__message = reading the tournament document back: { $refusal }
 diag__self-check__tournament-gone__message = the saved tournament is gone
 diag__self-check__differs__message = the tournament read back differs from the one saved
+diag__self-check__folder-link__message = cannot use the working folder { $dir }: it is a symbolic link
+diag__self-check__folder-owner__message = cannot use the working folder { $dir }: it belongs to another user
+diag__self-check__document-exists__message = the document { $path } already exists; the self-check never replaces a file
 )ftl";
 
 }  // namespace

@@ -3,8 +3,9 @@
 #
 #   window-smoke.sh WINDOW_TEST_HOST BRENMOOR ARTEFACTS
 #
-# 1. window_test_host opens the real window and probes the page (origin, channel, policy); its
-#    snapshot of the page is ARTEFACTS/window-page.png.
+# 1. window_test_host opens the real window and probes the page (origin, channel, policy); then a
+#    worker asks for a GTK save dialog, into which a path is typed; the snapshot of the page is
+#    ARTEFACTS/window-page.png.
 # 2. brenmoor opens one window titled "Brenmoor", 1100 × 760 with a minimum of 720 × 480; a
 #    picture of the screen is ARTEFACTS/window.png.
 # 3. brenmoor without a display says "the application failed to start: ..." and exits 101.
@@ -13,15 +14,43 @@ host=$1
 brenmoor=$2
 artefacts=$3
 mkdir -p "$artefacts"
+# GTK keeps its settings in memory: no session bus or dconf here.
+export GSETTINGS_BACKEND=memory
 # The window system's own allocations are not the program's leaks.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
-echo "== the window's page probe"
-if ! timeout 120 "$host" --screenshot "$artefacts/window-page.png"; then
-    fail "window_test_host found problems (above)"
-fi
+echo "== the window's page probe and a save dialog"
+work=$(mktemp -d)
+probe=$artefacts/window-probe.txt
+"$host" --screenshot "$artefacts/window-page.png" --save-dialog >"$probe" &
+host_pid=$!
+for _ in $(seq 1 600); do
+    grep -q '^save dialog shown$' "$probe" && break
+    kill -0 "$host_pid" 2>/dev/null || break
+    sleep 0.2
+done
+grep -q '^save dialog shown$' "$probe" || { cat "$probe"; fail "the probe found problems or never asked for the dialog"; }
+# The dialog: the host's second visible window.
+dialog=""
+for _ in $(seq 1 100); do
+    for candidate in $(xdotool search --onlyvisible --pid "$host_pid" 2>/dev/null || true); do
+        [[ $(xdotool getwindowname "$candidate") == Brenmoor ]] || dialog=$candidate
+    done
+    [[ -n "$dialog" ]] && break
+    sleep 0.2
+done
+[[ -n "$dialog" ]] || fail "no save dialog appeared"
+sleep 1
+xdotool windowfocus --sync "$dialog"
+xdotool key --window "$dialog" ctrl+a
+xdotool type --window "$dialog" --delay 30 "$work/chosen.brenmoor"
+xdotool key --window "$dialog" Return
+wait "$host_pid" || { cat "$probe"; fail "window_test_host found problems"; }
+cat "$probe"
+grep -qx "save dialog chose $work/chosen.brenmoor" "$probe" || fail "the save dialog did not answer the typed path"
 [[ -s "$artefacts/window-page.png" ]] || fail "no snapshot of the page"
+rm -rf "$work"
 
 echo "== brenmoor's window"
 home=$(mktemp -d)

@@ -3,13 +3,17 @@
 // once it has loaded: the origin, the channel's three outcomes and raw bytes, the content
 // security policy in force, the lookup of a missing file. Never installed; run under Xvfb.
 //
-//   window_test_host [--screenshot FILE.png]
+//   window_test_host [--screenshot FILE.png] [--save-dialog]
 //
 // Prints the probe's findings, one per line; exits 0 when there are none, after writing the
 // view's snapshot to FILE.png and closing the window as a user would (the page is asked first).
+// With --save-dialog a worker then asks the GTK dialogs for a save dialog (one filter, a
+// suggested name), as a command would: "save dialog shown" is printed, and the path chosen
+// (typed into the dialog with xdotool) as "save dialog chose PATH", or "save dialog cancelled".
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <string_view>
 
 #include <gtk/gtk.h>
@@ -89,9 +93,37 @@ struct Probe {
     GtkWidget* window = nullptr;
     WebKitWebView* view = nullptr;
     std::string screenshot;
+    bool save_dialog = false;
+    desktop::dialogs::GtkDialogs dialogs;
+    std::thread worker;
     bool started = false;
     int status = 1;
 };
+
+void finish(Probe& probe);
+
+gboolean after_dialog(gpointer data) {
+    auto& probe = *static_cast<Probe*>(data);
+    probe.worker.join();
+    finish(probe);
+    return G_SOURCE_REMOVE;
+}
+
+/// A worker asks for a save dialog, as the save commands do, and waits for the answer.
+void ask_save_dialog(Probe& probe) {
+    probe.worker = std::thread([&probe] {
+        std::printf("save dialog shown\n");
+        std::fflush(stdout);
+        const auto chosen = probe.dialogs.save({{"Brenmoor tournament", {"brenmoor"}}, "tournament.brenmoor"});
+        if (chosen) {
+            std::printf("save dialog chose %s\n", chosen->c_str());
+        } else {
+            std::printf("save dialog cancelled\n");
+        }
+        std::fflush(stdout);
+        g_idle_add_full(G_PRIORITY_DEFAULT, after_dialog, &probe, nullptr);
+    });
+}
 
 void on_snapshot(GObject* view, GAsyncResult* result, gpointer data) {
     auto& probe = *static_cast<Probe*>(data);
@@ -132,6 +164,14 @@ void on_probed(GObject* view, GAsyncResult* result, gpointer data) {
         g_object_unref(value);
     }
     std::fflush(stdout);
+    if (probe.save_dialog) {
+        ask_save_dialog(probe);
+    } else {
+        finish(probe);
+    }
+}
+
+void finish(Probe& probe) {
     if (!probe.screenshot.empty()) {
         webkit_web_view_get_snapshot(probe.view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
                                      on_snapshot, &probe);
@@ -160,8 +200,10 @@ void quit_loop(GtkWidget*, gpointer loop) { g_main_loop_quit(static_cast<GMainLo
 
 int main(int argc, char** argv) {
     Probe probe;
-    for (int index = 1; index + 1 < argc; index += 2) {
-        if (std::string_view(argv[index]) == "--screenshot") probe.screenshot = argv[index + 1];
+    for (int index = 1; index < argc; ++index) {
+        const std::string_view option = argv[index];
+        if (option == "--screenshot" && index + 1 < argc) probe.screenshot = argv[++index];
+        else if (option == "--save-dialog") probe.save_dialog = true;
     }
     if (!gtk_init_check(nullptr, nullptr)) {
         std::fprintf(stderr, "window_test_host: no display\n");

@@ -37,7 +37,7 @@ struct Site {
 };
 
 Site page_site() {
-    return Site({{"/index.html", "<!doctype html><p>page</p>"},
+    return Site(std::vector<Packed>{{"/index.html", "<!doctype html><p>page</p>"},
                  {"/about.html", "<p>about</p>"},
                  {"/pages-preview/index.html", "<p>preview</p>"},
                  {"/assets/index-1a2b.js", "export default 1;"},
@@ -72,17 +72,17 @@ TEST(AssetLookup, FollowsThePathThenHtmlThenIndexThenThePageDocument) {
 }
 
 TEST(AssetLookup, ASetWithoutPageDocumentAnswers404ForWhatItLacks) {
-    const Site site({{"/assets/a.js", "1"}});
+    const Site site(std::vector<Packed>{{"/assets/a.js", "1"}});
     const AssetSet set(site.assets);
     EXPECT_EQ(set.lookup("/missing"), nullptr);
     EXPECT_EQ(serve(set, "/missing", "policy").status, 404);
     EXPECT_EQ(serve(set, "/assets/a.js", "policy").body, "1");
-    const AssetSet empty({});
+    const AssetSet empty(std::span<const Asset>{});
     EXPECT_EQ(serve(empty, "/", "policy").status, 404);
 }
 
 TEST(AssetLookup, APathGivenTwiceIsADefectOfTheBuild) {
-    const Site site({{"/index.html", "a"}, {"/index.html", "b"}});
+    const Site site(std::vector<Packed>{{"/index.html", "a"}, {"/index.html", "b"}});
     EXPECT_THROW(AssetSet{site.assets}, quorvane_core::Defect);
 }
 
@@ -107,7 +107,7 @@ TEST(AssetServing, DecompressesAndSetsThePolicyOnHtmlOnly) {
 TEST(AssetServing, ALargeAssetComesBackWhole) {
     std::string text;
     for (int line = 0; line < 40000; ++line) text += "line " + std::to_string(line * 7919 % 10007) + "\n";
-    const Site site({{"/big.js", text}});
+    const Site site(std::vector<Packed>{{"/big.js", text}});
     EXPECT_EQ(decompressed(site.assets[0]), text);
 }
 
