@@ -82,6 +82,11 @@ expect(!fetched, 'a connection outside the policy was made');
 expect(violations.some((v) => v.startsWith('style-src')), `no style-src violation: ${violations}`);
 expect(violations.some((v) => v.startsWith('script-src')), `no script-src violation: ${violations}`);
 expect(violations.includes('connect-src'), `no connect-src violation: ${violations}`);
+// The view never leaves the application origin: a file dropped outside the page's drop zone
+// would navigate to its file: address.
+location.assign('file:///tmp/');
+await new Promise((resolve) => setTimeout(resolve, 500));
+expect(location.href.startsWith('brenmoor://localhost/'), `the page navigated to ${location.href}`);
 for (let i = 0; i < 100 && !document.querySelector('[data-engine="native"]'); i++) {
   await new Promise((resolve) => setTimeout(resolve, 100));
 }

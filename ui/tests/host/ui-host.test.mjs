@@ -152,6 +152,17 @@ describe('the page in Chromium with the injected channel', () => {
     assert.notEqual(refused.colour, 'rgb(1, 2, 3)');
     assert.ok(refused.violations.includes('style-src-elem'), refused.violations.join());
     assert.ok(refused.violations.includes('connect-src'), refused.violations.join());
+    // Files dropped outside a drop zone are never opened by the browser.
+    const dropped = await page.evaluate(() => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File(['Surname;Name\n'], 'players.csv', { type: 'text/csv' }));
+      const over = new DragEvent('dragover', { dataTransfer: transfer, bubbles: true, cancelable: true });
+      const drop = new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true });
+      document.body.dispatchEvent(over);
+      document.body.dispatchEvent(drop);
+      return { over: over.defaultPrevented, drop: drop.defaultPrevented };
+    });
+    assert.deepEqual(dropped, { over: true, drop: true });
     await screenshot(page, 'ui-test-host');
     // The refused commands above log their 400 answers; the refusals of the policy log theirs.
     const expected = /status of 400|Content Security Policy|Failed to fetch|ERR_/;
