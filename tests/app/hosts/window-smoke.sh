@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
 # The window's smoke test, run inside Xvfb (ctest starts it through xvfb-run):
 #
-#   window-smoke.sh WINDOW_TEST_HOST BRENMOOR ARTEFACTS
+#   window-smoke.sh WINDOW_TEST_HOST BRENMOOR ARTEFACTS PORTAL_STUB
 #
 # 1. window_test_host opens the real window and probes the page (origin, channel, policy); then a
 #    worker asks for a GTK save dialog, into which a path is typed; the snapshot of the page is
 #    ARTEFACTS/window-page.png.
-# 2. brenmoor opens one window titled "Brenmoor", 1100 × 760 with a minimum of 720 × 480; a
+# 2. Under a stand-in portal on a private session bus, the page prefers dark while the portal's
+#    color-scheme is 1 and turns light when it changes to 2.
+# 3. brenmoor opens one window titled "Brenmoor", 1100 × 760 with a minimum of 720 × 480; a
 #    picture of the screen is ARTEFACTS/window.png.
-# 3. brenmoor without a display says "the application failed to start: ..." and exits 101.
+# 4. brenmoor without a display says "the application failed to start: ..." and exits 101.
 set -euo pipefail
 host=$1
 brenmoor=$2
 artefacts=$3
+portal=$4
 mkdir -p "$artefacts"
 # GTK keeps its settings in memory: no session bus or dconf here.
-export GSETTINGS_BACKEND=memory
+export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 # The window system's own allocations are not the program's leaks.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 fail() { echo "FAILED: $*" >&2; exit 1; }
@@ -51,6 +54,16 @@ cat "$probe"
 grep -qx "save dialog chose $work/chosen.brenmoor" "$probe" || fail "the save dialog did not answer the typed path"
 [[ -s "$artefacts/window-page.png" ]] || fail "no snapshot of the page"
 rm -rf "$work"
+
+echo "== the dark mode follows the desktop portal"
+dbus-run-session -- bash -c '
+    "$1" --color-scheme 1 >"$3/portal.txt" &
+    stub=$!
+    for _ in $(seq 1 100); do grep -q "^ready$" "$3/portal.txt" && break; sleep 0.1; done
+    "$2" --dark-mode
+    status=$?
+    kill "$stub"
+    exit "$status"' dark-mode "$portal" "$host" "$artefacts" || fail "the window does not follow the portal's colour scheme"
 
 echo "== brenmoor's window"
 home=$(mktemp -d)

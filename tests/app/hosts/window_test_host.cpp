@@ -10,8 +10,14 @@
 // With --save-dialog a worker then asks the GTK dialogs for a save dialog (one filter, a
 // suggested name), as a command would: "save dialog shown" is printed, and the path chosen
 // (typed into the dialog with xdotool) as "save dialog chose PATH", or "save dialog cancelled".
+//
+//   window_test_host --dark-mode
+//
+// Under a portal (portal_stub) that says dark: the page must prefer the dark scheme; then the
+// portal is switched to light (dbus-send) and the page must follow. Exits 0 when it did.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
 #include <string_view>
@@ -20,6 +26,7 @@
 #include <webkit2/webkit2.h>
 
 #include "app/bridge/shared_session.hpp"
+#include "app/desktop/dark_mode.hpp"
 #include "app/desktop/dialogs.hpp"
 #include "app/desktop/window.hpp"
 #include "app/dispatcher/dispatcher.hpp"
@@ -99,6 +106,7 @@ struct Probe {
     WebKitWebView* view = nullptr;
     std::string screenshot;
     bool save_dialog = false;
+    bool dark_mode = false;
     desktop::dialogs::GtkDialogs dialogs;
     std::thread worker;
     bool started = false;
@@ -185,10 +193,79 @@ void finish(Probe& probe) {
     }
 }
 
+// Waits up to 10 s for the page's colour scheme to be `dark`.
+constexpr const char* kSchemeProbe = R"js(
+for (let i = 0; i < 100; i++) {
+  if (matchMedia('(prefers-color-scheme: dark)').matches === (dark === 1)) return true;
+  await new Promise((resolve) => setTimeout(resolve, 100));
+}
+return false;
+)js";
+
+void ask_scheme(Probe& probe, bool dark, GAsyncReadyCallback done) {
+    GVariantDict arguments;
+    g_variant_dict_init(&arguments, nullptr);
+    g_variant_dict_insert(&arguments, "dark", "i", dark ? 1 : 0);
+    webkit_web_view_call_async_javascript_function(probe.view, kSchemeProbe, -1, g_variant_dict_end(&arguments),
+                                                   nullptr, nullptr, nullptr, done, &probe);
+}
+
+bool scheme_answer(GObject* view, GAsyncResult* result) {
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    if (value == nullptr) {
+        std::printf("the scheme probe failed: %s\n", error->message);
+        g_error_free(error);
+        return false;
+    }
+    const bool matched = jsc_value_to_boolean(value);
+    g_object_unref(value);
+    return matched;
+}
+
+void on_light(GObject* view, GAsyncResult* result, gpointer data) {
+    auto& probe = *static_cast<Probe*>(data);
+    if (scheme_answer(view, result)) {
+        probe.status = 0;
+    } else {
+        std::printf("the page did not turn light when the portal's color-scheme became 2\n");
+    }
+    std::fflush(stdout);
+    webkit_web_view_try_close(probe.view);
+}
+
+void on_dark(GObject* view, GAsyncResult* result, gpointer data) {
+    auto& probe = *static_cast<Probe*>(data);
+    if (!scheme_answer(view, result)) {
+        std::printf("the page does not prefer dark under the portal's color-scheme 1\n");
+        std::fflush(stdout);
+        webkit_web_view_try_close(probe.view);
+        return;
+    }
+    gchar* output = nullptr;
+    gint status = 0;
+    const gboolean ran = g_spawn_command_line_sync(
+        "dbus-send --session --print-reply --dest=org.freedesktop.portal.Desktop /org/freedesktop/portal/desktop "
+        "app.brenmoor.test.PortalStub.SetColorScheme uint32:2",
+        &output, nullptr, &status, nullptr);
+    g_free(output);
+    if (!ran || status != 0) {
+        std::printf("cannot switch the portal to light\n");
+        std::fflush(stdout);
+        webkit_web_view_try_close(probe.view);
+        return;
+    }
+    ask_scheme(probe, false, on_light);
+}
+
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     auto& probe = *static_cast<Probe*>(data);
     if (event != WEBKIT_LOAD_FINISHED || probe.started) return;
     probe.started = true;
+    if (probe.dark_mode) {
+        ask_scheme(probe, true, on_dark);
+        return;
+    }
     webkit_web_view_call_async_javascript_function(view, kProbe, -1, nullptr, nullptr, nullptr, nullptr, on_probed,
                                                    &probe);
 }
@@ -209,11 +286,15 @@ int main(int argc, char** argv) {
         const std::string_view option = argv[index];
         if (option == "--screenshot" && index + 1 < argc) probe.screenshot = argv[++index];
         else if (option == "--save-dialog") probe.save_dialog = true;
+        else if (option == "--dark-mode") probe.dark_mode = true;
     }
     if (!gtk_init_check(nullptr, nullptr)) {
         std::fprintf(stderr, "window_test_host: no display\n");
         return 2;
     }
+    // The window follows the portal as brenmoor's does.
+    std::optional<desktop::dark_mode::DarkMode> dark_mode;
+    if (probe.dark_mode) dark_mode.emplace();
     bridge::shared_session::SharedSession session;
     platform::app_handle::FixedAppHandle app(g_get_tmp_dir());
     dispatcher::dispatcher::Dispatcher dispatcher(session, app);
