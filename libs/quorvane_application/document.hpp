@@ -47,8 +47,16 @@ struct DeviceIdentity {
     std::array<std::uint8_t, 16> bytes;
     std::string label;
 
+    /// Sixteen draws with the bound 256, byte 0 first, exactly as for a tournament identity, and
+    /// the label.
+    static DeviceIdentity draw(random::source::RandomSource& source, std::string label);
+    /// `draw` from a new system random source, keyed from the operating system's random source:
+    /// the identity of one save.
+    static DeviceIdentity draw_system(std::string label);
+
     /// The 32 lower-case hexadecimal digits of the bytes.
     std::string to_hex() const;
+    std::string id_hex() const { return to_hex(); }
     std::string display() const { return to_hex(); }
 
     bool operator==(const DeviceIdentity&) const = default;

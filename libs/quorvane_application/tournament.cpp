@@ -489,7 +489,8 @@ bool Tournament::operator==(const Tournament& other) const {
            decision_policy_ == other.decision_policy_ && overrides_ == other.overrides_ &&
            pairing_records_ == other.pairing_records_ && identity_ == other.identity_ &&
            saved_by_ == other.saved_by_ && publication_ == other.publication_ && starting_list_ == other.starting_list_ &&
-           standings_ == other.standings_ && report_inputs_ == other.report_inputs_;
+           standings_ == other.standings_ && report_inputs_ == other.report_inputs_ &&
+           registration_ == other.registration_;
 }
 
 const Enrolment* Tournament::enrolment(std::uint64_t participant) const {

@@ -26,6 +26,7 @@
 #include "quorvane_application/standings/descriptor.hpp"
 #include "quorvane_application/standings/settings.hpp"
 #include "quorvane_application/rating_report/inputs.hpp"
+#include "quorvane_application/registration/record.hpp"
 #include "quorvane_application/types.hpp"
 #include "quorvane_core/base/arguments.hpp"
 #include "quorvane_core/chess/colour.hpp"
@@ -268,6 +269,9 @@ public:
     const rating_report::inputs::ReportInputs& report_inputs() const { return report_inputs_; }
     /// What the published page shows and which rounds it releases.
     const publication::settings::PublicationSettings& publication_settings() const { return publication_; }
+    /// Where each participant's rating-list details came from; empty until a document's section
+    /// is put in place, and never changed by the service.
+    const registration::record::Registration& registration() const { return registration_; }
 
     /// "swiss.number_of_rounds" as the configuration gives it, schema default included; 0 when
     /// it has no value, cannot be read, is not an integer or not in 1 to 4294967295.
@@ -312,6 +316,20 @@ public:
 
     void set_info(TournamentInfo info) { info_ = std::move(info); }
     void set_saved_by(std::optional<document::DeviceIdentity> device) { saved_by_ = std::move(device); }
+
+    // Reopening a document puts the document's own parts in place after it has checked them
+    // against the rebuilt tournament; nothing else calls these.
+
+    void set_identity(document::TournamentIdentity identity) { identity_ = identity; }
+    void set_registration(registration::record::Registration registration) {
+        registration_ = std::move(registration);
+    }
+    void replace_publication_settings(publication::settings::PublicationSettings settings) {
+        publication_ = std::move(settings);
+    }
+    void replace_standings_settings(StandingsSettings settings) { standings_ = std::move(settings); }
+    void replace_starting_list_settings(StartingListSettings settings) { starting_list_ = std::move(settings); }
+    void replace_report_inputs(rating_report::inputs::ReportInputs inputs) { report_inputs_ = std::move(inputs); }
     /// The order used when no other is given; no pairing number changes.
     void set_order_specification(OrderSpecification specification) {
         starting_list_.specification = std::move(specification);
@@ -404,6 +422,7 @@ private:
     StartingListSettings starting_list_;
     StandingsSettings standings_;
     rating_report::inputs::ReportInputs report_inputs_;
+    registration::record::Registration registration_;
 };
 
 }  // namespace quorvane_application::tournament

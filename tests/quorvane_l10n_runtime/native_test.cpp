@@ -39,6 +39,12 @@ TEST(NativeText, RendersEveryLineOfTheSelfCheck) {
          "reading the tournament document back: APP_X: no"},
         {"diag.self-check.tournament-gone.message", {}, "the saved tournament is gone"},
         {"diag.self-check.differs.message", {}, "the tournament read back differs from the one saved"},
+        {"diag.self-check.folder-link.message", {{"dir", Verbatim{"/tmp/b"}}},
+         "cannot use the working folder /tmp/b: it is a symbolic link"},
+        {"diag.self-check.folder-owner.message", {{"dir", Verbatim{"/tmp/b"}}},
+         "cannot use the working folder /tmp/b: it belongs to another user"},
+        {"diag.self-check.document-exists.message", {{"path", Verbatim{"/d/self-check.brenmoor"}}},
+         "the document /d/self-check.brenmoor already exists; the self-check never replaces a file"},
         // Several rulesets are a list; a refusal's text cannot carry marks into the line.
         {"diag.self-check.ok.line",
          {{"engine", Verbatim{"native"}}, {"rulesets", List{{Text{"a:b:1"}, Text{"c:d:2"}, Text{"e:f:3"}}}},
