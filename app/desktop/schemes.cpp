@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/channel_script.hpp"
 #include "app/shell/configuration.hpp"
 #include "app/wire/writer.hpp"
 
@@ -105,9 +106,12 @@ void serve_command(WebKitURISchemeRequest* request, gpointer data) {
     std::string name = unescaped == nullptr ? "" : unescaped;
     g_free(unescaped);
     if (!name.empty() && name.front() == '/') name.erase(0, 1);
+    SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+    const char* type = headers == nullptr ? nullptr : soup_message_headers_get_one(headers, "Content-Type");
     std::vector<std::uint8_t> bytes = request_body(request);
-    Body body = name == "load_participants_file" ? Body::bytes(std::move(bytes))
-                                                 : Body::json(std::string(bytes.begin(), bytes.end()));
+    Body body = shell::channel_script::raw_body(name, type == nullptr ? "" : type)
+                    ? Body::bytes(std::move(bytes))
+                    : Body::json(std::string(bytes.begin(), bytes.end()));
     g_object_ref(request);
     // Finished through an idle source of the main context, whatever thread answers.
     dispatcher.dispatch_command(name, std::move(body), Reply([request](Answer answer) {

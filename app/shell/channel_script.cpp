@@ -57,4 +57,16 @@ std::string script(std::string_view endpoint) {
                        wire::writer::json_string(kObjectName));
 }
 
+bool raw_body(std::string_view command, std::string_view content_type) {
+    std::string type(content_type.substr(0, content_type.find(';')));
+    while (!type.empty() && (type.back() == ' ' || type.back() == '\t')) type.pop_back();
+    std::size_t start = 0;
+    while (start < type.size() && (type[start] == ' ' || type[start] == '\t')) ++start;
+    type.erase(0, start);
+    for (char& c : type) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (type == "application/octet-stream") return true;
+    if (type == "application/json") return false;
+    return command == "load_participants_file";
+}
+
 }  // namespace quorvane_app::shell::channel_script

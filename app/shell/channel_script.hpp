@@ -26,4 +26,11 @@ inline constexpr std::string_view kWindowEndpoint = "ipc://localhost/";
 /// The script, posting each command to `endpoint` + the command's name.
 std::string script(std::string_view endpoint);
 
+/// Whether a request's body is raw bytes rather than the JSON text of the arguments: the
+/// script sends bytes as "application/octet-stream" and arguments as "application/json"; a body
+/// of neither type (a hand-written request to the test host) is raw for
+/// "load_participants_file" alone. Parameters of the type ("; charset=...") and letter case do
+/// not count.
+bool raw_body(std::string_view command, std::string_view content_type);
+
 }  // namespace quorvane_app::shell::channel_script

@@ -12,7 +12,9 @@
 //                                  this origin as the command channel's HTTP origin
 //   GET  /__test/channel.js        the channel script the window injects, posting to /ipc/
 //   POST /ipc/<command>            the command with the JSON arguments as body (the raw bytes for
-//                                  load_participants_file): 200 with the reply, or 400 with the
+//                                  load_participants_file; a body typed application/json or
+//                                  application/octet-stream is taken as its type says, as the
+//                                  window takes it): 200 with the reply, or 400 with the
 //                                  error value (the error record, or the JSON string of an
 //                                  unknown command or unreadable arguments)
 //   POST /__test/dialog            {"path": "..."} or {"cancel": true}: the answer of the next
@@ -92,8 +94,10 @@ gboolean finish_command(gpointer data) {
 
 void serve_command(Host& host, SoupServerMessage* message, std::string_view name) {
     std::string text = body_text(message);
-    Body body = name == "load_participants_file" ? Body::bytes(std::vector<std::uint8_t>(text.begin(), text.end()))
-                                                 : Body::json(std::move(text));
+    const char* type = soup_message_headers_get_one(soup_server_message_get_request_headers(message), "Content-Type");
+    Body body = quorvane_app::shell::channel_script::raw_body(name, type == nullptr ? "" : type)
+                    ? Body::bytes(std::vector<std::uint8_t>(text.begin(), text.end()))
+                    : Body::json(std::move(text));
     soup_server_message_pause(message);
     g_object_ref(message);
     // Finished on the main context, through an idle source whatever thread answers.

@@ -124,12 +124,17 @@ describe('the page in Chromium with the injected channel', () => {
         record: await settle(window.brenmoorChannel.invoke('accept_round', {})),
         bytes: await settle(window.brenmoorChannel.invoke('load_participants_file', new Uint8Array([1, 2, 3]))),
         buffer: await settle(window.brenmoorChannel.invoke('load_participants_file', new Uint8Array([1, 2]).buffer)),
+        notBytes: await settle(window.brenmoorChannel.invoke('load_participants_file', {})),
+        bytesElsewhere: await settle(window.brenmoorChannel.invoke('games', new Uint8Array([1]))),
       };
     });
     assert.equal(outcomes.reply.ok.kind, 'native');
     assert.deepEqual(outcomes.unknown, { error: 'Command nothing_like_it not found' });
     assert.ok(isErrorRecord(outcomes.record.error), JSON.stringify(outcomes.record));
     assert.deepEqual(outcomes.bytes, { ok: 3 });
+    assert.equal(outcomes.notBytes.error.code, 'BRIDGE_FAILURE');
+    assert.equal(outcomes.notBytes.error.message, 'The participants file was not sent as bytes.');
+    assert.match(outcomes.bytesElsewhere.error, /^invalid args `round` for command `games`: .*bytes payload/);
     assert.deepEqual(outcomes.buffer, { ok: 2 });
 
     // The policy is in force: an inline style element and a connection elsewhere are refused.
@@ -168,5 +173,14 @@ describe('the page in Chromium with the injected channel', () => {
     const expected = /status of 400|Content Security Policy|Failed to fetch|ERR_/;
     assert.deepEqual(problems.filter((text) => !expected.test(text)), []);
     await context.close();
+  });
+});
+
+describe('the host itself', () => {
+  it('prints its origin first and ends with status 0 on SIGTERM', async () => {
+    const own = await startTestHost();
+    assert.match(own.origin, /^http:\/\/127\.0\.0\.1:\d+$/);
+    assert.equal((await own.call('engine_info')).status, 200);
+    assert.deepEqual(await own.stop(), { code: 0, signal: null });
   });
 });
