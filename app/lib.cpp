@@ -70,13 +70,6 @@ std::unique_ptr<bridge::shared_session::SharedSession> session_for_launch(const 
     return std::make_unique<bridge::shared_session::SharedSession>(std::move(session));
 }
 
-// The window path. The desktop shell replaces this body: session_for_launch, state and command
-// handler registration, the application context on its 8 MiB thread, the main loop. Every way
-// it fails to start ends as below: the reason on standard error and status 101.
-int run(const std::vector<std::string>& arguments) {
-    (void)arguments;
-    fmt::print(stderr, "the application failed to start: {}\n", "this build has no window");
-    return kStartFailedStatus;
-}
+// `run`, the window path, is the desktop library's (app/desktop/launch.cpp).
 
 }  // namespace quorvane_app

@@ -1,0 +1,107 @@
+#include "app/desktop/window.hpp"
+
+#include <string>
+
+#include <webkit2/webkit2.h>
+
+#include "app/desktop/schemes.hpp"
+#include "app/shell/channel_script.hpp"
+#include "app/shell/configuration.hpp"
+
+namespace quorvane_app::desktop::window {
+
+namespace {
+
+namespace configuration = shell::configuration;
+
+bool inside_origin(const char* uri) {
+    const std::string prefix = std::string(configuration::kOrigin) + "/";
+    return uri != nullptr && std::string_view(uri).starts_with(prefix);
+}
+
+gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+    switch (type) {
+        case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
+            WebKitNavigationAction* action =
+                webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+            if (inside_origin(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)))) {
+                webkit_policy_decision_use(decision);
+            } else {
+                webkit_policy_decision_ignore(decision);
+            }
+            return TRUE;
+        }
+        case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+            webkit_policy_decision_ignore(decision);  // one window only
+            return TRUE;
+        case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
+            return FALSE;
+    }
+    return FALSE;
+}
+
+gboolean on_delete(GtkWidget*, GdkEvent*, gpointer view) {
+    webkit_web_view_try_close(WEBKIT_WEB_VIEW(view));  // the view's "close" follows if the page agrees
+    return TRUE;
+}
+
+void on_view_close(WebKitWebView*, gpointer window) { gtk_widget_destroy(GTK_WIDGET(window)); }
+
+void set_icon(GtkWindow* window) {
+    const auto pixels = configuration::icon_pixels();
+    GBytes* bytes = g_bytes_new(pixels.data(), pixels.size());
+    GdkPixbuf* icon = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, configuration::kIconSide,
+                                                configuration::kIconSide, 4 * configuration::kIconSide);
+    g_bytes_unref(bytes);
+    gtk_window_set_icon(window, icon);
+    g_object_unref(icon);
+}
+
+}  // namespace
+
+MainWindow open_main_window(const shell::assets::AssetSet& assets, dispatcher::dispatcher::Dispatcher& dispatcher,
+                            GCallback on_closed, gpointer data) {
+    const auto& config = configuration::kMainWindow;
+    WebKitWebContext* context = webkit_web_context_new();
+    schemes::register_schemes(context, assets, dispatcher);
+
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    const std::string channel = shell::channel_script::script(shell::channel_script::kWindowEndpoint);
+    WebKitUserScript* script = webkit_user_script_new(channel.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+
+    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                              content, nullptr));
+    g_object_unref(content);
+    g_object_unref(context);
+    WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
+    webkit_settings_set_enable_javascript(settings, TRUE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(decide_policy), nullptr);
+
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    const std::string title(config.title);
+    gtk_window_set_title(GTK_WINDOW(window), title.c_str());
+    gtk_window_set_role(GTK_WINDOW(window), std::string(config.label).c_str());
+    gtk_window_set_default_size(GTK_WINDOW(window), config.width, config.height);
+    GdkGeometry minimum{};
+    minimum.min_width = config.minimum_width;
+    minimum.min_height = config.minimum_height;
+    gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &minimum, GDK_HINT_MIN_SIZE);
+    set_icon(GTK_WINDOW(window));
+    gtk_container_add(GTK_CONTAINER(window), view);
+
+    g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), view);
+    g_signal_connect(view, "close", G_CALLBACK(on_view_close), window);
+    g_signal_connect(window, "destroy", on_closed, data);
+
+    const std::string start(configuration::kStartPage);
+    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), start.c_str());
+    gtk_widget_show_all(window);
+    gtk_widget_grab_focus(view);
+    return {window, view};
+}
+
+}  // namespace quorvane_app::desktop::window

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The window's smoke test, run inside Xvfb (ctest starts it through xvfb-run):
+#
+#   window-smoke.sh WINDOW_TEST_HOST BRENMOOR ARTEFACTS PORTAL_STUB
+#
+# 1. window_test_host opens the real window and probes the page (origin, channel, policy); then a
+#    worker asks for a GTK save dialog, into which a path is typed; the snapshot of the page is
+#    ARTEFACTS/window-page.png.
+# 2. Under a stand-in portal on a private session bus, the page prefers dark while the portal's
+#    color-scheme is 1 and turns light when it changes to 2.
+# 3. brenmoor opens one window titled "Brenmoor", 1100 × 760 with a minimum of 720 × 480; a
+#    picture of the screen is ARTEFACTS/window.png.
+# 4. brenmoor without a display says "the application failed to start: ..." and exits 101.
+set -euo pipefail
+host=$1
+brenmoor=$2
+artefacts=$3
+portal=$4
+mkdir -p "$artefacts"
+# GTK keeps its settings in memory: no session bus or dconf here.
+export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+# The window system's own allocations are not the program's leaks.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+echo "== the window's page probe and a save dialog"
+work=$(mktemp -d)
+probe=$artefacts/window-probe.txt
+"$host" --screenshot "$artefacts/window-page.png" --save-dialog >"$probe" &
+host_pid=$!
+for _ in $(seq 1 600); do
+    grep -q '^save dialog shown$' "$probe" && break
+    kill -0 "$host_pid" 2>/dev/null || break
+    sleep 0.2
+done
+grep -q '^save dialog shown$' "$probe" || { cat "$probe"; fail "the probe found problems or never asked for the dialog"; }
+# The dialog: the host's second visible window.
+dialog=""
+for _ in $(seq 1 100); do
+    for candidate in $(xdotool search --onlyvisible --pid "$host_pid" 2>/dev/null || true); do
+        [[ $(xdotool getwindowname "$candidate") == Brenmoor ]] || dialog=$candidate
+    done
+    [[ -n "$dialog" ]] && break
+    sleep 0.2
+done
+[[ -n "$dialog" ]] || fail "no save dialog appeared"
+sleep 1
+xdotool windowfocus --sync "$dialog"
+xdotool key --window "$dialog" ctrl+a
+xdotool type --window "$dialog" --delay 30 "$work/chosen.brenmoor"
+xdotool key --window "$dialog" Return
+wait "$host_pid" || { cat "$probe"; fail "window_test_host found problems"; }
+cat "$probe"
+grep -qx "save dialog chose $work/chosen.brenmoor" "$probe" || fail "the save dialog did not answer the typed path"
+[[ -s "$artefacts/window-page.png" ]] || fail "no snapshot of the page"
+rm -rf "$work"
+
+echo "== the dark mode follows the desktop portal"
+dbus-run-session -- bash -c '
+    "$1" --color-scheme 1 >"$3/portal.txt" &
+    stub=$!
+    for _ in $(seq 1 100); do grep -q "^ready$" "$3/portal.txt" && break; sleep 0.1; done
+    "$2" --dark-mode
+    status=$?
+    kill "$stub"
+    exit "$status"' dark-mode "$portal" "$host" "$artefacts" || fail "the window does not follow the portal's colour scheme"
+
+echo "== brenmoor's window"
+home=$(mktemp -d)
+HOME=$home XDG_DATA_HOME=$home/data "$brenmoor" 2>"$artefacts/brenmoor-stderr.txt" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brenmoor$' | head -n 1) || fail "no window titled Brenmoor"
+[[ $(xdotool search --onlyvisible --name '^Brenmoor$' | wc -l) == 1 ]] || fail "more than one Brenmoor window"
+geometry=$(xwininfo -id "$window")
+width=$(awk '/^ *Width:/ {print $2}' <<<"$geometry")
+height=$(awk '/^ *Height:/ {print $2}' <<<"$geometry")
+[[ "$width x $height" == "1100 x 760" ]] || fail "the window is $width x $height, not 1100 x 760"
+xprop -id "$window" WM_NORMAL_HINTS | grep -q 'minimum size: 720 by 480' || fail "no minimum size of 720 x 480"
+# Give the page time to render its first screen before the picture.
+sleep 4
+import -window root "$artefacts/window.png"
+kill -0 "$pid" || fail "brenmoor ended while its window was open"
+kill "$pid"
+wait "$pid" || true
+
+echo "== brenmoor without a display"
+set +e
+env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" "$brenmoor" 2>"$artefacts/no-display.txt"
+status=$?
+set -e
+[[ $status == 101 ]] || fail "without a display brenmoor exited $status, not 101"
+grep -q '^the application failed to start: ' "$artefacts/no-display.txt" || fail "no start-up failure message: $(cat "$artefacts/no-display.txt")"
+echo "window smoke test passed; pictures in $artefacts"

@@ -1,0 +1,57 @@
+// The interface test host (ui_test_host, built with the program): started on a free port with a
+// fresh data directory, its origin read from its first line, stopped with SIGTERM.
+
+import { spawn } from 'node:child_process';
+import { mkdtemp, readFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { createInterface } from 'node:readline';
+
+export function testHostPath() {
+  const binary = process.env.QUORVANE_UI_TEST_HOST;
+  if (!binary) throw new Error('QUORVANE_UI_TEST_HOST names the ui_test_host program (ctest sets it)');
+  return binary;
+}
+
+/** Starts the host; returns {origin, dataDir, call, answerDialog, channelScript, stop}. */
+export async function startTestHost() {
+  const dataDir = await mkdtemp(path.join(tmpdir(), 'brenmoor-host-'));
+  const child = spawn(testHostPath(), ['--port', '0', '--data-dir', dataDir], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal })));
+  const lines = createInterface({ input: child.stdout });
+  const first = await Promise.race([
+    new Promise((resolve) => lines.once('line', resolve)),
+    exited.then(({ code }) => {
+      throw new Error(`ui_test_host ended with status ${code} before listening`);
+    }),
+  ]);
+  const match = /^listening on (http:\/\/127\.0\.0\.1:\d+)$/.exec(first);
+  if (!match) throw new Error(`ui_test_host's first line: ${first}`);
+  const origin = match[1];
+
+  /** POSTs a command; returns {status, value} with the decoded body. */
+  async function call(name, args = {}) {
+    const raw = args instanceof Uint8Array;
+    const response = await fetch(`${origin}/ipc/${encodeURIComponent(name)}`, {
+      method: 'POST',
+      body: raw ? args : JSON.stringify(args),
+    });
+    return { status: response.status, value: JSON.parse(await response.text()) };
+  }
+
+  async function answerDialog(answer) {
+    const response = await fetch(`${origin}/__test/dialog`, { method: 'POST', body: JSON.stringify(answer) });
+    return { status: response.status, value: JSON.parse(await response.text()) };
+  }
+
+  async function channelScript() {
+    return (await fetch(`${origin}/__test/channel.js`)).text();
+  }
+
+  async function stop() {
+    if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
+    return exited;
+  }
+
+  return { origin, dataDir, call, answerDialog, channelScript, stop, readData: (name) => readFile(path.join(dataDir, name), 'utf8') };
+}
