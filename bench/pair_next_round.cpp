@@ -7,34 +7,62 @@
 // file's record 142. Prints one line per board in board order, "white black" by starting rank,
 // then "N 0" for the player given the pairing-allocated bye, then the time taken. Exit status 0;
 // 1 when the file is refused or the round cannot be paired (the code and the message on standard
-// error); 2 for a bad command line or a file that cannot be read.
+// error); 2 for a bad command line or a path that cannot be read as a file (none, a folder, no
+// permission), with its message.
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include <fmt/format.h>
 
 #include "next_round/next_round.hpp"
 
-int main(int argc, char** argv) {
+namespace {
+
+/// The bytes of the file, or none after saying on standard error why they cannot be read (no
+/// such file, a folder or other thing that is not a file, no permission, a read error).
+std::optional<std::string> read_file(const char* path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error) {
+        fmt::print(stderr, "pair_next_round: cannot open {}: {}\n", path, error.message());
+        return std::nullopt;
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        fmt::print(stderr, "pair_next_round: cannot read {}: not a file\n", path);
+        return std::nullopt;
+    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), &std::fclose);
+    if (!file) {
+        fmt::print(stderr, "pair_next_round: cannot open {}: {}\n", path, std::strerror(errno));
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[1 << 16];
+    while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, file.get())) text.append(buffer, read);
+    if (std::ferror(file.get())) {
+        fmt::print(stderr, "pair_next_round: cannot read {}\n", path);
+        return std::nullopt;
+    }
+    return text;
+}
+
+int run(int argc, char** argv) {
     if (argc != 2) {
         std::fputs("usage: pair_next_round FILE.trf\n", stderr);
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        fmt::print(stderr, "pair_next_round: cannot open {}\n", argv[1]);
-        return 2;
-    }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        fmt::print(stderr, "pair_next_round: cannot read {}\n", argv[1]);
-        return 2;
-    }
+    const std::optional<std::string> text = read_file(argv[1]);
+    if (!text) return 2;
     bench::next_round::Timing timing;
-    auto round = bench::next_round::pair_next_round(text, timing);
+    auto round = bench::next_round::pair_next_round(*text, timing);
     if (!round.ok()) {
         fmt::print(stderr, "{}\n", bench::next_round::coded(round.error().code, round.error().message));
         return 1;
@@ -42,4 +70,15 @@ int main(int argc, char** argv) {
     std::fputs(bench::next_round::lines(round.value()).c_str(), stdout);
     std::fputs(bench::next_round::time_line(timing).c_str(), stdout);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& defect) {
+        fmt::print(stderr, "pair_next_round: internal error: {}\n", defect.what());
+        return 1;
+    }
 }

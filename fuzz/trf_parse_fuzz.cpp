@@ -81,14 +81,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     import(parsed.value());
     for (const bool line_feed_only : {false, true}) {
         // The writer may refuse what the parser reads (a tab in a comment, points of five
-        // characters such as ".125"); what it writes must read back unchanged.
+        // characters such as ".125"); what it writes must read back unchanged, without the
+        // blank lines the parser skipped.
         const auto written = write::write_with(parsed.value(), line_feed_only);
         if (!written.ok()) {
             (void)written.error().message();
             continue;
         }
         const auto again = parse::parse(written.value());
-        if (!again.ok() || !(again.value() == parsed.value())) __builtin_trap();
+        if (!again.ok() || !(again.value().records == parsed.value().records) || !again.value().blank_lines.empty())
+            __builtin_trap();
     }
     return 0;
 }

@@ -116,29 +116,43 @@ std::vector<Argument> TextTooLarge::arguments() const {
     return detail::at_arguments(at, {Argument::count("limit", limit)});
 }
 
+std::string escaped_bytes(std::string_view bytes) {
+    std::string out;
+    for (char c : bytes) out += fmt::format("\\x{:02X}", static_cast<unsigned char>(c));
+    return out;
+}
+
+std::string InvalidEncoding::message() const {
+    return detail::at_message(at, fmt::format("not UTF-8 text (the bytes {})", escaped_bytes(bytes)));
+}
+
+std::vector<Argument> InvalidEncoding::arguments() const {
+    return detail::at_arguments(at, {Argument::text("bytes", escaped_bytes(bytes))});
+}
+
 
 // ---------------------------------------------------------------------------------------------
 // The mapping errors.
 
 namespace {
 
-constexpr std::array<std::string_view, 17> kReasonKeywords = {
+constexpr std::array<std::string_view, 18> kReasonKeywords = {
     "scheduled_opponent_needs_colour", "bye_code_with_opponent", "result_without_game",
     "colour_without_opponent",         "game_result_without_opponent", "award_differs_from_result_points",
     "special_nominal_outcome",         "unplayed_game_with_award", "ruleset_defined_realization",
     "bye_points_match_no_code",        "award_differs_from_bye_points", "ruleset_defined_participation",
     "not_a_scoring_point_system",      "points_not_writable", "not_a_positive_number",
-    "not_w_or_b",                      "other",
+    "not_w_or_b",                      "after_last_round", "other",
 };
 
 // The phrases, in the order of their keywords above.
-constexpr std::array<std::string_view, 16> kReasonPhrases = {
+constexpr std::array<std::string_view, 17> kReasonPhrases = {
     reason::kScheduledOpponentNeedsColour, reason::kByeCodeWithOpponent,     reason::kResultWithoutGame,
     reason::kColourWithoutOpponent,        reason::kGameResultWithoutOpponent, reason::kAwardDiffersFromResultPoints,
     reason::kSpecialNominalOutcome,        reason::kUnplayedGameWithAward,   reason::kRulesetDefinedRealization,
     reason::kByePointsMatchNoCode,         reason::kAwardDiffersFromByePoints, reason::kRulesetDefinedParticipation,
     reason::kNotAScoringPointSystem,       reason::kPointsNotWritable,       reason::kNotAPositiveNumber,
-    reason::kNotWOrB,
+    reason::kNotWOrB,                      reason::kAfterLastRound,
 };
 
 constexpr std::array<std::string_view, 3> kNationalRatingWords = {"rating", "rank", "repeated"};
@@ -352,6 +366,16 @@ std::vector<Argument> InvalidReportRecord::arguments() const {
                               Argument::text("text", text)};
     if (round) all.push_back(Argument::count("round", *round));
     return all;
+}
+
+std::string ConflictingRecords::message() const {
+    return fmt::format("line {}: record {} and line {}: record {} give different values", first_line, first,
+                       second_line, second);
+}
+
+std::vector<Argument> ConflictingRecords::arguments() const {
+    return {Argument::text("first", first), Argument::count("first_line", first_line),
+            Argument::text("second", second), Argument::count("second_line", second_line)};
 }
 
 }  // namespace map_case

@@ -161,11 +161,28 @@ struct TextTooLarge {
     bool operator==(const TextTooLarge&) const = default;
 };
 
+/// Bytes that are not UTF-8 text (a file in another encoding, or no text at all): a sequence
+/// that is not well-formed UTF-8, or a zero byte, which no text file holds (a UTF-16 file has one
+/// in every other byte). Found at the character of the first such byte; `bytes` holds it and up
+/// to seven bytes after it on the line, and the message shows them escaped ("\xFF\xFE"), never
+/// as they are.
+struct InvalidEncoding {
+    At at;
+    std::string bytes;
+    std::string_view code() const { return "TRF_INVALID_ENCODING"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const InvalidEncoding&) const = default;
+};
+
+/// Bytes written as "\xHH" each, upper-case hexadecimal.
+std::string escaped_bytes(std::string_view bytes);
+
 class TrfError
     : public quorvane_core::ErrorCases<BlankLine, UnknownRecord, MissingSeparator, ExpectedBlank, InvalidNumber,
                                        NumberOutOfRange, InvalidPoints, InvalidColour, InvalidResult, InvalidCode,
                                        MissingField, FieldTooLong, PointsNotRepresentable, ControlCharacter,
-                                       TextTooLarge> {
+                                       TextTooLarge, InvalidEncoding> {
 public:
     using ErrorCases::ErrorCases;
     /// The printed form is the message alone.
@@ -210,6 +227,7 @@ inline constexpr std::string_view kNotAScoringPointSystem = "not a scoring point
 inline constexpr std::string_view kPointsNotWritable = "points cannot be written in four positions";
 inline constexpr std::string_view kNotAPositiveNumber = "not a positive number";
 inline constexpr std::string_view kNotWOrB = "not W or B";
+inline constexpr std::string_view kAfterLastRound = "a round after the last round of the tournament";
 // The configuration values the export reads.
 inline constexpr std::string_view kNotAPositiveInteger = "not a positive integer";
 inline constexpr std::string_view kNotTheChoiceWhiteOrBlack = "not the choice white or black";
@@ -456,6 +474,27 @@ struct InvalidReportRecord {
     bool operator==(const InvalidReportRecord&) const = default;
 };
 
+/// Two records that give one setting different values: 142 and XXR (the number of rounds), 152
+/// and XXC (the initial colour), or two of a kind that may repeat. Named in file order.
+struct ConflictingRecords {
+    std::string_view first;  // the identifier
+    std::uint64_t first_line;
+    std::string_view second;
+    std::uint64_t second_line;
+    std::string_view code() const { return "TRF_CONFLICTING_RECORDS"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const ConflictingRecords&) const = default;
+};
+
+/// A file without any record but comments: an empty file, or one of blank lines and comments.
+struct EmptyFile {
+    std::string_view code() const { return "TRF_EMPTY_FILE"; }
+    std::string message() const { return "the file is empty: it holds no record"; }
+    std::vector<Argument> arguments() const { return {}; }
+    bool operator==(const EmptyFile&) const = default;
+};
+
 /// A refusal of another component, carried with its own code, message and arguments.
 struct Refused {
     std::string carried_code;
@@ -479,7 +518,8 @@ class MapError
           map_case::NotChessLayout, map_case::AdjournedNotExpressible, map_case::NotExpressible,
           map_case::ParticipantMissingFromRound, map_case::HeaderConflict, map_case::ConfigurationUnreadable,
           map_case::SnapshotInconsistent, map_case::InvalidRating, map_case::InvalidNationalRating,
-          map_case::InvalidTieBreaks, map_case::InvalidReportRecord, map_case::Refused> {
+          map_case::InvalidTieBreaks, map_case::InvalidReportRecord, map_case::ConflictingRecords,
+          map_case::EmptyFile, map_case::Refused> {
 public:
     using ErrorCases::ErrorCases;
 

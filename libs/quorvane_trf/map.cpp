@@ -69,8 +69,28 @@ std::string_view characters_of(std::string_view text, std::size_t first, std::si
     return columns.slice(first + 1, width);
 }
 
+/// A record and its line, as a refusal names it.
+struct Source {
+    std::string_view identifier;
+    std::uint64_t line;
+};
+
+/// A record of a pairing program's TRF extension that the import reads: XXR (the number of
+/// rounds) or XXC (options, among them the initial colour).
+struct EngineRecord {
+    const OtherRecord* record;
+    std::uint64_t line;
+};
+
 /// The records the classification kept for the later steps.
 struct Classified {
+    /// The lines of the first records 142 and 152, which XXR and XXC must agree with.
+    std::optional<std::uint64_t> rounds_line;
+    std::optional<std::uint64_t> colour_line;
+    /// Records XXR and XXC, in file order.
+    std::vector<EngineRecord> engine_records;
+    /// Blank lines and records left out, in file order.
+    std::vector<ImportNotice> notices;
     std::vector<HeaderRecord> header_records;
     std::vector<SupportRecord> support_records;
     rounds::Players players;
@@ -120,6 +140,8 @@ Result<void, MapError> classify_tournament_record(const TournamentRecord& record
         if (!seen.insert(code).second) return fail(map_case::DuplicateRecord{code});
         kept.report_records.emplace_back(&record, line);
     }
+    if (code == "142" && !kept.rounds_line) kept.rounds_line = line;
+    if (code == "152" && !kept.colour_line) kept.colour_line = line;
     if (code == "142" || code == "152" || code == "162") return {};
     kept.header_records.push_back({record.text, record.tag});
     return {};
@@ -130,8 +152,70 @@ Result<void, MapError> classify_other_record(const OtherRecord& record, std::uin
     if (record.is_team_record()) return fail(map_case::TeamTournamentUnsupported{record.code});
     if (record.code == "250" || record.code == "260" || record.code == "299")
         return fail(map_case::UnsupportedRecord{record.code});
-    if (!federations.contains(record.code)) return fail(map_case::UnrecognizedRecord{record.code, line});
-    kept.support_records.push_back({record.code, record.text, line});
+    if (federations.contains(record.code)) {
+        kept.support_records.push_back({record.code, record.text, line});
+        return {};
+    }
+    // The records pairing programs add to the format (TRF(x)): XXR and XXC say what 142 and 152
+    // say. Accelerations (XXA) and a scoring of their own (XXS) change the pairings and are
+    // refused like the other pairing-relevant data the system does not model; any other XX
+    // record is left out.
+    if (record.code == "XXR" || record.code == "XXC") {
+        kept.engine_records.push_back({&record, line});
+        return {};
+    }
+    if (record.code == "XXA") return fail(map_case::UnsupportedRecord{"XXA (acceleration)"});
+    if (record.code == "XXS") return fail(map_case::UnsupportedRecord{"XXS (scoring)"});
+    if (record.code.starts_with("XX")) {
+        kept.notices.push_back(notice::RecordLeftOut{line, record.code});
+        return {};
+    }
+    return fail(map_case::UnrecognizedRecord{record.code, line});
+}
+
+/// Two sources of one setting that disagree, named in file order.
+MapError conflict(Source a, Source b) {
+    if (b.line < a.line) std::swap(a, b);
+    return map_case::ConflictingRecords{a.identifier, a.line, b.identifier, b.line};
+}
+
+/// The number of rounds of XXR and the initial colour of XXC's words white1 and black1 when the
+/// file has no 142 and 152 (with them, they must say the same). XXC's other words are left out.
+Result<void, MapError> read_engine_records(const Classified& kept, TrfSettings& settings,
+                                           std::vector<ImportNotice>& notices) {
+    std::optional<Source> rounds_source;
+    if (kept.rounds_line) rounds_source = Source{"142", *kept.rounds_line};
+    std::optional<Source> colour_source;
+    if (kept.colour_line) colour_source = Source{"152", *kept.colour_line};
+    for (const auto& [record, line] : kept.engine_records) {
+        if (record->code == "XXR") {
+            // The same value as record 142, which the text of XXR repeats.
+            const TournamentRecord as_142{*record::TournamentTag::from_code("142"), record->text};
+            auto value = as_142.number_of_rounds_value();
+            if (!value.ok() || !value.value())
+                return fail(map_case::ConfigurationUnreadable{"XXR", error::reason::kNotAPositiveNumber});
+            if (rounds_source && settings.number_of_rounds != *value.value())
+                return fail(conflict(*rounds_source, {"XXR", line}));
+            settings.number_of_rounds = *value.value();
+            if (!rounds_source) rounds_source = Source{"XXR", line};
+            continue;
+        }
+        for (const text::Token& token : text::tokens(record->text)) {
+            std::string word(token.text);
+            std::ranges::transform(word, word.begin(),
+                                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+            std::optional<ChessColour> colour;
+            if (word == "white1") colour = ChessColour::White;
+            else if (word == "black1") colour = ChessColour::Black;
+            if (!colour) {
+                notices.push_back(notice::OptionLeftOut{line, std::string(token.text)});
+                continue;
+            }
+            if (colour_source && settings.initial_colour != colour) return fail(conflict(*colour_source, {"XXC", line}));
+            settings.initial_colour = colour;
+            if (!colour_source) colour_source = Source{"XXC", line};
+        }
+    }
     return {};
 }
 
@@ -141,8 +225,12 @@ Result<Classified, MapError> classify(const TrfFile& file) {
     const std::set<std::string> federations = named_federations(file.records);
     Classified kept;
     std::set<std::string_view> seen;
+    record::LineCounter lines(file);
+    auto blank = file.blank_lines.begin();
     for (std::size_t index = 0; index < file.records.size(); ++index) {
-        const std::uint64_t line = index + 1;
+        const std::uint64_t line = lines.next();
+        for (; blank != file.blank_lines.end() && *blank < line; ++blank)
+            kept.notices.push_back(notice::BlankLineSkipped{*blank});
         const record::Record& any = file.records[index];
         if (const auto* tournament = std::get_if<TournamentRecord>(&any)) {
             TRY(classify_tournament_record(*tournament, line, seen, kept));
@@ -155,6 +243,7 @@ Result<Classified, MapError> classify(const TrfFile& file) {
             TRY(classify_other_record(*other, line, federations, kept));
         }
     }
+    for (; blank != file.blank_lines.end(); ++blank) kept.notices.push_back(notice::BlankLineSkipped{*blank});
     return kept;
 }
 
@@ -420,6 +509,28 @@ Result<TieBreakSequence, MapError> read_tie_breaks(const TieBreakRecord& record)
 
 namespace notice {
 
+std::string BlankLineSkipped::message() const { return fmt::format("line {} is blank and was skipped", line); }
+
+std::vector<Argument> BlankLineSkipped::arguments() const { return {Argument::count("line", line)}; }
+
+std::string RecordLeftOut::message() const {
+    return fmt::format("line {}: record {} of a pairing program's extension is left out: the tournament does not use it",
+                       line, identifier);
+}
+
+std::vector<Argument> RecordLeftOut::arguments() const {
+    return {Argument::count("line", line), Argument::text("identifier", identifier)};
+}
+
+std::string OptionLeftOut::message() const {
+    return fmt::format("line {}: XXC {} is left out: of record XXC only white1 and black1, the initial colour, are read",
+                       line, error::quoted(word));
+}
+
+std::vector<Argument> OptionLeftOut::arguments() const {
+    return {Argument::count("line", line), Argument::text("word", word)};
+}
+
 std::string RoundReadAsAnnouncements::message() const {
     return fmt::format(
         "round {} has no game: its byes and absences are read as announced for that round, which is not recorded",
@@ -535,6 +646,8 @@ Result<std::vector<std::pair<std::uint32_t, std::uint32_t>>, MapError> national_
 }
 
 Result<TrfImport, MapError> import(const TrfFile& file, const ImportContext& context) {
+    if (std::ranges::all_of(file.records, [](const record::Record& any) { return std::holds_alternative<record::Comment>(any); }))
+        return fail(map_case::EmptyFile{});
     Classified kept = TRY(classify(file));
     std::optional<TieBreakSequence> tie_breaks;
     if (kept.tie_breaks) tie_breaks = TRY(read_tie_breaks(*kept.tie_breaks));
@@ -548,13 +661,16 @@ Result<TrfImport, MapError> import(const TrfFile& file, const ImportContext& con
     }
 
     TrfSettings settings = TRY(TrfSettings::from_file(file));
+    std::vector<ImportNotice> notices = std::move(kept.notices);
+    TRY(read_engine_records(kept, settings, notices));
 
     std::vector<Enrolment> enrolments;
     enrolments.reserve(kept.players.size());
     for (const auto& [rank, player] : kept.players)
         enrolments.push_back({positive<ParticipantId>(rank), positive<PairingNumber>(rank), RoundNumber::first(),
                               std::nullopt});
-    rounds::Rounds read = TRY(rounds::read_rounds(kept.players, settings.scoring, context.provenance));
+    rounds::Rounds read =
+        TRY(rounds::read_rounds(kept.players, settings.scoring, settings.number_of_rounds, context.provenance));
     std::vector<FutureBye> future_byes = TRY(rounds::read_byes(kept.players, read, kept.byes));
 
     auto ruleset = Ruleset::of(context.ruleset);
@@ -593,7 +709,6 @@ Result<TrfImport, MapError> import(const TrfFile& file, const ImportContext& con
     players.reserve(kept.players.size());
     for (const auto& [rank, player] : kept.players) players.push_back(PlayerDetails::of(*player));
 
-    std::vector<ImportNotice> notices;
     for (std::uint32_t round : read.announced_rounds) notices.push_back(notice::RoundReadAsAnnouncements{round});
     const std::optional<std::uint32_t> rounds = settings.number_of_rounds;
     for (std::size_t index = 0; index < round_dates.size(); ++index) {

@@ -9,7 +9,14 @@
 // not define) are refused, never imported in part.
 //
 // Every participant's identifier, pairing number and player identifier is its TRF starting
-// rank. Lines are the positions of the records in the file, from 1.
+// rank. Lines are the lines of the records in the file, from 1, blank lines counted.
+//
+// Besides the records of the format, the import reads those that pairing programs add to it
+// (TRF(x)): XXR gives the number of rounds and the words white1 and black1 of XXC the initial
+// colour, where records 142 and 152 are absent (where present, they must say the same); other
+// words of XXC and other XX records are left out with a notice, except the accelerations (XXA)
+// and scoring (XXS), which change the pairings and are refused. A file without any record but
+// comments is refused as empty; round blocks after the number of rounds are refused.
 
 #include <cstdint>
 #include <optional>
@@ -120,6 +127,36 @@ Result<TieBreakSequence, MapError> read_tie_breaks(const TieBreakRecord& record)
 
 namespace notice {
 
+/// A line of nothing but white space, which the parser skipped.
+struct BlankLineSkipped {
+    std::uint64_t line;
+    std::string_view code() const { return "TRF_BLANK_LINE_SKIPPED"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const BlankLineSkipped&) const = default;
+};
+
+/// A record of a pairing program's extension (XX and a letter) other than XXR, XXC and the
+/// refused XXA and XXS: it says nothing the tournament keeps.
+struct RecordLeftOut {
+    std::uint64_t line;
+    std::string identifier;
+    std::string_view code() const { return "TRF_RECORD_LEFT_OUT"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const RecordLeftOut&) const = default;
+};
+
+/// A word of record XXC other than white1 and black1 (such as rank).
+struct OptionLeftOut {
+    std::uint64_t line;
+    std::string word;
+    std::string_view code() const { return "TRF_OPTION_LEFT_OUT"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const OptionLeftOut&) const = default;
+};
+
 /// A trailing round without a game, read as the announcements of that round.
 struct RoundReadAsAnnouncements {
     std::uint32_t round;
@@ -157,7 +194,8 @@ struct AnnouncementNotImported {
 /// A remark of the import about how it read the file or what of it the tournament does not keep.
 class ImportNotice
     : public quorvane_core::ErrorCases<notice::RoundReadAsAnnouncements, notice::RoundDateNotImported,
-                                       notice::AnnouncementNotImported> {
+                                       notice::AnnouncementNotImported, notice::BlankLineSkipped,
+                                       notice::RecordLeftOut, notice::OptionLeftOut> {
 public:
     using ErrorCases::ErrorCases;
     std::string display() const { return message(); }
@@ -200,7 +238,8 @@ struct TrfImport {
     std::optional<std::string> support_federation;
     std::optional<TieBreakSequence> tie_breaks;
     std::optional<TimeControlCode> time_control;
-    /// How the import read what the file left open, in the order met, then what of the file the
+    /// The blank lines skipped and the records and XXC words left out, in file order; how the
+    /// import read what the file left open, in the order met; then what of the file the
     /// tournament will not keep: the round dates, then the announcements, of rounds after the
     /// last round of record 142 (of every round without it), which a tournament holds only for
     /// rounds of its schedule.
@@ -217,9 +256,10 @@ struct TrfImport {
         TournamentConfiguration configuration) &&;
 };
 
-/// The file read whole, or the first refusal. The refusals come in this order: the records in
-/// file order (team tournaments, acceleration, unknown records, repeated records and starting
-/// ranks), the tie-break record, records 132 and 222, the settings, the round blocks and the
+/// The file read whole, or the first refusal. The refusals come in this order: an empty file, the
+/// records in file order (team tournaments, acceleration, unknown records, repeated records and
+/// starting ranks), the tie-break record, records 132 and 222, the settings (142, 152 and 162,
+/// then XXR and XXC in file order), the round blocks and the
 /// 240 records, the snapshot's consistency, the National Rating Support records.
 Result<TrfImport, MapError> import(const TrfFile& file, const ImportContext& context);
 

@@ -172,12 +172,37 @@ bool is_known_identifier(std::string_view identifier) {
            OtherRecord::is_allowed_code(identifier);
 }
 
-/// One line, in the order of checks that decides which problem a line with several reports.
-/// `columns` is the caller's, reused from line to line.
+/// The first byte of the line that is not UTF-8 text, at its character's column: a byte that
+/// begins no well-formed sequence, or a zero byte.
+std::optional<TrfError> encoding_error(std::string_view line, std::uint64_t number) {
+    constexpr std::size_t kShown = 8;
+    std::uint64_t column = 1;
+    for (std::size_t at = 0; at < line.size(); ++column) {
+        const characters::Scalar c = characters::decode(line, at);
+        if (c.value == 0 || (c.value == characters::kReplacement && c.size == 1))
+            return TrfError(InvalidEncoding{{number, column}, std::string(line.substr(at, kShown))});
+        at += c.size;
+    }
+    return std::nullopt;
+}
+
+/// A line of a team tournament's record: its code and its text from column 5, nothing of it
+/// checked. The import refuses the file as a team tournament, which is what the arbiter needs
+/// to hear rather than a problem of the team record's columns. The code is three ASCII digits,
+/// so the text starts at byte 4.
+std::optional<OtherRecord> team_record(std::string_view line) {
+    if (line.size() < 3 || !OtherRecord::is_team_code(line.substr(0, 3))) return std::nullopt;
+    const std::string_view text = line.size() > 4 ? line.substr(4) : std::string_view();
+    return OtherRecord{std::string(line.substr(0, 3)), std::string(characters::trim_end(text))};
+}
+
+/// One line that is not blank, in the order of checks that decides which problem a line with
+/// several reports. `columns` is the caller's, reused from line to line.
 Result<Record, TrfError> parse_line(std::string_view line, std::uint64_t number, Columns& columns) {
+    if (std::optional<OtherRecord> team = team_record(line)) return *std::move(team);
+    if (std::optional<TrfError> error = encoding_error(line, number)) return fail(*std::move(error));
     if (line.size() > layout::kMaxLineCharacters && characters::count(line) > layout::kMaxLineCharacters)
         return fail(FieldTooLong{{number, 1}, label::kRecord, layout::kMaxLineCharacters});
-    if (characters::trim_end(line).empty()) return fail(BlankLine{{number, 1}});
     columns.assign(line);
     if (columns.slice(1, 3) == "###") return Comment{std::string(characters::trim_end(line))};
     const std::string_view identifier = columns.slice(1, 3);
@@ -210,7 +235,11 @@ Result<TrfFile, TrfError> parse(std::string_view text) {
     std::uint64_t number = 0;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t cut = line_end(text, at);
-        file.records.push_back(TRY(parse_line(text.substr(at, cut - at), ++number, columns)));
+        const std::string_view line = text.substr(at, cut - at);
+        // A line of nothing but white space carries nothing: other programs write them between
+        // parts of the file. Its number is kept so that records are still named by their line.
+        if (characters::trim_end(line).empty()) file.blank_lines.push_back(++number);
+        else file.records.push_back(TRY(parse_line(line, ++number, columns)));
         at = cut == text.size() ? cut : cut + break_length(text, cut);
     }
     return file;

@@ -5,9 +5,13 @@
 // record), strict about columns.
 //
 // Lines end at a line feed, a carriage return, or a carriage return and a line feed; text after
-// the last break is a line when it is not empty. Each line becomes one record (see
-// record.hpp for the kinds and layout.hpp for the columns). A text of more than 64 MiB and a
-// line longer than the longest record are refused before they are cut into records.
+// the last break is a line when it is not empty. A line of nothing but white space is skipped
+// (its number noted in the file's blank lines); every other line becomes one record (see
+// record.hpp for the kinds and layout.hpp for the columns). The text must be UTF-8: a line with
+// a byte that is not (or a zero byte) is refused with TRF_INVALID_ENCODING. A line of a team
+// tournament's record (013, 3xx, 801, 802) is kept as it stands, unchecked, for the import to
+// refuse the file as a team tournament. A text of more than 64 MiB and a line longer than the
+// longest record are refused before they are cut into records.
 
 #include <cstdint>
 #include <optional>

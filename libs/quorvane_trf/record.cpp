@@ -152,11 +152,41 @@ ValueReading<std::vector<ScoringPair>> TournamentRecord::scoring_value() const {
     return std::optional<std::vector<ScoringPair>>(std::move(pairs));
 }
 
+bool OtherRecord::is_team_code(std::string_view code) {
+    if (contains(kTeamCodes, code)) return true;
+    // The team records of the format's editions are numbered 3xx; 352 and 362 are tournament
+    // records.
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return code.size() == 3 && code[0] == '3' && digit(code[1]) && digit(code[2]) && !TournamentTag::from_code(code);
+}
+
 bool OtherRecord::is_allowed_code(std::string_view code) {
-    if (contains(kOtherNumericCodes, code)) return true;
+    if (contains(kOtherNumericCodes, code) || is_team_code(code)) return true;
     return code.size() == 3 && std::ranges::all_of(code, [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
-bool OtherRecord::is_team_record() const { return contains(kTeamCodes, code); }
+bool OtherRecord::is_team_record() const { return is_team_code(code); }
+
+}  // namespace quorvane_trf::record
+
+namespace quorvane_trf::record {
+
+std::uint64_t TrfFile::line_of(std::size_t index) const {
+    std::uint64_t line = index + 1;
+    for (std::uint64_t blank : blank_lines) {
+        if (blank > line) break;
+        ++line;
+    }
+    return line;
+}
+
+std::uint64_t LineCounter::next() {
+    ++line_;
+    while (passed_ < blank_lines_.size() && blank_lines_[passed_] <= line_) {
+        ++passed_;
+        ++line_;
+    }
+    return line_;
+}
 
 }  // namespace quorvane_trf::record

@@ -1,9 +1,9 @@
 #pragma once
 
 // The records of a FIDE Tournament Report File in its 2026 edition ("TRF-2026"): a `TrfFile`
-// holds one record per line, in file order. Records carry no line number: the parser refuses
-// blank lines and turns every other line into exactly one record, so the record at index i of a
-// parsed file came from line i + 1.
+// holds one record per line, in file order. Records carry no line number: the parser skips blank
+// lines, noting their numbers, and turns every other line into exactly one record, so the line
+// of the record at index i is i + 1 plus the number of blank lines before it (`TrfFile::line_of`).
 //
 // A line starts with a three-character record identifier:
 //   "###"            a comment (the whole line)
@@ -153,11 +153,13 @@ struct OtherRecord {
     std::string text;
     bool operator==(const OtherRecord&) const = default;
 
-    /// The codes an other record may have: "013", "250", "260", "299", "300", "310", "320",
-    /// "330", "801", "802", or three upper-case letters A to Z.
+    /// The codes an other record may have: "250", "260", "299", a team code, or three upper-case
+    /// letters A to Z.
     static bool is_allowed_code(std::string_view code);
-    /// Whether the record belongs to a team tournament: "013", "300", "310", "320", "330",
-    /// "801" or "802".
+    /// The codes of the records of a team tournament: "013", "801", "802", and "3" followed by
+    /// two digits except the tournament tags 352 and 362.
+    static bool is_team_code(std::string_view code);
+    /// Whether the record belongs to a team tournament (its code is a team code).
     bool is_team_record() const;
 };
 
@@ -166,7 +168,27 @@ using Record = std::variant<Comment, TournamentRecord, PlayerRecord, ByeRecord, 
 
 struct TrfFile {
     std::vector<Record> records;  // in file order
+    /// The lines the parser skipped because they hold nothing but white space, ascending. A file
+    /// made otherwise, or written, has none.
+    std::vector<std::uint64_t> blank_lines{};
     bool operator==(const TrfFile&) const = default;
+
+    /// The line, from 1, of the record at `index`: its position counted with the blank lines.
+    std::uint64_t line_of(std::size_t index) const;
+};
+
+/// The lines of a file's records in file order, one step at a time: the line of each record
+/// without counting the blank lines again for every record.
+class LineCounter {
+public:
+    explicit LineCounter(const TrfFile& file) : blank_lines_(file.blank_lines) {}
+    /// The line of the next record (the first call gives the first record's).
+    std::uint64_t next();
+
+private:
+    std::span<const std::uint64_t> blank_lines_;
+    std::size_t passed_ = 0;  // blank lines before the last record's line
+    std::uint64_t line_ = 0;
 };
 
 }  // namespace quorvane_trf::record

@@ -52,6 +52,9 @@ TEST(TrfError, EveryCaseHasItsCodeMessageAndArguments) {
         {TextTooLarge{{15, 3}, 67108864}, "TRF_TEXT_TOO_LARGE",
          "line 15, column 3: the text is larger than 67108864 bytes",
          at(15, 3, {Argument::integer("limit", 67108864)})},
+        {InvalidEncoding{{16, 2}, std::string("\xff\0a", 3)}, "TRF_INVALID_ENCODING",
+         "line 16, column 2: not UTF-8 text (the bytes \\xFF\\x00\\x61)",
+         at(16, 2, {Argument::text("bytes", "\\xFF\\x00\\x61")})},
     };
     expect_error_table(rows);
 }

@@ -109,6 +109,10 @@ TEST(MapError, EveryCaseHasItsCodeMessageAndArguments) {
          "line 5: record 132, round 2: not a date written YY/MM/DD (\"26/02/30\")",
          {integer("line", 5), text("identifier", "132"), problem("date", kReportWords), text("text", "26/02/30"),
           integer("round", 2)}},
+        {ConflictingRecords{"142", 3, "XXR", 7}, "TRF_CONFLICTING_RECORDS",
+         "line 3: record 142 and line 7: record XXR give different values",
+         {text("first", "142"), integer("first_line", 3), text("second", "XXR"), integer("second_line", 7)}},
+        {EmptyFile{}, "TRF_EMPTY_FILE", "the file is empty: it holds no record", {}},
         {MapError::refused(quorvane_application::errors::ApplicationError(
              quorvane_application::errors::RoundBeyondSchedule{quorvane_core::domain::round::RoundNumber::make(10).value(), 9})),
          "APP_ROUND_BEYOND_SCHEDULE", "APP_ROUND_BEYOND_SCHEDULE: round 10 is after the last round 9",
@@ -164,6 +168,7 @@ TEST(ReasonWord, NamesEveryPhraseExactly) {
         {reason::kPointsNotWritable, "points_not_writable"},
         {reason::kNotAPositiveNumber, "not_a_positive_number"},
         {reason::kNotWOrB, "not_w_or_b"},
+        {reason::kAfterLastRound, "after_last_round"},
         {"Not W or B", "other"},
         {"more rounds than a tournament can have", "other"},
     };

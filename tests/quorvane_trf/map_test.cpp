@@ -136,7 +136,9 @@ const Refusal kRefusals[] = {
     {"FederationRecordWithout172", {kWhiteWins, support_line("GER", "   1", "2100")}, UnrecognizedRecord{"GER", 2}},
     {"LowerCase172NamesNone", {"172 ger", support_line("GER", "   1", "2100")}, UnrecognizedRecord{"GER", 2}},
     {"Blank172NamesNone", {"172  GER", support_line("GER", "   1", "2100")}, UnrecognizedRecord{"GER", 2}},
-    {"OtherProgramsRecord", {"XXR 9"}, UnrecognizedRecord{"XXR", 1}},
+    {"OtherProgramsRecord", {"XXR 9", "BBW 1"}, UnrecognizedRecord{"BBW", 2}},
+    {"OtherProgramsAcceleration", {"XXR 9", "XXA    1  1.0"}, UnsupportedRecord{"XXA (acceleration)"}},
+    {"OtherProgramsScoring", {"XXS WW=1"}, UnsupportedRecord{"XXS (scoring)"}},
     {"FirstRecordInFileOrder", {"250 x", "082 2"}, UnsupportedRecord{"250"}},
     {"ClassificationBeforeDates", {record_line("132", 50, "26/02/01"), "250 x"}, UnsupportedRecord{"250"}},
     // Round dates and the time control.

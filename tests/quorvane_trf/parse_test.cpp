@@ -32,12 +32,16 @@ struct RefusalCase {
 void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 
 const RefusalCase kRefusals[] = {
+    // Bytes that are not UTF-8 text, shown in the error as they are.
+    {"Utf16File", std::string("\xFF\xFE" "0\0" "1\0" "2\0" " \0", 10),
+     InvalidEncoding{{1, 1}, std::string("\xFF\xFE" "0\0" "1\0" "2\0", 8)}},
+    {"Utf16WithoutMark", std::string("0\0" "1\0" "2\0", 6), InvalidEncoding{{1, 2}, std::string("\0" "1\0" "2\0", 5)}},
+    {"StrayBytesInName", line_with({{1, "001"}, {8, "1"}, {15, "\xff\xfe"}, {92, "0002 x 1"}}),
+     InvalidEncoding{{1, 15}, "\xff\xfe      "}},
+    {"CutSequenceAfterWideCharacter", "012 \u00d6\xc3(\xff", InvalidEncoding{{1, 6}, "\xc3(\xff"}},
+    {"EncodedSurrogate", "012 A\n022 \xed\xa0\x80", InvalidEncoding{{2, 5}, "\xed\xa0\x80"}},
+    {"ZeroByteOnLaterLine", std::string("012 A\n022 B\0C", 13), InvalidEncoding{{2, 6}, std::string("\0C", 2)}},
     // Lines and record identifiers.
-    {"SingleLineFeed", "\n", BlankLine{{1, 1}}},
-    {"TwoBreaksAtTheEnd", "012 A\n\n", BlankLine{{2, 1}}},
-    {"BlanksAndTabs", "012 A\n \t \t\n", BlankLine{{2, 1}}},
-    {"CarriageReturnsSeparateLines", "012 A\r022 B\r\r", BlankLine{{3, 1}}},
-    {"CarriageReturnLineFeedIsOneBreak", "012 A\r\n\r\n", BlankLine{{2, 1}}},
     // Only a mark that opens the text is skipped.
     {"ByteOrderMarkAfterTheFirstLine", "012 A\n\uFEFF022 B\n", UnknownRecord{{2, 1}, "\uFEFF02"}},
     {"ByteOrderMarkTwice", "\uFEFF\uFEFF012 A\n", UnknownRecord{{1, 1}, "\uFEFF01"}},
@@ -120,6 +124,8 @@ const ReadCase kReads[] = {
     {"IdentifierAlone", "022", {tournament("022", "")}},
     {"IdentifierAndBlank", "092 ", {tournament("092", "")}},
     {"TeamRecordIsOther", "013 Team A    1    2", {OtherRecord{"013", "Team A    1    2"}}},
+    // A team record is kept unchecked, for the import to refuse the team tournament.
+    {"TeamRecordUnchecked", "301\xe9quipe \xff  \n802", {OtherRecord{"301", "quipe \xff"}, OtherRecord{"802", ""}}},
     {"CommentKeepsItsHashes", "### " + std::string(300, '#') + " \t",
      {Comment{"### " + std::string(300, '#')}}},
     {"CommentWithoutSeparator", "###x", {Comment{"###x"}}},
@@ -255,14 +261,60 @@ TEST(ParseLimits, TextBeyondSixtyFourMebibytesIsRefusedAtTheLineItReaches) {
     EXPECT_TRUE(astride.error() == TrfError(TextTooLarge{{1, limit + 1}, limit})) << astride.error().message();
 }
 
-TEST(ParseBytes, StrayBytesAreCharactersOfTheirOwn) {
-    // Not UTF-8: each stray byte takes one column, so the colour is still found in column 97.
-    const auto refused = parse(line_with({{1, "001"}, {8, "1"}, {15, "\xff\xfe"}, {92, "0002 x 1"}}));
+TEST(ParseBytes, EncodingErrorShowsTheBytesEscaped) {
+    const auto refused = parse("012 A\n022 B\xe9ziers");
     ASSERT_FALSE(refused.ok());
-    EXPECT_TRUE(refused.error() == TrfError(InvalidColour{{1, 97}}));
-    const auto read = parse("012 \xc3(\xff");
-    ASSERT_TRUE(read.ok());
-    EXPECT_EQ(std::get<TournamentRecord>(read.value().records[0]).text, "\xc3(\xff");
+    EXPECT_EQ(refused.error().message(), "line 2, column 6: not UTF-8 text (the bytes \\xE9\\x7A\\x69\\x65\\x72\\x73)");
+    EXPECT_EQ(refused.error().arguments().back(),
+              quorvane_core::arguments::Argument::text("bytes", "\\xE9\\x7A\\x69\\x65\\x72\\x73"));
+}
+
+struct BlankLinesCase {
+    const char* name;
+    std::string text;
+    std::size_t records;
+    std::vector<std::uint64_t> blank_lines;
+};
+void PrintTo(const BlankLinesCase& c, std::ostream* out) { *out << c.name; }
+
+// Lines of nothing but white space are skipped; the records keep the lines they stand on.
+const BlankLinesCase kBlankLines[] = {
+    {"SingleLineFeed", "\n", 0, {1}},
+    {"TwoBreaksAtTheEnd", "012 A\n\n", 1, {2}},
+    {"BlanksAndTabs", "012 A\n \t \t\n022 B", 2, {2}},
+    {"CarriageReturnsSeparateLines", "012 A\r022 B\r\r", 2, {3}},
+    {"CarriageReturnLineFeedIsOneBreak", "012 A\r\n\r\n", 1, {2}},
+    {"UnicodeWhiteSpace", "\u00a0\u3000\n012 A\n\u2028", 1, {1, 3}},
+    {"BetweenEveryRecord", "\n012 A\n\n\n022 B\n \n", 2, {1, 3, 4, 6}},
+};
+class ParseBlankLines : public ::testing::TestWithParam<BlankLinesCase> {};
+
+TEST_P(ParseBlankLines, AreSkippedAndCounted) {
+    const BlankLinesCase& c = GetParam();
+    const auto parsed = parse(c.text);
+    ASSERT_TRUE(parsed.ok()) << parsed.error().message();
+    EXPECT_EQ(parsed.value().records.size(), c.records);
+    EXPECT_EQ(parsed.value().blank_lines, c.blank_lines);
+}
+INSTANTIATE_TEST_SUITE_P(Edges, ParseBlankLines, ::testing::ValuesIn(kBlankLines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseBlankLines, LaterErrorsNameTheLineInTheText) {
+    const auto refused = parse("012 A\n\n   \n999 x");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error() == TrfError(UnknownRecord{{4, 1}, "999"}));
+}
+
+TEST(ParseBlankLines, RecordLinesCountTheBlankLines) {
+    const auto parsed = parse("\n012 A\n\n\n022 B\n \n092 C");
+    ASSERT_TRUE(parsed.ok());
+    const TrfFile& file = parsed.value();
+    LineCounter counter(file);
+    for (std::size_t index = 0; index < file.records.size(); ++index) {
+        const std::uint64_t line = counter.next();
+        EXPECT_EQ(line, file.line_of(index));
+        EXPECT_EQ(line, (std::vector<std::uint64_t>{2, 5, 7}[index]));
+    }
 }
 
 }  // namespace

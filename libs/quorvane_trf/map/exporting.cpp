@@ -13,6 +13,8 @@
 #include "quorvane_application/commands/attendance.hpp"
 #include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/chess/snapshot.hpp"
+#include "quorvane_trf/characters.hpp"
+#include "quorvane_trf/layout.hpp"
 #include "quorvane_trf/report.hpp"
 
 namespace quorvane_trf::map::exporting {
@@ -41,6 +43,17 @@ constexpr std::uint32_t kLargestStartingRank = 9999;
 
 TournamentRecord header(std::string_view code, std::string text) {
     return {*TournamentTag::from_code(code), std::move(text)};
+}
+
+/// The name of a player record: "Surname, Given name", or "Surname,Given name" when only the
+/// blank makes it too long for its column, so that a name the import read from a full column
+/// (written without the blank) is written back as it was.
+std::string record_name(const quorvane_application::types::PlayerDetails& details) {
+    std::string name = details.full_name();
+    if (details.surname.empty() || details.given_name.empty() ||
+        characters::count(name) <= layout::kName.width)
+        return name;
+    return details.surname + "," + details.given_name;
 }
 
 /// Whether the participant plays in the round: entered by then and not withdrawn.
@@ -328,7 +341,7 @@ Result<ExportOptions, MapError> ExportOptions::of_tournament(const Tournament& t
         options.players.push_back(PlayerDetails{
             details.sex.value_or(""),
             details.title ? std::string(details.title->code()) : std::string(),
-            details.full_name(),
+            record_name(details),
             details.international_rating ? fmt::format("{}", *details.international_rating) : std::string(),
             details.federation.value_or(""),
             details.fide_id.value_or(""),

@@ -77,7 +77,8 @@ struct ExportOptions {
 
     /// The options of the tournament: its configuration's settings (their refusal), the
     /// information records, the players' texts (the title by its code; a title text that is
-    /// none is not written), the national ratings, round dates and time control, and, with a
+    /// none is not written; the name "Surname, Given name", without the blank after the comma
+    /// when only that makes it fit in 33 characters), the national ratings, round dates and time control, and, with a
     /// tie-break sequence, the sequence and the standings' ranks.
     static Result<ExportOptions, MapError> of_tournament(const Tournament& tournament);
 };

@@ -181,13 +181,21 @@ std::optional<Result<ParticipantOutcome, DomainError>> outcome_of(EntryResult co
     quorvane_core::unreachable("a result code outside its cases");
 }
 
-Result<Rounds, MapError> read_rounds(const Players& players, const TrfScoring& scoring, Provenance provenance) {
+Result<Rounds, MapError> read_rounds(const Players& players, const TrfScoring& scoring,
+                                     std::optional<std::uint32_t> number_of_rounds, Provenance provenance) {
     std::uint32_t blocks = 0;
     for (const auto& [rank, player] : players) {
         // Refused before anything is built for the rounds, so that a long line cannot make the
         // import allocate a round record for every player in a thousand rounds.
         if (player->rounds.size() > kMaxRounds)
             return fail(map_case::InvalidRoundEntry{rank, kMaxRounds + 1, "more rounds than a tournament can have"});
+        // A round after the last one the tournament has cannot have been played in it.
+        if (number_of_rounds && player->rounds.size() > *number_of_rounds) {
+            for (std::size_t index = *number_of_rounds; index < player->rounds.size(); ++index)
+                if (!player->rounds[index].empty())
+                    return fail(map_case::InvalidRoundEntry{rank, static_cast<std::uint32_t>(index + 1),
+                                                            reason::kAfterLastRound});
+        }
         blocks = std::max(blocks, static_cast<std::uint32_t>(player->rounds.size()));
     }
     std::uint32_t recorded = blocks;

@@ -118,9 +118,11 @@ struct Rounds {
 /// announcements a 240 record of that round would make, and their other blocks as nothing.
 ///
 /// The first problem in round order, then starting-rank order, is refused: more than
-/// `kMaxRounds` blocks, a block that contradicts itself or its opponent's, or an outcome the
-/// kernel refuses.
-Result<Rounds, MapError> read_rounds(const Players& players, const TrfScoring& scoring, Provenance provenance);
+/// `kMaxRounds` blocks, or a block after the number of rounds when the file gives one (by
+/// starting rank, before any round is read), a block that contradicts itself or its
+/// opponent's, or an outcome the kernel refuses.
+Result<Rounds, MapError> read_rounds(const Players& players, const TrfScoring& scoring,
+                                     std::optional<std::uint32_t> number_of_rounds, Provenance provenance);
 
 /// The byes and absences of the 240 records, checked against the blocks: a record of a recorded
 /// round must agree with the player's block, a record of a later round is an announcement, and

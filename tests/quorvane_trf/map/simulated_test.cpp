@@ -2,16 +2,23 @@
 // absences, requested byes and forfeits) run round by round through the service. Before every
 // round the tournament is exported; the exported file, read back by the tool that pairs the next
 // round of a TRF file, must pair that round exactly as the service pairs the tournament itself,
-// and a file read back and exported again must be the same file the next time round.
+// a file read back and exported again must be the same file the next time round, and the file
+// as pairing programs write it (XXR and XXC, blank lines) must import to the same tournament.
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "next_round/field.hpp"
 #include "next_round/next_round.hpp"
+#include "quorvane_application/commands/attendance.hpp"
 #include "quorvane_trf/map.hpp"
 #include "quorvane_trf/map/export_support.hpp"
 #include "quorvane_trf/map_support.hpp"
@@ -36,6 +43,42 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+/// The text as pairing programs write it: XXR and XXC in place of records 142 and 152 (with
+/// an XXC word the import leaves out), blank lines of several kinds between the records, and
+/// line feeds alone for some line ends.
+std::string as_engine_file(std::string_view text, std::uint32_t seed) {
+    static constexpr std::string_view kBlankLines[] = {"", "   ", "\t \t", "\u00a0"};
+    std::string out;
+    std::uint32_t count = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string line(text.substr(at, end - at));
+        at = end + 1;
+        if (line.ends_with('\r')) line.pop_back();
+        if (line.starts_with("142 ")) line = "XXR" + line.substr(3);
+        else if (line == "152 W") line = "XXC rank white1";
+        else if (line == "152 B") line = "XXC black1";
+        const std::string_view ending = (count + seed) % 2 == 0 ? "\r\n" : "\n";
+        out += line;
+        out += ending;
+        if ((count * 7 + seed) % 3 == 0) {
+            out += kBlankLines[(count + seed) % std::size(kBlankLines)];
+            out += ending;
+        }
+        ++count;
+    }
+    return out;
+}
+
+void expect_same_tournament(const Tournament& read, const Tournament& expected) {
+    EXPECT_EQ(read.snapshot(), expected.snapshot());
+    EXPECT_EQ(read.player_details(), expected.player_details());
+    EXPECT_EQ(read.info(), expected.info());
+    EXPECT_EQ(read.report_inputs(), expected.report_inputs());
+    EXPECT_EQ(read.announcements(), expected.announcements());
+}
 
 class SimulatedTournament : public ::testing::TestWithParam<Case> {};
 
@@ -68,6 +111,11 @@ TEST_P(SimulatedTournament, ExportedStatePairsAsTheService) {
         ASSERT_TRUE(twice);
         EXPECT_EQ(testing_support::written(*twice), again);
 
+        // The same file as a pairing program writes it imports to the same tournament.
+        const std::optional<Tournament> engine = testing_support::read_text(as_engine_file(file, round));
+        ASSERT_TRUE(engine);
+        expect_same_tournament(*engine, *once);
+
         simulation.record(plan, bench::next_round::simulated_round(direct.value(), tournament)).value();
         ++paired;
     }
@@ -82,6 +130,96 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Fields, SimulatedTournament, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Byes and absences announced for rounds after the next, written as bye records of those rounds,
+// come back from the file as the same announcements.
+
+namespace attendance = quorvane_application::commands::attendance;
+
+/// An announcement by pairing number, the way a file names players: round, number, the bye's
+/// value (none for an absence) and the points the round will give.
+using NumberedAnnouncement = std::tuple<std::uint32_t, std::uint32_t, std::optional<attendance::ByeValue>,
+                                        quorvane_core::domain::points::Points>;
+
+std::vector<NumberedAnnouncement> numbered_announcements(const Tournament& tournament, std::uint32_t from_round) {
+    std::vector<NumberedAnnouncement> list;
+    for (const auto& [key, announcement] : tournament.announcements()) {
+        if (announcement.round.value() < from_round) continue;
+        const auto* enrolment = tournament.enrolment(announcement.player.value());
+        if (enrolment == nullptr) throw quorvane_core::Defect("an announcement names an enrolled player");
+        list.emplace_back(announcement.round.value(), enrolment->pairing_number.value(), announcement.kind.bye,
+                          announcement.record.points);
+    }
+    std::ranges::sort(list);
+    return list;
+}
+
+/// How many of each kind were announced: half-point byes, full-point byes, absences.
+struct AnnouncedCounts {
+    std::size_t half = 0;
+    std::size_t full = 0;
+    std::size_t absences = 0;
+};
+
+/// Half-point and full-point byes and absences announced two and three rounds ahead of the next
+/// round, for players chosen by their numbers; the service's refusal of one (a player who left)
+/// leaves it out.
+void announce_ahead(Tournament& tournament, std::uint32_t next, std::uint32_t rounds, AnnouncedCounts& counts) {
+    auto count = [](const auto& result, std::size_t& made) { made += result.ok() ? 1 : 0; };
+    for (const auto& player : tournament.players()) {
+        const std::uint32_t number = player.tpn.value();
+        if (next + 1 <= rounds && number % 4 == next % 4)
+            count(attendance::request_bye(tournament, player.player, testing_support::round_number(next + 1),
+                                          attendance::ByeValue::Half),
+                  counts.half);
+        if (next + 2 <= rounds && number % 5 == (next + 1) % 5)
+            count(attendance::announce_absence(tournament, player.player, testing_support::round_number(next + 2)),
+                  counts.absences);
+        else if (next + 2 <= rounds && number % 7 == next % 7)
+            count(attendance::request_bye(tournament, player.player, testing_support::round_number(next + 2),
+                                          attendance::ByeValue::Full),
+                  counts.full);
+    }
+}
+
+class SimulatedAnnouncements : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SimulatedAnnouncements, OfLaterRoundsReadBackRoundByRound) {
+    bench::simulator::Tournament simulation(GetParam().spec);
+    AnnouncedCounts announced;
+    for (std::uint32_t round = 1; round <= GetParam().spec.rounds; ++round) {
+        SCOPED_TRACE(fmt::format("round {}", round));
+        const bench::simulator::RoundPlan plan = simulation.plan();
+        const Tournament tournament = bench::next_round::service_tournament(simulation, plan);
+        Tournament ahead = tournament;
+        announce_ahead(ahead, round, GetParam().spec.rounds, announced);
+
+        const std::optional<Tournament> read = testing_support::read_text(testing_support::written(ahead));
+        ASSERT_TRUE(read);
+        // The rounds after the next hold exactly the announcements; the next round also the
+        // players the file lists as not playing it (withdrawn, not yet entered).
+        EXPECT_EQ(numbered_announcements(*read, round + 1), numbered_announcements(ahead, round + 1));
+        const std::vector<NumberedAnnouncement> next = numbered_announcements(*read, round);
+        for (const NumberedAnnouncement& announcement : numbered_announcements(ahead, round))
+            EXPECT_NE(std::ranges::find(next, announcement), next.end());
+
+        const auto direct = bench::next_round::pair_next_round(tournament);
+        if (!direct.ok()) break;
+        simulation.record(plan, bench::next_round::simulated_round(direct.value(), tournament)).value();
+    }
+    EXPECT_GE(announced.half, 5u);
+    EXPECT_GE(announced.full, 3u);
+    EXPECT_GE(announced.absences, 3u);
+}
+
+const Case kAnnouncementCases[] = {
+    {"Twenty_8Rounds_Everyday", {20, 8, 2611, Scoring::Standard, bench::simulator::Events::Everyday}},
+    {"ThirtyThree_9Rounds_310", {33, 9, 2612, Scoring::ThreeOneZero}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fields, SimulatedAnnouncements, ::testing::ValuesIn(kAnnouncementCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -121,7 +259,8 @@ TEST(PairNextRound, RefusalsCarryTheirCodes) {
         std::string text;
         std::string_view code;
     } cases[] = {
-        {"NotText", "\n", "TRF_BLANK_LINE"},
+        {"Empty", "\n \n", "TRF_EMPTY_FILE"},
+        {"NotText", "\xff\xfe" "0", "TRF_INVALID_ENCODING"},
         {"NotImportable", "142 3\n" + testing_support::player_line(1, {"0009 w 1"}) + "\n", "TRF_UNKNOWN_OPPONENT"},
         {"NoNumberOfRounds", players, "CONFIGURATION_INCOMPLETE"},
         {"NoInitialColourForTheFirstRound",
