@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string_view>
 #include <utility>
 #include <variant>
 
 #include <fmt/format.h>
 
+#include "app/bridge/documents.hpp"
 #include "app/self_check/self_check.hpp"
 
 namespace quorvane_app {
@@ -64,9 +66,10 @@ std::optional<std::string> launch_document(const std::vector<std::string>& argum
 
 std::unique_ptr<bridge::shared_session::SharedSession> session_for_launch(const std::vector<std::string>& arguments) {
     bridge::session::Session session;
-    // Opening the launch document (`Session::open_at_launch`) joins with the document commands;
-    // until then the application starts with no tournament open, as after a failed read.
-    (void)launch_document(arguments);
+    // Only the first document argument is tried. A failed read leaves no tournament open; the
+    // session keeps its error for the page with the launch notices.
+    if (const auto document = launch_document(arguments))
+        (void)bridge::documents::open_at_launch(session, std::filesystem::path(*document));
     return std::make_unique<bridge::shared_session::SharedSession>(std::move(session));
 }
 

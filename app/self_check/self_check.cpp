@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/bridge/documents.hpp"
 #include "app/bridge/players.hpp"
 #include "app/bridge/rounds.hpp"
 #include "app/bridge/tournament_view.hpp"
@@ -17,9 +18,6 @@
 #include "app/files/directories.hpp"
 #include "app/files/display.hpp"
 #include "app/files/error.hpp"
-#include "app/files/read.hpp"
-#include "quorvane_application/document.hpp"
-#include "quorvane_json/document.hpp"
 #include "quorvane_l10n_runtime/native.hpp"
 
 namespace quorvane_app::self_check {
@@ -128,33 +126,6 @@ Result<void, BridgeError> ignore_view(Result<View, BridgeError> outcome) {
     return {};
 }
 
-/// Writes the open tournament as its document at the path, a new device identity drawn for the
-/// save, through the atomic writer; then the session holds the path and has no unsaved changes.
-Result<void, BridgeError> save_document(Session& session, const fs::path& path) {
-    auto* tournament = TRY(session.open_tournament());
-    const auto device = quorvane_application::document::DeviceIdentity::draw_system("Desktop");
-    auto written = quorvane_json::document::tournament_to_json(*tournament, device);
-    if (!written.ok()) return quorvane_core::fail(BridgeError::of(written.error()));
-    if (auto stored = files::atomic_write::write_file(path, written.value()); !stored.ok())
-        return quorvane_core::fail(BridgeError::of_refusal(stored.error()));
-    session.document_path = path;
-    session.unsaved = false;
-    return {};
-}
-
-/// Reads the document at the path (UTF-8, at most the document limit) into the session, which is
-/// unchanged on a failure, and gives the view of the tournament read.
-Result<bridge::views::TournamentView, BridgeError> open_document(Session& session, const fs::path& path) {
-    auto text = files::read::text_file(path, files::read::kDocumentLimit);
-    if (!text.ok()) return quorvane_core::fail(BridgeError::of_refusal(text.error()));
-    auto reopened = quorvane_json::document::tournament_from_json_with_notices(text.value());
-    if (!reopened.ok()) return quorvane_core::fail(BridgeError::of(reopened.error()));
-    session.install(std::move(reopened).value().tournament);
-    session.document_path = path;
-    session.unsaved = false;
-    return *bridge::tournament_view::tournament_view(session);
-}
-
 }  // namespace
 
 Steps session_steps() {
@@ -171,8 +142,15 @@ Steps session_steps() {
         return ignore_view(bridge::rounds::generate_next_round(session, std::nullopt));
     };
     steps.accept_round = [](Session& session) { return ignore_view(bridge::rounds::accept_round(session)); };
-    steps.save_to = save_document;
-    steps.open_path = open_document;
+    steps.save_to = [](Session& session, const fs::path& path) {
+        return ignore_view(bridge::documents::save_to(session, path));
+    };
+    steps.open_path = [](Session& session,
+                         const fs::path& path) -> Result<bridge::views::TournamentView, BridgeError> {
+        auto outcome = bridge::documents::open_path(session, path);
+        if (!outcome.ok()) return quorvane_core::fail(std::move(outcome).error());
+        return std::move(outcome).value().tournament;
+    };
     steps.tournament = [](const Session& session) { return bridge::tournament_view::tournament_view(session); };
     return steps;
 }

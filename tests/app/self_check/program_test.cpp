@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/bridge/documents.hpp"
+#include "app/bridge/players.hpp"
 #include "app/lib.hpp"
 #include "app/files/files_support.hpp"
 
@@ -183,6 +185,31 @@ TEST(LaunchDocument, IsTheFirstArgumentWithTheDocumentsExtension) {
         SCOPED_TRACE(fmt::format("{}", row.arguments.empty() ? "" : row.arguments.front()));
         EXPECT_EQ(launch_document(row.arguments), row.document);
     }
+}
+
+TEST(LaunchSession, OpensTheFirstDocumentArgumentOnly) {
+    ScratchDirectory scratch;
+    const fs::path good = scratch / "good.brenmoor";
+    {
+        bridge::session::Session session;
+        arguments::setup::NewTournament setup;
+        setup.number_of_rounds = 5;
+        ASSERT_TRUE(bridge::players::create_tournament(session, setup).ok());
+        ASSERT_TRUE(bridge::documents::save_to(session, good).ok());
+    }
+    const auto opened = [](bridge::shared_session::SharedSession& shared) {
+        return shared
+            .frame([](bridge::session::Session& session) -> quorvane_core::Result<std::optional<fs::path>,
+                                                                                   bridge::error::BridgeError> {
+                if (!session.tournament) return std::optional<fs::path>();
+                return session.document_path;
+            })
+            .value();
+    };
+    EXPECT_EQ(opened(*session_for_launch({"notes.txt", good.string(), (scratch / "c.quorvane").string()})), good);
+    // The first document argument names no file: nothing is open, the next is not tried.
+    EXPECT_EQ(opened(*session_for_launch({(scratch / "missing.brenmoor").string(), good.string()})), std::nullopt);
+    EXPECT_EQ(opened(*session_for_launch({})), std::nullopt);
 }
 
 }  // namespace
