@@ -107,11 +107,12 @@ Result<void, CodecError> nothing_after(const syntax::Document& document) {
 
 namespace {
 
-/// The writer's output gathered in blocks of about a megabyte and joined once at the end: a
-/// document of many megabytes is then copied once, not again at every doubling of one text.
+/// The writer's output gathered in blocks that are never grown (64 KiB, then 1 MiB) and joined once
+/// at the end: a document of many megabytes is then copied once, not again at every doubling of
+/// one text, and takes no fresh memory block by block as a growing text does.
 class BlockOutput final : public nlohmann::detail::output_adapter_protocol<char> {
 public:
-    BlockOutput() { current_.reserve(kBlock); }
+    BlockOutput() { current_.reserve(kFirstBlock); }
 
     void write_character(char c) override {
         if (current_.size() == current_.capacity()) next();
@@ -124,7 +125,8 @@ public:
     }
 
     std::string joined() && {
-        if (blocks_.empty()) return std::move(current_);
+        // A short text leaves its block behind rather than keep its room.
+        if (blocks_.empty()) return std::string(current_);
         std::size_t size = current_.size();
         for (const std::string& block : blocks_) size += block.size();
         std::string text;
@@ -135,6 +137,8 @@ public:
     }
 
 private:
+    /// Most texts (replies, settings) fit the first block; a document goes on in larger ones.
+    static constexpr std::size_t kFirstBlock = std::size_t{64} << 10;
     static constexpr std::size_t kBlock = std::size_t{1} << 20;
 
     void next() {
