@@ -42,8 +42,14 @@ TEST(TournamentIdentity, IsReadOnlyInItsWrittenForm) {
 
     std::string upper = written;
     upper[1] = 'F';
-    const std::vector<std::string> wrong_texts = {upper, written.substr(0, 31), written + "0", "",
-                                                  "0x1e2d3c4b5a69788796a5b4c3d2e1f0"};
+    const std::vector<std::string> wrong_texts = {upper,
+                                                  written.substr(0, 31),
+                                                  written + "0",
+                                                  "",
+                                                  "0x1e2d3c4b5a69788796a5b4c3d2e1f0",
+                                                  " " + written.substr(1),
+                                                  written.substr(0, 31) + " ",
+                                                  "-f1e2d3c4b5a69788796a5b4c3d2e1f0"};
     for (const std::string& wrong : wrong_texts) {
         SCOPED_TRACE(wrong);
         EXPECT_FALSE(TournamentIdentity::from_hex(wrong));
@@ -55,6 +61,22 @@ TEST(TournamentIdentity, IsReadOnlyInItsWrittenForm) {
 TEST(DeviceIdentity, IsWrittenAsItsBytes) {
     DeviceIdentity device{{0xab, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01}, "desk"};
     EXPECT_EQ(device.to_hex(), "ab000000000000000000000000000001");
+    EXPECT_EQ(device.id_hex(), device.to_hex());
+}
+
+TEST(DeviceIdentity, DrawsSixteenBytesAndKeepsItsLabel) {
+    FixedSource counting;
+    for (std::uint64_t i = 0; i < 16; ++i) counting.answers.push_back(15 - i);
+    DeviceIdentity device = DeviceIdentity::draw(counting, "Desktop");
+    EXPECT_EQ(device.id_hex(), "0f0e0d0c0b0a09080706050403020100");
+    EXPECT_EQ(device.label, "Desktop");
+    EXPECT_EQ(counting.bounds, std::vector<std::uint64_t>(16, 256));
+
+    // Each save draws anew from the operating system's random source.
+    DeviceIdentity first = DeviceIdentity::draw_system("Desktop");
+    DeviceIdentity second = DeviceIdentity::draw_system("Desktop");
+    EXPECT_EQ(first.label, "Desktop");
+    EXPECT_NE(first.bytes, second.bytes);
 }
 
 }  // namespace
