@@ -2,8 +2,6 @@
 
 #include <sys/mman.h>
 
-#include <cstdint>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -18,8 +16,11 @@ namespace quorvane_json::syntax {
 using quorvane_core::fail;
 using quorvane_core::Result;
 
-/// Asks for huge pages behind a large buffer of values about to be written from its start, so that a
-/// document of many megabytes takes a few hundred page faults instead of tens of thousands.
+namespace {
+
+/// Asks for huge pages behind a buffer of at least 8 MiB about to be written from its start, so
+/// that a document of many megabytes takes a few hundred page faults instead of tens of
+/// thousands. The system may ignore the request.
 void huge_pages(const void* data, std::size_t bytes) {
     constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
     if (bytes < 4 * kHuge) return;
@@ -27,6 +28,8 @@ void huge_pages(const void* data, std::size_t bytes) {
     const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHuge - 1);
     if (end > start) (void)madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
+
+}  // namespace
 
 /// One pass over the text with an explicit stack of the open arrays and objects.
 class Parser {
