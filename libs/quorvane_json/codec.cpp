@@ -1,5 +1,9 @@
 #include "quorvane_json/codec.hpp"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "quorvane_application/text.hpp"
@@ -101,9 +105,62 @@ Result<void, CodecError> nothing_after(const syntax::Document& document) {
     return fail(syntax_error({"trailing characters", at, document.position(at)}));
 }
 
+namespace {
+
+/// The writer's output gathered in blocks that are never grown (64 KiB, then 1 MiB) and joined once
+/// at the end: a document of many megabytes is then copied once, not again at every doubling of
+/// one text, and takes no fresh memory block by block as a growing text does.
+class BlockOutput final : public nlohmann::detail::output_adapter_protocol<char> {
+public:
+    BlockOutput() { current_.reserve(kFirstBlock); }
+
+    void write_character(char c) override {
+        if (current_.size() == current_.capacity()) next();
+        current_.push_back(c);
+    }
+    void write_characters(const char* s, std::size_t length) override {
+        // A block is never grown: a piece that does not fit starts the next one.
+        if (current_.size() + length > current_.capacity()) next();
+        current_.append(s, length);
+    }
+
+    std::string joined() && {
+        // A short text leaves its block behind rather than keep its room.
+        if (blocks_.empty()) return std::string(current_);
+        std::size_t size = current_.size();
+        for (const std::string& block : blocks_) size += block.size();
+        std::string text;
+        text.reserve(size);
+        for (const std::string& block : blocks_) text += block;
+        text += current_;
+        return text;
+    }
+
+private:
+    /// Most texts (replies, settings) fit the first block; a document goes on in larger ones.
+    static constexpr std::size_t kFirstBlock = std::size_t{64} << 10;
+    static constexpr std::size_t kBlock = std::size_t{1} << 20;
+
+    void next() {
+        if (current_.empty()) return;
+        blocks_.push_back(std::move(current_));
+        current_ = std::string();
+        current_.reserve(kBlock);
+    }
+
+    std::vector<std::string> blocks_;
+    std::string current_;
+};
+
+}  // namespace
+
 Result<std::string, CodecError> dump(const record::Json& json, int indent) {
     try {
-        return json.dump(indent);
+        auto output = std::make_shared<BlockOutput>();
+        nlohmann::detail::serializer<record::Json> writer(output, ' ');
+        if (indent >= 0) writer.dump(json, true, false, static_cast<unsigned int>(indent));
+        else writer.dump(json, false, false, 0);
+        return std::move(*output).joined();
     } catch (const nlohmann::json::exception& failure) {
         return fail(FieldError("", error::kInvalidValue, failure.what()));
     }

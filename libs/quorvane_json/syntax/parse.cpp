@@ -1,5 +1,7 @@
 #include "quorvane_json/syntax/parse.hpp"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -14,6 +16,21 @@ namespace quorvane_json::syntax {
 using quorvane_core::fail;
 using quorvane_core::Result;
 
+namespace {
+
+/// Asks for huge pages behind a buffer of at least 8 MiB about to be written from its start, so
+/// that a document of many megabytes takes a few hundred page faults instead of tens of
+/// thousands. The system may ignore the request.
+void huge_pages(const void* data, std::size_t bytes) {
+    constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
+    if (bytes < 4 * kHuge) return;
+    const auto start = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHuge - 1);
+    if (end > start) (void)madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
+}  // namespace
+
 /// One pass over the text with an explicit stack of the open arrays and objects.
 class Parser {
 public:
@@ -23,6 +40,7 @@ public:
         // Pretty-printed documents hold about one value per ten bytes; reserving for one per eight
         // spares them a reallocation, and pages never touched cost nothing.
         document_.nodes_.reserve(text.size() / 8 + 16);
+        huge_pages(document_.nodes_.data(), document_.nodes_.capacity() * sizeof(Document::Node));
     }
 
     Result<Document, SyntaxError> run() {
