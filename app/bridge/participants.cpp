@@ -1,5 +1,6 @@
 #include "app/bridge/participants.hpp"
 
+#include "app/bridge/convert.hpp"
 #include "app/bridge/tournament_view.hpp"
 #include "app/bridge/user_files.hpp"
 #include "app/files/display.hpp"
@@ -8,8 +9,6 @@
 #include "quorvane_json/codec.hpp"
 #include "quorvane_json/participants_file.hpp"
 #include "quorvane_json/participants_file/dto.hpp"
-#include "quorvane_application/starting_list/order.hpp"
-#include "quorvane_application/starting_list/settings.hpp"
 
 namespace quorvane_app::bridge::participants {
 
@@ -23,34 +22,6 @@ namespace commands = quorvane_application::commands::participants;
 /// The final name of the path as text; "" when it has none.
 std::string final_name(const std::filesystem::path& path) {
     return files::display::path_text(path.filename());
-}
-
-namespace order = quorvane_application::starting_list::order;
-
-// The conversions of the numbering's order and reason are those of "number_players".
-
-/// The keys in their order: APP_UNKNOWN_ORDER_KEY for the first unknown name, then
-/// APP_ORDER_WITHOUT_KEY or APP_REPEATED_ORDER_KEY.
-Result<order::OrderSpecification, BridgeError> order_specification(
-    const std::vector<arguments::both_ways::OrderKeyView>& keys) {
-    std::vector<order::OrderPair> pairs;
-    for (const auto& key : keys) {
-        auto named = order::from_name(key.key);
-        if (!named.ok()) return quorvane_core::fail(BridgeError::of(named.error()));
-        pairs.push_back({named.value(), key.direction == arguments::both_ways::DirectionChoice::Descending});
-    }
-    auto made = order::OrderSpecification::make(std::move(pairs));
-    if (!made.ok()) return quorvane_core::fail(BridgeError::of(made.error()));
-    return std::move(made).value();
-}
-
-/// The reason given when the request says it is acknowledged; none otherwise.
-std::optional<quorvane_application::starting_list::settings::RenumberingReason> effective_reason(
-    const std::optional<arguments::players::NumberingReasonChoice>& reason, const std::optional<bool>& acknowledged) {
-    using quorvane_application::starting_list::settings::RenumberingReason;
-    if (!reason || acknowledged != true) return std::nullopt;
-    return *reason == arguments::players::NumberingReasonChoice::Correction ? RenumberingReason::Correction
-                                                                           : RenumberingReason::LateEntries;
 }
 
 /// An error of the add: the service's refusal as the service's error, with its violations; any
@@ -143,8 +114,8 @@ Result<views::AddedFromFile, BridgeError> add_participants_from_file(
         case Choice::AfterExisting: break;
         case Choice::ByOrder: {
             commands::AddedNumbering::ByOrder by_order;
-            if (request.order) by_order.specification = TRY(order_specification(*request.order));
-            by_order.reason = effective_reason(request.reason, request.acknowledged);
+            if (request.order) by_order.specification = TRY(convert::order_specification(*request.order));
+            by_order.reason = convert::effective_reason(request.reason, request.acknowledged);
             numbering.value = std::move(by_order);
             break;
         }

@@ -188,6 +188,21 @@ TEST(OpenDocument, AFailedOpenLeavesTheSessionAsItWas) {
     }
 }
 
+TEST(OpenDocument, AnOlderDocumentRepliesItsNoticesWithTheirPathsAndNames) {
+    DocumentDesk desk;
+    const fs::path path = fs::path(QUORVANE_DOCUMENT_FIXTURES) / "schema-01.brenmoor";
+    const auto outcome = open_recent_document_command(desk.app, desk.shared, path.native());
+    ASSERT_TRUE(outcome.ok()) << outcome.error().message();
+    ASSERT_EQ(outcome.value().notices.size(), 1U);
+    const error::NoticeView& notice = outcome.value().notices[0];
+    EXPECT_EQ(notice.path, "players[2].name");
+    EXPECT_EQ(notice.code, "APP_NAME_SPLIT_WITHOUT_COMMA");
+    const auto* participant = std::get_if<quorvane_core::arguments::ParticipantArgument>(&notice.arguments[0].value.value);
+    ASSERT_NE(participant, nullptr);
+    EXPECT_EQ(participant->name, "Lund, Ada van") << "named after the document's own player";
+    EXPECT_TRUE(participant->tpn.has_value());
+}
+
 TEST(OpenRecentDocument, MovesTheEntryToTheFrontAndKeepsAVanishedOne) {
     DocumentDesk desk;
     const fs::path first = desk.saved("first.brenmoor");

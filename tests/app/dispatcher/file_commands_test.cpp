@@ -90,5 +90,27 @@ TEST(PerUserCommands, SettingsTextIsAStringHoldingTheSettingsObject) {
     EXPECT_EQ(channel.call("interface_settings", "{}"), (Answer{true, R"({"language":null})"}));
 }
 
+TEST(DocumentCommands, AnswerTheOutcomeRecordAndKeepTheRecentList) {
+    FileChannel channel;
+    const std::string dialog = R"({"dialog":{"filter":"Tournaments","fileStem":"Club"}})";
+    channel.app.dialogs().answer(std::nullopt);
+    EXPECT_EQ(channel.call("open_document", dialog),
+              (Answer{false, replies::records::error_record(bridge::error::no_tournament())}))
+        << "a cancelled open with no tournament";
+    ASSERT_TRUE(channel.call("create_tournament",
+                             R"({"setup":{"numberOfRounds":5,"initialColour":"white","configuration":{},"info":{}}})")
+                    .ok);
+    const std::string path = (channel.scratch / "club.brenmoor").native();
+    channel.app.dialogs().answer(channel.scratch / "club.brenmoor");
+    const Answer saved = channel.call("save_document", dialog);
+    ASSERT_TRUE(saved.ok) << saved.json;
+    EXPECT_NE(saved.json.find(R"(,"path":")" + path + R"(","completed":true,"notices":[]})"), std::string::npos)
+        << saved.json;
+    EXPECT_EQ(channel.call("recent_documents", "{}"), (Answer{true, "[\"" + path + "\"]"}));
+    EXPECT_TRUE(channel.call("open_recent_document", R"({"path":")" + path + R"("})").ok);
+    EXPECT_FALSE(channel.call("open_recent_document", R"({"path":"/nonexistent/x.brenmoor"})").ok);
+    EXPECT_EQ(channel.call("recent_documents", "{}"), (Answer{true, "[\"" + path + "\"]"}));
+}
+
 }  // namespace
 }  // namespace quorvane_app::dispatcher::dispatcher
