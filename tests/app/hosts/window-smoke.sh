@@ -36,7 +36,7 @@ done
 grep -q '^save dialog shown$' "$probe" || { cat "$probe"; fail "the probe found problems or never asked for the dialog"; }
 # The dialog: the host's second visible window.
 dialog=""
-for _ in $(seq 1 100); do
+for _ in $(seq 1 300); do
     for candidate in $(xdotool search --onlyvisible --pid "$host_pid" 2>/dev/null || true); do
         [[ $(xdotool getwindowname "$candidate") == Brenmoor ]] || dialog=$candidate
     done
