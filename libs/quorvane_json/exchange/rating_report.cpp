@@ -8,6 +8,7 @@
 #include "quorvane_application/text.hpp"
 #include "quorvane_json/arguments.hpp"
 #include "quorvane_json/codec.hpp"
+#include "quorvane_json/document.hpp"
 #include "quorvane_json/exchange/points.hpp"
 
 namespace quorvane_json::exchange::rating_report {
@@ -60,13 +61,6 @@ std::vector<FindingDto> findings_to_dto(const std::vector<Finding>& findings) {
 
 FieldError invalid(std::string path, std::string_view message) {
     return FieldError(std::move(path), error::kInvalidValue, message);
-}
-
-/// Sorted by path, code, message and arguments, each error once.
-CodecError sorted(std::vector<FieldError> errors) {
-    std::stable_sort(errors.begin(), errors.end());
-    errors.erase(std::unique(errors.begin(), errors.end()), errors.end());
-    return CodecError(std::move(errors));
 }
 
 }  // namespace
@@ -204,7 +198,7 @@ Result<ReportRequestDto, CodecError> report_request_from_json(std::string_view t
         errors.push_back(invalid("edition", "an edition is trf26 or trf16"));
     }
     if (request.acknowledged) acknowledgements_checked(*request.acknowledged, errors);
-    if (!errors.empty()) return quorvane_core::fail(sorted(std::move(errors)));
+    if (!errors.empty()) return quorvane_core::fail(document::sorted(std::move(errors)));
     return request;
 }
 
@@ -212,7 +206,7 @@ Result<std::vector<FindingAcknowledgement>, CodecError> acknowledgements_of(cons
     if (!request.acknowledged) return std::vector<FindingAcknowledgement>{};
     std::vector<FieldError> errors;
     std::vector<FindingAcknowledgement> accepted = acknowledgements_checked(*request.acknowledged, errors);
-    if (!errors.empty()) return quorvane_core::fail(sorted(std::move(errors)));
+    if (!errors.empty()) return quorvane_core::fail(document::sorted(std::move(errors)));
     return accepted;
 }
 

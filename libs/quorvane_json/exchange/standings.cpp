@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "quorvane_json/codec.hpp"
+#include "quorvane_json/document/standings.hpp"
 #include "quorvane_json/exchange/points.hpp"
 #include "quorvane_json/map/errors.hpp"
 
@@ -24,21 +25,11 @@ RemainingTiesDto remaining_ties_dto(RemainingTies rule) {
     return rule == RemainingTies::Shared ? RemainingTiesDto::Shared : RemainingTiesDto::DrawingOfLots;
 }
 
-SequenceSourceDto source_dto(SequenceSource source) {
-    return source == SequenceSource::ExternallySupplied ? SequenceSourceDto::ExternallySupplied
-                                                        : SequenceSourceDto::TournamentDefined;
-}
-
 std::vector<std::string> texts(const std::vector<RankOrderDescriptor>& descriptors) {
     std::vector<std::string> written;
     written.reserve(descriptors.size());
     for (const RankOrderDescriptor& descriptor : descriptors) written.push_back(descriptor.display());
     return written;
-}
-
-std::optional<std::vector<std::string>> texts(const std::optional<TieBreakSequence>& sequence) {
-    if (!sequence) return std::nullopt;
-    return texts(sequence->descriptors());
 }
 
 }  // namespace
@@ -83,34 +74,8 @@ Result<std::string, CodecError> standings_to_json(const Standings& standings) {
     return codec::write_document(standings_to_dto(standings));
 }
 
-StandingsSettingsDto standings_settings_to_dto(const StandingsSettings& settings) {
-    StandingsSettingsDto record;
-    if (settings.sequence) {
-        record.sequence = texts(settings.sequence->sequence.descriptors());
-        record.sequence_source = source_dto(settings.sequence->source);
-    }
-    record.remaining_ties = remaining_ties_dto(settings.remaining_ties);
-    record.unrated_rating = settings.unrated_rating;
-    record.corrections.reserve(settings.corrections.size());
-    for (const auto& correction : settings.corrections) {
-        record.corrections.push_back(TieBreakCorrectionDto{correction.before_round.value(),
-                                                           texts(correction.replaced_sequence),
-                                                           remaining_ties_dto(correction.replaced_remaining_ties),
-                                                           texts(correction.sequence),
-                                                           remaining_ties_dto(correction.remaining_ties)});
-    }
-    record.drawings_of_lots.reserve(settings.drawings_of_lots.size());
-    for (const auto& drawing : settings.drawings_of_lots) {
-        DrawingOfLotsDto written{drawing.round.value(), {}, drawing.method};
-        written.order.reserve(drawing.order.size());
-        for (const auto& participant : drawing.order) written.order.push_back(participant.value());
-        record.drawings_of_lots.push_back(std::move(written));
-    }
-    return record;
-}
-
 Result<std::string, CodecError> standings_settings_to_json(const StandingsSettings& settings) {
-    return codec::write_document(standings_settings_to_dto(settings));
+    return codec::write_document(document::standings::standings_to(settings));
 }
 
 Result<SequenceInForce, CodecError> sequence_from_dto(const TieBreakSequenceDto& request) {

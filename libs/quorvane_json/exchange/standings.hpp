@@ -35,10 +35,8 @@ inline constexpr std::uint32_t kSequenceRequestVersion = 1;
 dto::standings::StandingsDto standings_to_dto(const Standings& standings);
 Result<std::string, CodecError> standings_to_json(const Standings& standings);
 
-/// The record of the standings settings: the sequence and its source (both absent without a
-/// sequence), the rule, the unrated rating when set, the corrections and the drawings of lots in
-/// the order kept.
-dto::standings::StandingsSettingsDto standings_settings_to_dto(const StandingsSettings& settings);
+/// The text of the standings settings: the document's `standings` record
+/// (`document::standings::standings_to`), written without a schema version.
 Result<std::string, CodecError> standings_settings_to_json(const StandingsSettings& settings);
 
 /// The sequence of a request with its source (externally supplied only when the request says

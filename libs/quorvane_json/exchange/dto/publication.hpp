@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "quorvane_json/dto/publication.hpp"
 #include "quorvane_json/dto/result.hpp"
 #include "quorvane_json/record/shape.hpp"
 
@@ -17,18 +18,9 @@ namespace quorvane_json::exchange::dto::publication {
 
 using quorvane_json::dto::result::OutcomeDto;
 using quorvane_json::dto::result::PointsDto;
+/// The time listed for a round: the schedule entry of the publication settings.
+using quorvane_json::dto::publication::ScheduledRoundDto;
 
-/// The time listed for a round.
-struct ScheduledRoundDto {
-    std::uint32_t round = 0;
-    std::string time;
-
-    bool operator==(const ScheduledRoundDto&) const = default;
-    static constexpr auto json_record() {
-        return record::object<ScheduledRoundDto>("ScheduledRoundDto", record::required("round", &ScheduledRoundDto::round),
-                                                 record::required("time", &ScheduledRoundDto::time));
-    }
-};
 
 struct PublishedEventDto {
     std::optional<std::string> name;

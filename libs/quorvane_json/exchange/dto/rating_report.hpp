@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "quorvane_json/dto/arguments.hpp"
+#include "quorvane_json/dto/document.hpp"
 #include "quorvane_json/dto/result.hpp"
 #include "quorvane_json/record/shape.hpp"
 
@@ -43,18 +44,13 @@ constexpr auto json_words(FindingClassDto) {
                                           "WARNING", "OUTSIDE_THE_FILE");
 }
 
-/// The date of a round, "YYYY-MM-DD".
-struct RoundDateDto {
-    std::uint32_t round = 0;
-    std::string date;
+/// The date of a round, "YYYY-MM-DD": the element of the document's report inputs.
+using quorvane_json::dto::document::RoundDateDto;
 
-    bool operator==(const RoundDateDto&) const = default;
-    static constexpr auto json_record() {
-        return record::object<RoundDateDto>("RoundDateDto", record::required("round", &RoundDateDto::round),
-                                            record::required("date", &RoundDateDto::date));
-    }
-};
-
+/// The report inputs as the interface receives them. Not the document's `rating_report` record
+/// (`dto::document::RatingReportInputsDto`): this one is a document of its own, with
+/// `schema_version` first, and it is only written, so its rating list is the word itself, where
+/// the document reads any text and refuses a wrong one with the application's own error.
 struct ReportInputsDto {
     std::uint32_t schema_version = 1;
     std::vector<RoundDateDto> round_dates;  // ascending by round, only rounds with a date

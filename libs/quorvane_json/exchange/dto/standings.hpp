@@ -3,7 +3,8 @@
 // The records of the standings exchanged with the user interface.
 //
 // Written: the standings after a round (`StandingsDto`) and the standings settings
-// (`StandingsSettingsDto`, the same record the tournament document keeps under `standings`).
+// (`StandingsSettingsDto`: the record the tournament document keeps under `standings`, declared
+// with the document's records).
 // Read: the request that sets or corrects the tie-break sequence (`TieBreakSequenceDto`):
 //
 //   {"schema_version": 1, "sequence": ["BH/C1", "BH", "DE"], "source": "TOURNAMENT_DEFINED"}
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "quorvane_json/dto/document.hpp"
 #include "quorvane_json/dto/result.hpp"
 #include "quorvane_json/record/shape.hpp"
 
@@ -23,17 +25,11 @@ namespace quorvane_json::exchange::dto::standings {
 
 using quorvane_json::dto::result::PointsDto;
 
-/// The rule for participants still tied after the whole sequence.
-enum class RemainingTiesDto : std::uint8_t { DrawingOfLots, Shared };
-constexpr auto json_words(RemainingTiesDto) {
-    return record::words<RemainingTiesDto>("RemainingTiesDto", "DRAWING_OF_LOTS", "SHARED");
-}
-
-/// Where a tie-break sequence came from.
-enum class SequenceSourceDto : std::uint8_t { TournamentDefined, ExternallySupplied };
-constexpr auto json_words(SequenceSourceDto) {
-    return record::words<SequenceSourceDto>("SequenceSourceDto", "TOURNAMENT_DEFINED", "EXTERNALLY_SUPPLIED");
-}
+/// The rule for remaining ties and the source of a sequence are the words of the document's
+/// standings settings, and the rank-order reply is that settings record itself.
+using quorvane_json::dto::document::RemainingTiesDto;
+using quorvane_json::dto::document::SequenceSourceDto;
+using quorvane_json::dto::document::StandingsSettingsDto;
 
 /// Why a column of the standings holds no values.
 enum class NotComputedDto : std::uint8_t {
@@ -124,60 +120,6 @@ struct TieBreakSequenceDto {
             "TieBreakSequenceDto", record::required("schema_version", &TieBreakSequenceDto::schema_version),
             record::required("sequence", &TieBreakSequenceDto::sequence),
             record::optional("source", &TieBreakSequenceDto::source));
-    }
-};
-
-/// One correction of the tie-break settings made after the first round was paired.
-struct TieBreakCorrectionDto {
-    std::uint32_t before_round = 0;
-    std::optional<std::vector<std::string>> replaced_sequence;
-    RemainingTiesDto replaced_remaining_ties = RemainingTiesDto::DrawingOfLots;
-    std::optional<std::vector<std::string>> sequence;
-    RemainingTiesDto remaining_ties = RemainingTiesDto::DrawingOfLots;
-
-    bool operator==(const TieBreakCorrectionDto&) const = default;
-    static constexpr auto json_record() {
-        return record::object<TieBreakCorrectionDto>(
-            "TieBreakCorrectionDto", record::required("before_round", &TieBreakCorrectionDto::before_round),
-            record::optional("replaced_sequence", &TieBreakCorrectionDto::replaced_sequence),
-            record::required("replaced_remaining_ties", &TieBreakCorrectionDto::replaced_remaining_ties),
-            record::optional("sequence", &TieBreakCorrectionDto::sequence),
-            record::required("remaining_ties", &TieBreakCorrectionDto::remaining_ties));
-    }
-};
-
-/// One drawing of lots: the round, the group in the drawn order, and how it was drawn.
-struct DrawingOfLotsDto {
-    std::uint32_t round = 0;
-    std::vector<std::uint64_t> order;
-    std::optional<std::string> method;
-
-    bool operator==(const DrawingOfLotsDto&) const = default;
-    static constexpr auto json_record() {
-        return record::object<DrawingOfLotsDto>("DrawingOfLotsDto", record::required("round", &DrawingOfLotsDto::round),
-                                                record::required("order", &DrawingOfLotsDto::order),
-                                                record::optional("method", &DrawingOfLotsDto::method));
-    }
-};
-
-/// The standings settings, as the document keeps them and the rank-order reply shows them.
-struct StandingsSettingsDto {
-    std::optional<std::vector<std::string>> sequence;
-    std::optional<SequenceSourceDto> sequence_source;
-    RemainingTiesDto remaining_ties = RemainingTiesDto::DrawingOfLots;
-    std::optional<std::uint32_t> unrated_rating;
-    std::vector<TieBreakCorrectionDto> corrections;
-    std::vector<DrawingOfLotsDto> drawings_of_lots;
-
-    bool operator==(const StandingsSettingsDto&) const = default;
-    static constexpr auto json_record() {
-        return record::object<StandingsSettingsDto>(
-            "StandingsSettingsDto", record::optional("sequence", &StandingsSettingsDto::sequence),
-            record::optional("sequence_source", &StandingsSettingsDto::sequence_source),
-            record::required("remaining_ties", &StandingsSettingsDto::remaining_ties),
-            record::optional("unrated_rating", &StandingsSettingsDto::unrated_rating),
-            record::required("corrections", &StandingsSettingsDto::corrections),
-            record::required("drawings_of_lots", &StandingsSettingsDto::drawings_of_lots));
     }
 };
 
