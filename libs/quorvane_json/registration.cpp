@@ -259,8 +259,9 @@ std::optional<Entry> entry_from_dto(const Publisher& publisher, const EntryDto& 
 
     const std::array<std::pair<RatingKind, const std::optional<EntryKindDto>*>, 3> kinds = {
         {{RatingKind::Standard, &dto.standard}, {RatingKind::Rapid, &dto.rapid}, {RatingKind::Blitz, &dto.blitz}}};
-    for (const auto& [kind, figures] : kinds) {
+    for (const auto& [listed, figures] : kinds) {
         if (!*figures) continue;
+        const RatingKind kind = listed;  // clang 14 cannot capture a structured binding in a lambda
         const std::string base = at(path, app::registration::list::word(kind));
         const EntryKindDto& given = **figures;
         check(errors, at(base, "rating"), entry, failed,

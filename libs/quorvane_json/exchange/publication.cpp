@@ -20,6 +20,9 @@ template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+// Written out for compilers that do not deduce an aggregate's template arguments (clang 14).
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 NominalOutcomeDto nominal_to(const Nominal& nominal) {
     return std::visit(Overloaded{[](const Nominal::Win&) { return NominalOutcomeDto{NominalOutcomeDto::Win{}}; },
