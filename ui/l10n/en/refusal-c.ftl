@@ -192,10 +192,14 @@ refusal__trf-adjourned-not-expressible = Round { INT($round) }, participant { $p
 # args: round=int
 refusal__trf-announcement-not-imported = An announcement for round { INT($round) } in the file is not imported.
 refusal__trf-blank-line = The file has a blank line where a record belongs.
+# args: line=int
+refusal__trf-blank-line-skipped = Line { INT($line) } is blank and was skipped.
 # args: player=int round=int
 refusal__trf-bye-record-mismatch = Player { INT($player) }, round { INT($round) }: the 240 record disagrees with the player's entry.
 # args: reason=keyword record=text
 refusal__trf-configuration-unreadable = The configuration value { $record } cannot be read ({ $reason }).
+# args: first=text first_line=int second=text second_line=int
+refusal__trf-conflicting-records = Line { INT($first_line) }: record { $first } and line { INT($second_line) }: record { $second } give different values.
 # args: field=keyword
 refusal__trf-control-character = The field { $field } holds a control character.
 refusal__trf-domain-rejected = The file holds values the tournament cannot accept.
@@ -203,6 +207,7 @@ refusal__trf-domain-rejected = The file holds values the tournament cannot accep
 refusal__trf-duplicate-record = The record { $identifier } occurs more than once.
 # args: rank=int
 refusal__trf-duplicate-starting-rank = The starting rank { INT($rank) } is used by two players.
+refusal__trf-empty-file = The file is empty: it holds no record.
 refusal__trf-expected-blank = A blank was expected.
 # args: field=keyword width=int
 refusal__trf-field-too-long = The field { $field } is longer than { INT($width) } characters.
@@ -215,6 +220,8 @@ refusal__trf-invalid-bye-round = A 240 record names the round { INT($round) }, w
 # args: field=keyword
 refusal__trf-invalid-code = The field { $field } is not an allowed code.
 refusal__trf-invalid-colour = A colour must be w, b or -.
+# args: bytes=text
+refusal__trf-invalid-encoding = The file is not UTF-8 text (the bytes { $bytes }).
 # args: line=int text=text
 refusal__trf-invalid-national-rating = Line { INT($line) }: the national rating record is not valid ({ $text }).
 # args: field=keyword
@@ -240,6 +247,8 @@ refusal__trf-not-chess-layout = The tournament's games are not White against Bla
 refusal__trf-not-expressible = Round { INT($round) }, participant { $participant }: the file cannot express this round.
 # args: field=keyword
 refusal__trf-number-out-of-range = The field { $field } holds a number out of range.
+# args: line=int word=text
+refusal__trf-option-left-out = Line { INT($line) }: XXC { $word } is left out; of record XXC only white1 and black1, the initial colour, are read.
 # args: round=int
 refusal__trf-pairing-record-not-exported = Round { INT($round) }: TRF-2026 cannot state that it was paired with results missing.
 # args: player=int round=int
@@ -250,6 +259,8 @@ refusal__trf-participant-missing-from-round = Round { INT($round) }: participant
 refusal__trf-points-not-representable = The points of the field { $field } cannot be written in four characters.
 # args: round=int
 refusal__trf-ranks-by-points-only = The standings after round { INT($round) } cannot be computed yet: the ranks follow the points alone.
+# args: identifier=text line=int
+refusal__trf-record-left-out = Line { INT($line) }: record { $identifier } of a pairing program's extension is left out; the tournament does not use it.
 # args: input=text
 refusal__trf-report-input-not-exported = { $input } is not written: TRF-2026 has no record for it.
 # args: round=int
