@@ -7,6 +7,7 @@
 #include "quorvane_application/rating_report/writing.hpp"
 #include "quorvane_json/exchange/publication.hpp"
 #include "quorvane_json/exchange/rating_report.hpp"
+#include "quorvane_json/publication.hpp"
 
 namespace quorvane_app::bridge::reports {
 
@@ -64,6 +65,19 @@ Result<JsonText, BridgeError> publication(Session& session, const std::string& p
     const Tournament* tournament = TRY(session.open_tournament());
     const auto view = BRIDGE_TRY(app::publication::publication(*tournament, published_at));
     return JsonText{BRIDGE_TRY(exchange::publication::publication_to_json(view))};
+}
+
+Result<JsonText, BridgeError> publication_settings(Session& session) {
+    const Tournament* tournament = TRY(session.open_tournament());
+    return JsonText{BRIDGE_TRY(quorvane_json::publication::settings_to_json(tournament->publication_settings()))};
+}
+
+Result<TournamentView, BridgeError> set_publication_settings(Session& session, const std::string& settings) {
+    auto read = BRIDGE_TRY(quorvane_json::publication::settings_from_json(settings));
+    Tournament* tournament = TRY(session.open_tournament());
+    BRIDGE_TRY(tournament->set_publication_settings(std::move(read)));
+    session.changed();
+    return view_after(session);
 }
 
 }  // namespace quorvane_app::bridge::reports

@@ -2,8 +2,8 @@
 
 // The session operations of the rating report's inputs and of the publication: the report
 // inputs and the checked rating report in their exchange forms; the round dates, time control
-// code and rating list the report is made with; and the published view at a given time. Each
-// runs inside the command frame.
+// code and rating list the report is made with; the publication settings, read and set as their
+// JSON record; and the published view at a given time. Each runs inside the command frame.
 
 #include <cstdint>
 #include <optional>
@@ -37,5 +37,10 @@ Result<TournamentView, BridgeError> set_rating_list(Session& session, const std:
 Result<JsonText, BridgeError> rating_report(Session& session);
 /// The published view at the time; changes nothing.
 Result<JsonText, BridgeError> publication(Session& session, const std::string& published_at);
+/// The tournament's publication settings as their JSON record; changes nothing.
+Result<JsonText, BridgeError> publication_settings(Session& session);
+/// The settings' text read first (its codec error comes before the open tournament), then
+/// checked and stored by the tournament, which refuses them with its error of one setting.
+Result<TournamentView, BridgeError> set_publication_settings(Session& session, const std::string& settings);
 
 }  // namespace quorvane_app::bridge::reports

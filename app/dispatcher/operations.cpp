@@ -119,6 +119,8 @@ Operations Operations::standard() {
     o.set_rating_list = framed<&reports::set_rating_list>();
     o.rating_report = framed<&reports::rating_report>();
     o.publication = framed<&reports::publication>();
+    o.publication_settings = framed<&reports::publication_settings>();
+    o.set_publication_settings = framed<&reports::set_publication_settings>();
     return o;
 }
 

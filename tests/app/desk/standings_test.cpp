@@ -13,6 +13,15 @@ namespace quorvane_app::desk_testing::standings_steps {
 namespace {
 
 const std::string kNoTournament = code("BRIDGE_NO_TOURNAMENT");
+
+// The publication settings record as the argument's JSON string, with the released rounds and
+// whether the participants were informed given.
+std::string publication_settings(const std::string& released, const std::string& informed) {
+    return R"("{\"fields\":{\"rating\":true,\"title\":true,\"federation\":true,\"fide_id\":false,\"sex\":false},)"
+           R"(\"name_form\":\"FULL\",\"withheld\":[],)" +
+           released + R"(,\"schedule\":[],\"participants_informed\":)" + informed + R"(,\"online\":null}")";
+}
+const std::string kDefaultPublication = publication_settings(R"(\"released_rounds\":[])", "false");
 const std::string kRuleMessage = R"("message":"the rule for remaining ties is DRAWING_OF_LOTS or SHARED")";
 
 /// Four players, round 1 paired, accepted and played.
@@ -61,6 +70,12 @@ TEST(DeskStandings, ConvertsBeforeOrAfterTheOpenTournamentAsEachCommandSays) {
             {"report_inputs", "{}", false, {kNoTournament}},
             {"rating_report", "{}", false, {kNoTournament}},
             {"publication", R"({"publishedAt":"2026-03-01T12:00:00Z"})", false, {kNoTournament}},
+            // The settings' text is read before the open tournament is looked for.
+            {"set_publication_settings", R"({"settings":"{\"schema_version\":1}"})", false,
+             {code("JSN_UNKNOWN_FIELD")}},
+            {"set_publication_settings", R"({"settings":"not JSON"})", false, {R"("code":"JSN_)"}},
+            {"set_publication_settings", R"({"settings":)" + kDefaultPublication + "}", false, {kNoTournament}},
+            {"publication_settings", "{}", false, {kNoTournament}},
         },
         "no tournament");
 }
@@ -130,6 +145,7 @@ TEST(DeskReports, SetsTheReportInputsAndReadsTheReportAndThePublication) {
             {"publication", R"({"publishedAt":"2026-03-01T12:00:00+01:00"})", false,
              {code("APP_INVALID_PUBLICATION_TIME")}},
             {"publication", R"({"publishedAt":"2026-03-01T12:00:00Z"})", true, {R"(2026-03-01T12:00:00Z)"}},
+            {"publication_settings", "{}", true, {R"(name_form\": \"FULL)", R"(participants_informed\": false)"}},
         },
         "reading");
     EXPECT_EQ(desk.ok("tournament"), before) << "reading the report and the page changes nothing";
@@ -145,6 +161,13 @@ TEST(DeskReports, SetsTheReportInputsAndReadsTheReportAndThePublication) {
             {"report_inputs", "{}", true, {R"(90+30)", R"(rapid)"}},
             {"set_rating_list", R"({"list":null})", true},
             {"report_inputs", "{}", true, {}, {R"(rapid)"}},
+            // A released round must have been paired; the tournament refuses it and keeps its settings.
+            {"set_publication_settings",
+             R"({"settings":)" + publication_settings(R"(\"released_rounds\":[3])", "false") + "}", false,
+             {R"("code":"APP_)"}},
+            {"set_publication_settings", R"({"settings":)" + publication_settings(R"(\"released_rounds\":[1])", "true") + "}",
+             true},
+            {"publication_settings", "{}", true, {R"(participants_informed\": true)"}},
             // The settings changed the tournament: the round that waited is gone.
             {"accept_round", "{}", false, {code("BRIDGE_NO_PAIRING")}},
         },

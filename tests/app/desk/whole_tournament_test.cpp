@@ -6,10 +6,12 @@
 // in (round 4), a withdrawal and a half-point bye (round 6), an announced absence (round 7), a
 // corrected result (round 3), round 8 paired under the acknowledgement of the one game of round 7
 // still without a result, the standings after every round by a tie-break sequence, the rating
-// report's inputs, the rating report and the published view.
+// report's inputs, the publication settings, the rating report and the published view.
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include "app/bridge/tournament_view.hpp"
 #include "app/desk/desk_support.hpp"
@@ -23,6 +25,7 @@
 #include "quorvane_json/exchange/publication.hpp"
 #include "quorvane_json/exchange/rating_report.hpp"
 #include "quorvane_json/exchange/standings.hpp"
+#include "quorvane_json/publication.hpp"
 #include "quorvane_application/random/source.hpp"
 #include "quorvane_application/services/manual.hpp"
 #include "quorvane_application/services/pairing.hpp"
@@ -245,6 +248,14 @@ TEST(DeskWholeTournament, FortyPlayersNineRoundsThroughCommandsAlone) {
     same_text("rank_order", "{}", quorvane_json::exchange::standings::standings_settings_to_json(shadow.standings_settings()));
     const auto report = must(app::rating_report::writing::rating_report(shadow, "Brenmoor 0.1.0"));
     same_text("rating_report", "{}", quorvane_json::exchange::rating_report::rating_report_to_json(report));
+    // Publication settings set through the command are the tournament's, as the service stores them.
+    const std::string settings =
+        R"({"fields":{"rating":true,"title":false,"federation":true,"fide_id":false,"sex":false},)"
+        R"("name_form":"FULL","withheld":[],"released_rounds":[8,9],"schedule":[],"participants_informed":true,)"
+        R"("online":null})";
+    desk.ok("set_publication_settings", fmt::format(R"({{"settings":{}}})", nlohmann::json(settings).dump()));
+    ASSERT_TRUE(shadow.set_publication_settings(quorvane_json::publication::settings_from_json(settings).value()).ok());
+    same_text("publication_settings", "{}", quorvane_json::publication::settings_to_json(shadow.publication_settings()));
     const auto published = must(app::publication::publication(shadow, "2026-03-10T18:00:00Z"));
     same_text("publication", R"({"publishedAt":"2026-03-10T18:00:00Z"})",
               quorvane_json::exchange::publication::publication_to_json(published));
