@@ -17,6 +17,7 @@
 #include "app/desktop/window.hpp"
 #include "app/dispatcher/dispatcher.hpp"
 #include "app/platform/app_handle.hpp"
+#include "app/platform/user_data.hpp"
 #include "app/shell/assets.hpp"
 #include "app/shell/configuration.hpp"
 
@@ -33,13 +34,7 @@ constexpr int kStartFailure = 101;
 class DesktopAppHandle : public platform::app_handle::AppHandle {
 public:
     quorvane_core::Result<std::filesystem::path, std::string> data_directory() const override {
-        const char* data_home = std::getenv("XDG_DATA_HOME");
-        if (data_home != nullptr && data_home[0] == '/')
-            return std::filesystem::path(data_home) / configuration::kIdentifier;
-        const char* home = std::getenv("HOME");
-        if (home == nullptr || home[0] != '/')
-            return quorvane_core::fail(std::string("neither XDG_DATA_HOME nor HOME names a directory"));
-        return std::filesystem::path(home) / ".local" / "share" / configuration::kIdentifier;
+        return platform::user_data::data_directory(platform::user_data::process_environment());
     }
     dialogs::GtkDialogs& dialogs() override { return dialogs_; }
 
