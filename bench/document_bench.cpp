@@ -23,32 +23,17 @@
 #include "quorvane_application/tournament.hpp"
 #include "quorvane_core/base/defect.hpp"
 #include "quorvane_json/document.hpp"
+#include "quick_tournament.hpp"
 #include "simulator/tournament.hpp"
 
 namespace {
 
 using quorvane_application::tournament::Tournament;
 
-/// The simulator's tournament with its rounds paired in order of identifier, the field turned by
-/// a few places each round, colours alternating by board and round; the last player of an odd
-/// field has the bye.
+/// The simulator's tournament played quickly (see quick_tournament.hpp), every player with details.
 Tournament big_tournament() {
-    using namespace quorvane_core::systems::swiss::fide_dutch;
-    bench::simulator::Tournament simulated({2500, 13, 2026, bench::simulator::Scoring::Standard});
-    for (std::uint32_t round = 1; round <= simulated.spec().rounds; ++round) {
-        const bench::simulator::RoundPlan plan = simulated.plan();
-        std::vector<quorvane_core::domain::ids::ParticipantId> field(plan.players.begin(), plan.players.end());
-        std::rotate(field.begin(), field.begin() + static_cast<std::ptrdiff_t>((3 * round) % field.size()), field.end());
-        round::boards::RoundPairing pairing{{}, std::nullopt, quorvane_core::domain::round::RoundNumber::make(round).value(),
-                                            std::nullopt};
-        for (std::uint32_t board = 0; 2 * board + 1 < field.size(); ++board) {
-            const bool turned = (board + round) % 2 == 1;
-            pairing.boards.push_back({field[2 * board + (turned ? 1 : 0)], field[2 * board + (turned ? 0 : 1)], board + 1,
-                                      colour::allocation::ColourRule::BothPreferences});
-        }
-        if (field.size() % 2 == 1) pairing.bye = round::pab::PabAward{field.back(), simulated.awards().pab};
-        simulated.record(plan, pairing).value();
-    }
+    const bench::simulator::Tournament simulated =
+        bench::quickly_played({2500, 13, 2026, bench::simulator::Scoring::Standard});
     const auto snapshot = simulated.snapshot().value();
     std::vector<std::pair<quorvane_application::types::PlayerId, quorvane_application::types::PlayerDetails>> players;
     for (const auto& enrolment : snapshot.enrolments()) {

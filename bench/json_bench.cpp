@@ -30,6 +30,7 @@
 #include "quorvane_json/map/snapshot.hpp"
 #include "quorvane_json/record_support.hpp"
 #include "quorvane_json/syntax/parse.hpp"
+#include "quick_tournament.hpp"
 #include "simulator/tournament.hpp"
 
 namespace {
@@ -108,27 +109,11 @@ void BuildJson(benchmark::State& state) {
 }
 BENCHMARK(BuildJson)->Unit(benchmark::kMillisecond);
 
-/// The simulator's tournament with its rounds paired in order of identifier, the field turned by
-/// a few places each round, colours alternating by board and round; the last player of an odd
-/// field has the bye.
+/// The snapshot of the simulator's tournament played quickly (see quick_tournament.hpp).
 const map::ChessSnapshot& big_snapshot() {
     static const map::ChessSnapshot snapshot = [] {
-        using namespace quorvane_core::systems::swiss::fide_dutch;
-        bench::simulator::Tournament tournament({2500, 13, 2026, bench::simulator::Scoring::Standard});
-        for (std::uint32_t round = 1; round <= tournament.spec().rounds; ++round) {
-            const bench::simulator::RoundPlan plan = tournament.plan();
-            std::vector<quorvane_core::domain::ids::ParticipantId> field(plan.players.begin(), plan.players.end());
-            std::rotate(field.begin(), field.begin() + static_cast<std::ptrdiff_t>((3 * round) % field.size()), field.end());
-            round::boards::RoundPairing pairing{{}, std::nullopt, quorvane_core::domain::round::RoundNumber::make(round).value(),
-                                                std::nullopt};
-            for (std::uint32_t board = 0; 2 * board + 1 < field.size(); ++board) {
-                const bool turned = (board + round) % 2 == 1;
-                pairing.boards.push_back({field[2 * board + (turned ? 1 : 0)], field[2 * board + (turned ? 0 : 1)], board + 1,
-                                          colour::allocation::ColourRule::BothPreferences});
-            }
-            if (field.size() % 2 == 1) pairing.bye = round::pab::PabAward{field.back(), tournament.awards().pab};
-            tournament.record(plan, pairing).value();
-        }
+        const bench::simulator::Tournament tournament =
+            bench::quickly_played({2500, 13, 2026, bench::simulator::Scoring::Standard});
         return tournament.snapshot().value();
     }();
     return snapshot;
