@@ -865,6 +865,7 @@ app__tournament__national-federation__hint = Three letters, for example POL. The
 app__tournament__national-federation__label = Federation of the national ratings (optional)
 # args: federation=text
 app__tournament__national-federation__message = National ratings: { $federation }
+app__tournament__no-tournament__message = Create or open a tournament first.
 # args: place=text
 app__tournament__place__message = — { $place }
 app__tournament__players-none__message = No players yet.

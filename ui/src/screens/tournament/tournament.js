@@ -6,7 +6,13 @@ import { useTexts } from '../../l10n/texts.js';
 
 export function TournamentScreen({ tournament }) {
   const { t } = useTexts('app');
-  if (!tournament) return h('section', { 'data-testid': 'tournament-none' }, h('h2', null, t('app.tournament.heading')));
+  if (!tournament)
+    return h(
+      'section',
+      { 'data-testid': 'tournament-none' },
+      h('h2', null, t('app.tournament.heading')),
+      h('p', null, t('app.tournament.no-tournament.message')),
+    );
   const name = tournament.info && tournament.info.name ? tournament.info.name : t('app.tournament.unnamed.message');
   return h(
     'section',
