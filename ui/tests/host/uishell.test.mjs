@@ -5,12 +5,12 @@
 // Needs QUORVANE_UI_TEST_HOST (ctest sets it).
 
 import assert from 'node:assert/strict';
-import { mkdtemp, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import * as esbuild from 'esbuild';
-import { UI_ROOT, launchBrowser, screenshot } from '../support/browser.mjs';
+import { UI_ROOT, launchBrowser } from '../support/browser.mjs';
 import { startTestHost } from '../support/test-host.mjs';
 import { addPlayer, createTournament, holdBack, lastSent, openApp, reply, sentNames } from '../support/uishell-app.mjs';
 
@@ -256,7 +256,11 @@ describe('the document toolbar, autosave and the unsaved-changes guard', () => {
       path: '/players/1', code: 'APP_NO_PHRASE_FOR_THIS', message: 'Check the player.',
       arguments: [{ name: 'player', kind: 'participant', value: { id: baker.id, tpn: baker.tpn, name: baker.fullName } }],
     };
-    const page = await openApp(browser, host, { routes: { restored_notices: reply([notice, { ...notice }, { ...notice, arguments: [] }]) } });
+    // A refused set_menu_labels is ignored: no banner.
+    const refusal = { code: 'BRIDGE_SESSION_LOST', message: 'lost', violations: [], arguments: [] };
+    const page = await openApp(browser, host, {
+      routes: { restored_notices: reply([notice, { ...notice }, { ...notice, arguments: [] }]), set_menu_labels: reply(refusal, 400) },
+    });
     const banner = page.getByTestId('notices-banner');
     await banner.waitFor();
     assert.equal(await banner.getAttribute('role'), 'status');
@@ -269,6 +273,8 @@ describe('the document toolbar, autosave and the unsaved-changes guard', () => {
     assert.equal(await page.getByTestId('edit-player-surname').inputValue(), 'Baker');
     await banner.getByRole('button', { name: 'Dismiss' }).click();
     assert.equal(await banner.count(), 0);
+    assert.ok(sentNames(page).includes('set_menu_labels'));
+    assert.equal(await page.getByTestId('error-banner').count(), 0);
     await page.context().close();
   });
 });
@@ -412,6 +418,37 @@ describe('the tournament desk', () => {
     await page.context().close();
   });
 
+  it('takes only the reply to the latest reading', async () => {
+    const host = await freshHost();
+    await createTournament(host);
+    let readingsAsked = 0;
+    let releaseFirst;
+    const firstHeld = new Promise((resolve) => {
+      releaseFirst = resolve;
+    });
+    const page = await openApp(browser, host, {
+      routes: {
+        report_inputs: async (route) => {
+          readingsAsked += 1;
+          if (readingsAsked > 1) return route.continue();
+          await firstHeld;
+          return route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify('{"round_dates":[],"rating_list":"blitz","time_control_code":"1+1"}') });
+        },
+      },
+    });
+    await page.getByTestId('add-player-surname').fill('Abel');
+    const second = page.waitForResponse((response) => response.url().endsWith('/ipc/report_inputs'));
+    await page.getByTestId('add-player-submit').click();
+    await second;
+    await page.waitForFunction(() => !document.querySelector('[data-testid="report-input-rating-list"]').disabled);
+    releaseFirst();
+    await page.waitForResponse((response) => response.url().endsWith('/ipc/report_inputs'));
+    await page.waitForTimeout(200);
+    assert.equal(await page.getByTestId('report-input-rating-list').inputValue(), '');
+    assert.equal(await page.getByTestId('report-input-time-control-code').inputValue(), '');
+    await page.context().close();
+  });
+
   it('disables both report inputs silently when the reading is malformed', async () => {
     const host = await freshHost();
     await createTournament(host);
@@ -460,7 +497,7 @@ describe('the players', () => {
     assert.equal(await status('Baker'), 'Bye requested, round 2 (½ pt)');
     assert.equal(await status('Cole'), 'Withdrawn, round 2');
     assert.equal(await status('Dunn'), 'Late entry, round 3');
-    const actions = async (surname) => page.getByTestId(`player-row-${id(surname)}`).locator('td.actions > button, td.actions summary').allTextContents();
+    const actions = async (surname) => page.getByTestId(`player-row-${id(surname)}`).locator('td.actions .action-buttons > button, td.actions summary').allTextContents();
     assert.deepEqual(await actions('Abel'), ['Edit', 'Withdraw', 'Announce…']);
     assert.deepEqual(await actions('Baker'), ['Edit', 'Withdraw', 'Cancel announcement']);
     assert.deepEqual(await actions('Cole'), ['Edit']);
@@ -592,11 +629,12 @@ describe('the players', () => {
   it('takes pictures of the Tournament screen and its players, light and dark', async () => {
     const { host, id } = await desk();
     await host.call('request_bye', { request: { player: id('Baker'), round: 1, value: 'half' } });
+    await mkdir(path.join(UI_ROOT, 'test-output'), { recursive: true });
     for (const colorScheme of ['light', 'dark']) {
       const page = await openApp(browser, host, { colorScheme });
       await page.getByTestId('players').waitFor();
       await page.waitForFunction(() => !document.querySelector('[data-testid="report-input-rating-list"]').disabled);
-      await screenshot(page, `uishell-tournament-${colorScheme}`);
+      await page.screenshot({ path: path.join(UI_ROOT, 'test-output', `uishell-tournament-${colorScheme}.png`), fullPage: true });
       await page.getByTestId(`edit-details-${id('Abel')}`).click();
       await page.getByTestId('players').scrollIntoViewIfNeeded();
       await page.getByTestId('players').screenshot({ path: path.join(UI_ROOT, 'test-output', `uishell-players-${colorScheme}.png`) });
