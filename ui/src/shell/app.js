@@ -263,7 +263,6 @@ function Root({ l10n, bridge, settings, template, now, language }) {
   );
 
   const store = (tournament) => set({ tournament });
-  const storeDropping = (tournament) => set({ tournament, pairing: null });
 
   const handlers = useMemo(() => {
     const stored = (method, after = () => {}) => async (...args) => {
@@ -501,7 +500,6 @@ function Root({ l10n, bridge, settings, template, now, language }) {
       defaultOrder: engine && Array.isArray(engine.defaultOrder) ? engine.defaultOrder : [],
       editRequest: state.editRequest,
       onEditRequestHandled: () => set({ editRequest: null }),
-      onTournamentDropping: storeDropping,
     },
     rounds: {
       ...common,

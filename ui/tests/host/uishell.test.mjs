@@ -96,6 +96,7 @@ describe('start-up and the frame', () => {
     assert.equal(await page.getByTestId('error-message').textContent(), 'No tournament is open.');
     assert.equal(await page.getByTestId('error-code').textContent(), 'BRIDGE_NO_TOURNAMENT');
     assert.equal(await banner.locator('.error-code').textContent(), 'Code: BRIDGE_NO_TOURNAMENT');
+    await page.screenshot({ path: path.join(UI_ROOT, 'test-output', 'uishell-error-banner.png') });
     await banner.getByRole('button', { name: 'Dismiss' }).click();
     assert.equal(await banner.count(), 0);
 
