@@ -5,7 +5,7 @@
 
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser } from '../support/browser.mjs';
+import { launchBrowser, screenshot } from '../support/browser.mjs';
 import {
   field, ok, openRounds, pairAndAccept, plain, recordAll, sentSince, settled, textOf, waitText,
 } from '../support/rounds-desk.mjs';
@@ -185,6 +185,10 @@ describe('the missing-results dialog', () => {
     assert.equal(await confirm.isDisabled(), true);
     await page.getByTestId('missing-results-acknowledge-last-round').check();
     assert.equal(await confirm.isDisabled(), false);
+    for (const colorScheme of ['light', 'dark']) {
+      await page.emulateMedia({ colorScheme });
+      await screenshot(page, `rounds-missing-results-${colorScheme}`);
+    }
 
     // A reply that asks again for another snapshot starts with every box clear.
     const asked = (await ok(host, 'generate_next_round', { acknowledgingMissingResults: null }));

@@ -1,6 +1,8 @@
 // What the Rounds screen reads and builds without the native side: the rounds that still miss
 // results, the shown rounds, the manual pairing's boards and bye, and a game's result choice.
 
+import { readExactPoints, readWholeNumber } from '../../shell/readers.js';
+
 /** Earlier rounds that still lack a result after a later round was paired. */
 export function roundsMissingResults(statuses) {
   return statuses.filter((status) => status.games > 0 && !status.latest && !status.complete);
@@ -13,12 +15,10 @@ export function highestPairedRound(statuses) {
   return highest;
 }
 
-/** A participant identifier as typed: a whole number above 0 and at most 2^53 - 1, else null. */
+/** A participant identifier as typed: a whole number above 0 (at most 2^53 - 1), else null. */
 export function readIdentifier(text) {
-  const trimmed = String(text).trim();
-  if (!/^\d+$/.test(trimmed)) return null;
-  const value = Number(trimmed);
-  return Number.isSafeInteger(value) && value > 0 ? value : null;
+  const read = readWholeNumber(text);
+  return read.kind === 'value' && read.value > 0 ? read.value : null;
 }
 
 /**
@@ -41,12 +41,8 @@ export function readManualPairing(rows, byeText) {
 
 /** An award "n" or "n/d" in decimal digits, both safe integers, d not 0: {numerator, denominator} or null. */
 export function readAward(text) {
-  const match = /^(\d+)(?:\/(\d+))?$/.exec(String(text).trim());
-  if (!match) return null;
-  const numerator = Number(match[1]);
-  const denominator = match[2] === undefined ? 1 : Number(match[2]);
-  if (!Number.isSafeInteger(numerator) || !Number.isSafeInteger(denominator) || denominator === 0) return null;
-  return { numerator, denominator };
+  const read = readExactPoints(text);
+  return read.kind === 'value' ? read.value : null;
 }
 
 /** -1, 0 or 1 as a is less than, equal to or more than b (exact, whatever their size). */
