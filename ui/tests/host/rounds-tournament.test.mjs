@@ -88,9 +88,8 @@ async function createThroughPage(page) {
   const surname = page.getByTestId('add-player-surname');
   for (let index = 0; index < PLAYERS; index += 1) {
     await surname.fill(`Player${String(index + 1).padStart(2, '0')}`);
-    await page.getByTestId('add-player-given-name').fill('A');
     await page.getByTestId('add-player-international-rating').fill(String(2400 - 10 * index));
-    await page.getByTestId('add-player-submit').click();
+    await page.getByTestId('add-player-international-rating').press('Enter');
     await page.waitForFunction(() => document.querySelector('[data-testid="add-player-surname"]').value === '');
   }
   const players = (await ok(host, 'tournament')).players;
@@ -102,6 +101,7 @@ describe('a whole tournament through the Rounds screen', () => {
   it('pairs 9 rounds of 40 players as the engine pairs the exported TRF, explained, accepted, every result entered', async () => {
     const page = await openRounds(browser, host);
     await createThroughPage(page);
+    if (process.env.QUORVANE_TEST_TIMING) console.log(`players entered at ${Math.round(performance.now())} ms`);
     await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: /^Rounds/ }).click();
     for (let round = 1; round <= ROUNDS; round += 1) {
       const expected = await toolPairing(round);
@@ -127,6 +127,7 @@ describe('a whole tournament through the Rounds screen', () => {
         await page.emulateMedia({ colorScheme: 'light' });
       }
 
+      if (process.env.QUORVANE_TEST_TIMING) console.log(`round ${round} paired and explained at ${Math.round(performance.now())} ms`);
       await page.getByTestId('accept').click();
       await waitText(page.getByTestId('pairing-status'), `Round ${round} is accepted.`);
       assert.equal(await page.getByTestId('explain').count(), 0);
