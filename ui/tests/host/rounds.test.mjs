@@ -113,6 +113,9 @@ describe('the list of rounds and the pairing', () => {
     const page = await openRounds(browser, host);
     await page.getByTestId('pair').click();
     await waitText(page.getByTestId('bye'), 'Pairing-allocated bye: Player05, A (5), ½ point(s)');
+    await page.getByTestId('accept').click();
+    await waitText(page.getByTestId('history-participations'), 'Player05, A: pairing-allocated bye (½ point(s))');
+    assert.equal(await page.getByTestId('history-games').locator('tbody tr').count(), 2);
     await close(page);
   });
 });
