@@ -60,6 +60,11 @@ export async function openRounds(browser, host, { colorScheme = 'light' } = {}) 
     page.sent.push({ name: match[1], args });
   });
   page.on('pageerror', (error) => page.problems.push(error.message));
+  // Refused commands log their 400 answers; anything else logged as an error is a fault (a phrase
+  // that cannot be formatted, for one).
+  page.on('console', (message) => {
+    if (message.type() === 'error' && !/status of 400/.test(message.text())) page.problems.push(message.text());
+  });
   await page.goto(`${host.origin}/`);
   await page.locator('[data-engine="native"]').waitFor();
   await page.getByRole('navigation').getByRole('button', { name: /^Rounds/ }).click();
