@@ -108,6 +108,20 @@ describe('the list of rounds and the pairing', () => {
     await close(page);
   });
 
+  it('keeps the pairing and its accept button when acceptance is refused', async () => {
+    await field(host, { players: 4, rounds: 3 });
+    const page = await openRounds(browser, host);
+    await page.getByTestId('pair').click();
+    await waitText(page.getByTestId('pairing-status'), 'Round 1 is paired. Check it, then accept it.');
+    // A change elsewhere drops the round that waited on the native side.
+    await ok(host, 'add_player', { player: { surname: 'Latecomer', internationalRating: 1500 } });
+    await page.getByTestId('accept').click();
+    await waitText(page.locator('.error-banner .error-message'), 'No generated round waits to be accepted.');
+    assert.equal(await textOf(page.getByTestId('pairing-status')), 'Round 1 is paired. Check it, then accept it.');
+    assert.equal(await page.getByTestId('accept').isEnabled(), true);
+    await close(page);
+  });
+
   it('shows the pairing-allocated bye with its points written by POINTS', async () => {
     await field(host, { players: 5, rounds: 3, configuration: { pabPoints: { numerator: 1, denominator: 2 } } });
     const page = await openRounds(browser, host);
