@@ -350,8 +350,8 @@ describe('the manual pairing', () => {
     await page.getByTestId('manual-pairing').waitFor({ state: 'detached' });
     await waitText(page.getByTestId('pair'), 'Pair round 3');
     await waitText(page.getByTestId('history-provenance'), 'Provenance: Entered manually, overridden');
-    const override = await textOf(page.getByTestId('history-overrides'));
-    assert.match(override, /^ARBITER: Board 1 by hand \(diverges from .+\)$/);
+    // Round 1's history may still be shown until round 2's arrives.
+    const override = await waitText(page.getByTestId('history-overrides'), /^ARBITER: Board 1 by hand \(diverges from .+\)$/);
     for (const rule of rules) assert.ok(override.includes(rule), `${override} names ${rule}`);
 
     // The engine's pairing of round 3 is recorded without an override.
