@@ -211,7 +211,7 @@ app__missing-results__acknowledge__label = I understand that these games count a
 app__missing-results__acknowledgement-stale__message = The games without a result have changed since you confirmed them. Pair the round again.
 app__missing-results__cancel__button = Cancel
 # args: games=int round=int
-app__missing-results__confirm__button = { $round ->
+app__missing-results__confirm__button = { $games ->
         [one] Pair round { INT($round) } with 1 result missing
        *[other] Pair round { INT($round) } with { INT($games) } results missing
     }

@@ -1,0 +1,96 @@
+// What the Rounds screen reads and builds without the native side: the rounds that still miss
+// results, the shown rounds, the manual pairing's boards and bye, and a game's result choice.
+
+import { readExactPoints, readWholeNumber } from '../../shell/readers.js';
+
+/** Earlier rounds that still lack a result after a later round was paired. */
+export function roundsMissingResults(statuses) {
+  return statuses.filter((status) => status.games > 0 && !status.latest && !status.complete);
+}
+
+/** The highest round with games, or null. */
+export function highestPairedRound(statuses) {
+  let highest = null;
+  for (const status of statuses) if (status.games > 0 && (highest === null || status.round > highest)) highest = status.round;
+  return highest;
+}
+
+/** A participant identifier as typed: a whole number above 0 (at most 2^53 - 1), else null. */
+export function readIdentifier(text) {
+  const read = readWholeNumber(text);
+  return read.kind === 'value' && read.value > 0 ? read.value : null;
+}
+
+/**
+ * The boards of the manual rows (rows with both sides empty are skipped) and the bye: {ok true,
+ * boards, bye} or {ok false} at the first side or bye that is no participant identifier.
+ */
+export function readManualPairing(rows, byeText) {
+  const boards = [];
+  for (const row of rows) {
+    if (row.white.trim() === '' && row.black.trim() === '') continue;
+    const white = readIdentifier(row.white);
+    const black = readIdentifier(row.black);
+    if (white === null || black === null) return { ok: false };
+    boards.push({ white, black });
+  }
+  if (byeText.trim() === '') return { ok: true, boards, bye: null };
+  const bye = readIdentifier(byeText);
+  return bye === null ? { ok: false } : { ok: true, boards, bye };
+}
+
+/** An award "n" or "n/d" in decimal digits, both safe integers, d not 0: {numerator, denominator} or null. */
+export function readAward(text) {
+  const read = readExactPoints(text);
+  return read.kind === 'value' ? read.value : null;
+}
+
+/** -1, 0 or 1 as a is less than, equal to or more than b (exact, whatever their size). */
+function compareAwards(a, b) {
+  const left = BigInt(a.numerator) * BigInt(b.denominator);
+  const right = BigInt(b.numerator) * BigInt(a.denominator);
+  return left < right ? -1 : left > right ? 1 : 0;
+}
+
+const NOMINAL = { '-1': 'loss', 0: 'draw', 1: 'win' };
+
+export const RESULT_KINDS = [
+  ['whiteWins', 'app.results.white-wins.option'],
+  ['blackWins', 'app.results.black-wins.option'],
+  ['draw', 'app.results.draw.option'],
+  ['bothLose', 'app.results.both-lose.option'],
+  ['whiteDrawBlackLoss', 'app.results.white-draw-black-loss.option'],
+  ['whiteLossBlackDraw', 'app.results.white-loss-black-draw.option'],
+  ['forfeitWin', 'app.results.forfeit-win.option'],
+  ['withdrawalForfeit', 'app.results.withdrawal-forfeit.option'],
+  ['doubleForfeit', 'app.results.double-forfeit.option'],
+  ['unplayed', 'app.results.unplayed.option'],
+  ['adjourned', 'app.results.adjourned.option'],
+];
+
+export const hasColour = (kind) => kind === 'forfeitWin' || kind === 'withdrawalForfeit';
+
+/**
+ * The result choice of an edited row: {ok true, choice} or {ok false} when an award of an
+ * unplayed game cannot be read. Each side's nominal result follows the awards: more than the
+ * other side's a win, the same a draw, less a loss.
+ */
+export function buildChoice({ kind, colour, whiteAward, blackAward }) {
+  if (hasColour(kind)) return { ok: true, choice: { kind, colour } };
+  if (kind !== 'unplayed') return { ok: true, choice: { kind } };
+  const white = readAward(whiteAward);
+  const black = readAward(blackAward);
+  if (!white || !black) return { ok: false };
+  const order = compareAwards(white, black);
+  return {
+    ok: true,
+    choice: {
+      kind,
+      white: { points: white, nominal: NOMINAL[order] },
+      black: { points: black, nominal: NOMINAL[-order] },
+    },
+  };
+}
+
+/** The number of an outstanding-games list or count. */
+export const countOf = (games) => (Array.isArray(games) ? games.length : Number(games) || 0);
