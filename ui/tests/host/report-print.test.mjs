@@ -151,6 +151,12 @@ describe('rating report screen', () => {
     await page.locator('nav [aria-current="page"]', { hasText: 'Tournament' }).waitFor();
     await page.waitForFunction(() => document.activeElement && document.activeElement.dataset.testid === 'edit-player-fide-id');
     assert.equal(await page.getByTestId('edit-player-surname').inputValue(), 'P2');
+    // The tournament's information and the report inputs, on the Tournament screen too.
+    for (const [code, field] of [['RPT_CHIEF_ARBITER_MISSING', 'edit-info-chief-arbiter'], ['RPT_TIME_CONTROL_CODE_MISSING', 'report-input-time-control-code']]) {
+      await reportShown(page);
+      await item(code).getByTestId('report-finding-go').click();
+      await page.waitForFunction((testId) => document.activeElement && document.activeElement.dataset.testid === testId, field);
+    }
 
     // Writing is refused while required findings stand: the refusal with one item per violation.
     await reportShown(page);
@@ -218,6 +224,7 @@ describe('rating report screen', () => {
     await page.getByTestId('report-write').click();
     await dialog.waitFor();
     assert.equal(await dialog.getByTestId('report-ack-confirm').isDisabled(), true);
+    await screenshot(page, 'report-acknowledge-dialog');
     await dialog.getByTestId('report-ack-check').check();
     const target = `${host.dataDir}/acknowledged.trf`;
     await host.answerDialog({ path: target });
