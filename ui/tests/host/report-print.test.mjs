@@ -389,6 +389,16 @@ describe('print screen', () => {
     await page.getByTestId('print-standings-unavailable').waitFor();
     assert.equal(await text(page.getByTestId('print-standings-unavailable')), 'There are no standings for this round yet: its games need results.');
     assert.equal(await page.getByTestId('error-banner').count(), 0);
+    // A participant the view does not hold prints by its id and without a name; 1/3 as a fraction.
+    await answerOnce(page, 'standings', JSON.stringify({
+      regulations: 'fide:tiebreaks:2026-03-01', round: 1, sequence: [], remaining_ties: 'SHARED', pending_lots: [],
+      entries: [{ descriptor: 'PTS' }, { descriptor: 'AOB' }],
+      rows: [{ participant: 77, rank: 1, shared: true, decided_by_lots: false, score: { numerator: 1, denominator: 1 }, adjusted_score: { numerator: 1, denominator: 1 }, values: [{ numerator: 1, denominator: 1 }, { numerator: 1, denominator: 3 }] }],
+    }));
+    await page.getByTestId('print-round').selectOption('1');
+    await standings.waitFor();
+    assert.equal(await text(standings.locator('p').nth(1)), 'Ranked by points alone.');
+    assert.deepEqual((await standings.locator('tbody tr').first().locator('td').allTextContents()).map(bare), ['1=', '77', '—', '1', '1/3']);
 
     // Participants with the tournament's order.
     await page.getByTestId('print-list').selectOption('participants');
