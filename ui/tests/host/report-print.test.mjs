@@ -264,6 +264,9 @@ describe('rating report screen', () => {
     await reportShown(page);
     assert.equal(await text(page.getByTestId('report-state')), `One finding by the definition ${DEFINITION}, listed below.`);
     assert.equal(await text(page.getByTestId('report-class-REQUIRED_FOR_TITLE_EVENTS').locator('h3')), 'Required for title events (1)');
+    // No tie-break sequence: settled in the standings order editor of the Tournament screen.
+    await page.getByTestId('report-finding-go').click();
+    await page.waitForFunction(() => document.activeElement && document.activeElement.dataset.testid === 'rank-order-code');
     await page.context().close();
   });
 

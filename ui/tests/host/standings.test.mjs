@@ -76,6 +76,9 @@ describe('standings screen', () => {
     const group = page.getByTestId('lots-group-1-2-3-4');
     assert.equal(bare(await group.locator('p').first().textContent()), 'Level: P1, A (1), P2, A (2), P3, A (3) and P4, A (4).');
     await screenshot(page, 'standings-lots');
+    await page.emulateMedia({ colorScheme: 'dark' });
+    await screenshot(page, 'standings-lots-dark');
+    await page.emulateMedia({ colorScheme: 'light' });
     assert.deepEqual(page.problems, []);
     await page.context().close();
   });
