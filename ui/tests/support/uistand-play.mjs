@@ -79,8 +79,3 @@ export function sentSince(page, from, names) {
 export async function answerOnce(page, name, reply, status = 200) {
   await page.route(`**/ipc/${name}`, (route) => route.fulfill({ status, contentType: 'application/json', body: JSON.stringify(reply) }), { times: 1 });
 }
-
-/** Answers every `name` command with `reply` until `page.unroute` is called. */
-export async function answerAlways(page, name, reply, status = 200) {
-  await page.route(`**/ipc/${name}`, (route) => route.fulfill({ status, contentType: 'application/json', body: JSON.stringify(reply) }));
-}
