@@ -30,7 +30,7 @@
 // `ui/src/screens/publish/publish.js` may export `loadPageTemplate()`: the default `template`.
 
 import { h } from 'preact';
-import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from 'preact/hooks';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useReducer, useRef, useState } from 'preact/hooks';
 import { Inspector } from '../inspector/inspector.js';
 import { L10nContext, useTexts } from '../l10n/texts.js';
 import { AboutScreen } from '../screens/about/about.js';
@@ -427,7 +427,8 @@ function Root({ l10n, bridge, settings, template, now, language }) {
   const autosaveKey = isNative(state) && state.tournament && state.tournament.documentPath && state.tournament.unsavedChanges === true
     ? state.tournament.documentPath
     : null;
-  useEffect(() => {
+  // A layout effect: the wait starts with the render that shows the change, not a frame later.
+  useLayoutEffect(() => {
     if (autosaveKey === null) return undefined;
     const timer = setTimeout(async () => {
       const outcome = await run(() => bridge.saveDocument());
