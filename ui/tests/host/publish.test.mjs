@@ -305,3 +305,241 @@ describe('the page file opened from disk', () => {
     await page.context().close();
   });
 });
+
+// A tournament of five through the commands, round 1 paired, accepted and played. Player 1 turns
+// 18 on the day of publication, player 2 a day later; player 3's name tries to break the page.
+const INJECTION = '</script><img src=x onerror=alert(1)>$&';
+const PUBLISHED_ON = Date.UTC(2026, 4, 10, 9, 30, 0);
+
+async function playedTournament() {
+  const { call } = host;
+  const ok = async (name, args) => {
+    const reply = await call(name, args);
+    assert.equal(reply.status, 200, `${name}: ${JSON.stringify(reply.value)}`);
+    return reply.value;
+  };
+  await ok('create_tournament', {
+    setup: { numberOfRounds: 3, initialColour: 'white', configuration: {}, info: { name: 'Test Open', startDate: '2026-05-09' } },
+  });
+  const players = [
+    { surname: 'Alpha', givenName: 'Ann', birthDate: '2008-05-10' },
+    { surname: 'Beta', givenName: 'Bo', birthDate: '2008/5/11' },
+    { surname: INJECTION },
+    { surname: 'Delta', givenName: 'Di' },
+    { surname: 'Eps', givenName: 'Ed', birthDate: '10.05.2010' },
+  ];
+  for (const [index, player] of players.entries()) {
+    const { birthDate, ...rest } = player;
+    await ok('add_player', { player: { ...rest, internationalRating: 2100 - index * 10, details: birthDate ? { birthDate } : {} } });
+  }
+  await ok('generate_next_round', {});
+  await ok('accept_round', {});
+  for (const game of await ok('games', { round: 1 })) await ok('record_result', { input: { game: game.id, result: { kind: 'draw' } } });
+}
+
+const settingsNow = async () => JSON.parse((await host.call('publication_settings')).value);
+
+describe('the Publication screen against the commands', () => {
+  let page;
+  let preview;
+  const sets = [];
+
+  before(async () => {
+    await playedTournament();
+    const context = await browser.newContext({ viewport: { width: 1100, height: 900 } });
+    await context.addInitScript({ content: await host.channelScript() });
+    page = await newPage({ context });
+    await page.clock.setFixedTime(PUBLISHED_ON);
+    page.on('request', (request) => {
+      if (request.url().endsWith('/ipc/set_publication_settings')) sets.push(JSON.parse(JSON.parse(request.postData()).settings));
+    });
+    await page.goto(`${host.origin}/`);
+    await page.locator('[data-engine="native"]').waitFor();
+    await page.getByRole('button', { name: 'Publish', exact: true }).click();
+    await page.getByTestId('publish-fields').waitFor();
+    preview = page.frameLocator('[data-testid="publish-preview"]');
+  });
+
+  after(async () => {
+    await page?.context().close();
+  });
+
+  it('shows the settings, the minors and the record in the preview', async () => {
+    assert.equal(await page.getByTestId('publish-field-rating').isChecked(), true);
+    assert.equal(await page.getByTestId('publish-field-fide_id').isChecked(), false);
+    assert.equal(await page.getByTestId('publish-name-form').inputValue(), 'FULL');
+    assert.deepEqual(await page.getByTestId('publish-fields').locator('label.choice').allInnerTexts(), [
+      'Publish the rating', 'Publish the title', 'Publish the federation', 'Publish the FIDE ID', 'Publish the sex',
+    ]);
+    // Born 2008-05-10: 18 today, not listed; born a day later: listed; a date it cannot read: nobody.
+    assert.equal(
+      await page.getByTestId('publish-minors').innerText(),
+      'Under 18 on the publication date: 2. Beta, Bo. Consider the initial and surname form, or withholding them.',
+    );
+    assert.deepEqual(await page.getByTestId('publish-rounds').locator('label.choice').allInnerTexts(), ['Round 1: pairings and results']);
+    assert.equal(await page.getByTestId('publish-export').isDisabled(), false);
+    assert.equal(await page.getByTestId('publish-export-blocked').innerText(), 'Confirm the above before the first export.');
+    await preview.locator('h1.site').waitFor();
+    assert.equal(await preview.locator('h1.site').innerText(), 'Test Open');
+    assert.equal(await preview.locator('footer time').getAttribute('datetime'), '2026-05-10T09:30:00Z');
+  });
+
+  it('sends the whole settings back, lists sorted, and shows what was stored', async () => {
+    sets.length = 0;
+    const settled = async () => {
+      await page.waitForFunction(() => !document.querySelector('[data-testid="publish-export"]').disabled);
+    };
+    await page.getByTestId('publish-withhold-5').check();
+    await settled();
+    await page.getByTestId('publish-withhold-2').check();
+    await settled();
+    await page.getByTestId('publish-round-1').check();
+    await settled();
+    await page.getByTestId('publish-field-fide_id').check();
+    await settled();
+    await page.getByTestId('publish-name-form').selectOption('INITIAL_AND_SURNAME');
+    await settled();
+    assert.deepEqual(sets.map((sent) => sent.withheld), [[5], [2, 5], [2, 5], [2, 5], [2, 5]]);
+    assert.deepEqual(sets.map((sent) => sent.released_rounds), [[], [], [1], [1], [1]]);
+    const stored = await settingsNow();
+    assert.deepEqual(
+      { withheld: stored.withheld, released: stored.released_rounds, fields: stored.fields, names: stored.name_form },
+      { withheld: [2, 5], released: [1], fields: { rating: true, title: true, federation: true, fide_id: true, sex: false }, names: 'INITIAL_AND_SURNAME' },
+    );
+    assert.equal(await page.getByTestId('publish-withhold-2').isChecked(), true);
+    assert.equal(await page.getByTestId('publish-name-form').inputValue(), 'INITIAL_AND_SURNAME');
+    // The preview follows: the withheld participant goes by number, the released round is there.
+    await preview.locator('a', { hasText: 'Participant 2' }).first().waitFor();
+    assert.equal(await preview.locator('table.rounds a').innerText(), 'Round 1');
+
+    // Schedule: trimmed; the same text again sends nothing; an emptied field removes the entry.
+    sets.length = 0;
+    const field = page.getByTestId('publish-schedule-2');
+    await field.fill('  Sat 10:00 ');
+    await field.blur();
+    await page.waitForFunction(() => document.querySelector('[data-testid="publish-schedule-2"]').value === 'Sat 10:00');
+    await settled();
+    await page.getByTestId('publish-schedule-1').fill('Fri 18:00');
+    await page.getByTestId('publish-schedule-1').blur();
+    await page.waitForFunction(() => document.querySelector('[data-testid="publish-schedule-1"]').value === 'Fri 18:00');
+    await settled();
+    await page.getByTestId('publish-schedule-2').fill('Sat 10:00  ');
+    await page.getByTestId('publish-schedule-2').blur();
+    await page.getByTestId('publish-schedule-1').fill('');
+    await page.getByTestId('publish-schedule-1').blur();
+    await page.waitForFunction(() => document.querySelector('[data-testid="publish-schedule-1"]').value === '');
+    await settled();
+    assert.deepEqual(sets.map((sent) => sent.schedule), [
+      [{ round: 2, time: 'Sat 10:00' }],
+      [{ round: 1, time: 'Fri 18:00' }, { round: 2, time: 'Sat 10:00' }],
+      [{ round: 2, time: 'Sat 10:00' }],
+    ]);
+    // Every other key goes back as it was read.
+    assert.ok(sets.every((sent) => sent.participants_informed === false && sent.name_form === 'INITIAL_AND_SURNAME'));
+
+    // Unwithhold 2 and 5 and go back to full names for the export below.
+    await page.getByTestId('publish-withhold-2').uncheck();
+    await settled();
+    await page.getByTestId('publish-withhold-5').uncheck();
+    await settled();
+    await page.getByTestId('publish-name-form').selectOption('FULL');
+    await settled();
+    assert.deepEqual(sets.slice(-3).map((sent) => sent.withheld), [[5], [], []]);
+  });
+
+  it('feeds the preview on its load and on its ready message, and only from that frame', async () => {
+    const frame = () => page.frames().find((candidate) => candidate.url().includes('/pages-preview/'));
+    const listen = () => frame().evaluate(() => {
+      window.received = [];
+      window.addEventListener('message', (event) => event.data && event.data.type === 'quorvane-publication' && window.received.push(event.data.json));
+    });
+    const received = () => frame().evaluate(() => window.received.length);
+    await listen();
+    await frame().evaluate(() => window.parent.postMessage({ type: 'quorvane-preview-ready' }, window.location.origin));
+    await frame().waitForFunction(() => window.received.length === 1);
+    const json = await frame().evaluate(() => window.received[0]);
+    assert.equal(JSON.parse(json).event.name, 'Test Open');
+    // The same message from elsewhere than the frame is ignored.
+    await page.evaluate(() => window.postMessage({ type: 'quorvane-preview-ready' }, window.location.origin));
+    await page.waitForTimeout(200);
+    assert.equal(await received(), 1);
+    // A reloaded frame gets the record again.
+    await page.evaluate(() => {
+      const element = document.querySelector('[data-testid="publish-preview"]');
+      element.src = element.src;
+    });
+    await preview.locator('h1.site').waitFor();
+    assert.equal(await preview.locator('h1.site').innerText(), 'Test Open');
+  });
+
+  it('drops the preview when a reading fails and allows no export until a reading succeeds', async () => {
+    let refused = 0;
+    await page.route('**/ipc/publication', (route) => {
+      refused += 1;
+      return route.fulfill({
+        status: 400,
+        contentType: 'application/json',
+        body: JSON.stringify({ code: 'BRIDGE_FAILURE', message: 'refused for the test', violations: [], arguments: [{ name: 'detail', kind: 'text', value: 'refused for the test' }] }),
+      });
+    });
+    await page.getByTestId('publish-field-sex').check();
+    await page.waitForFunction(() => document.querySelector('[data-testid="publish-export"]').disabled);
+    while (refused === 0) await page.waitForTimeout(50);
+    await page.waitForTimeout(300);
+    assert.equal(await page.getByTestId('publish-export').isDisabled(), true);
+    await page.unroute('**/ipc/publication');
+    // Any change reads again; put the sex field back as it was.
+    await page.getByTestId('publish-field-title').uncheck();
+    await page.waitForFunction(() => !document.querySelector('[data-testid="publish-export"]').disabled);
+    assert.equal((await settingsNow()).fields.sex, true);
+    await page.getByTestId('publish-field-sex').uncheck();
+    await page.waitForFunction(() => !document.querySelector('[data-testid="publish-export"]').disabled);
+    await page.getByTestId('publish-field-title').check();
+    await page.waitForFunction(() => !document.querySelector('[data-testid="publish-export"]').disabled);
+    assert.deepEqual((await settingsNow()).fields, { rating: true, title: true, federation: true, fide_id: true, sex: false });
+  });
+
+  it('exports nothing before the confirmation, then the record of the last reading', async () => {
+    const exports = [];
+    page.on('request', (request) => request.url().endsWith('/ipc/export_page_file') && exports.push(request));
+    await page.getByTestId('publish-export').click();
+    await page.waitForTimeout(300);
+    assert.equal(exports.length, 0);
+    assert.equal(await page.getByTestId('publish-export-blocked').innerText(), 'Confirm the above before the first export.');
+
+    // Confirmed elsewhere since the last reading: the fresh reading at export lets it go on.
+    const stored = await settingsNow();
+    assert.equal((await host.call('set_publication_settings', { settings: JSON.stringify({ ...stored, participants_informed: true }) })).status, 200);
+    assert.equal(await page.getByTestId('publish-informed').isChecked(), false);
+    const keptTime = await preview.locator('footer time').getAttribute('datetime');
+    await page.clock.setFixedTime(PUBLISHED_ON + 3_600_000);
+    const target = path.join(files.folder, 'exported.html');
+    await host.answerDialog({ path: target });
+    await page.getByTestId('publish-export').click();
+    await page.getByTestId('publish-exported').waitFor();
+    assert.equal(await page.getByTestId('publish-exported').innerText(), `Exported to ${target}.`);
+    assert.equal(exports.length, 1);
+
+    const written = await readFile(target, 'utf8');
+    const slot = /<script id="quorvane-publication" type="application\/json">([^]*?)<\/script>/.exec(written);
+    assert.ok(slot && slot[1].length > 0);
+    assert.equal(written.split('<script id="quorvane-publication"').length, 2);
+    assert.ok(!slot[1].includes('<'));
+    assert.ok(slot[1].includes('\\u003c/script>\\u003cimg src=x onerror=alert(1)>$&'));
+    const record = JSON.parse(slot[1]);
+    assert.equal(record.event.published_at, keptTime);
+    assert.equal(record.participants[2].name, INJECTION);
+
+    // The file opened from disk: no script of the name runs, the name shows as typed.
+    const reader = await newPage();
+    await reader.goto(`${new URL(`file://${target}`).href}#/participants`);
+    await reader.locator('table.participants').waitFor();
+    assert.equal(await reader.locator('table.participants tbody tr').nth(2).locator('td a').textContent(), INJECTION);
+    await reader.goto(`${new URL(`file://${target}`).href}#/player/3`);
+    await reader.waitForFunction((name) => document.getElementById('page-heading')?.textContent === name, INJECTION);
+    assert.equal(await reader.locator('img').count(), 0);
+    assert.deepEqual(reader.dialogs, []);
+    assert.deepEqual(reader.problems, []);
+    await reader.context().close();
+  });
+});

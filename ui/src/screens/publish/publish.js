@@ -14,6 +14,9 @@ import { isMinor, publicationTime } from './publish-rules.js';
 import { loadTemplate } from './template.js';
 import './publish.css';
 
+/** The lazy loader of the page template, the shell's default for the screen's `template`. */
+export { loadTemplate as loadPageTemplate };
+
 const FIELDS = ['rating', 'title', 'federation', 'fide_id', 'sex'];
 const PREVIEW_SOURCE = 'pages-preview/index.html';
 
