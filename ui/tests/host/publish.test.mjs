@@ -37,7 +37,11 @@ async function newPage({ clock = false, context = null } = {}) {
     page.dialogs.push(dialog.message());
     dialog.dismiss().catch(() => {});
   });
-  if (clock) await page.clock.install();
+  if (clock) {
+    // The page's clock stands still: only runFor moves it, so its timers fire exactly then.
+    await page.clock.install({ time: Date.UTC(2026, 4, 2, 10, 0, 0) });
+    await page.clock.pauseAt(Date.UTC(2026, 4, 2, 10, 0, 1));
+  }
   return page;
 }
 
@@ -253,30 +257,37 @@ describe('the page file opened from disk', () => {
   it('pages the venue display through 23 boards, ten at a time, every 12 seconds', async () => {
     const page = await newPage({ clock: true });
     await page.setViewportSize({ width: 1280, height: 720 });
+    // The clock stands still; the page's effects wait for animation frames, so move it a little.
+    const show = async (url, selector) => {
+      await page.goto(url);
+      for (let step = 0; step < 40 && (await page.locator(selector).count()) === 0; step++) await page.clock.runFor(20);
+      await page.locator(selector).waitFor();
+    };
+    const line = () => page.locator('.venue-page').innerText();
     const first = await files.write({ ...sampleRecord(), rounds: [sampleRecord().rounds[0]] });
-    await page.goto(`${first}#/venue?me=5`);
-    await page.locator('.venue-table').waitFor();
+    await show(`${first}#/venue?me=5`, '.venue-table');
     assert.equal(await page.locator('header, footer, .skip').count(), 0);
     assert.equal(await text(page, 'h1#page-heading'), 'Riverside Spring Open — round 1');
-    const line = () => page.locator('.venue-page').innerText();
     assert.equal(await line(), 'Page 1 of 3, boards 1–10');
     assert.equal(await page.locator('.venue-page').getAttribute('aria-hidden'), 'true');
     assert.equal(await page.locator('.venue-table caption').textContent(), 'Pairings of round 1');
+    assert.equal(await page.locator('.venue-table tbody tr').count(), 10);
     assert.equal(await page.locator('.venue-table tbody a').count(), 0);
     assert.equal(await page.locator('.venue-table tbody tr.me th').innerText(), '5');
     assert.equal(await text(page, '.venue-updated'), 'Updated 2026-05-02 09:41 UTC');
     await screenshot(page, 'published-venue');
-    await page.clock.runFor(11_000);
+    await page.clock.runFor(11_500);
     assert.equal(await line(), 'Page 1 of 3, boards 1–10');
-    await page.clock.runFor(1_000);
-    await page.waitForFunction(() => document.querySelector('.venue-page').textContent === 'Page 2 of 3, boards 11–20');
+    await page.clock.runFor(600);
+    assert.equal(await line(), 'Page 2 of 3, boards 11–20');
     await page.clock.runFor(12_000);
-    await page.waitForFunction(() => document.querySelector('.venue-page').textContent === 'Page 3 of 3, boards 21–23');
+    assert.equal(await line(), 'Page 3 of 3, boards 21–23');
     assert.equal(await page.locator('.venue-table tbody tr').count(), 3);
     await page.clock.runFor(12_000);
-    await page.waitForFunction(() => document.querySelector('.venue-page').textContent === 'Page 1 of 3, boards 1–10');
+    assert.equal(await line(), 'Page 1 of 3, boards 1–10');
 
-    // Pausing stops the turning; the buttons turn by hand, both ways round.
+    // Pausing stops the turning; the buttons turn by hand, both ways round; resuming starts a
+    // new period.
     await page.getByRole('button', { name: 'Pause paging' }).click();
     assert.equal(await page.getByRole('button', { name: 'Resume paging' }).getAttribute('aria-pressed'), 'true');
     await page.clock.runFor(60_000);
@@ -286,19 +297,19 @@ describe('the page file opened from disk', () => {
     await page.getByRole('button', { name: 'Next page' }).click();
     assert.equal(await line(), 'Page 1 of 3, boards 1–10');
     await page.getByRole('button', { name: 'Resume paging' }).click();
-    await page.clock.runFor(12_000);
-    await page.waitForFunction(() => document.querySelector('.venue-page').textContent === 'Page 2 of 3, boards 11–20');
+    await page.clock.runFor(11_800);
+    assert.equal(await line(), 'Page 1 of 3, boards 1–10');
+    await page.clock.runFor(300);
+    assert.equal(await line(), 'Page 2 of 3, boards 11–20');
     assert.equal(await page.getByRole('link', { name: 'Back to the pages' }).getAttribute('href'), '#/?me=5');
 
     // Six boards: one page that never turns.
-    await page.goto(`${sample}#/venue`);
-    await page.waitForFunction(() => document.querySelector('.venue-page')?.textContent === 'Page 1 of 1, boards 1–6');
+    await show(`${sample}#/venue`, '.venue-table');
+    assert.equal(await line(), 'Page 1 of 1, boards 1–6');
     await page.clock.runFor(36_000);
     assert.equal(await line(), 'Page 1 of 1, boards 1–6');
     assert.equal(await text(page, '.venue-table tbody tr td:nth-child(3)'), 'not finished');
-    const none = await files.write({ ...sampleRecord(), rounds: [] });
-    await page.goto(`${none}#/venue`);
-    await page.locator('.venue-empty').waitFor();
+    await show(`${await files.write({ ...sampleRecord(), rounds: [] })}#/venue`, '.venue-empty');
     assert.equal(await text(page, '.venue-empty'), 'No round has been published yet.');
     assert.equal(await text(page, 'h1#page-heading'), 'Riverside Spring Open');
     assert.deepEqual(page.problems, []);
@@ -337,6 +348,9 @@ async function playedTournament() {
   for (const game of await ok('games', { round: 1 })) await ok('record_result', { input: { game: game.id, result: { kind: 'draw' } } });
 }
 
+/** A text without the marks that isolate the arguments of a phrase. */
+const plain = (text) => text.replace(/[\u2068\u2069]/g, '');
+
 const settingsNow = async () => JSON.parse((await host.call('publication_settings')).value);
 
 describe('the Publication screen against the commands', () => {
@@ -373,7 +387,7 @@ describe('the Publication screen against the commands', () => {
     ]);
     // Born 2008-05-10: 18 today, not listed; born a day later: listed; a date it cannot read: nobody.
     assert.equal(
-      await page.getByTestId('publish-minors').innerText(),
+      plain(await page.getByTestId('publish-minors').innerText()),
       'Under 18 on the publication date: 2. Beta, Bo. Consider the initial and surname form, or withholding them.',
     );
     assert.deepEqual(await page.getByTestId('publish-rounds').locator('label.choice').allInnerTexts(), ['Round 1: pairings and results']);
@@ -384,21 +398,21 @@ describe('the Publication screen against the commands', () => {
     assert.equal(await preview.locator('footer time').getAttribute('datetime'), '2026-05-10T09:30:00Z');
   });
 
+  /** Runs the action and waits for the reading it causes to be over, the export enabled again. */
+  async function afterReading(action) {
+    const read = page.waitForResponse((response) => response.url().endsWith('/ipc/publication'));
+    await action();
+    await read;
+    await page.waitForFunction(() => !document.querySelector('[data-testid="publish-export"]').disabled);
+  }
+
   it('sends the whole settings back, lists sorted, and shows what was stored', async () => {
     sets.length = 0;
-    const settled = async () => {
-      await page.waitForFunction(() => !document.querySelector('[data-testid="publish-export"]').disabled);
-    };
-    await page.getByTestId('publish-withhold-5').check();
-    await settled();
-    await page.getByTestId('publish-withhold-2').check();
-    await settled();
-    await page.getByTestId('publish-round-1').check();
-    await settled();
-    await page.getByTestId('publish-field-fide_id').check();
-    await settled();
-    await page.getByTestId('publish-name-form').selectOption('INITIAL_AND_SURNAME');
-    await settled();
+    await afterReading(() => page.getByTestId('publish-withhold-5').click());
+    await afterReading(() => page.getByTestId('publish-withhold-2').click());
+    await afterReading(() => page.getByTestId('publish-round-1').click());
+    await afterReading(() => page.getByTestId('publish-field-fide_id').click());
+    await afterReading(() => page.getByTestId('publish-name-form').selectOption('INITIAL_AND_SURNAME'));
     assert.deepEqual(sets.map((sent) => sent.withheld), [[5], [2, 5], [2, 5], [2, 5], [2, 5]]);
     assert.deepEqual(sets.map((sent) => sent.released_rounds), [[], [], [1], [1], [1]]);
     const stored = await settingsNow();
@@ -409,26 +423,23 @@ describe('the Publication screen against the commands', () => {
     assert.equal(await page.getByTestId('publish-withhold-2').isChecked(), true);
     assert.equal(await page.getByTestId('publish-name-form').inputValue(), 'INITIAL_AND_SURNAME');
     // The preview follows: the withheld participant goes by number, the released round is there.
-    await preview.locator('a', { hasText: 'Participant 2' }).first().waitFor();
+    await preview.locator('table.rounds a').waitFor();
     assert.equal(await preview.locator('table.rounds a').innerText(), 'Round 1');
+    await preview.locator('nav a', { hasText: 'Participants' }).click();
+    assert.deepEqual(await preview.locator('table.participants tbody td a').allTextContents(), ['Alpha, A.', 'Participant 2', INJECTION, 'Delta, D.', 'Participant 5']);
 
     // Schedule: trimmed; the same text again sends nothing; an emptied field removes the entry.
     sets.length = 0;
-    const field = page.getByTestId('publish-schedule-2');
-    await field.fill('  Sat 10:00 ');
-    await field.blur();
-    await page.waitForFunction(() => document.querySelector('[data-testid="publish-schedule-2"]').value === 'Sat 10:00');
-    await settled();
-    await page.getByTestId('publish-schedule-1').fill('Fri 18:00');
-    await page.getByTestId('publish-schedule-1').blur();
-    await page.waitForFunction(() => document.querySelector('[data-testid="publish-schedule-1"]').value === 'Fri 18:00');
-    await settled();
-    await page.getByTestId('publish-schedule-2').fill('Sat 10:00  ');
-    await page.getByTestId('publish-schedule-2').blur();
-    await page.getByTestId('publish-schedule-1').fill('');
-    await page.getByTestId('publish-schedule-1').blur();
-    await page.waitForFunction(() => document.querySelector('[data-testid="publish-schedule-1"]').value === '');
-    await settled();
+    const typeTime = async (round, text) => {
+      await page.getByTestId(`publish-schedule-${round}`).fill(text);
+      await page.getByTestId(`publish-schedule-${round}`).blur();
+    };
+    await afterReading(() => typeTime(2, '  Sat 10:00 '));
+    assert.equal(await page.getByTestId('publish-schedule-2').inputValue(), 'Sat 10:00');
+    await afterReading(() => typeTime(1, 'Fri 18:00'));
+    await typeTime(2, 'Sat 10:00  ');
+    await afterReading(() => typeTime(1, ''));
+    assert.equal(await page.getByTestId('publish-schedule-1').inputValue(), '');
     assert.deepEqual(sets.map((sent) => sent.schedule), [
       [{ round: 2, time: 'Sat 10:00' }],
       [{ round: 1, time: 'Fri 18:00' }, { round: 2, time: 'Sat 10:00' }],
@@ -437,13 +448,10 @@ describe('the Publication screen against the commands', () => {
     // Every other key goes back as it was read.
     assert.ok(sets.every((sent) => sent.participants_informed === false && sent.name_form === 'INITIAL_AND_SURNAME'));
 
-    // Unwithhold 2 and 5 and go back to full names for the export below.
-    await page.getByTestId('publish-withhold-2').uncheck();
-    await settled();
-    await page.getByTestId('publish-withhold-5').uncheck();
-    await settled();
-    await page.getByTestId('publish-name-form').selectOption('FULL');
-    await settled();
+    // Back to no one withheld and full names for the export below.
+    await afterReading(() => page.getByTestId('publish-withhold-2').click());
+    await afterReading(() => page.getByTestId('publish-withhold-5').click());
+    await afterReading(() => page.getByTestId('publish-name-form').selectOption('FULL'));
     assert.deepEqual(sets.slice(-3).map((sent) => sent.withheld), [[5], [], []]);
   });
 
@@ -455,7 +463,12 @@ describe('the Publication screen against the commands', () => {
     });
     const received = () => frame().evaluate(() => window.received.length);
     await listen();
-    await frame().evaluate(() => window.parent.postMessage({ type: 'quorvane-preview-ready' }, window.location.origin));
+    // Let a record sent after the last reading arrive first, then count from nothing.
+    await page.waitForTimeout(500);
+    await frame().evaluate(() => {
+      window.received.length = 0;
+      window.parent.postMessage({ type: 'quorvane-preview-ready' }, window.location.origin);
+    });
     await frame().waitForFunction(() => window.received.length === 1);
     const json = await frame().evaluate(() => window.received[0]);
     assert.equal(JSON.parse(json).event.name, 'Test Open');
@@ -482,20 +495,18 @@ describe('the Publication screen against the commands', () => {
         body: JSON.stringify({ code: 'BRIDGE_FAILURE', message: 'refused for the test', violations: [], arguments: [{ name: 'detail', kind: 'text', value: 'refused for the test' }] }),
       });
     });
-    await page.getByTestId('publish-field-sex').check();
-    await page.waitForFunction(() => document.querySelector('[data-testid="publish-export"]').disabled);
+    await page.getByTestId('publish-field-sex').click();
     while (refused === 0) await page.waitForTimeout(50);
     await page.waitForTimeout(300);
     assert.equal(await page.getByTestId('publish-export').isDisabled(), true);
+    // The settings of that reading are shown all the same: what is stored.
+    assert.equal(await page.getByTestId('publish-field-sex').isChecked(), true);
     await page.unroute('**/ipc/publication');
-    // Any change reads again; put the sex field back as it was.
-    await page.getByTestId('publish-field-title').uncheck();
-    await page.waitForFunction(() => !document.querySelector('[data-testid="publish-export"]').disabled);
+    // Any change reads again; then the sex field goes back as it was.
+    await afterReading(() => page.getByTestId('publish-field-title').click());
     assert.equal((await settingsNow()).fields.sex, true);
-    await page.getByTestId('publish-field-sex').uncheck();
-    await page.waitForFunction(() => !document.querySelector('[data-testid="publish-export"]').disabled);
-    await page.getByTestId('publish-field-title').check();
-    await page.waitForFunction(() => !document.querySelector('[data-testid="publish-export"]').disabled);
+    await afterReading(() => page.getByTestId('publish-field-sex').click());
+    await afterReading(() => page.getByTestId('publish-field-title').click());
     assert.deepEqual((await settingsNow()).fields, { rating: true, title: true, federation: true, fide_id: true, sex: false });
   });
 
@@ -517,7 +528,7 @@ describe('the Publication screen against the commands', () => {
     await host.answerDialog({ path: target });
     await page.getByTestId('publish-export').click();
     await page.getByTestId('publish-exported').waitFor();
-    assert.equal(await page.getByTestId('publish-exported').innerText(), `Exported to ${target}.`);
+    assert.equal(plain(await page.getByTestId('publish-exported').innerText()), `Exported to ${target}.`);
     assert.equal(exports.length, 1);
 
     const written = await readFile(target, 'utf8');

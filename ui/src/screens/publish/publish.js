@@ -46,25 +46,24 @@ function PublicationEditor({ bridge, tournament, busy, run, onTournament, templa
   const frame = useRef(null);
   const latest = useRef(0);
 
-  // Reading on arrival and after every new tournament view; only the latest reading counts.
+  // Reading on arrival and after every new tournament view; only the latest reading counts. The
+  // settings read are kept even when the record then fails to come (they are what is stored, and
+  // the next change is laid over them); the preview only when both came.
   useEffect(() => {
     const ticket = ++latest.current;
     setReading(true);
     (async () => {
+      let fresh = null;
       const read = await run(async () => {
-        const fresh = await bridge.publicationSettings();
+        fresh = await bridge.publicationSettings();
         const at = publicationTime(now());
         const json = await bridge.publication(at);
-        return { fresh, at, json };
+        return { at, json };
       });
       if (ticket !== latest.current) return;
       setReading(false);
-      if (read) {
-        setSettings(read.fresh);
-        setPreview({ json: read.json, at: read.at });
-      } else {
-        setPreview(null);
-      }
+      if (fresh !== null) setSettings(fresh);
+      setPreview(read ? { json: read.json, at: read.at } : null);
     })();
   }, [tournament]);
 
@@ -147,7 +146,6 @@ function PublicationEditor({ bridge, tournament, busy, run, onTournament, templa
         disabled: busy,
         onChange: (event) => onChange(event.currentTarget.checked),
       }),
-      ' ',
       label,
     );
 
