@@ -97,6 +97,9 @@ describe('the page file opened from disk', () => {
     assert.match(await text(page, 'footer'), /published by the organizer of Riverside Spring Open in Riverside Hall\. .*or the chief arbiter, Iris Moe, at the venue/);
     assert.equal(await page.locator('footer time').getAttribute('datetime'), '2026-05-02T09:41:27Z');
     await screenshot(page, 'published-overview');
+    await page.emulateMedia({ colorScheme: 'dark' });
+    assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), 'rgb(22, 26, 24)');
+    await screenshot(page, 'published-overview-dark');
     assert.deepEqual(page.problems, []);
     await page.context().close();
   });
@@ -302,6 +305,13 @@ describe('the page file opened from disk', () => {
     await page.clock.runFor(300);
     assert.equal(await line(), 'Page 2 of 3, boards 11–20');
     assert.equal(await page.getByRole('link', { name: 'Back to the pages' }).getAttribute('href'), '#/?me=5');
+    if (await page.evaluate(() => document.fullscreenEnabled)) {
+      await page.getByRole('button', { name: 'Full screen' }).click();
+      await page.locator('main.venue.full').waitFor();
+      assert.equal(await page.getByRole('button', { name: 'Leave full screen' }).count(), 1);
+      await page.getByRole('button', { name: 'Leave full screen' }).click();
+      await page.locator('main.venue:not(.full)').waitFor();
+    }
 
     // Six boards: one page that never turns.
     await show(`${sample}#/venue`, '.venue-table');
@@ -396,6 +406,28 @@ describe('the Publication screen against the commands', () => {
     await preview.locator('h1.site').waitFor();
     assert.equal(await preview.locator('h1.site').innerText(), 'Test Open');
     assert.equal(await preview.locator('footer time').getAttribute('datetime'), '2026-05-10T09:30:00Z');
+    assert.equal(await page.getByTestId('publish-preview').getAttribute('title'), 'Preview of the tournament pages');
+    await screenshot(page, 'publish-screen');
+  });
+
+  it('serves the preview page, which waits for a record from its own origin', async () => {
+    const response = await fetch(`${host.origin}/pages-preview/index.html`);
+    assert.equal(response.headers.get('content-type'), 'text/html; charset=utf-8');
+    const own = await newPage();
+    await own.goto(`${host.origin}/pages-preview/index.html#/participants?me=1`);
+    assert.equal(await own.getByRole('status').innerText(), 'Waiting for the publication…');
+    const json = (await host.call('publication', { publishedAt: '2026-05-10T08:00:00Z' })).value;
+    await own.evaluate((text) => window.postMessage({ type: 'quorvane-publication', json: text }, window.location.origin), json);
+    await own.locator('table.participants').waitFor();
+    assert.equal(await own.locator('tbody tr.me th').innerText(), '1');
+    assert.equal(await own.evaluate(() => window.localStorage.getItem('quorvane.pages.choice:preview:Test Open:2026-05-09')), 'me=1');
+    // Anything but a record of text is ignored.
+    await own.evaluate(() => window.postMessage({ type: 'quorvane-publication', json: 5 }, window.location.origin));
+    await own.evaluate(() => window.postMessage({ type: 'other', json: '{}' }, window.location.origin));
+    await own.waitForTimeout(200);
+    assert.equal(await own.locator('table.participants').count(), 1);
+    assert.deepEqual(own.problems, []);
+    await own.context().close();
   });
 
   /** Runs the action and waits for the reading it causes to be over, the export enabled again. */

@@ -81,7 +81,9 @@ function PublicationEditor({ bridge, tournament, busy, run, onTournament, templa
   const send = () => {
     const target = frame.current && frame.current.contentWindow;
     if (jsonRef.current === null || !target) return;
-    const origin = new URL(PREVIEW_SOURCE, window.location.href).origin;
+    // The frame's own origin; a scheme whose addresses give no origin is the page's own.
+    const resolved = new URL(PREVIEW_SOURCE, window.location.href).origin;
+    const origin = resolved === 'null' ? window.location.origin : resolved;
     target.postMessage({ type: 'quorvane-publication', json: jsonRef.current }, origin);
   };
   useEffect(send, [json]);
