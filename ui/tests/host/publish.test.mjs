@@ -585,4 +585,20 @@ describe('the Publication screen against the commands', () => {
     assert.deepEqual(reader.problems, []);
     await reader.context().close();
   });
+
+  it('never exports a record older than settings changed elsewhere: it reads again first', async () => {
+    const exports = [];
+    page.on('request', (request) => request.url().endsWith('/ipc/export_page_file') && exports.push(request));
+    const stored = await settingsNow();
+    assert.equal((await host.call('set_publication_settings', { settings: JSON.stringify({ ...stored, withheld: [3] }) })).status, 200);
+    await afterReading(() => page.getByTestId('publish-export').click());
+    assert.equal(exports.length, 0);
+    assert.equal(await page.getByTestId('publish-withhold-3').isChecked(), true);
+    const target = path.join(files.folder, 'exported-again.html');
+    await host.answerDialog({ path: target });
+    await page.getByTestId('publish-export').click();
+    await page.waitForFunction((file) => document.querySelector('[data-testid="publish-exported"]')?.textContent.includes(file), target);
+    const record = JSON.parse(/<script id="quorvane-publication" type="application\/json">([^]*?)<\/script>/.exec(await readFile(target, 'utf8'))[1]);
+    assert.deepEqual(record.participants[2], { number: 3 });
+  });
 });

@@ -20,6 +20,12 @@ export { loadTemplate as loadPageTemplate };
 const FIELDS = ['rating', 'title', 'federation', 'fide_id', 'sex'];
 const PREVIEW_SOURCE = 'pages-preview/index.html';
 
+/** Whether two settings records differ in nothing but the organizer's confirmation. */
+function sameApartFromConfirmation(a, b) {
+  const rest = (settings) => JSON.stringify({ ...settings, participants_informed: null });
+  return a !== null && b !== null && typeof a === 'object' && typeof b === 'object' && rest(a) === rest(b);
+}
+
 const ascending = (list) => [...list].sort((a, b) => a - b);
 const listOf = (value) => (Array.isArray(value) ? value : []);
 
@@ -43,6 +49,7 @@ function PublicationEditor({ bridge, tournament, busy, run, onTournament, templa
   const [preview, setPreview] = useState(null);
   const [reading, setReading] = useState(false);
   const [exported, setExported] = useState(null);
+  const [rereads, setRereads] = useState(0);
   const frame = useRef(null);
   const latest = useRef(0);
 
@@ -63,9 +70,9 @@ function PublicationEditor({ bridge, tournament, busy, run, onTournament, templa
       if (ticket !== latest.current) return;
       setReading(false);
       if (fresh !== null) setSettings(fresh);
-      setPreview(read ? { json: read.json, at: read.at } : null);
+      setPreview(read ? { json: read.json, at: read.at, settings: fresh } : null);
     })();
-  }, [tournament]);
+  }, [tournament, rereads]);
 
   useEffect(
     () => () => {
@@ -110,6 +117,13 @@ function PublicationEditor({ bridge, tournament, busy, run, onTournament, templa
     if (!fresh || !kept || reading) return;
     if (fresh.participants_informed !== true) {
       setSettings(fresh);
+      return;
+    }
+    // Settings changed elsewhere since the reading (beyond the confirmation) would make the kept
+    // record stale: read again instead of exporting it.
+    if (!sameApartFromConfirmation(fresh, kept.settings)) {
+      setSettings(fresh);
+      setRereads((count) => count + 1);
       return;
     }
     const outcome = await run(async () => bridge.exportPageFile(buildPageFile(await template(), kept.json)));
