@@ -30,7 +30,7 @@
 // `ui/src/screens/publish/publish.js` may export `loadPageTemplate()`: the default `template`.
 
 import { h } from 'preact';
-import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from 'preact/hooks';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useReducer, useRef, useState } from 'preact/hooks';
 import { Inspector } from '../inspector/inspector.js';
 import { L10nContext, useTexts } from '../l10n/texts.js';
 import { AboutScreen } from '../screens/about/about.js';
@@ -45,6 +45,7 @@ import { ErrorBanner, NoticesBanner, PublishOffer } from './banners.js';
 import { BridgeError } from './client.js';
 import { LanguageSelector } from './language.js';
 import { DocumentToolbar } from './toolbar.js';
+import { byTestId, seekElement } from './go-there.js';
 
 /** The eight screens in navigation order. */
 export const SCREENS = [
@@ -197,6 +198,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     set({ busy: true });
   }, [set]);
   const leaveBusy = useCallback(() => {
+    if (busyCount.current === 0) return;
     busyCount.current -= 1;
     if (busyCount.current === 0) set({ busy: false });
   }, [set]);
@@ -400,8 +402,16 @@ function Root({ l10n, bridge, settings, template, now, language }) {
   useEffect(() => {
     run(async () => {
       set({ engine: await bridge.engineInfo() });
-      set({ tournament: await bridge.tournament() });
-      set({ notices: noticesOf('reading', await bridge.restoredNotices()) });
+      const tournament = await bridge.tournament();
+      set({ tournament });
+      const notices = await bridge.restoredNotices();
+      // A document named at launch that could not be read leaves no tournament and its error as
+      // the one notice: that is an error to show, not a note about an older document.
+      if (tournament === null && Array.isArray(notices) && notices.length > 0) {
+        const [failure] = notices;
+        throw new BridgeError(failure.code, failure.message, [], Array.isArray(failure.arguments) ? failure.arguments : []);
+      }
+      set({ notices: noticesOf('reading', notices) });
     });
     refreshRecent();
   }, []);
@@ -417,7 +427,8 @@ function Root({ l10n, bridge, settings, template, now, language }) {
   const autosaveKey = isNative(state) && state.tournament && state.tournament.documentPath && state.tournament.unsavedChanges === true
     ? state.tournament.documentPath
     : null;
-  useEffect(() => {
+  // A layout effect: the wait starts with the render that shows the change, not a frame later.
+  useLayoutEffect(() => {
     if (autosaveKey === null) return undefined;
     const timer = setTimeout(async () => {
       const outcome = await run(() => bridge.saveDocument());
@@ -442,25 +453,8 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     const request = state.focusRequest;
     if (!request) return undefined;
     const testId = placeTestId(request.place);
-    let frames = 0;
-    let handle = 0;
-    const look = () => {
-      const element = testId ? document.querySelector(`[data-testid="${CSS.escape(testId)}"]`) : null;
-      if (element && !element.disabled) {
-        element.scrollIntoView({ block: 'center' });
-        element.focus();
-        set((s) => (s.focusRequest === request ? { focusRequest: null } : {}));
-        return;
-      }
-      frames += 1;
-      if (frames >= FOCUS_FRAMES) {
-        set((s) => (s.focusRequest === request ? { focusRequest: null } : {}));
-        return;
-      }
-      handle = requestAnimationFrame(look);
-    };
-    handle = requestAnimationFrame(look);
-    return () => cancelAnimationFrame(handle);
+    const clear = () => set((s) => (s.focusRequest === request ? { focusRequest: null } : {}));
+    return seekElement(() => byTestId(testId), { limit: FOCUS_FRAMES, onDone: clear });
   }, [state.focusRequest]);
 
   const onGoTo = useCallback(

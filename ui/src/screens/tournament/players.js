@@ -234,40 +234,44 @@ export function PlayerRow({ player, place, tournament, busy, table, onEdit, onWi
     h(
       'td',
       { class: 'actions' },
-      h('button', { type: 'button', disabled: busy, 'data-testid': `edit-details-${player.id}`, onClick: () => onEdit(player.id) }, t('app.players.edit.button')),
-      withdrawn
-        ? null
-        : h('button', { type: 'button', disabled: busy, 'data-testid': `withdraw-${player.id}`, onClick: () => onWithdrawPlayer(player.id) }, t('app.players.withdraw.button')),
-      dueNextRound && !announcement
-        ? h(
-            'details',
-            { class: 'announce-menu', 'data-testid': `announce-menu-${player.id}` },
-            h('summary', null, t('app.players.announce-menu.summary')),
-            h(
-              'div',
-              { class: 'announce-choices' },
+      h(
+        'div',
+        { class: 'action-buttons' },
+        h('button', { type: 'button', disabled: busy, 'data-testid': `edit-details-${player.id}`, onClick: () => onEdit(player.id) }, t('app.players.edit.button')),
+        withdrawn
+          ? null
+          : h('button', { type: 'button', disabled: busy, 'data-testid': `withdraw-${player.id}`, onClick: () => onWithdrawPlayer(player.id) }, t('app.players.withdraw.button')),
+        dueNextRound && !announcement
+          ? h(
+              'details',
+              { class: 'announce-menu', 'data-testid': `announce-menu-${player.id}` },
+              h('summary', null, t('app.players.announce-menu.summary')),
               h(
-                'button',
-                { type: 'button', disabled: busy, 'data-testid': `announce-absence-${player.id}`, onClick: () => onAnnounceAbsence(player.id, nextRound) },
-                t('app.players.announce-absence.button'),
-              ),
-              ['full', 'half', 'zero'].map((value) =>
+                'div',
+                { class: 'announce-choices' },
                 h(
                   'button',
-                  { key: value, type: 'button', disabled: busy, 'data-testid': `request-bye-${value}-${player.id}`, onClick: () => onRequestBye(player.id, nextRound, value) },
-                  t('app.players.request-bye.button', { value }),
+                  { type: 'button', disabled: busy, 'data-testid': `announce-absence-${player.id}`, onClick: () => onAnnounceAbsence(player.id, nextRound) },
+                  t('app.players.announce-absence.button'),
+                ),
+                ['full', 'half', 'zero'].map((value) =>
+                  h(
+                    'button',
+                    { key: value, type: 'button', disabled: busy, 'data-testid': `request-bye-${value}-${player.id}`, onClick: () => onRequestBye(player.id, nextRound, value) },
+                    t('app.players.request-bye.button', { value }),
+                  ),
                 ),
               ),
-            ),
-          )
-        : null,
-      dueNextRound && announcement
-        ? h(
-            'button',
-            { type: 'button', disabled: busy, 'data-testid': `cancel-announcement-${player.id}`, onClick: () => onCancelAnnouncement(player.id, nextRound) },
-            t('app.players.cancel-announcement.button'),
-          )
-        : null,
+            )
+          : null,
+        dueNextRound && announcement
+          ? h(
+              'button',
+              { type: 'button', disabled: busy, 'data-testid': `cancel-announcement-${player.id}`, onClick: () => onCancelAnnouncement(player.id, nextRound) },
+              t('app.players.cancel-announcement.button'),
+            )
+          : null,
+      ),
     ),
   );
 }

@@ -8,10 +8,10 @@ import { useTexts } from '../../l10n/texts.js';
 import { ParticipantsImport } from '../import/import.js';
 import { StandingsOrderEditor } from '../standings/order-editor.js';
 import { StartingList } from '../starting-list/starting-list.js';
-import { InformationLine } from './info.js';
+import { TournamentInfoEditor } from './info.js';
 import { NewTournamentForm } from './new-tournament.js';
 import { AddPlayerForm } from './players.js';
-import { ReportInputs } from './report-inputs.js';
+import { ReportInputsSection } from './report-inputs.js';
 import './tournament.css';
 
 export function colourText(t, colour) {
@@ -29,7 +29,7 @@ export function TournamentScreen(props) {
     'section',
     { class: 'tournament-screen', 'aria-labelledby': 'tournament-heading', 'data-testid': 'tournament-open' },
     h('h2', { id: 'tournament-heading' }, t('app.tournament.heading')),
-    h(InformationLine, props),
+    h(TournamentInfoEditor, props),
     h(
       'dl',
       { class: 'summary', 'data-testid': 'tournament-summary' },
@@ -40,7 +40,7 @@ export function TournamentScreen(props) {
       h('dt', null, t('app.tournament.initial-colour.label')),
       h('dd', { 'data-testid': 'summary-colour' }, colourText(t, tournament.initialColour)),
     ),
-    h(ReportInputs, props),
+    h(ReportInputsSection, props),
     h(StandingsOrderEditor, props),
     h('h3', { ref: playersHeading, tabIndex: -1, 'data-testid': 'players-heading' }, t('app.tournament.players.heading')),
     h(ParticipantsImport, {

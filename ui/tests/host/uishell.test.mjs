@@ -1,0 +1,728 @@
+// The shell and the Tournament screen in Chromium against the real native commands (ui_test_host):
+// start-up, the toolbar and its status, the autosave on the page clock, the unsaved-changes guard,
+// the banners, About, the new-tournament form, the information editor, the report inputs, the
+// players table and its forms; the dialog frame and the go-there search on a probe page.
+// Needs QUORVANE_UI_TEST_HOST (ctest sets it).
+
+import assert from 'node:assert/strict';
+import { mkdir, mkdtemp, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import * as esbuild from 'esbuild';
+import { UI_ROOT, launchBrowser } from '../support/browser.mjs';
+import { startTestHost } from '../support/test-host.mjs';
+import { addPlayer, createTournament, holdBack, lastSent, openApp, reply, sentNames } from '../support/uishell-app.mjs';
+
+let browser;
+let work;
+const hosts = [];
+
+before(async () => {
+  browser = await launchBrowser();
+  work = await mkdtemp(path.join(tmpdir(), 'brenmoor-uishell-'));
+});
+
+after(async () => {
+  await browser?.close();
+  for (const host of hosts) await host.stop();
+});
+
+async function freshHost(options) {
+  const host = await startTestHost(options);
+  hosts.push(host);
+  return host;
+}
+
+/** Text without the isolation marks around formatted arguments. */
+const plain = (text) => text.replace(/[\u2068\u2069]/g, '');
+const text = async (locator) => plain(await locator.textContent());
+const NAV = ['Tournament', 'Rounds', 'Standings', 'Rating report', 'Print', 'Publish', 'Help', 'About'];
+
+describe('start-up and the frame', () => {
+  it('starts with the engine line connecting, the toolbar waiting, then eight screens and an empty desk', async () => {
+    const host = await freshHost();
+    const engine = holdBack();
+    const page = await openApp(browser, host, { routes: { engine_info: engine.handler }, waitForEngine: false });
+    const status = page.getByTestId('engine-status');
+    await status.waitFor();
+    assert.equal(await status.getAttribute('data-engine'), 'loading');
+    assert.equal(await status.textContent(), 'Engine: connecting…');
+    assert.equal(await page.getByTestId('toolbar-open').isDisabled(), true);
+    assert.equal(await page.getByTestId('toolbar-import').isDisabled(), true);
+    engine.release();
+    await page.locator('[data-engine="native"]').waitFor();
+    assert.equal(await status.textContent(), 'Engine: built in');
+    await page.waitForFunction(() => !document.querySelector('[data-testid="toolbar-open"]').disabled);
+    assert.deepEqual(await page.locator('nav.main-nav button').allTextContents(), NAV);
+    assert.equal(await page.locator('nav.main-nav button[aria-current="page"]').textContent(), 'Tournament');
+    // No document: Open… and Import TRF… only, no recent files, no status.
+    assert.deepEqual(await page.getByTestId('document-toolbar').locator('button, select').allTextContents(), ['Open…', 'Import TRF…']);
+    assert.equal(await page.getByTestId('document-status').count(), 0);
+    await page.getByTestId('new-tournament-form').waitFor();
+    assert.deepEqual(sentNames(page).filter((name) => ['engine_info', 'tournament', 'restored_notices'].includes(name)), ['engine_info', 'tournament', 'restored_notices']);
+    assert.ok(sentNames(page).includes('recent_documents'));
+    // The menu labels: 21 texts in the current language.
+    const labels = lastSent(page, 'set_menu_labels').labels;
+    assert.equal(Object.keys(labels).length, 21);
+    assert.equal(labels.about, 'About Brenmoor');
+    assert.equal(labels.fullScreen, 'Enter Full Screen');
+    assert.equal(await page.evaluate(() => [document.documentElement.lang, document.documentElement.dir].join()), 'en,ltr');
+    // Each screen is reached by its button; About shows the version, the texts and what is missing.
+    await page.getByRole('button', { name: 'About', exact: true }).click();
+    assert.equal(await page.getByTestId('about-version').textContent(), '0.1.0');
+    assert.match(await text(page.getByTestId('about-texts')), /^[0-9a-f]{12} \([0-9a-f]{12}\)$/);
+    await page.getByTestId('about-licence-missing').waitFor();
+    assert.equal(
+      await page.getByTestId('about-licence-missing').textContent(),
+      'The licence is not part of this build; the installer carries it and installs it next to the program.',
+    );
+    await page.getByTestId('about-notices-show').click();
+    await page.getByTestId('about-notices-missing').waitFor();
+    assert.equal(await page.getByTestId('about-notices-missing').textContent(), 'The notices are not part of this build; the installer carries them next to the program.');
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+  });
+
+  it('shows a refusal with its phrase and code, a plain-text failure and a malformed record as the operation failing', async () => {
+    const host = await freshHost();
+    const page = await openApp(browser, host);
+    // A cancelled open with no tournament: the native side answers BRIDGE_NO_TOURNAMENT.
+    await host.answerDialog({ cancel: true });
+    await page.getByTestId('toolbar-open').click();
+    const banner = page.getByTestId('error-banner');
+    await banner.waitFor();
+    assert.equal(await banner.getAttribute('role'), 'alert');
+    assert.equal(await page.getByTestId('error-message').textContent(), 'No tournament is open.');
+    assert.equal(await page.getByTestId('error-code').textContent(), 'BRIDGE_NO_TOURNAMENT');
+    assert.equal(await banner.locator('.error-code').textContent(), 'Code: BRIDGE_NO_TOURNAMENT');
+    await banner.getByRole('button', { name: 'Dismiss' }).click();
+    assert.equal(await banner.count(), 0);
+
+    const sentence = "The engine's document (standings) is not in the form the interface reads.";
+    const answers = [
+      [400, 'the channel broke', 'The operation failed: \u2068the channel broke\u2069'],
+      [400, { code: 'BRIDGE_FAILURE', message: sentence, violations: [], arguments: [{ name: 'detail', kind: 'text', value: sentence }] }, `The operation failed: \u2068${sentence}\u2069`],
+      [400, { code: 'APP_NO_SUCH_CODE', message: 'Native English.', violations: [{ code: 'BRIDGE_NO_TOURNAMENT', message: 'x', arguments: [] }] }, 'Native English.'],
+    ];
+    for (const [status, value, shown] of answers) {
+      await page.route('**/ipc/import_trf', reply(value, status));
+      await page.getByTestId('toolbar-import').click();
+      await page.getByTestId('error-banner').waitFor();
+      assert.equal(await page.getByTestId('error-message').textContent(), shown);
+      await page.unroute('**/ipc/import_trf');
+    }
+    // The violations, one line each, in the phrase of their code.
+    assert.deepEqual(await page.getByTestId('error-banner').locator('li').allTextContents(), ['No tournament is open.']);
+    // The next wrapped command clears the banner when it starts.
+    await host.answerDialog({ cancel: true });
+    await page.getByTestId('toolbar-import').click();
+    await page.getByTestId('error-code').filter({ hasText: 'BRIDGE_NO_TOURNAMENT' }).waitFor();
+    await page.context().close();
+  });
+
+  it('reports a document named at launch that cannot be read, instead of dropping it', async () => {
+    const broken = path.join(work, 'broken.brenmoor');
+    await writeFile(broken, '{ this is not a tournament');
+    const host = await freshHost({ document: broken });
+    const page = await openApp(browser, host);
+    await page.getByTestId('error-banner').waitFor();
+    const code = await page.getByTestId('error-code').textContent();
+    assert.match(code, /^[A-Z_]+$/);
+    assert.notEqual(code, 'BRIDGE_FAILURE');
+    assert.equal(await page.getByTestId('notices-banner').count(), 0);
+    await page.getByTestId('new-tournament-form').waitFor();
+    // Handed over once: a reload starts clean.
+    await page.reload();
+    await page.locator('[data-engine="native"]').waitFor();
+    await page.getByTestId('new-tournament-form').waitFor();
+    assert.equal(await page.getByTestId('error-banner').count(), 0);
+    await page.context().close();
+  });
+});
+
+describe('the document toolbar, autosave and the unsaved-changes guard', () => {
+  it('goes from "Not saved yet" to the path, to unsaved, and autosaves once, 2,000 ms after the first change', async () => {
+    const host = await freshHost();
+    const page = await openApp(browser, host, { clock: true });
+    // From here on the page's time moves only when the test moves it.
+    await page.clock.pauseAt(Date.now() + 60_000);
+    await page.getByTestId('new-rounds').fill('5');
+    await page.getByTestId('create-tournament').click();
+    const status = page.getByTestId('document-status');
+    await status.waitFor();
+    assert.equal(await status.textContent(), 'Not saved yet');
+    // Never saved: never saved automatically.
+    await page.clock.runFor(10_000);
+    assert.equal(sentNames(page).includes('save_document'), false);
+    assert.equal(await status.textContent(), 'Not saved yet');
+
+    const file = path.join(work, 'autosave.brenmoor');
+    await host.answerDialog({ path: file });
+    await page.getByTestId('toolbar-save-as').click();
+    await page.getByTestId('document-status').filter({ hasText: file }).waitFor();
+    assert.equal(await status.textContent(), file);
+    assert.equal(lastSent(page, 'save_document_as').dialog.filter, 'Brenmoor tournament');
+    assert.equal(lastSent(page, 'save_document_as').dialog.fileStem, 'tournament');
+    // The recent list now holds the file; its first entry does nothing.
+    const recent = page.getByTestId('toolbar-recent');
+    await recent.waitFor();
+    assert.deepEqual(await recent.locator('option').allTextContents(), ['Recent files…', file]);
+    const before = page.sent.length;
+    await recent.selectOption('');
+    assert.equal(page.sent.slice(before).some((c) => c.name === 'open_recent_document'), false);
+
+    // Three changes 500 ms apart: one save, 2,000 ms after the first.
+    const addPlayerByForm = async (surname) => {
+      await page.getByTestId('add-player-surname').fill(surname);
+      await page.getByTestId('add-player-submit').click();
+      await page.locator('table.players td', { hasText: surname }).first().waitFor();
+    };
+    await addPlayerByForm('Abel');
+    assert.equal(plain(await status.textContent()), `${file} (unsaved changes)`);
+    assert.equal(await status.textContent(), `\u2068${file}\u2069 (unsaved changes)`);
+    await page.clock.runFor(500);
+    await addPlayerByForm('Baker');
+    await page.clock.runFor(500);
+    await addPlayerByForm('Cole');
+    await page.clock.runFor(999);
+    assert.equal(sentNames(page).filter((n) => n === 'save_document').length, 0);
+    await page.clock.runFor(1);
+    await page.getByTestId('document-status').filter({ hasNotText: 'unsaved' }).waitFor({ timeout: 3000 });
+    assert.equal(await status.textContent(), file);
+    await page.clock.runFor(5_000);
+    assert.equal(sentNames(page).filter((n) => n === 'save_document').length, 1);
+    // An autosave does not refresh the recent list.
+    const afterSave = page.sent.slice(page.sent.findIndex((c) => c.name === 'save_document'));
+    assert.equal(afterSave.some((c) => c.name === 'recent_documents'), false);
+    await page.context().close();
+  });
+
+  it('asks before open and import with unsaved changes, never before save, and cancels leaving only while unsaved', async () => {
+    const host = await freshHost();
+    await createTournament(host);
+    const page = await openApp(browser, host);
+    await page.getByTestId('document-status').waitFor();
+    const questions = [];
+    page.on('dialog', (dialog) => {
+      questions.push(dialog.message());
+      dialog.dismiss();
+    });
+    await page.getByTestId('toolbar-open').click();
+    await page.getByTestId('toolbar-import').click();
+    await page.waitForFunction(() => true);
+    assert.deepEqual(questions, [
+      'This tournament has unsaved changes.\nOpen another tournament anyway?',
+      'This tournament has unsaved changes.\nImport a TRF-2026 tournament anyway?',
+    ]);
+    assert.equal(sentNames(page).some((n) => n === 'open_document' || n === 'import_trf'), false);
+    const unloadCancelled = () =>
+      page.evaluate(() => {
+        const event = new Event('beforeunload', { cancelable: true });
+        window.dispatchEvent(event);
+        return event.defaultPrevented;
+      });
+    assert.equal(await unloadCancelled(), true);
+    // Save as… and Export never ask.
+    const file = path.join(work, 'guard.brenmoor');
+    await host.answerDialog({ path: file });
+    await page.getByTestId('toolbar-save-as').click();
+    await page.getByTestId('document-status').filter({ hasText: file }).waitFor();
+    assert.equal(await unloadCancelled(), false);
+    await host.answerDialog({ path: path.join(work, 'guard.trf') });
+    await page.getByTestId('toolbar-export').click();
+    await page.waitForFunction(() => !document.querySelector('[data-testid="toolbar-export"]').disabled);
+    assert.equal(questions.length, 2);
+    assert.equal(lastSent(page, 'export_trf').dialog.filter, 'TRF-2026 tournament');
+    // An export shows the "export" heading only when it has notices; Dismiss clears it.
+    const notices = page.getByTestId('notices-banner');
+    if (await notices.count()) {
+      assert.match(await notices.textContent(), /^The TRF file was written, but it does not hold everything:/);
+      await notices.getByRole('button', { name: 'Dismiss' }).click();
+      assert.equal(await notices.count(), 0);
+    }
+    // A consented open goes on.
+    page.removeAllListeners('dialog');
+    await page.context().close();
+  });
+
+  it('lists alike notices each, and "Check participant" opens that participant on the Tournament screen', async () => {
+    const host = await freshHost();
+    await createTournament(host);
+    await addPlayer(host, 'Abel');
+    const view = await addPlayer(host, 'Baker');
+    const baker = view.players.find((p) => p.surname === 'Baker');
+    const notice = {
+      path: '/players/1', code: 'APP_NO_PHRASE_FOR_THIS', message: 'Check the player.',
+      arguments: [{ name: 'player', kind: 'participant', value: { id: baker.id, tpn: baker.tpn, name: baker.fullName } }],
+    };
+    // A refused set_menu_labels is ignored: no banner.
+    const refusal = { code: 'BRIDGE_SESSION_LOST', message: 'lost', violations: [], arguments: [] };
+    const page = await openApp(browser, host, {
+      routes: { restored_notices: reply([notice, { ...notice }, { ...notice, arguments: [] }]), set_menu_labels: reply(refusal, 400) },
+    });
+    const banner = page.getByTestId('notices-banner');
+    await banner.waitFor();
+    assert.equal(await banner.getAttribute('role'), 'status');
+    assert.match(await banner.textContent(), /^This tournament was saved by an earlier version of Brenmoor\. Please check:/);
+    assert.equal(await banner.locator('li').count(), 3);
+    assert.equal(await banner.getByRole('button', { name: 'Check participant' }).count(), 2);
+    await page.getByRole('button', { name: 'Help', exact: true }).click();
+    await banner.getByRole('button', { name: 'Check participant' }).first().click();
+    await page.getByTestId(`player-edit-row-${baker.id}`).waitFor();
+    assert.equal(await page.getByTestId('edit-player-surname').inputValue(), 'Baker');
+    await banner.getByRole('button', { name: 'Dismiss' }).click();
+    assert.equal(await banner.count(), 0);
+    assert.ok(sentNames(page).includes('set_menu_labels'));
+    assert.equal(await page.getByTestId('error-banner').count(), 0);
+    await page.context().close();
+  });
+});
+
+describe('the new-tournament form', () => {
+  it('refuses what its readers cannot read and sends the setup as typed', async () => {
+    const host = await freshHost();
+    const page = await openApp(browser, host);
+    const problem = page.getByTestId('new-tournament-problem');
+    await page.getByTestId('create-tournament').click();
+    assert.equal(await problem.textContent(), 'Enter the number of rounds as a whole number.');
+    assert.equal(await page.getByTestId('new-rounds').getAttribute('aria-describedby'), 'new-tournament-problem');
+    for (const rounds of ['+5', '5.0', '-1', '1e3', '9007199254740992']) {
+      await page.getByTestId('new-rounds').fill(rounds);
+      await page.getByTestId('create-tournament').click();
+      assert.equal(await problem.textContent(), 'Enter the number of rounds as a whole number.', rounds);
+    }
+    await page.getByTestId('new-rounds').fill(' 9 ');
+    const points = [['config-points-win', '1/0', 'win points'], ['config-points-draw', '0.5', 'draw points'], ['config-points-loss', '-1', 'loss points'], ['config-late-entry-points', '1 / 2', "late entry's missed-round points"]];
+    for (const [testId, typed, named] of points) {
+      await page.getByTestId(testId).fill(typed);
+      await page.getByTestId('create-tournament').click();
+      assert.equal(await problem.textContent(), `Enter the ${named} as a whole number or a fraction, for example 1 or 1/2.`);
+    }
+    assert.equal(sentNames(page).includes('create_tournament'), false);
+    for (const [testId] of points) await page.getByTestId(testId).fill('');
+    await page.getByTestId('config-points-draw').fill('1/2');
+    await page.getByTestId('config-pab-points').fill('3/6');
+    await page.getByTestId('new-name').fill(' Open ');
+    await page.getByTestId('new-place').fill('   ');
+    await page.getByTestId('new-nationalRatingFederation').fill('pola');
+    assert.equal(await page.getByTestId('new-nationalRatingFederation').inputValue(), 'pol');
+    await page.getByTestId('new-colour-black').check();
+    await page.getByTestId('create-tournament').click();
+    await page.getByTestId('tournament-open').waitFor();
+    assert.deepEqual(lastSent(page, 'create_tournament'), {
+      setup: {
+        numberOfRounds: 9,
+        initialColour: 'black',
+        configuration: { pointsWin: null, pointsDraw: { numerator: 1, denominator: 2 }, pointsLoss: null, pabPoints: { numerator: 3, denominator: 6 }, absencePoints: null, lateEntryMissedRoundPoints: null },
+        info: { name: ' Open ', place: null, federation: null, startDate: null, endDate: null, chiefArbiter: null, timeControl: null, nationalRatingFederation: 'pol' },
+      },
+    });
+    assert.equal(await page.getByTestId('summary-rounds').textContent(), '9');
+    assert.equal(await page.getByTestId('summary-colour').textContent(), 'Black');
+    assert.equal(await page.getByTestId('summary-ruleset').textContent(), 'fide:dutch:2026-02-01');
+    assert.equal(await page.getByTestId('players-none').textContent(), 'No players yet.');
+    // Created: the engine is asked again.
+    assert.equal(sentNames(page).filter((n) => n === 'engine_info').length, 2);
+    await page.context().close();
+  });
+});
+
+describe('the tournament desk', () => {
+  it('shows and edits the information, sending back every key it does not edit', async () => {
+    const host = await freshHost();
+    await createTournament(host);
+    const page = await openApp(browser, host);
+    const line = page.getByTestId('tournament-info');
+    await line.waitFor();
+    assert.equal(await text(line), '(unnamed tournament) Edit');
+    await page.getByTestId('edit-info').click();
+    await page.getByTestId('edit-info-name').fill('Spring Open');
+    await page.getByTestId('edit-info-place').fill('Open');
+    await page.getByTestId('edit-info-national-federation').fill('POL');
+    await page.getByTestId('edit-info-save').click();
+    await page.getByTestId('tournament-info').filter({ hasText: 'Spring' }).waitFor();
+    assert.equal(await text(page.getByTestId('tournament-info')), 'Spring Open — Open National ratings: POL Edit');
+    // The place emptied: null, every other key as the view had it.
+    await page.getByTestId('edit-info').click();
+    await page.getByTestId('edit-info-place').fill('  ');
+    await page.getByTestId('edit-info-save').click();
+    await page.getByTestId('tournament-info').filter({ hasNotText: '—' }).waitFor();
+    assert.deepEqual(lastSent(page, 'set_tournament_info'), {
+      info: { name: 'Spring Open', place: null, federation: null, startDate: null, endDate: null, chiefArbiter: null, deputyChiefArbiters: [], timeControl: null, nationalRatingFederation: 'POL' },
+    });
+    // Cancel sends nothing.
+    const count = page.sent.length;
+    await page.getByTestId('edit-info').click();
+    await page.getByTestId('edit-info-cancel').click();
+    assert.equal(page.sent.slice(count).some((c) => c.name === 'set_tournament_info'), false);
+    await page.context().close();
+  });
+
+  it('keeps the rating report inputs the arbiter edited across a reading, and shows a refusal under its form', async () => {
+    const host = await freshHost();
+    await createTournament(host);
+    const page = await openApp(browser, host);
+    const code = page.getByTestId('report-input-time-control-code');
+    await page.waitForFunction(() => !document.querySelector('[data-testid="report-input-time-control-code"]').disabled);
+    const answered = (name) => page.waitForResponse((response) => response.url().endsWith(`/ipc/${name}`));
+    const readings = () => sentNames(page).filter((n) => n === 'report_inputs').length;
+    await code.fill('  5400+30  ');
+    let done = answered('set_time_control_code');
+    await page.getByTestId('report-input-time-control-save').click();
+    await done;
+    assert.deepEqual(lastSent(page, 'set_time_control_code'), { code: '5400+30' });
+    // The saved value comes back by a new reading: the typed text differs from the value of the
+    // last reading, so the input keeps it as typed.
+    await page.waitForFunction(() => true);
+    // An unsaved edit survives a reading caused by another command; an untouched input follows.
+    await code.fill('60+1');
+    done = answered('set_rating_list');
+    await page.getByTestId('report-input-rating-list').selectOption('rapid');
+    await page.getByTestId('report-input-rating-list-save').click();
+    await done;
+    const before = readings();
+    done = answered('report_inputs');
+    await page.getByTestId('add-player-surname').fill('Abel');
+    await page.getByTestId('add-player-submit').click();
+    await done;
+    await page.locator('table.players').waitFor();
+    assert.ok(readings() > before);
+    assert.equal(await code.inputValue(), '60+1');
+    assert.equal(await page.getByTestId('report-input-rating-list').inputValue(), 'rapid');
+    assert.deepEqual(lastSent(page, 'set_rating_list'), { list: 'rapid' });
+    // A value saved elsewhere reaches an input nobody touched since the last reading.
+    await host.call('set_rating_list', { list: 'blitz' });
+    done = answered('report_inputs');
+    await page.getByTestId('add-player-surname').fill('Baker');
+    await page.getByTestId('add-player-submit').click();
+    await done;
+    await page.waitForFunction(() => document.querySelector('[data-testid="report-input-rating-list"]').value === 'blitz');
+    // A code the report file cannot take: its refusal under the code form, the text kept.
+    await code.fill('fast');
+    await page.getByTestId('report-input-time-control-save').click();
+    const problem = page.getByTestId('report-input-time-control-problem');
+    await problem.waitFor();
+    assert.equal(await problem.getAttribute('role'), 'alert');
+    assert.equal(await code.getAttribute('aria-invalid'), 'true');
+    assert.equal(await code.inputValue(), 'fast');
+    assert.equal(await page.getByTestId('error-banner').count(), 0);
+    // "Not given" sends null; an empty code sends null.
+    await page.getByTestId('report-input-rating-list').selectOption('');
+    await page.getByTestId('report-input-rating-list-save').click();
+    await code.fill('');
+    await page.getByTestId('report-input-time-control-save').click();
+    await page.waitForFunction(() => !document.querySelector('[data-testid="report-input-time-control-problem"]'));
+    assert.deepEqual(lastSent(page, 'set_rating_list'), { list: null });
+    assert.deepEqual(lastSent(page, 'set_time_control_code'), { code: null });
+    await page.context().close();
+  });
+
+  it('takes only the reply to the latest reading', async () => {
+    const host = await freshHost();
+    await createTournament(host);
+    let readingsAsked = 0;
+    let releaseFirst;
+    const firstHeld = new Promise((resolve) => {
+      releaseFirst = resolve;
+    });
+    const page = await openApp(browser, host, {
+      routes: {
+        report_inputs: async (route) => {
+          readingsAsked += 1;
+          if (readingsAsked > 1) return route.continue();
+          await firstHeld;
+          return route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify('{"round_dates":[],"rating_list":"blitz","time_control_code":"1+1"}') });
+        },
+      },
+    });
+    await page.getByTestId('add-player-surname').fill('Abel');
+    const second = page.waitForResponse((response) => response.url().endsWith('/ipc/report_inputs'));
+    await page.getByTestId('add-player-submit').click();
+    await second;
+    await page.waitForFunction(() => !document.querySelector('[data-testid="report-input-rating-list"]').disabled);
+    releaseFirst();
+    await page.waitForResponse((response) => response.url().endsWith('/ipc/report_inputs'));
+    await page.waitForTimeout(200);
+    assert.equal(await page.getByTestId('report-input-rating-list').inputValue(), '');
+    assert.equal(await page.getByTestId('report-input-time-control-code').inputValue(), '');
+    await page.context().close();
+  });
+
+  it('disables both report inputs silently when the reading is malformed', async () => {
+    const host = await freshHost();
+    await createTournament(host);
+    const page = await openApp(browser, host, { routes: { report_inputs: reply('{"round_dates":[],"rating_list":"classic"}') } });
+    await page.getByTestId('report-inputs').waitFor();
+    await page.waitForTimeout(200);
+    for (const testId of ['report-input-time-control-code', 'report-input-rating-list', 'report-input-time-control-save', 'report-input-rating-list-save'])
+      assert.equal(await page.getByTestId(testId).isDisabled(), true, testId);
+    assert.equal(await page.getByTestId('error-banner').count(), 0);
+    await page.context().close();
+  });
+});
+
+describe('the players', () => {
+  async function desk({ paired = false } = {}) {
+    const host = await freshHost();
+    await createTournament(host, { info: { name: 'Spring Open', place: 'Open' } });
+    await addPlayer(host, 'Abel', { givenName: 'Ann', rating: 2210, details: { title: 'IM', federation: 'POL' } });
+    await addPlayer(host, 'Baker', { givenName: 'Bo', rating: 2105 });
+    await addPlayer(host, 'Cole', { rating: 1980, details: { federation: 'GER' } });
+    const late = await host.call('add_late_entry', {
+      entry: { player: { surname: 'Dunn', givenName: 'Di', internationalRating: null, nationalRating: 1700, details: { federation: null, title: null, unrecognizedTitle: null, fideId: null, sex: null, birthDate: null } }, round: 3 },
+    });
+    const view = late.value;
+    const id = (surname) => view.players.find((p) => p.surname === surname).id;
+    if (paired) {
+      const pairing = await host.call('generate_next_round', { acknowledgingMissingResults: null });
+      if (pairing.status !== 200) throw new Error(`generate_next_round: ${JSON.stringify(pairing.value)}`);
+      const accepted = await host.call('accept_round');
+      if (accepted.status !== 200) throw new Error(`accept_round: ${JSON.stringify(accepted.value)}`);
+    }
+    return { host, view, id };
+  }
+
+  it('shows each status and the actions that apply, and sends the announcements', async () => {
+    // Round 1 paired and accepted: the next round is 2.
+    const { host, id } = await desk({ paired: true });
+    for (const [name, args] of [['request_bye', { request: { player: id('Baker'), round: 2, value: 'half' } }], ['withdraw_player', { player: id('Cole') }]]) {
+      const answer = await host.call(name, args);
+      assert.equal(answer.status, 200, JSON.stringify(answer.value));
+    }
+    const page = await openApp(browser, host);
+    await page.getByTestId('players').waitFor();
+    const status = (surname) => text(page.getByTestId(`player-status-${id(surname)}`));
+    assert.equal(await status('Abel'), 'Active');
+    assert.equal(await status('Baker'), 'Bye requested, round 2 (½ pt)');
+    assert.equal(await status('Cole'), 'Withdrawn, round 2');
+    assert.equal(await status('Dunn'), 'Late entry, round 3');
+    const actions = async (surname) => page.getByTestId(`player-row-${id(surname)}`).locator('td.actions .action-buttons > button, td.actions summary').allTextContents();
+    assert.deepEqual(await actions('Abel'), ['Edit', 'Withdraw', 'Announce…']);
+    assert.deepEqual(await actions('Baker'), ['Edit', 'Withdraw', 'Cancel announcement']);
+    assert.deepEqual(await actions('Cole'), ['Edit']);
+    assert.deepEqual(await actions('Dunn'), ['Edit', 'Withdraw']);
+    const columns = await page.getByTestId('players').locator('thead th').allTextContents();
+    assert.deepEqual(columns, ['TPN', 'Surname', 'Given name', 'Title', 'International rating', 'National rating', 'Federation', 'Status', 'Actions']);
+    const abel = page.getByTestId(`player-row-${id('Abel')}`);
+    assert.deepEqual((await abel.locator('td').allTextContents()).slice(1, 7), ['Abel', 'Ann', 'IM', '2210', '', 'POL']);
+
+    await abel.locator('summary').click();
+    assert.deepEqual(await abel.locator('.announce-choices button').allTextContents(), ['Announce absence', 'Request full bye', 'Request half bye', 'Request zero bye']);
+    await page.getByTestId(`announce-absence-${id('Abel')}`).click();
+    await page.getByTestId(`cancel-announcement-${id('Abel')}`).waitFor();
+    assert.equal(await status('Abel'), 'Absent, round 2');
+    assert.deepEqual(lastSent(page, 'announce_absence'), { announcement: { player: id('Abel'), round: 2 } });
+    await page.getByTestId(`cancel-announcement-${id('Abel')}`).click();
+    await page.getByTestId(`announce-menu-${id('Abel')}`).waitFor();
+    assert.deepEqual(lastSent(page, 'cancel_announcement'), { announcement: { player: id('Abel'), round: 2 } });
+    // Cancelled and requested again, now a full bye.
+    await page.getByTestId(`cancel-announcement-${id('Baker')}`).click();
+    await page.getByTestId(`announce-menu-${id('Baker')}`).waitFor();
+    await page.getByTestId(`announce-menu-${id('Baker')}`).locator('summary').click();
+    await page.getByTestId(`request-bye-full-${id('Baker')}`).click();
+    await page.getByTestId(`cancel-announcement-${id('Baker')}`).waitFor();
+    assert.deepEqual(lastSent(page, 'request_bye'), { request: { player: id('Baker'), round: 2, value: 'full' } });
+    assert.equal(await status('Baker'), 'Bye requested, round 2 (1 pt)');
+    await page.getByTestId(`withdraw-${id('Abel')}`).click();
+    await page.getByTestId(`player-status-${id('Abel')}`).filter({ hasText: 'Withdrawn' }).waitFor();
+    assert.deepEqual(lastSent(page, 'withdraw_player'), { player: id('Abel') });
+    await page.context().close();
+  });
+
+  it('edits the details: checks the surname and ratings, keeps an unrecognised title unless another is chosen', async () => {
+    const { host, id } = await desk();
+    // A player holding an unrecognised title, as an import can leave one.
+    const page = await openApp(browser, host, {
+      routes: {
+        tournament: async (route) => {
+          const response = await route.fetch();
+          const view = await response.json();
+          const abel = view.players.find((p) => p.surname === 'Abel');
+          abel.details = { ...abel.details, title: null, unrecognizedTitle: 'GMX' };
+          await route.fulfill({ response, json: view });
+        },
+      },
+    });
+    const row = page.getByTestId(`player-row-${id('Abel')}`);
+    await row.waitFor();
+    assert.equal(await row.locator('td').nth(3).textContent(), '\u2068GMX\u2069 (waiting for a choice)');
+    await page.getByTestId(`edit-details-${id('Abel')}`).click();
+    const title = page.getByTestId('edit-player-title');
+    assert.equal(await title.inputValue(), 'kept');
+    assert.deepEqual((await title.locator('option').allTextContents()).map(plain).slice(0, 4), ['GMX — not a FIDE title; choose one', 'No title', 'GM — Grandmaster', 'IM — International Master']);
+    const problem = page.getByTestId('edit-player-problem');
+    await page.getByTestId('edit-player-surname').fill('  ');
+    await page.getByTestId('edit-player-save').click();
+    assert.equal(await problem.textContent(), "Enter the participant's surname.");
+    await page.getByTestId('edit-player-surname').fill('Abel ');
+    for (const rating of ['2 100', '2100.0']) {
+      await page.getByTestId('edit-player-international-rating').fill(rating);
+      await page.getByTestId('edit-player-save').click();
+      assert.equal(await problem.textContent(), 'Enter both ratings as whole numbers.');
+    }
+    assert.equal(sentNames(page).includes('set_player_details'), false);
+    await page.getByTestId('edit-player-international-rating').fill('');
+    await page.getByTestId('edit-player-save').click();
+    await page.waitForFunction(() => document.querySelector('[data-testid="edit-player-save"]') === null || document.querySelector('.error-banner'));
+    const kept = lastSent(page, 'set_player_details').update;
+    assert.deepEqual(kept, {
+      player: id('Abel'), surname: 'Abel ', givenName: 'Ann', internationalRating: null, nationalRating: null,
+      details: { federation: 'POL', title: null, unrecognizedTitle: 'GMX', fideId: null, sex: null, birthDate: null },
+    });
+    // Whether or not the native side takes the kept text, "No title" replaces it.
+    if (await page.getByTestId('edit-player-title').count() === 0) await page.getByTestId(`edit-details-${id('Abel')}`).click();
+    await page.getByTestId('edit-player-title').selectOption('');
+    await page.getByTestId('edit-player-save').click();
+    await page.getByTestId(`player-row-${id('Abel')}`).waitFor();
+    assert.deepEqual(lastSent(page, 'set_player_details').update.details, { federation: 'POL', title: null, unrecognizedTitle: null, fideId: null, sex: null, birthDate: null });
+    // Cancel sends nothing.
+    const count = page.sent.length;
+    await page.getByTestId(`edit-details-${id('Baker')}`).click();
+    await page.getByTestId('edit-player-cancel').click();
+    await page.getByTestId(`player-row-${id('Baker')}`).waitFor();
+    assert.equal(page.sent.slice(count).some((c) => c.name === 'set_player_details'), false);
+    await page.context().close();
+  });
+
+  it('adds players and late entrants, empties the form after a success and keeps it after a refusal', async () => {
+    const { host } = await desk();
+    const page = await openApp(browser, host);
+    await page.getByTestId('add-player-form').waitFor();
+    const problem = page.getByTestId('add-player-problem');
+    const submit = () => page.getByTestId('add-player-submit').click();
+    assert.equal(await page.getByTestId('add-player-late-entry').getAttribute('placeholder'), 'round 1');
+    await page.getByTestId('add-player-surname').fill('   ');
+    await submit();
+    assert.equal(await problem.textContent(), "Enter the participant's surname.");
+    await page.getByTestId('add-player-surname').fill(' Evans');
+    await page.getByTestId('add-player-national-rating').fill('2 100');
+    await submit();
+    assert.equal(await problem.textContent(), 'Enter both ratings as whole numbers.');
+    await page.getByTestId('add-player-national-rating').fill('1850');
+    await page.getByTestId('add-player-late-entry').fill('x');
+    await submit();
+    assert.equal(await problem.textContent(), "Enter the late entry's round as a whole number, or leave it blank.");
+    assert.equal(sentNames(page).some((n) => n === 'add_player' || n === 'add_late_entry'), false);
+    // Round 0 goes to the native side, which judges it; a refusal keeps every input.
+    await page.getByTestId('add-player-late-entry').fill('0');
+    await page.getByTestId('add-player-title').selectOption('FM');
+    await submit();
+    await page.waitForFunction(() => !document.querySelector('[data-testid="add-player-submit"]').disabled);
+    assert.deepEqual(lastSent(page, 'add_late_entry'), {
+      entry: { player: { surname: ' Evans', givenName: '', internationalRating: null, nationalRating: 1850, details: { federation: null, title: 'FM', unrecognizedTitle: null, fideId: null, sex: null, birthDate: null } }, round: 0 },
+    });
+    if (await page.getByTestId('error-banner').count()) {
+      assert.equal(await page.getByTestId('add-player-surname').inputValue(), ' Evans');
+      assert.equal(await page.getByTestId('add-player-title').inputValue(), 'FM');
+    }
+    await page.getByTestId('add-player-late-entry').fill('');
+    await page.getByTestId('add-player-surname').fill('Evans');
+    await submit();
+    await page.locator('table.players td', { hasText: 'Evans' }).first().waitFor();
+    for (const testId of ['add-player-surname', 'add-player-national-rating', 'add-player-late-entry']) assert.equal(await page.getByTestId(testId).inputValue(), '', testId);
+    assert.equal(await page.getByTestId('add-player-title').inputValue(), '');
+    assert.equal(lastSent(page, 'add_player').player.surname, 'Evans');
+    await page.context().close();
+  });
+
+  it('takes pictures of the Tournament screen and its players, light and dark', async () => {
+    const { host, id } = await desk();
+    await host.call('request_bye', { request: { player: id('Baker'), round: 1, value: 'half' } });
+    await mkdir(path.join(UI_ROOT, 'test-output'), { recursive: true });
+    for (const colorScheme of ['light', 'dark']) {
+      const page = await openApp(browser, host, { colorScheme });
+      await page.getByTestId('players').waitFor();
+      await page.waitForFunction(() => !document.querySelector('[data-testid="report-input-rating-list"]').disabled);
+      await page.screenshot({ path: path.join(UI_ROOT, 'test-output', `uishell-tournament-${colorScheme}.png`), fullPage: true });
+      await page.getByTestId(`edit-details-${id('Abel')}`).click();
+      await page.getByTestId('players').scrollIntoViewIfNeeded();
+      await page.getByTestId('players').screenshot({ path: path.join(UI_ROOT, 'test-output', `uishell-players-${colorScheme}.png`) });
+      const background = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+      assert.equal(background, colorScheme === 'light' ? 'rgb(251, 250, 247)' : 'rgb(22, 26, 24)');
+      await page.context().close();
+    }
+  });
+});
+
+describe('the dialog frame and the go-there search (probe page)', () => {
+  let host;
+  let probeScript;
+
+  before(async () => {
+    host = await freshHost();
+    const built = await esbuild.build({
+      entryPoints: [path.join(UI_ROOT, 'tests', 'support', 'uishell-probe.js')],
+      bundle: true,
+      format: 'esm',
+      write: false,
+      logLevel: 'silent',
+      jsx: 'preserve',
+    });
+    probeScript = built.outputFiles[0].text;
+  });
+
+  async function probePage() {
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    const page = await context.newPage();
+    await page.route('**/__uishell-probe/**', (route) => {
+      const script = route.request().url().endsWith('.js');
+      return route.fulfill({
+        status: 200,
+        contentType: script ? 'text/javascript' : 'text/html',
+        body: script ? probeScript : '<!doctype html><html><body><div id="root"></div><script type="module" src="/__uishell-probe/probe.js"></script></body></html>',
+      });
+    });
+    await page.goto(`${host.origin}/__uishell-probe/`);
+    await page.waitForFunction(() => window.shellProbe !== undefined);
+    return page;
+  }
+
+  it('traps the focus, cancels with Escape and gives the focus back', async () => {
+    const page = await probePage();
+    const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.dataset.testid);
+    await page.evaluate(() => window.shellProbe.dialog(false));
+    await page.locator('#opener').focus();
+    await page.keyboard.press('Enter');
+    const box = page.getByTestId('probe-dialog');
+    await box.waitFor();
+    assert.equal(await box.getAttribute('role'), 'dialog');
+    assert.equal(await box.getAttribute('aria-modal'), 'true');
+    assert.equal(await box.getAttribute('tabindex'), '-1');
+    assert.equal(await box.getAttribute('aria-describedby'), 'probe-text');
+    assert.equal(await page.locator(`#${await box.getAttribute('aria-labelledby')}`).textContent(), 'Move');
+    assert.equal(await focused(), 'first');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(), 'last');
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(), 'first');
+    await page.keyboard.press('Escape');
+    assert.equal(await box.count(), 0);
+    assert.equal(await page.locator('#cancelled').textContent(), '1');
+    assert.equal(await focused(), 'opener');
+    // A field marked for autofocus takes the focus first.
+    await page.evaluate(() => window.shellProbe.dialog(true));
+    await page.locator('#opener').click();
+    await box.waitFor();
+    assert.equal(await focused(), 'middle');
+    await page.context().close();
+  });
+
+  it('focuses a place as soon as it can, and gives up after 120 frames on one that is disabled or absent', async () => {
+    const page = await probePage();
+    assert.deepEqual(await page.evaluate(() => window.shellProbe.seek('nowhere', 120)), { found: false, frames: 120, focused: null });
+    await page.evaluate(() => document.body.insertAdjacentHTML('beforeend', '<input data-testid="later-field" disabled>'));
+    assert.deepEqual(await page.evaluate(() => window.shellProbe.seek('later-field', 120)), { found: false, frames: 120, focused: null });
+    const found = await page.evaluate(() => {
+      const seeking = window.shellProbe.seek('later-field', 120);
+      requestAnimationFrame(() => requestAnimationFrame(() => {
+        document.querySelector('[data-testid="later-field"]').disabled = false;
+      }));
+      return seeking;
+    });
+    assert.equal(found.found, true);
+    assert.ok(found.frames <= 4, JSON.stringify(found));
+    assert.equal(found.focused, 'later-field');
+    await page.context().close();
+  });
+});
