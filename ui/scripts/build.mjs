@@ -1,6 +1,7 @@
-// Builds the page: the catalogs first (their checks stop the build), then the script and the
-// stylesheet bundled with content-hashed names, the page document that refers to them, and the
-// catalog manifest. Everything lands in one folder, which the program's build embeds.
+// Builds the page: the catalogs first (their checks stop the build), then the published pages
+// (scripts/pages.mjs: the preview page and the page template), the script and the stylesheet
+// bundled with content-hashed names, the page document that refers to them, and the catalog
+// manifest. Everything lands in one folder, which the program's build embeds.
 //
 //   node scripts/build.mjs [--out FOLDER] [--diag FILE]
 //
@@ -11,6 +12,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import * as esbuild from 'esbuild';
 import { CatalogError, catalogModule, compileCatalogs, readSources } from './catalogs.mjs';
+import { TemplateError, buildPublishedPages, templateModulePlugin } from './pages.mjs';
 
 export const UI_ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 export const CATALOG_SOURCES = path.join(UI_ROOT, 'l10n', 'en');
@@ -35,10 +37,12 @@ export async function compileFromSources({ diag = null } = {}) {
 /** Builds the page into `out`; returns the compiled catalogs and the asset names. */
 export async function buildPage({ out, diag = null }) {
   const compiled = await compileFromSources({ diag });
-  for (const name of ['assets', 'index.html', 'l10n-manifest.json']) {
+  for (const name of ['assets', 'pages-preview', 'index.html', 'l10n-manifest.json']) {
     await rm(path.join(out, name), { recursive: true, force: true });
   }
   await mkdir(path.join(out, 'assets'), { recursive: true });
+  // The published pages first: the main page refers to the template module by its hashed name.
+  const { templateModule } = await buildPublishedPages({ root: UI_ROOT, out });
   const result = await esbuild.build({
     entryPoints: { index: path.join(UI_ROOT, 'src', 'main.js') },
     bundle: true,
@@ -51,7 +55,7 @@ export async function buildPage({ out, diag = null }) {
     assetNames: '[name]-[hash]',
     metafile: true,
     logLevel: 'silent',
-    plugins: [catalogPlugin(compiled)],
+    plugins: [catalogPlugin(compiled), templateModulePlugin(templateModule)],
   });
   const outputs = Object.keys(result.metafile.outputs).map((file) => path.relative(out, path.resolve(file)));
   const script = outputs.find((file) => file.endsWith('.js'));
@@ -62,7 +66,7 @@ export async function buildPage({ out, diag = null }) {
     template.replace('%SCRIPT%', `/${script}`).replace('%STYLESHEET%', `/${stylesheet}`),
   );
   await writeFile(path.join(out, 'l10n-manifest.json'), `${JSON.stringify(compiled.manifest, null, 2)}\n`);
-  return { compiled, script, stylesheet };
+  return { compiled, script, stylesheet, templateModule };
 }
 
 async function main(argv) {
@@ -81,7 +85,7 @@ async function main(argv) {
     console.log(`page built in ${out}: ${script}, ${stylesheet}`);
     return 0;
   } catch (error) {
-    console.error(error instanceof CatalogError ? error.message : error);
+    console.error(error instanceof CatalogError || error instanceof TemplateError ? error.message : error);
     return 1;
   }
 }
