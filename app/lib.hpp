@@ -31,7 +31,8 @@ std::optional<int> run_self_check_if_requested(const std::vector<std::string>& a
 std::optional<std::string> launch_document(const std::vector<std::string>& arguments);
 
 /// The session for this launch, unlocked: with the launch document opened when there is one
-/// and it can be read, otherwise empty (a failed read is dropped without a message).
+/// and it can be read, otherwise empty; a failed read leaves its error as the one launch notice,
+/// which "restored_notices" hands to the page.
 std::unique_ptr<bridge::shared_session::SharedSession> session_for_launch(const std::vector<std::string>& arguments);
 
 /// Starts the desktop application and gives the status to exit with once it has ended: 0 after

@@ -2,10 +2,11 @@
 // over HTTP on 127.0.0.1, with scripted file dialogs, so that a browser runs the real page against
 // the real native commands. Never installed.
 //
-//   ui_test_host --port PORT --data-dir DIR
+//   ui_test_host --port PORT --data-dir DIR [--document PATH]
 //
 // The first line on standard output is "listening on http://127.0.0.1:PORT" (PORT 0: any free
-// port). DIR is the per-user data directory (recent documents, interface settings).
+// port). DIR is the per-user data directory (recent documents, interface settings). PATH is opened
+// as the program opens a document named on its command line.
 //
 //   GET  /...                      the page's assets, looked up as the window looks them up; an
 //                                  HTML answer carries the page's content security policy, with
@@ -38,6 +39,7 @@
 
 #include "app/bridge/shared_session.hpp"
 #include "app/dispatcher/dispatcher.hpp"
+#include "app/lib.hpp"
 #include "app/platform/app_handle.hpp"
 #include "app/shell/assets.hpp"
 #include "app/shell/channel_script.hpp"
@@ -54,10 +56,10 @@ using quorvane_app::platform::app_handle::FixedAppHandle;
 namespace assets = quorvane_app::shell::assets;
 
 struct Host {
-    explicit Host(const std::filesystem::path& data_directory)
-        : app(data_directory), dispatcher(session, app) {}
+    Host(const std::filesystem::path& data_directory, std::unique_ptr<SharedSession> launched)
+        : session(std::move(launched)), app(data_directory), dispatcher(*session, app) {}
 
-    SharedSession session;
+    std::unique_ptr<SharedSession> session;
     FixedAppHandle app;
     Dispatcher dispatcher;
     std::string origin;  // known once listening
@@ -154,7 +156,7 @@ gboolean stop(gpointer data) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: ui_test_host --port PORT --data-dir DIR\n");
+    std::fprintf(stderr, "usage: ui_test_host --port PORT --data-dir DIR [--document PATH]\n");
     return 2;
 }
 
@@ -163,6 +165,7 @@ int usage() {
 int main(int argc, char** argv) {
     std::optional<unsigned> port;
     std::optional<std::filesystem::path> data_directory;
+    std::vector<std::string> launch_arguments;
     for (int index = 1; index < argc; ++index) {
         const std::string_view option = argv[index];
         if (index + 1 >= argc) return usage();
@@ -174,13 +177,15 @@ int main(int argc, char** argv) {
             port = static_cast<unsigned>(number);
         } else if (option == "--data-dir") {
             data_directory = value;
+        } else if (option == "--document") {
+            launch_arguments.emplace_back(value);
         } else {
             return usage();
         }
     }
     if (!port || !data_directory) return usage();
 
-    auto host = std::make_unique<Host>(*data_directory);
+    auto host = std::make_unique<Host>(*data_directory, quorvane_app::session_for_launch(launch_arguments));
     SoupServer* server = soup_server_new("server-header", "brenmoor-ui-test-host", nullptr);
     soup_server_add_handler(server, nullptr, handle, host.get(), nullptr);
     GError* error = nullptr;

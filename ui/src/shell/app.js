@@ -1,22 +1,156 @@
-// The root of the page: the header with the navigation and the engine status line, the main area
-// with the current screen, and the phrase inspector. It re-renders on every change of language or
-// inspector mode, so that every text follows. When first shown it asks the native side for the
-// engine information and then for the open tournament.
+// The root of the page: the state every screen shares (the open tournament as the native side last
+// returned it, the engine, the banners' contents, the busy flag), the run and try wrappers, the
+// handlers handed to the screens, the navigation among the eight screens, the autosave, the guard
+// against losing unsaved changes and the go-there requests. It re-renders on every change of
+// language or inspector mode, so that every text follows.
+
+//
+// What every screen but Help and About receives (`common` below): `bridge` (the CommandClient),
+// `run(action)`, `tryRun(action, busy)` (the try wrapper: {ok, value} or {ok: false, error}),
+// `busy`, `tournament`, `focusRequest`, `onTournament(view)`, `onReport(error)`, `onGoTo(place)`
+// and every handler:
+//   onCreate(setup)  onAddPlayer(player)  onAddLateEntry(player, round)  onWithdrawPlayer(id)
+//   onSetPlayerDetails(update)  onSetTournamentInfo(info)  onAnnounceAbsence(id, round)
+//   onRequestBye(id, round, value)  onCancelAnnouncement(id, round)     -> true / false
+//   onSetOrderSpecification(order)                                       -> true / false
+//   onStartingOrder(order)  onMoveChanges(player, place)                 -> {ok, value | error}
+//   onMovePlayer({player, place, statement})  onNumberPlayers({statement}) -> {ok, value | error}
+//   participantsFile.{choose(), load(file), preview(options), add(request)} -> {ok, value | error};
+//   participantsFile.discard()
+//   onGenerate(acknowledgement)                                          -> {ok, value | error}
+//   onAccept()  onRecordResult(input)  onCorrectResult(input)  onRecordManualPairing(input)
+//                                                                        -> true / false
+//   onExplain()  onGames(round)  onRoundHistory(round)                   -> the reply, or undefined
+//   onValidateManualPairing(pairing)                                     -> {ok, value | error}
+//   onRoundStatuses() -> a list ([] on failure);  onStandings(round) -> the read standings or
+//   undefined;  onReportSummary() -> {report, inputs} or undefined
+// Besides: Tournament `titles`, `defaultOrder`, `editRequest`, `onEditRequestHandled`; Rounds
+// `pairing`, `accepted`, `onMissingResultsCount(n)`; Rating report `written`, `onWritten(file)`,
+// `onOpenSummary()`, `onBusy(yes)`; Print `reportFile`, `summaryRequest`; Publish `template`, `now`.
+// `ui/src/screens/publish/publish.js` may export `loadPageTemplate()`: the default `template`.
 
 import { h } from 'preact';
-import { useEffect, useReducer, useState } from 'preact/hooks';
+import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from 'preact/hooks';
 import { Inspector } from '../inspector/inspector.js';
 import { L10nContext, useTexts } from '../l10n/texts.js';
+import { AboutScreen } from '../screens/about/about.js';
 import { HelpScreen } from '../screens/help/help.js';
+import { PrintScreen } from '../screens/print/print.js';
+import * as publishModule from '../screens/publish/publish.js';
+import { RatingReportScreen } from '../screens/report/report.js';
+import { RoundsScreen } from '../screens/rounds/rounds.js';
+import { StandingsScreen } from '../screens/standings/standings.js';
 import { TournamentScreen } from '../screens/tournament/tournament.js';
-import { desktopChannel, invoke } from './channel.js';
+import { ErrorBanner, NoticesBanner, PublishOffer } from './banners.js';
+import { BridgeError } from './client.js';
+import { LanguageSelector } from './language.js';
+import { DocumentToolbar } from './toolbar.js';
+import { byTestId, seekElement } from './go-there.js';
 
-const SCREENS = [
+/** The eight screens in navigation order. */
+export const SCREENS = [
   { key: 'tournament', label: 'app.nav.tournament.label', Screen: TournamentScreen },
+  { key: 'rounds', label: 'app.nav.rounds.label', Screen: RoundsScreen },
+  { key: 'standings', label: 'app.nav.standings.label', Screen: StandingsScreen },
+  { key: 'report', label: 'app.nav.report.label', Screen: RatingReportScreen },
+  { key: 'print', label: 'app.nav.print.label', Screen: PrintScreen },
+  { key: 'publish', label: 'app.nav.publish.label', Screen: publishModule.PublicationScreen },
   { key: 'help', label: 'app.nav.help.label', Screen: HelpScreen },
+  { key: 'about', label: 'app.nav.about.label', Screen: AboutScreen },
 ];
 
-export function App({ l10n }) {
+/** A go-there place: the screen it lives on and the `data-testid` of the element to focus. */
+const PLACES = {
+  'tournament-field': { screen: 'tournament', testId: (p) => `edit-info-${p.field}` },
+  'report-input': { screen: 'tournament', testId: (p) => `report-input-${p.field}` },
+  participant: { screen: 'tournament', testId: (p) => `edit-player-${p.field}` },
+  'rank-order': { screen: 'tournament', testId: () => 'rank-order-code' },
+  'round-date': { screen: 'rounds', testId: (p) => `round-date-${p.round}` },
+  results: { screen: 'rounds', testId: (p) => `round-entry-${p.round}` },
+  pairing: { screen: 'rounds', testId: () => 'pair' },
+  standings: { screen: 'standings', testId: () => 'standings-round' },
+};
+
+export function placeScreen(place) {
+  return PLACES[place.kind] ? PLACES[place.kind].screen : null;
+}
+
+export function placeTestId(place) {
+  return PLACES[place.kind] ? PLACES[place.kind].testId(place) : null;
+}
+
+/** Frames a go-there request looks for its element before it gives up. */
+export const FOCUS_FRAMES = 120;
+/** The wait between the first unsaved change of a saved document and its autosave. */
+export const AUTOSAVE_DELAY_MS = 2000;
+
+const MENU_LABELS = {
+  about: 'app.menu.about.item',
+  services: 'app.menu.services.item',
+  hide: 'app.menu.hide.item',
+  hideOthers: 'app.menu.hide-others.item',
+  showAll: 'app.menu.show-all.item',
+  quit: 'app.menu.quit.item',
+  file: 'app.menu.file.heading',
+  closeWindow: 'app.menu.close-window.item',
+  edit: 'app.menu.edit.heading',
+  undo: 'app.menu.undo.item',
+  redo: 'app.menu.redo.item',
+  cut: 'app.menu.cut.item',
+  copy: 'app.menu.copy.item',
+  paste: 'app.menu.paste.item',
+  selectAll: 'app.menu.select-all.item',
+  view: 'app.menu.view.heading',
+  fullScreen: 'app.menu.full-screen.item',
+  window: 'app.menu.window.heading',
+  minimize: 'app.menu.minimize.item',
+  zoom: 'app.menu.zoom.item',
+  help: 'app.menu.help.heading',
+};
+
+/** The 21 labels of the native menu, each the plain text of its phrase. */
+export function menuLabels(t) {
+  const labels = {};
+  for (const [key, id] of Object.entries(MENU_LABELS)) labels[key] = t(id);
+  return labels;
+}
+
+const INITIAL_STATE = {
+  screen: 'tournament',
+  engine: null,
+  tournament: null,
+  pairing: null,
+  accepted: false,
+  missingResultsCount: 0,
+  error: null,
+  busy: false,
+  publishOffer: false,
+  recentDocuments: [],
+  notices: null,
+  editRequest: null,
+  reportFile: null,
+  focusRequest: null,
+  summaryRequest: 0,
+};
+
+const UNSAVED_CONFIRMATIONS = {
+  create: 'app.document.create-unsaved.confirm',
+  open: 'app.document.unsaved-changes.confirm',
+  import: 'app.document.import-unsaved.confirm',
+};
+
+const isNative = (state) => state.engine !== null && state.engine.kind === 'native';
+const hasUnsavedChanges = (state) => isNative(state) && state.tournament !== null && state.tournament.unsavedChanges === true;
+
+/** The notices banner's value for a list: none for an empty list. */
+const noticesOf = (kind, list) => (Array.isArray(list) && list.length > 0 ? { kind, list } : null);
+
+const defaultTemplate = () =>
+  typeof publishModule.loadPageTemplate === 'function'
+    ? publishModule.loadPageTemplate()
+    : Promise.reject(new Error('the page template is not part of this build'));
+
+export function App({ l10n, bridge, settings, template = defaultTemplate, now = () => new Date() }) {
   const [, rerender] = useReducer((n) => n + 1, 0);
   useEffect(() => {
     const unsubscribeLanguage = l10n.subscribe(rerender);
@@ -26,13 +160,12 @@ export function App({ l10n }) {
       unsubscribeMode();
     };
   }, [l10n]);
-  const language = l10n.interfaceLanguage();
-  useEffect(() => {
-    document.documentElement.lang = language;
-    document.documentElement.dir = l10n.languageInfo(language).direction;
-  }, [l10n, language]);
   useEffect(() => cancelFileDrops(window), []);
-  return h(L10nContext.Provider, { value: l10n }, h(Frame, null));
+  return h(
+    L10nContext.Provider,
+    { value: l10n },
+    h(Root, { l10n, bridge, settings, template, now, language: l10n.interfaceLanguage() }),
+  );
 }
 
 /** Files dropped anywhere on the window never make the web view open them. */
@@ -48,25 +181,353 @@ function cancelFileDrops(win) {
   };
 }
 
-function Frame() {
+function Root({ l10n, bridge, settings, template, now, language }) {
   const { t } = useTexts('app');
-  const [current, setCurrent] = useState(SCREENS.find((screen) => screen.key === 'help'));
-  const [engine, setEngine] = useState(null);
-  const [tournament, setTournament] = useState(null);
-  useEffect(() => {
-    if (!desktopChannel()) return;
-    let live = true;
-    (async () => {
-      const info = await invoke('engine_info');
-      if (!live) return;
-      setEngine(info);
-      const view = await invoke('tournament');
-      if (live) setTournament(view);
-    })().catch(() => {});
-    return () => {
-      live = false;
-    };
+  const [state, setState] = useState(INITIAL_STATE);
+  // The latest state, for handlers that read it after an await.
+  const current = useRef(state);
+  const set = useCallback((patch) => {
+    const next = { ...current.current, ...(typeof patch === 'function' ? patch(current.current) : patch) };
+    current.current = next;
+    setState(next);
   }, []);
+  // Overlapping wrapped commands keep the page busy until the last of them ends.
+  const busyCount = useRef(0);
+  const enterBusy = useCallback(() => {
+    busyCount.current += 1;
+    set({ busy: true });
+  }, [set]);
+  const leaveBusy = useCallback(() => {
+    if (busyCount.current === 0) return;
+    busyCount.current -= 1;
+    if (busyCount.current === 0) set({ busy: false });
+  }, [set]);
+
+  /** Busy, error cleared; a failure goes to the banner and answers undefined. */
+  const run = useCallback(
+    async (action) => {
+      enterBusy();
+      set({ error: null });
+      try {
+        return await action();
+      } catch (failure) {
+        set({ error: BridgeError.from(failure) });
+        return undefined;
+      } finally {
+        leaveBusy();
+      }
+    },
+    [set, enterBusy, leaveBusy],
+  );
+
+  /** {ok, value} or {ok: false, error}; shows nothing. */
+  const tryRun = useCallback(
+    async (action, busy = false) => {
+      if (busy) enterBusy();
+      try {
+        return { ok: true, value: await action() };
+      } catch (failure) {
+        return { ok: false, error: BridgeError.from(failure) };
+      } finally {
+        if (busy) leaveBusy();
+      }
+    },
+    [enterBusy, leaveBusy],
+  );
+
+  const refreshRecent = useCallback(() => {
+    bridge.recentDocuments().then(
+      (list) => set({ recentDocuments: Array.isArray(list) ? list : [] }),
+      () => {},
+    );
+  }, [bridge, set]);
+  const refreshEngine = useCallback(() => {
+    bridge.engineInfo().then(
+      (engine) => set({ engine }),
+      () => {},
+    );
+  }, [bridge, set]);
+  const checkPublishOffer = useCallback(() => {
+    bridge.publicationSettings().then(
+      (settingsRecord) => {
+        if (settingsRecord && settingsRecord.participants_informed === true) set({ publishOffer: true });
+      },
+      () => {},
+    );
+  }, [bridge, set]);
+
+  /** The web view's confirmation when the open tournament has unsaved changes. */
+  const guard = useCallback(
+    (kind) => !hasUnsavedChanges(current.current) || window.confirm(t(UNSAVED_CONFIRMATIONS[kind])),
+    [t],
+  );
+
+  const store = (tournament) => set({ tournament });
+  const storeDropping = (tournament) => set({ tournament, pairing: null });
+
+  const handlers = useMemo(() => {
+    const stored = (method, after = () => {}) => async (...args) => {
+      const view = await run(() => method(...args));
+      if (view === undefined) return false;
+      set({ tournament: view });
+      after(view);
+      return true;
+    };
+    const dropping = (method, after) => stored(method, () => {
+      set({ pairing: null });
+      if (after) after();
+    });
+    /** A busy try whose success clears the banner, stores the view and drops the pairing. */
+    const changing = (method) => async (...args) => {
+      const result = await tryRun(() => method(...args), true);
+      if (result.ok) set({ error: null, tournament: result.value, pairing: null });
+      return result;
+    };
+    return {
+      onCreate: async (setup) => {
+        if (!guard('create')) return false;
+        const view = await run(() => bridge.createTournament(setup));
+        if (view === undefined) return false;
+        set({ tournament: view, pairing: null, reportFile: null, notices: null });
+        refreshEngine();
+        return true;
+      },
+      onAddPlayer: dropping((player) => bridge.addPlayer(player)),
+      onAddLateEntry: dropping((player, round) => bridge.addLateEntry({ player, round })),
+      onWithdrawPlayer: dropping((id) => bridge.withdrawPlayer(id)),
+      onSetPlayerDetails: stored((update) => bridge.setPlayerDetails(update)),
+      onSetTournamentInfo: stored((info) => bridge.setTournamentInfo(info)),
+      onAnnounceAbsence: dropping((player, round) => bridge.announceAbsence({ player, round })),
+      onRequestBye: dropping((player, round, value) => bridge.requestBye({ player, round, value })),
+      onCancelAnnouncement: dropping((player, round) => bridge.cancelAnnouncement({ player, round })),
+      onSetOrderSpecification: stored((order) => bridge.setOrderSpecification(order)),
+      onStartingOrder: (order) => tryRun(() => bridge.startingOrder(order)),
+      onMoveChanges: (player, place) => tryRun(() => bridge.moveChanges(player, place)),
+      onMovePlayer: changing((request) => bridge.movePlayer(request)),
+      onNumberPlayers: changing((request) => bridge.numberPlayers(request)),
+      participantsFile: {
+        choose: () => tryRun(() => bridge.chooseParticipantsFile(), true),
+        load: (file) => tryRun(() => bridge.loadParticipantsFile(file), true),
+        preview: (options) => tryRun(() => bridge.previewParticipantsFile(options)),
+        add: async (request) => {
+          const result = await tryRun(() => bridge.addParticipantsFromFile(request), true);
+          if (result.ok) set({ error: null, tournament: result.value.tournament, pairing: null });
+          return result;
+        },
+        discard: () => bridge.discardParticipantsFile().catch(() => {}),
+      },
+      onGenerate: async (acknowledgement) => {
+        const result = await tryRun(() => bridge.generateNextRound(acknowledgement), true);
+        if (result.ok) set({ pairing: result.value, accepted: false });
+        return result;
+      },
+      onAccept: async () => {
+        const view = await run(() => bridge.acceptRound());
+        if (view === undefined) return false;
+        set({ tournament: view, accepted: true });
+        checkPublishOffer();
+        return true;
+      },
+      onExplain: () => run(() => bridge.explainRound()),
+      onGames: (round) => run(() => bridge.games(round)),
+      onRoundHistory: (round) => run(() => bridge.roundHistory(round)),
+      onRecordResult: stored((input) => bridge.recordResult(input), checkPublishOffer),
+      onCorrectResult: stored((input) => bridge.correctResult(input), checkPublishOffer),
+      onValidateManualPairing: (pairing) => tryRun(() => bridge.validateManualPairing(pairing)),
+      onRecordManualPairing: dropping((overrideInput) => bridge.recordManualPairing(overrideInput), checkPublishOffer),
+      onRoundStatuses: () => bridge.roundStatuses().catch(() => []),
+      onStandings: (round) => bridge.standings(round).catch(() => undefined),
+      onReportSummary: async () => {
+        try {
+          const report = await bridge.ratingReport();
+          const inputs = await bridge.reportInputs();
+          return { report, inputs };
+        } catch {
+          return undefined;
+        }
+      },
+    };
+  }, [bridge, run, tryRun, set, guard, refreshEngine, checkPublishOffer]);
+
+  // Toolbar actions.
+  const documents = useMemo(() => {
+    const opened = (outcome) => {
+      set({ tournament: outcome.tournament, pairing: null, reportFile: null, notices: noticesOf('reading', outcome.notices) });
+      refreshRecent();
+    };
+    return {
+      onOpen: async () => {
+        if (!guard('open')) return;
+        const outcome = await run(() => bridge.openDocument());
+        if (!outcome || !outcome.completed) return;
+        opened(outcome);
+        refreshEngine();
+      },
+      onOpenRecent: async (path) => {
+        if (!path || !guard('open')) return;
+        const outcome = await run(() => bridge.openRecentDocument(path));
+        if (!outcome || !outcome.completed) return;
+        opened(outcome);
+      },
+      onImport: async () => {
+        if (!guard('import')) return;
+        const outcome = await run(() => bridge.importTrf());
+        if (!outcome || !outcome.completed) return;
+        set({ tournament: outcome.tournament, pairing: null, reportFile: null, notices: null });
+        refreshRecent();
+      },
+      onSave: async () => {
+        const outcome = await run(() => bridge.saveDocument());
+        if (!outcome || !outcome.completed) return;
+        set({ tournament: outcome.tournament });
+        refreshRecent();
+      },
+      onSaveAs: async () => {
+        const outcome = await run(() => bridge.saveDocumentAs());
+        if (!outcome || !outcome.completed) return;
+        set({ tournament: outcome.tournament });
+        refreshRecent();
+      },
+      onExport: async () => {
+        const outcome = await run(() => bridge.exportTrf());
+        if (!outcome || !outcome.completed) return;
+        set({ notices: noticesOf('export', outcome.notices) });
+        refreshRecent();
+      },
+    };
+  }, [bridge, run, set, guard, refreshRecent, refreshEngine]);
+
+  // Start-up: engine, tournament and the notices of a document opened at launch, in one run;
+  // the recent list beside it.
+  useEffect(() => {
+    run(async () => {
+      set({ engine: await bridge.engineInfo() });
+      const tournament = await bridge.tournament();
+      set({ tournament });
+      const notices = await bridge.restoredNotices();
+      // A document named at launch that could not be read leaves no tournament and its error as
+      // the one notice: that is an error to show, not a note about an older document.
+      if (tournament === null && Array.isArray(notices) && notices.length > 0) {
+        const [failure] = notices;
+        throw new BridgeError(failure.code, failure.message, [], Array.isArray(failure.arguments) ? failure.arguments : []);
+      }
+      set({ notices: noticesOf('reading', notices) });
+    });
+    refreshRecent();
+  }, []);
+
+  // The document's language and direction, and the native menu's labels, follow the language.
+  useEffect(() => {
+    document.documentElement.lang = language;
+    document.documentElement.dir = l10n.languageInfo(language).direction;
+    settings.setMenu(menuLabels(t)).catch(() => {});
+  }, [l10n, language]);
+
+  // Autosave: 2,000 ms after the saved document first has unsaved changes with the native engine.
+  const autosaveKey = isNative(state) && state.tournament && state.tournament.documentPath && state.tournament.unsavedChanges === true
+    ? state.tournament.documentPath
+    : null;
+  useEffect(() => {
+    if (autosaveKey === null) return undefined;
+    const timer = setTimeout(async () => {
+      const outcome = await run(() => bridge.saveDocument());
+      if (outcome && outcome.completed) set({ tournament: outcome.tournament });
+    }, AUTOSAVE_DELAY_MS);
+    return () => clearTimeout(timer);
+  }, [autosaveKey]);
+
+  // Leaving the page while unsaved is cancelled.
+  useEffect(() => {
+    const onBeforeUnload = (event) => {
+      if (!hasUnsavedChanges(current.current)) return;
+      event.preventDefault();
+      event.returnValue = '';
+    };
+    window.addEventListener('beforeunload', onBeforeUnload);
+    return () => window.removeEventListener('beforeunload', onBeforeUnload);
+  }, []);
+
+  // Go-there: once per animation frame, up to 120 frames, look for the place's element.
+  useEffect(() => {
+    const request = state.focusRequest;
+    if (!request) return undefined;
+    const testId = placeTestId(request.place);
+    const clear = () => set((s) => (s.focusRequest === request ? { focusRequest: null } : {}));
+    return seekElement(() => byTestId(testId), { limit: FOCUS_FRAMES, onDone: clear });
+  }, [state.focusRequest]);
+
+  const onGoTo = useCallback(
+    (place) => {
+      const screen = placeScreen(place);
+      if (!screen) return;
+      set((s) => ({
+        screen,
+        summaryRequest: s.screen === screen ? s.summaryRequest : 0,
+        editRequest: place.kind === 'participant' ? place.id : s.editRequest,
+        focusRequest: { place, token: s.focusRequest ? s.focusRequest.token + 1 : 1 },
+      }));
+    },
+    [set],
+  );
+
+  const showScreen = (key) => set((s) => ({ screen: key, summaryRequest: 0, publishOffer: key === 'publish' ? false : s.publishOffer }));
+
+  const onLanguage = async (tag) => {
+    try {
+      await settings.save({ language: tag });
+    } catch (failure) {
+      set({ error: BridgeError.from(failure) });
+    }
+  };
+
+  const engine = state.engine;
+  const common = {
+    bridge,
+    run,
+    tryRun,
+    busy: state.busy,
+    tournament: state.tournament,
+    focusRequest: state.focusRequest,
+    onTournament: store,
+    onReport: (error) => set({ error: BridgeError.from(error) }),
+    onGoTo,
+    ...handlers,
+  };
+  const screenProps = {
+    tournament: {
+      ...common,
+      titles: engine && Array.isArray(engine.titles) ? engine.titles : [],
+      defaultOrder: engine && Array.isArray(engine.defaultOrder) ? engine.defaultOrder : [],
+      editRequest: state.editRequest,
+      onEditRequestHandled: () => set({ editRequest: null }),
+      onTournamentDropping: storeDropping,
+    },
+    rounds: {
+      ...common,
+      pairing: state.pairing,
+      accepted: state.accepted,
+      onMissingResultsCount: (count) => set({ missingResultsCount: count }),
+    },
+    standings: common,
+    report: {
+      ...common,
+      written: state.reportFile,
+      onWritten: (reportFile) => set({ reportFile }),
+      onOpenSummary: () => set({ summaryRequest: 1, screen: 'print' }),
+      onBusy: (busy) => (busy ? enterBusy() : leaveBusy()),
+    },
+    print: { ...common, reportFile: state.reportFile, summaryRequest: state.summaryRequest },
+    publish: { ...common, template, now },
+    help: {},
+    about: { engine },
+  };
+
+  const shown = SCREENS.find((screen) => screen.key === state.screen) || SCREENS[0];
+  const navLabel = (screen) =>
+    screen.key === 'rounds' && state.missingResultsCount > 0
+      ? t('app.nav.rounds-missing.label', { rounds: state.missingResultsCount })
+      : t(screen.label);
+
   return [
     h(
       'header',
@@ -74,27 +535,53 @@ function Frame() {
       h('h1', { class: 'product' }, t('app.nav.product.heading')),
       h(
         'nav',
-        { 'aria-label': t('app.nav.main.label') },
+        { class: 'main-nav', 'aria-label': t('app.nav.main.label') },
         SCREENS.map((screen) =>
           h(
             'button',
             {
               key: screen.key,
               type: 'button',
-              'aria-current': screen === current ? 'page' : undefined,
-              onClick: () => setCurrent(screen),
+              'data-testid': `nav-${screen.key}`,
+              'aria-current': screen.key === shown.key ? 'page' : undefined,
+              onClick: () => showScreen(screen.key),
             },
-            t(screen.label),
+            navLabel(screen),
           ),
         ),
       ),
+      h(LanguageSelector, { onChoose: onLanguage }),
+      h(DocumentToolbar, {
+        busy: state.busy,
+        tournament: state.tournament,
+        recentDocuments: state.recentDocuments,
+        ...documents,
+      }),
       h(
         'span',
         { class: 'engine-status', 'data-testid': 'engine-status', 'data-engine': engine ? engine.kind : 'loading' },
         t(engine ? 'app.engine.native.message' : 'app.engine.connecting.message'),
       ),
     ),
-    h('main', { class: 'app-main' }, h(current.Screen, { tournament })),
+    state.error ? h(ErrorBanner, { error: state.error, onDismiss: () => set({ error: null }) }) : null,
+    state.notices
+      ? h(NoticesBanner, {
+          notices: state.notices,
+          onDismiss: () => set({ notices: null }),
+          onCheckParticipant: (id) => set({ screen: 'tournament', summaryRequest: 0, editRequest: id }),
+        })
+      : null,
+    state.publishOffer && shown.key !== 'publish'
+      ? h(PublishOffer, {
+          onReview: () => set({ publishOffer: false, screen: 'publish', summaryRequest: 0 }),
+          onDismiss: () => set({ publishOffer: false }),
+        })
+      : null,
+    h(
+      'main',
+      { class: 'app-main', 'data-screen': shown.key, 'data-focus-request': state.focusRequest ? String(state.focusRequest.token) : undefined },
+      h(shown.Screen, { key: shown.key, ...screenProps[shown.key] }),
+    ),
     h(Inspector, null),
   ];
 }

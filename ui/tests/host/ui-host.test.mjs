@@ -111,7 +111,7 @@ describe('the page in Chromium with the injected channel', () => {
     await page.goto(`${host.origin}/`);
     await page.locator('[data-engine="native"]').waitFor();
     assert.equal(await page.getByTestId('engine-status').textContent(), 'Engine: built in');
-    await page.getByRole('button', { name: 'Tournament' }).click();
+    await page.getByRole('button', { name: 'Tournament', exact: true }).click();
     await page.getByTestId('tournament-none').waitFor();
     assert.equal(await page.evaluate(() => window.location.origin), host.origin);
 

@@ -23,6 +23,8 @@ after(async () => {
 
 async function helpPage() {
   const page = await openPage(browser, `${host.origin}/`);
+  // The page starts on the Tournament screen; Help is the navigation's seventh button.
+  await page.getByRole('navigation').getByRole('button', { name: 'Help', exact: true }).click();
   await page.getByRole('heading', { level: 2, name: 'Help' }).waitFor();
   return page;
 }
@@ -139,9 +141,10 @@ describe('the phrase inspector', () => {
       { ids: ['help.start.heading'], exact: true },
       { ids: [], exact: true },
     ]);
-    // "Help" is both the navigation's label and the page's heading: without marks, both.
+    // "Help" is the navigation's label, the page's heading and the native menu's label (the
+    // shell formats the menu labels at start): without marks, all three.
     const help = await page.evaluate(() => window.brenmoorPhrases.phrasesAt(document.querySelector('#help-heading')));
-    assert.deepEqual(help, { ids: ['app.nav.help.label', 'help.page.heading'], exact: false });
+    assert.deepEqual(help, { ids: ['app.menu.help.heading', 'app.nav.help.label', 'help.page.heading'], exact: false });
     await page.context().close();
   });
 

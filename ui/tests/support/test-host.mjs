@@ -13,10 +13,14 @@ export function testHostPath() {
   return binary;
 }
 
-/** Starts the host; returns {origin, dataDir, call, answerDialog, channelScript, stop}. */
-export async function startTestHost() {
+/**
+ * Starts the host; returns {origin, dataDir, call, answerDialog, channelScript, stop}. `document`:
+ * a path the host opens as the program opens a document named on its command line.
+ */
+export async function startTestHost({ document } = {}) {
   const dataDir = await mkdtemp(path.join(tmpdir(), 'brenmoor-host-'));
-  const child = spawn(testHostPath(), ['--port', '0', '--data-dir', dataDir], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const launch = document === undefined ? [] : ['--document', document];
+  const child = spawn(testHostPath(), ['--port', '0', '--data-dir', dataDir, ...launch], { stdio: ['ignore', 'pipe', 'inherit'] });
   const exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal })));
   const lines = createInterface({ input: child.stdout });
   const first = await Promise.race([

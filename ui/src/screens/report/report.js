@@ -1,0 +1,9 @@
+// The Rating report screen. Placeholder until its owner's module replaces this file.
+
+import { h } from 'preact';
+import { useTexts } from '../../l10n/texts.js';
+
+export function RatingReportScreen() {
+  const { t } = useTexts('app');
+  return h('section', { class: 'screen-placeholder' }, h('h2', null, t('app.nav.report.label')));
+}

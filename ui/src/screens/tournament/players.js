@@ -1,0 +1,419 @@
+// The players of the open tournament: the table (`PlayersTable`, one `PlayerRow` per player) with
+// each player's numbers, names, ratings, status and actions; the details editor that takes the
+// place of a row (`PlayerDetailsEditor`); the add-player form below the table (`AddPlayerForm`).
+//
+// THE LIST INTERFACE (between this table and the starting list, ui/src/screens/starting-list/)
+// ------------------------------------------------------------------------------------------
+// `StartingList` renders `PlayersTable` with the Tournament screen's properties spread in
+// (`tournament`, `busy`, `titles`, `editRequest`, `onEditRequestHandled`, `onWithdrawPlayer`,
+// `onSetPlayerDetails`, `onAnnounceAbsence`, `onRequestBye`, `onCancelAnnouncement`, ...) plus one
+// property `list`, an object with:
+//   viewOrder            the view order, a list of {key, direction}
+//   movable              true while the view order is the number order
+//   onSort(key, additive)
+//   selected             the selected player's id, or null
+//   onSelect(id)
+//   onMoveByStep(id, step)   step -1 or +1
+//   onMoveToNumber(id)
+//   onDragMove(id, place)    place 1-based
+//   focusPlayer          a player's id whose selection control is to get the focus, or null
+//   onFocused()
+//   rows                 the shown rows: the player views in the order shown (when absent or not
+//                        a list, the table shows `tournament.players`, which is number order)
+// Each row's place is its 1-based position in `rows`.
+//
+// What happens inside the table for these keys (sort headers, the selection column with its
+// radio control and drag handle, drag and drop, Alt+Arrow moves, focusing `focusPlayer`) is
+// written by the starting list's owner in `ui/src/screens/starting-list/list-table.js`, which
+// exports the hook `useListTable(list, {busy})`. This table calls it once per render,
+// unconditionally (with `list` undefined when it has none), and uses what it returns:
+//   tableProps                 props merged into the <table> (its `class` joined to the table's)
+//   headerCell(key, label)     the <th> of a sortable column: key one of tpn, surname,
+//                              given_name, title, international_rating, national_rating,
+//                              federation; label the column's heading text
+//   selectHeader()             the <th> of the selection column, or null for no such column
+//   rowProps(player, place)    props merged into the row's <tr> (its `class` joined to the row's;
+//                              e.g. `data-place`)
+//   selectCell(player, place, name)  the row's first <td> (selection and drag handle), or null;
+//                              name is the player's display name
+// The table itself owns the remaining cells, the status, the actions and the details editor: the
+// editor row spans all columns (ten with the selection column). The table carries
+// data-testid "players"; rows "player-row-<id>", editor rows "player-edit-row-<id>".
+
+import { h } from 'preact';
+import { useEffect, useState } from 'preact/hooks';
+import { useTexts } from '../../l10n/texts.js';
+import { readWholeNumber } from '../../shell/readers.js';
+import { useListTable } from '../starting-list/list-table.js';
+
+const TITLE_OPTIONS = {
+  GM: 'app.players.title-gm.option',
+  IM: 'app.players.title-im.option',
+  WGM: 'app.players.title-wgm.option',
+  FM: 'app.players.title-fm.option',
+  WIM: 'app.players.title-wim.option',
+  CM: 'app.players.title-cm.option',
+  WFM: 'app.players.title-wfm.option',
+  WCM: 'app.players.title-wcm.option',
+};
+
+const SORTABLE_COLUMNS = [
+  ['tpn', 'app.players.tpn.column'],
+  ['surname', 'app.players.surname.column'],
+  ['given_name', 'app.players.given-name.column'],
+  ['title', 'app.players.title.column'],
+  ['international_rating', 'app.players.international-rating.column'],
+  ['national_rating', 'app.players.national-rating.column'],
+  ['federation', 'app.players.federation.column'],
+];
+
+/** A text input's value sent as null when it is empty or white space only. */
+export const textOrNull = (text) => (text.trim() === '' ? null : text);
+
+const joinClass = (...names) => names.filter(Boolean).join(' ') || undefined;
+
+/** The player's announcement: the first one about them. */
+export function announcementOf(tournament, player) {
+  return (tournament.announcements || []).find((a) => a.player && a.player.id === player.id) || null;
+}
+
+/** The status text of a row, the first rule that applies. */
+export function playerStatus(t, tournament, player) {
+  if (player.withdrawalRound !== null && player.withdrawalRound !== undefined)
+    return t('app.players.withdrawn.message', { round: player.withdrawalRound });
+  if (player.entryRound > 1) return t('app.players.late-entry.message', { round: player.entryRound });
+  const announcement = announcementOf(tournament, player);
+  if (announcement && announcement.kind === 'absence') return t('app.players.absent.message', { round: announcement.round });
+  if (announcement) return t('app.players.bye-requested.message', { round: announcement.round, points: announcement.points });
+  return t('app.players.active.message');
+}
+
+/** The title choice: "" (no title), a code of `titles`, or "kept" (the unrecognised title). */
+export function TitleChoice({ titles, unrecognized, value, onChange, testId, id }) {
+  const { t } = useTexts('app');
+  return h(
+    'select',
+    { id, 'data-testid': testId, value, onChange: (event) => onChange(event.currentTarget.value) },
+    unrecognized !== null && unrecognized !== undefined
+      ? h('option', { value: 'kept' }, t('app.players.title-unrecognized.option', { title: unrecognized }))
+      : null,
+    h('option', { value: '' }, t('app.players.title-none.option')),
+    titles.map((code) => h('option', { key: code, value: code }, TITLE_OPTIONS[code] ? t(TITLE_OPTIONS[code]) : code)),
+  );
+}
+
+/** The title choice as the two keys sent. */
+export function titleFields(choice, unrecognized) {
+  if (choice === 'kept') return { title: null, unrecognizedTitle: unrecognized ?? null };
+  if (choice === '') return { title: null, unrecognizedTitle: null };
+  return { title: choice, unrecognizedTitle: null };
+}
+
+function Field({ label, children }) {
+  return h('label', { class: 'field' }, h('span', { class: 'field-label' }, label), children);
+}
+
+const ratingText = (rating) => (rating === null || rating === undefined ? '' : String(rating));
+
+export function PlayerDetailsEditor({ player, titles, busy, columns, onSetPlayerDetails, onClose }) {
+  const { t } = useTexts('app');
+  const details = player.details || {};
+  const unrecognized = details.unrecognizedTitle ?? null;
+  const [form, setForm] = useState(() => ({
+    surname: player.surname ?? '',
+    givenName: player.givenName ?? '',
+    internationalRating: ratingText(player.internationalRating),
+    nationalRating: ratingText(player.nationalRating),
+    title: unrecognized !== null ? 'kept' : details.title ?? '',
+    federation: details.federation ?? '',
+    fideId: details.fideId ?? '',
+    sex: details.sex ?? '',
+    birthDate: details.birthDate ?? '',
+  }));
+  const [problem, setProblem] = useState(null);
+  const input = (key, testId, label, extra = {}) =>
+    h(
+      Field,
+      { label: t(label) },
+      h('input', {
+        'data-testid': testId,
+        value: form[key],
+        onInput: (event) => setForm({ ...form, [key]: event.currentTarget.value }),
+        ...extra,
+      }),
+    );
+
+  const submit = async (event) => {
+    event.preventDefault();
+    if (form.surname.trim() === '') {
+      setProblem(t('app.players.surname-required.message'));
+      return;
+    }
+    const international = readWholeNumber(form.internationalRating);
+    const national = readWholeNumber(form.nationalRating);
+    if (international.kind === 'invalid' || national.kind === 'invalid') {
+      setProblem(t('app.players.edit-ratings-invalid.message'));
+      return;
+    }
+    setProblem(null);
+    const saved = await onSetPlayerDetails({
+      player: player.id,
+      surname: form.surname,
+      givenName: form.givenName,
+      internationalRating: international.kind === 'value' ? international.value : null,
+      nationalRating: national.kind === 'value' ? national.value : null,
+      details: {
+        federation: textOrNull(form.federation),
+        ...titleFields(form.title, unrecognized),
+        fideId: textOrNull(form.fideId),
+        sex: textOrNull(form.sex),
+        birthDate: textOrNull(form.birthDate),
+      },
+    });
+    if (saved) onClose();
+  };
+
+  return h(
+    'tr',
+    { 'data-testid': `player-edit-row-${player.id}`, class: 'player-edit-row' },
+    h(
+      'td',
+      { colSpan: columns },
+      h(
+        'form',
+        { class: 'player-details-edit', noValidate: true, onSubmit: submit },
+        input('surname', 'edit-player-surname', 'app.players.edit-surname.label'),
+        input('givenName', 'edit-player-given-name', 'app.players.edit-given-name.label'),
+        input('internationalRating', 'edit-player-international-rating', 'app.players.edit-international-rating.label', { inputMode: 'numeric', size: 6 }),
+        input('nationalRating', 'edit-player-national-rating', 'app.players.edit-national-rating.label', { inputMode: 'numeric', size: 6 }),
+        h(
+          Field,
+          { label: t('app.players.edit-title.label') },
+          h(TitleChoice, { titles, unrecognized, value: form.title, testId: 'edit-player-title', onChange: (title) => setForm({ ...form, title }) }),
+        ),
+        input('federation', 'edit-player-federation', 'app.players.edit-federation.label', { size: 4 }),
+        input('fideId', 'edit-player-fide-id', 'app.players.edit-fide-id.label'),
+        input('sex', 'edit-player-sex', 'app.players.edit-sex.label', { size: 2 }),
+        input('birthDate', 'edit-player-birth-date', 'app.players.edit-birth-date.label'),
+        problem ? h('p', { class: 'field-problem', 'data-testid': 'edit-player-problem' }, problem) : null,
+        h(
+          'div',
+          { class: 'form-actions' },
+          h('button', { type: 'submit', class: 'primary', disabled: busy, 'data-testid': 'edit-player-save' }, t('app.players.edit-save.button')),
+          h('button', { type: 'button', onClick: onClose, 'data-testid': 'edit-player-cancel' }, t('app.players.edit-cancel.button')),
+        ),
+      ),
+    ),
+  );
+}
+
+export function PlayerRow({ player, place, tournament, busy, table, onEdit, onWithdrawPlayer, onAnnounceAbsence, onRequestBye, onCancelAnnouncement }) {
+  const { t } = useTexts('app');
+  const details = player.details || {};
+  const nextRound = tournament.nextRound;
+  const withdrawn = player.withdrawalRound !== null && player.withdrawalRound !== undefined;
+  const announcement = announcementOf(tournament, player);
+  const extra = table.rowProps(player, place) || {};
+  const titleCell =
+    details.unrecognizedTitle !== null && details.unrecognizedTitle !== undefined
+      ? t('app.players.title-unrecognized.message', { title: details.unrecognizedTitle })
+      : details.title ?? '';
+  const dueNextRound = !withdrawn && player.entryRound <= nextRound;
+  return h(
+    'tr',
+    { ...extra, class: joinClass('player-row', extra.class), 'data-testid': `player-row-${player.id}` },
+    table.selectCell(player, place, player.fullName),
+    h('td', { class: 'tpn' }, player.tpn),
+    h('td', null, player.surname),
+    h('td', null, player.givenName),
+    h('td', null, titleCell),
+    h('td', { class: 'number' }, ratingText(player.internationalRating)),
+    h('td', { class: 'number' }, ratingText(player.nationalRating)),
+    h('td', null, details.federation ?? ''),
+    h('td', { class: 'status', 'data-testid': `player-status-${player.id}` }, playerStatus(t, tournament, player)),
+    h(
+      'td',
+      { class: 'actions' },
+      h('button', { type: 'button', disabled: busy, 'data-testid': `edit-details-${player.id}`, onClick: () => onEdit(player.id) }, t('app.players.edit.button')),
+      withdrawn
+        ? null
+        : h('button', { type: 'button', disabled: busy, 'data-testid': `withdraw-${player.id}`, onClick: () => onWithdrawPlayer(player.id) }, t('app.players.withdraw.button')),
+      dueNextRound && !announcement
+        ? h(
+            'details',
+            { class: 'announce-menu', 'data-testid': `announce-menu-${player.id}` },
+            h('summary', null, t('app.players.announce-menu.summary')),
+            h(
+              'div',
+              { class: 'announce-choices' },
+              h(
+                'button',
+                { type: 'button', disabled: busy, 'data-testid': `announce-absence-${player.id}`, onClick: () => onAnnounceAbsence(player.id, nextRound) },
+                t('app.players.announce-absence.button'),
+              ),
+              ['full', 'half', 'zero'].map((value) =>
+                h(
+                  'button',
+                  { key: value, type: 'button', disabled: busy, 'data-testid': `request-bye-${value}-${player.id}`, onClick: () => onRequestBye(player.id, nextRound, value) },
+                  t('app.players.request-bye.button', { value }),
+                ),
+              ),
+            ),
+          )
+        : null,
+      dueNextRound && announcement
+        ? h(
+            'button',
+            { type: 'button', disabled: busy, 'data-testid': `cancel-announcement-${player.id}`, onClick: () => onCancelAnnouncement(player.id, nextRound) },
+            t('app.players.cancel-announcement.button'),
+          )
+        : null,
+    ),
+  );
+}
+
+export function PlayersTable(props) {
+  const { tournament, busy, titles = [], editRequest, onEditRequestHandled, onSetPlayerDetails, list } = props;
+  const { t } = useTexts('app');
+  const table = useListTable(list, { busy });
+  const [editing, setEditing] = useState(null);
+
+  useEffect(() => {
+    if (editRequest === null || editRequest === undefined) return;
+    setEditing(editRequest);
+    if (onEditRequestHandled) onEditRequestHandled();
+  }, [editRequest]);
+
+  const rows = list && Array.isArray(list.rows) ? list.rows : tournament.players;
+  const selectHeader = table.selectHeader();
+  const columns = selectHeader ? 10 : 9;
+  const tableProps = table.tableProps || {};
+  return h(
+    'table',
+    { ...tableProps, class: joinClass('players', tableProps.class), 'data-testid': 'players' },
+    h(
+      'thead',
+      null,
+      h(
+        'tr',
+        null,
+        selectHeader,
+        SORTABLE_COLUMNS.map(([key, label]) => table.headerCell(key, t(label))),
+        h('th', { scope: 'col' }, t('app.players.status.column')),
+        h('th', { scope: 'col' }, t('app.players.actions.column')),
+      ),
+    ),
+    h(
+      'tbody',
+      null,
+      rows.map((player, index) =>
+        editing === player.id
+          ? h(PlayerDetailsEditor, {
+              key: `edit-${player.id}`,
+              player,
+              titles,
+              busy,
+              columns,
+              onSetPlayerDetails,
+              onClose: () => setEditing(null),
+            })
+          : h(PlayerRow, { key: player.id, ...props, player, place: index + 1, table, onEdit: setEditing }),
+      ),
+    ),
+  );
+}
+
+const EMPTY_PLAYER = {
+  surname: '',
+  givenName: '',
+  internationalRating: '',
+  nationalRating: '',
+  title: '',
+  federation: '',
+  fideId: '',
+  sex: '',
+  birthDate: '',
+  lateRound: '',
+};
+
+export function AddPlayerForm({ nextRound, titles = [], busy, onAddPlayer, onAddLateEntry }) {
+  const { t } = useTexts('app');
+  const [form, setForm] = useState(EMPTY_PLAYER);
+  const [problem, setProblem] = useState(null);
+  const input = (key, testId, label, extra = {}) =>
+    h(
+      Field,
+      { label: t(label) },
+      h('input', { 'data-testid': testId, value: form[key], onInput: (event) => setForm({ ...form, [key]: event.currentTarget.value }), ...extra }),
+    );
+
+  const submit = async (event) => {
+    event.preventDefault();
+    if (form.surname.trim() === '') {
+      setProblem(t('app.players.surname-required.message'));
+      return;
+    }
+    const international = readWholeNumber(form.internationalRating);
+    const national = readWholeNumber(form.nationalRating);
+    if (international.kind === 'invalid' || national.kind === 'invalid') {
+      setProblem(t('app.players.add-numbers-invalid.message'));
+      return;
+    }
+    const late = readWholeNumber(form.lateRound);
+    if (late.kind === 'invalid') {
+      setProblem(t('app.players.add-late-entry-invalid.message'));
+      return;
+    }
+    setProblem(null);
+    const player = {
+      surname: form.surname,
+      givenName: form.givenName,
+      internationalRating: international.kind === 'value' ? international.value : null,
+      nationalRating: national.kind === 'value' ? national.value : null,
+      details: {
+        federation: textOrNull(form.federation),
+        title: form.title === '' ? null : form.title,
+        unrecognizedTitle: null,
+        fideId: textOrNull(form.fideId),
+        sex: textOrNull(form.sex),
+        birthDate: textOrNull(form.birthDate),
+      },
+    };
+    const added = late.kind === 'value' ? await onAddLateEntry(player, late.value) : await onAddPlayer(player);
+    if (added) setForm(EMPTY_PLAYER);
+  };
+
+  return h(
+    'section',
+    { class: 'add-player', 'aria-labelledby': 'add-player-heading' },
+    h('h3', { id: 'add-player-heading' }, t('app.players.add.heading')),
+    h(
+      'form',
+      { noValidate: true, onSubmit: submit, 'data-testid': 'add-player-form' },
+      h(
+        'div',
+        { class: 'field-grid' },
+        input('surname', 'add-player-surname', 'app.players.add-surname.label'),
+        input('givenName', 'add-player-given-name', 'app.players.add-given-name.label'),
+        input('internationalRating', 'add-player-international-rating', 'app.players.add-international-rating.label', { inputMode: 'numeric', size: 6 }),
+        input('nationalRating', 'add-player-national-rating', 'app.players.add-national-rating.label', { inputMode: 'numeric', size: 6 }),
+        h(
+          Field,
+          { label: t('app.players.add-title.label') },
+          h(TitleChoice, { titles, unrecognized: null, value: form.title, testId: 'add-player-title', onChange: (title) => setForm({ ...form, title }) }),
+        ),
+        input('federation', 'add-player-federation', 'app.players.add-federation.label', { size: 4 }),
+        input('fideId', 'add-player-fide-id', 'app.players.add-fide-id.label'),
+        input('sex', 'add-player-sex', 'app.players.add-sex.label', { size: 2 }),
+        input('birthDate', 'add-player-birth-date', 'app.players.add-birth-date.label'),
+        input('lateRound', 'add-player-late-entry', 'app.players.add-late-entry.label', {
+          inputMode: 'numeric',
+          size: 3,
+          placeholder: t('app.players.add-late-entry.placeholder', { round: nextRound }),
+        }),
+      ),
+      problem ? h('p', { class: 'field-problem', 'data-testid': 'add-player-problem' }, problem) : null,
+      h('button', { type: 'submit', class: 'primary', disabled: busy, 'data-testid': 'add-player-submit' }, t('app.players.add.button')),
+    ),
+  );
+}

@@ -1,0 +1,87 @@
+// The banners under the header: the error banner (the current `BridgeError`), the notices banner
+// (what reading an older document or writing a TRF file could not keep) and the offer to publish
+// again after a change.
+
+import { h } from 'preact';
+import { useL10n, useTexts } from '../l10n/texts.js';
+
+export function ErrorBanner({ error, onDismiss }) {
+  const l10n = useL10n();
+  const { t, Phrase } = useTexts('app');
+  return h(
+    'div',
+    { class: 'error-banner', role: 'alert', 'data-testid': 'error-banner' },
+    h('p', { class: 'error-message', 'data-testid': 'error-message' }, l10n.refusalText(error)),
+    error.violations && error.violations.length > 0
+      ? h(
+          'ul',
+          { class: 'error-violations' },
+          error.violations.map((violation, index) => h('li', { key: index }, l10n.refusalText(violation))),
+        )
+      : null,
+    h(
+      'p',
+      { class: 'error-code' },
+      h(Phrase, {
+        id: 'app.errors.code.label',
+        args: { code: error.code },
+        elements: { code: (children) => h('code', { 'data-testid': 'error-code' }, children) },
+      }),
+    ),
+    h('button', { type: 'button', onClick: onDismiss }, t('app.errors.dismiss.button')),
+  );
+}
+
+/** The participant a notice is about, when its argument "player" names one by a numeric id. */
+export function noticeParticipant(notice) {
+  const argument = (notice.arguments || []).find((a) => a && a.name === 'player' && a.kind === 'participant');
+  const value = argument ? argument.value : null;
+  return value !== null && typeof value === 'object' && typeof value.id === 'number' ? value.id : null;
+}
+
+/**
+ * Each notice keyed by its place in the list as well as its path, code and participant, so two
+ * notices alike in all three are both shown.
+ */
+export function noticeKey(notice, index) {
+  return `${index}|${notice.path ?? ''}|${notice.code}|${noticeParticipant(notice) ?? ''}`;
+}
+
+export function NoticesBanner({ notices, onDismiss, onCheckParticipant }) {
+  const l10n = useL10n();
+  const { t } = useTexts('app');
+  return h(
+    'div',
+    { class: 'notices-banner', role: 'status', 'data-testid': 'notices-banner' },
+    h('p', { class: 'notices-heading' }, t(notices.kind === 'export' ? 'app.notices.export.heading' : 'app.notices.reading.heading')),
+    h(
+      'ul',
+      null,
+      notices.list.map((notice, index) => {
+        const participant = noticeParticipant(notice);
+        return h(
+          'li',
+          { key: noticeKey(notice, index), 'data-testid': `notice-${index}` },
+          h('span', null, l10n.refusalText(notice)),
+          participant !== null
+            ? [' ', h('button', { type: 'button', onClick: () => onCheckParticipant(participant) }, t('app.notices.check-participant.button'))]
+            : null,
+        );
+      }),
+    ),
+    h('button', { type: 'button', onClick: onDismiss }, t('app.notices.dismiss.button')),
+  );
+}
+
+export function PublishOffer({ onReview, onDismiss }) {
+  const { t } = useTexts('app');
+  return h(
+    'div',
+    { class: 'publish-offer', role: 'status', 'data-testid': 'publish-offer' },
+    h('span', null, t('app.publish.offer.message')),
+    ' ',
+    h('button', { type: 'button', onClick: onReview }, t('app.publish.offer-review.button')),
+    ' ',
+    h('button', { type: 'button', onClick: onDismiss }, t('app.publish.offer-dismiss.button')),
+  );
+}

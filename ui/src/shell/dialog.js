@@ -1,0 +1,82 @@
+// The one modal dialog frame of the page: a backdrop over the window, a box labelled by its
+// heading, the focus kept inside while it is open and given back when it closes, Escape to cancel.
+
+import { h } from 'preact';
+import { useEffect, useId, useRef } from 'preact/hooks';
+
+const FOCUSABLE = [
+  'button:not([disabled])',
+  'input:not([disabled])',
+  'select:not([disabled])',
+  'textarea:not([disabled])',
+  'a[href]',
+  '[tabindex]:not([tabindex="-1"])',
+].join(',');
+
+/** The elements inside `box` that take the focus, in document order. */
+export function focusableIn(box) {
+  return Array.from(box.querySelectorAll(FOCUSABLE)).filter((element) => element.getAttribute('tabindex') !== '-1');
+}
+
+export function ModalDialog({ heading, testId, wide = false, role = 'dialog', describedBy, onCancel, children }) {
+  const box = useRef(null);
+  const headingId = `modal-heading-${useId()}`;
+  const cancel = useRef(onCancel);
+  cancel.current = onCancel;
+
+  useEffect(() => {
+    const before = document.activeElement;
+    const element = box.current;
+    const first = element.querySelector('[data-autofocus]') || focusableIn(element)[0] || element;
+    first.focus();
+    return () => {
+      if (before && before instanceof HTMLElement && document.contains(before)) before.focus();
+    };
+  }, []);
+
+  const onKeyDown = (event) => {
+    if (event.key === 'Escape') {
+      event.preventDefault();
+      event.stopPropagation();
+      if (cancel.current) cancel.current();
+      return;
+    }
+    if (event.key !== 'Tab') return;
+    const items = focusableIn(box.current);
+    if (items.length === 0) {
+      event.preventDefault();
+      return;
+    }
+    const first = items[0];
+    const last = items[items.length - 1];
+    const active = document.activeElement;
+    if (event.shiftKey && (active === first || active === box.current)) {
+      event.preventDefault();
+      last.focus();
+    } else if (!event.shiftKey && active === last) {
+      event.preventDefault();
+      first.focus();
+    }
+  };
+
+  return h(
+    'div',
+    { class: 'modal-backdrop' },
+    h(
+      'div',
+      {
+        ref: box,
+        class: wide ? 'modal modal-wide' : 'modal',
+        role,
+        'aria-modal': 'true',
+        tabIndex: -1,
+        'data-testid': testId,
+        'aria-describedby': describedBy,
+        'aria-labelledby': headingId,
+        onKeyDown,
+      },
+      h('h3', { id: headingId }, heading),
+      children,
+    ),
+  );
+}
