@@ -90,10 +90,10 @@ refusal__app-not-taking-part = Player { $player } does not take part in round { 
 refusal__app-nothing-announced = Nothing is announced for player { $player } in round { INT($round) }.
 refusal__app-nothing-selected = The pairing carries no value chosen by the engine's own ordering rule.
 refusal__app-nothing-to-override = The manual pairing is already the FIDE Dutch pairing; it needs no override.
-refusal__app-order-without-key = An order needs at least one key.
+refusal__app-order-without-key = Choose at least one column to order the starting list by.
 refusal__app-override-required = The manual pairing is not the FIDE Dutch pairing; it can be recorded only with an override.
 # args: place=int players=int
-refusal__app-place-out-of-range = Place { INT($place) } is not in the starting list of { INT($players) } participants.
+refusal__app-place-out-of-range = There is no place { INT($place) } in the starting list of { INT($players) } participants.
 # args: reason=keyword
 refusal__app-rating-report-refused = The rating-report file cannot be written: { $reason ->
         [blocking] the report has blocking findings.

@@ -1,0 +1,133 @@
+// The tournament desk for the starting-list and import tests: tournaments set up through the
+// real commands, the page opened on them in Chromium with every command it sends recorded, and
+// synthetic file drops.
+
+import { launchBrowser } from './browser.mjs';
+import { startTestHost } from './test-host.mjs';
+
+export const NO_DETAILS = Object.freeze({ federation: null, title: null, unrecognizedTitle: null, fideId: null, sex: null, birthDate: null });
+
+/** A new-player record. */
+export function newPlayer(surname, givenName = '', internationalRating = null, details = {}) {
+  return { surname, givenName, internationalRating, nationalRating: null, details: { ...NO_DETAILS, ...details } };
+}
+
+/** Starts the host and the browser; `stop` ends both. */
+export async function startDesk() {
+  const host = await startTestHost();
+  const browser = await launchBrowser();
+  const channel = await host.channelScript();
+  return {
+    host,
+    browser,
+    channel,
+    async stop() {
+      await browser.close();
+      await host.stop();
+    },
+  };
+}
+
+/** Sends a command and answers its reply; a refusal throws. */
+export async function command(host, name, args = {}) {
+  const { status, value } = await host.call(name, args);
+  if (status !== 200) throw new Error(`${name}: ${JSON.stringify(value)}`);
+  return value;
+}
+
+/**
+ * A fresh tournament with these players (new-player records), and `rounds` rounds paired and
+ * accepted, every game of the earlier rounds won by White. Answers the tournament view.
+ */
+export async function newTournament(host, players, { rounds = 0, numberOfRounds = 7 } = {}) {
+  await command(host, 'create_tournament', {
+    setup: { numberOfRounds, initialColour: 'white', configuration: {}, info: { name: 'Desk test' } },
+  });
+  for (const player of players) await command(host, 'add_player', { player });
+  for (let round = 1; round <= rounds; round += 1) {
+    if (round > 1) {
+      for (const game of await command(host, 'games', { round: round - 1 })) {
+        await command(host, 'record_result', { input: { game: game.id, result: { kind: 'whiteWins' } } });
+      }
+    }
+    const pairing = await command(host, 'generate_next_round', { acknowledgingMissingResults: null });
+    if (pairing.status !== 'SUCCESS') throw new Error(`round ${round}: ${pairing.status}`);
+    await command(host, 'accept_round', {});
+  }
+  return command(host, 'tournament', {});
+}
+
+/**
+ * The page on the open tournament, with `page.sent` the commands it sent ({name, args}, args
+ * {bytes: n} for a raw body) and `page.problems` its console errors.
+ */
+export async function openDesk(desk, { width = 1100, height = 760, colorScheme = 'light' } = {}) {
+  const context = await desk.browser.newContext({ viewport: { width, height }, locale: 'en-GB', colorScheme });
+  await context.addInitScript({ content: desk.channel });
+  const page = await context.newPage();
+  page.sent = [];
+  page.problems = [];
+  page.on('request', (request) => {
+    const match = /\/ipc\/([a-z_]+)$/.exec(request.url());
+    if (!match) return;
+    const type = request.headers()['content-type'] || '';
+    const body = request.postDataBuffer();
+    const args = type.startsWith('application/octet-stream') ? { bytes: body ? body.length : 0 } : JSON.parse(body ? body.toString('utf8') : '{}');
+    page.sent.push({ name: match[1], args });
+  });
+  page.on('console', (message) => message.type() === 'error' && page.problems.push(message.text()));
+  page.on('pageerror', (error) => page.problems.push(error.message));
+  await page.goto(`${desk.host.origin}/`);
+  await page.locator('[data-engine="native"]').waitFor();
+  await page.getByTestId('participants-import').waitFor();
+  return page;
+}
+
+/** The commands sent from the mark on (an index into `page.sent`). */
+export const sentSince = (page, mark) => page.sent.slice(mark);
+export const namesSince = (page, mark) => sentSince(page, mark).map((entry) => entry.name);
+
+/** Text arguments are set off by isolation marks; tests compare without them. */
+export const plain = (text) => String(text).replace(/[\u2068\u2069]/g, '');
+
+export async function textOf(page, testId) {
+  return plain(await page.getByTestId(testId).textContent());
+}
+
+/** The identifiers of the players table's rows, top to bottom. */
+export async function rowIds(page) {
+  return page.locator('table#players tbody tr[data-place], [data-testid="players"] tbody tr[data-place]').evaluateAll((rows) =>
+    rows.map((row) => Number(/(\d+)$/.exec(row.getAttribute('data-testid') || row.id)[1])),
+  );
+}
+
+/**
+ * Drops a file made in the page (`bytes` a Uint8Array, or {size, fill} for a large one made
+ * there) onto the window; answers whether the drop's default action was prevented.
+ */
+export async function dropFile(page, name, bytes, target = 'body') {
+  const content = bytes instanceof Uint8Array ? { data: Array.from(bytes) } : bytes;
+  return page.evaluate(
+    ({ name, content, target }) => {
+      const data = content.data ? new Uint8Array(content.data) : new Uint8Array(content.size).fill(content.fill);
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([data], name, { type: 'text/csv' }));
+      const element = document.querySelector(target);
+      const over = new DragEvent('dragover', { dataTransfer: transfer, bubbles: true, cancelable: true });
+      element.dispatchEvent(over);
+      const drop = new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true });
+      element.dispatchEvent(drop);
+      return drop.defaultPrevented;
+    },
+    { name, content, target },
+  );
+}
+
+/** Waits until `predicate` holds for the recorded commands (polling). */
+export async function waitForSent(page, predicate, timeout = 10000) {
+  const start = Date.now();
+  while (!predicate(page.sent)) {
+    if (Date.now() - start > timeout) throw new Error(`no such command sent: ${JSON.stringify(page.sent.map((s) => s.name))}`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
