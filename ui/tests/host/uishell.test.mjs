@@ -504,9 +504,12 @@ describe('the players', () => {
     assert.deepEqual(await actions('Cole'), ['Edit']);
     assert.deepEqual(await actions('Dunn'), ['Edit', 'Withdraw']);
     const columns = await page.getByTestId('players').locator('thead th').allTextContents();
-    assert.deepEqual(columns, ['TPN', 'Surname', 'Given name', 'Title', 'International rating', 'National rating', 'Federation', 'Status', 'Actions']);
+    // The starting list's selection column first; the number column's heading carries its sort mark.
+    assert.equal(columns.length, 10);
+    assert.match(columns[1], /^TPN/);
+    assert.deepEqual(columns.slice(2), ['Surname', 'Given name', 'Title', 'International rating', 'National rating', 'Federation', 'Status', 'Actions']);
     const abel = page.getByTestId(`player-row-${id('Abel')}`);
-    assert.deepEqual((await abel.locator('td').allTextContents()).slice(1, 7), ['Abel', 'Ann', 'IM', '2210', '', 'POL']);
+    assert.deepEqual((await abel.locator('td').allTextContents()).slice(2, 8), ['Abel', 'Ann', 'IM', '2210', '', 'POL']);
 
     await abel.locator('summary').click();
     assert.deepEqual(await abel.locator('.announce-choices button').allTextContents(), ['Announce absence', 'Request full bye', 'Request half bye', 'Request zero bye']);
@@ -547,7 +550,7 @@ describe('the players', () => {
     });
     const row = page.getByTestId(`player-row-${id('Abel')}`);
     await row.waitFor();
-    assert.equal(await row.locator('td').nth(3).textContent(), '\u2068GMX\u2069 (waiting for a choice)');
+    assert.equal(await row.locator('td').nth(4).textContent(), '\u2068GMX\u2069 (waiting for a choice)');
     await page.getByTestId(`edit-details-${id('Abel')}`).click();
     const title = page.getByTestId('edit-player-title');
     assert.equal(await title.inputValue(), 'kept');
