@@ -27,14 +27,34 @@ Solver Solver::solve(const WeightedGraph& graph, bool maximum_cardinality) {
     return solver;
 }
 
+Solver Solver::solve_from_greedy(const WeightedGraph& graph) {
+    Solver solver(graph, false);
+    solver.greedy_ = true;
+    solver.run();
+    return solver;
+}
+
 std::optional<std::size_t> Solver::partner(std::size_t vertex) const {
     if (vertex >= vertex_count_) throw Defect("the partner is asked of a vertex of the graph");
     if (n_ == 0 || mate_[vertex] == kNone) return std::nullopt;
     return vertex_of(mate_[vertex]);
 }
 
-Solver::Solver(const WeightedGraph& graph, bool maximum_cardinality)
-    : vertex_count_(graph.vertex_count()), n_(0), maximum_cardinality_(maximum_cardinality) {
+Solver::Solver(const WeightedGraph& graph, bool maximum_cardinality) { load(graph, maximum_cardinality); }
+
+void Solver::solve_again_from_greedy(const WeightedGraph& graph) {
+    load(graph, false);
+    greedy_ = true;
+    run();
+}
+
+// Every buffer is sized and written here; one that served an earlier graph keeps its capacity,
+// and only what the run reads before writing is cleared.
+void Solver::load(const WeightedGraph& graph, bool maximum_cardinality) {
+    vertex_count_ = graph.vertex_count();
+    n_ = 0;
+    maximum_cardinality_ = maximum_cardinality;
+    greedy_ = false;
     const auto edges = graph.edges();
     if (vertex_count_ == 0 || edges.empty()) return;  // nothing to match; every vertex stays unmatched
     // Slots n to 2n - 1 and endpoints 2k + 1 must stay below kNone.
@@ -97,10 +117,16 @@ Solver::Solver(const WeightedGraph& graph, bool maximum_cardinality)
     for (Index v = 0; v < n_; ++v) blossom_base_[v] = v;
     blossom_children_.resize(slots);
     blossom_endpoints_.resize(slots);
+    blossom_best_edges_.resize(slots);
+    for (std::size_t b = n_; b < slots; ++b) {
+        blossom_children_[b].clear();
+        blossom_endpoints_[b].clear();
+        blossom_best_edges_[b].clear();
+    }
     best_edge_.assign(slots, EdgeRecord{});
     best_edge_.push_back(EdgeRecord{kNone, -kLargestSlack - 1});
-    blossom_best_edges_.resize(slots);
     has_blossom_best_edges_.assign(slots, 0);
+    free_blossoms_.clear();
     free_blossoms_.reserve(n_);
     for (Index b = n_; b < 2 * n_; ++b) free_blossoms_.push_back(b);
     dual_.assign(slots, 0);
@@ -114,7 +140,16 @@ Solver::Solver(const WeightedGraph& graph, bool maximum_cardinality)
 
 void Solver::run() {
     if (n_ == 0) return;
+    // The greedy start: before a stage, the tight edges between two exposed vertices outside
+    // any blossom are matched at once, each an augmenting path of one edge. Edges become tight
+    // only when the duals move, so the pass follows only a stage that moved them; after three
+    // passes that matched nothing (weights mostly unequal) it stops, so as not to add a scan of
+    // the exposed vertices to every stage.
+    bool duals_moved = true;
+    int fruitless_passes = 0;
     for (Index stage = 0; stage < n_; ++stage) {
+        if (greedy_ && duals_moved && match_tight_greedily() == 0 && ++fruitless_passes > 2) greedy_ = false;
+        duals_moved = false;
         start_stage();
         bool augmented = false;
         for (;;) {
@@ -124,6 +159,7 @@ void Solver::run() {
                 augmented = scan(v);
             }
             if (augmented) break;
+            duals_moved = true;
 
             const Delta delta = choose_delta();
             update_duals(delta.amount);
@@ -150,6 +186,23 @@ void Solver::run() {
         }
         expand_zero_outer_blossoms();
     }
+}
+
+std::size_t Solver::match_tight_greedily() {
+    std::size_t matched = 0;
+    for (Index v = 0; v < n_; ++v) {
+        if (mate_[v] != kNone || in_blossom_[v] != v) continue;
+        for (Index entry = neighbour_begin_[v]; entry < neighbour_begin_[v + 1]; ++entry) {
+            const Index w = neighbour_vertex_[entry];
+            const Index p = neighbour_endpoint_[entry];  // the endpoint at w
+            if (mate_[w] != kNone || in_blossom_[w] != w || slack(p >> 1) != 0) continue;
+            mate_[v] = p;
+            mate_[w] = p ^ 1;
+            ++matched;
+            break;
+        }
+    }
+    return matched;
 }
 
 // A stage: every label cleared, then every exposed vertex becomes the S-root of its own tree.
