@@ -30,6 +30,7 @@ Solver Solver::solve(const WeightedGraph& graph, bool maximum_cardinality) {
 Solver Solver::solve_from_greedy(const WeightedGraph& graph) {
     Solver solver(graph, false);
     solver.greedy_ = true;
+    solver.several_paths_ = true;
     solver.run();
     return solver;
 }
@@ -45,6 +46,7 @@ Solver::Solver(const WeightedGraph& graph, bool maximum_cardinality) { load(grap
 void Solver::solve_again_from_greedy(const WeightedGraph& graph) {
     load(graph, false);
     greedy_ = true;
+    several_paths_ = true;
     run();
 }
 
@@ -55,6 +57,7 @@ void Solver::load(const WeightedGraph& graph, bool maximum_cardinality) {
     n_ = 0;
     maximum_cardinality_ = maximum_cardinality;
     greedy_ = false;
+    several_paths_ = false;
     const auto edges = graph.edges();
     if (vertex_count_ == 0 || edges.empty()) return;  // nothing to match; every vertex stays unmatched
     // Slots n to 2n - 1 and endpoints 2k + 1 must stay below kNone.
@@ -132,6 +135,8 @@ void Solver::load(const WeightedGraph& graph, bool maximum_cardinality) {
     dual_.assign(slots, 0);
     std::fill(dual_.begin(), dual_.begin() + n_, std::max<__int128>(0, largest_weight_));
     allowed_.assign((endpoints + 63) / 64, 0);
+    tree_of_.assign(slots, kNone);
+    finished_.assign(n_, 0);
     queue_.reserve(n_);
     path_.reserve(slots);
     best_edge_to_.assign(slots, EdgeRecord{});
@@ -153,10 +158,13 @@ void Solver::run() {
         start_stage();
         bool augmented = false;
         for (;;) {
-            while (!queue_.empty() && !augmented) {
+            // With several paths a stage, the trees an augmentation went through are finished:
+            // the others keep growing, without a dual change, while S-vertices are left to scan.
+            while (!queue_.empty() && (!augmented || several_paths_)) {
                 const Index v = queue_.back();
                 queue_.pop_back();
-                augmented = scan(v);
+                if (augmented && finished_[tree_of_[in_blossom_[v]]]) continue;
+                if (scan(v)) augmented = true;
             }
             if (augmented) break;
             duals_moved = true;
@@ -214,6 +222,7 @@ void Solver::start_stage() {
         blossom_best_edges_[b].clear();
     }
     std::fill(allowed_.begin(), allowed_.end(), 0);
+    std::fill(finished_.begin(), finished_.end(), 0);
     queue_.clear();
     for (Index v = 0; v < n_; ++v)
         if (mate_[v] == kNone && label_[in_blossom_[v]] == kFree) assign_label(v, kOuter, kNone);
@@ -266,6 +275,8 @@ bool Solver::scan_with(Index v, TwiceWeight twice_weight) {
             allow(neighbour_endpoint[entry] >> 1);
         }
         const Index p = neighbour_endpoint[entry];
+        // A finished tree is left as it stands for the rest of the stage.
+        if (label[bw] != kFree && finished_[tree_of_[bw]]) continue;
         if (label[bw] == kFree) {
             assign_label(w, kInner, p ^ 1);
         } else if (label[bw] == kOuter) {
@@ -274,6 +285,8 @@ bool Solver::scan_with(Index v, TwiceWeight twice_weight) {
                 create_blossom(base, p >> 1);
                 bv = in_blossom[v];
             } else {
+                finished_[tree_of_[bv]] = 1;
+                finished_[tree_of_[bw]] = 1;
                 augment_along_edge(p >> 1);
                 return true;
             }
@@ -380,6 +393,9 @@ void Solver::collect_leaves(Index b, std::vector<Index>& out) {
 // T-blossom's own vertices never are.
 void Solver::assign_label(Index w, std::uint8_t t, Index p) {
     Index b = in_blossom_[w];
+    // The tree is named by its root; a blossom reached through p joins the tree of p's vertex.
+    const Index tree = p == kNone ? w : tree_of_[in_blossom_[vertex_of(p)]];
+    tree_of_[b] = tree;
     label_[w] = label_[b] = t;
     label_end_[w] = label_end_[b] = p;
     best_edge_[w] = best_edge_[b] = EdgeRecord{};
@@ -391,6 +407,7 @@ void Solver::assign_label(Index w, std::uint8_t t, Index p) {
         label_[x] = label_[bx] = kOuter;
         label_end_[x] = label_end_[bx] = q ^ 1;
         best_edge_[x] = best_edge_[bx] = EdgeRecord{};
+        tree_of_[bx] = tree;
         b = bx;
     }
     collect_leaves(b, queue_);
@@ -459,6 +476,7 @@ void Solver::create_blossom(Index base, Index k) {
 
     label_[b] = kOuter;
     label_end_[b] = label_end_[bb];
+    tree_of_[b] = tree_of_[bb];
     dual_[b] = 0;
     for_each_leaf(b, [&](Index leaf) {
         if (label_[in_blossom_[leaf]] == kInner) queue_.push_back(leaf);  // T-vertices become S
@@ -623,6 +641,7 @@ void Solver::relabel_expanded_inner_blossom(Index b) {
     Index bv = children[cyclic(j, count)];
     label_[vertex_of(p ^ 1)] = label_[bv] = kInner;
     label_end_[vertex_of(p ^ 1)] = label_end_[bv] = p;
+    tree_of_[bv] = tree_of_[b];
     best_edge_[bv] = EdgeRecord{};
     // The sub-blossoms on the odd path stay free, unless a vertex of theirs was reached from
     // outside: then that vertex labels its sub-blossom T.
