@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include <openssl/evp.h>
-
-#include "quorvane_core/base/defect.hpp"
+#include <nettle/sha2.h>
 
 namespace quorvane_core::encoding::canonical {
 
@@ -108,11 +106,15 @@ CanonicalWriter& CanonicalWriter::sort_set(std::size_t count_at, const std::vect
 }
 
 CandidateDigest CandidateDigest::of_bytes(std::span<const std::uint8_t> bytes) {
+    // Nettle's SHA-256 needs no library initialisation: OpenSSL's digests load its configuration
+    // and providers on first use, several megabytes that a pairing of a small field otherwise
+    // never needs.
+    static_assert(SHA256_DIGEST_SIZE == 32);
     std::array<std::uint8_t, 32> digest{};
-    unsigned int size = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_sha256(), nullptr) != 1 ||
-        size != digest.size())
-        throw Defect("SHA-256 digest could not be computed");
+    sha256_ctx context;
+    sha256_init(&context);
+    sha256_update(&context, bytes.size(), bytes.data());
+    sha256_digest(&context, digest.size(), digest.data());
     return CandidateDigest(digest);
 }
 

@@ -25,6 +25,11 @@ Result<WeightedEdge, MatchingError> WeightedGraph::normalised(std::size_t vertex
     return edge;
 }
 
+Result<WeightedGraph, MatchingError> WeightedGraph::make(std::size_t vertex_count, std::vector<WeightedEdge>&& edges) {
+    for (WeightedEdge& edge : edges) edge = TRY(normalised(vertex_count, edge));
+    return from_normalised(vertex_count, std::move(edges));
+}
+
 Result<WeightedGraph, MatchingError> WeightedGraph::from_normalised(std::size_t vertex_count,
                                                                     std::vector<WeightedEdge> edges) {
     const auto order = [](const WeightedEdge& a, const WeightedEdge& b) {

@@ -53,6 +53,11 @@ public:
                                                      std::initializer_list<WeightedEdge> edges) {
         return make(vertex_count, std::span<const WeightedEdge>(edges.begin(), edges.size()));
     }
+    /// The same, checking and ordering the list given up in place: a caller that weighs many
+    /// large graphs in turn takes the list back with `release_edges` and fills it again.
+    static Result<WeightedGraph, MatchingError> make(std::size_t vertex_count, std::vector<WeightedEdge>&& edges);
+    /// The sorted edge list, given up by the graph.
+    std::vector<WeightedEdge> release_edges() && { return std::move(edges_); }
 
     std::size_t vertex_count() const { return vertex_count_; }
     /// Sorted ascending by (u, v), with u < v.

@@ -27,14 +27,37 @@ Solver Solver::solve(const WeightedGraph& graph, bool maximum_cardinality) {
     return solver;
 }
 
+Solver Solver::solve_from_greedy(const WeightedGraph& graph) {
+    Solver solver(graph, false);
+    solver.greedy_ = true;
+    solver.several_paths_ = true;
+    solver.run();
+    return solver;
+}
+
 std::optional<std::size_t> Solver::partner(std::size_t vertex) const {
     if (vertex >= vertex_count_) throw Defect("the partner is asked of a vertex of the graph");
     if (n_ == 0 || mate_[vertex] == kNone) return std::nullopt;
     return vertex_of(mate_[vertex]);
 }
 
-Solver::Solver(const WeightedGraph& graph, bool maximum_cardinality)
-    : vertex_count_(graph.vertex_count()), n_(0), maximum_cardinality_(maximum_cardinality) {
+Solver::Solver(const WeightedGraph& graph, bool maximum_cardinality) { load(graph, maximum_cardinality); }
+
+void Solver::solve_again_from_greedy(const WeightedGraph& graph) {
+    load(graph, false);
+    greedy_ = true;
+    several_paths_ = true;
+    run();
+}
+
+// Every buffer is sized and written here; one that served an earlier graph keeps its capacity,
+// and only what the run reads before writing is cleared.
+void Solver::load(const WeightedGraph& graph, bool maximum_cardinality) {
+    vertex_count_ = graph.vertex_count();
+    n_ = 0;
+    maximum_cardinality_ = maximum_cardinality;
+    greedy_ = false;
+    several_paths_ = false;
     const auto edges = graph.edges();
     if (vertex_count_ == 0 || edges.empty()) return;  // nothing to match; every vertex stays unmatched
     // Slots n to 2n - 1 and endpoints 2k + 1 must stay below kNone.
@@ -97,15 +120,23 @@ Solver::Solver(const WeightedGraph& graph, bool maximum_cardinality)
     for (Index v = 0; v < n_; ++v) blossom_base_[v] = v;
     blossom_children_.resize(slots);
     blossom_endpoints_.resize(slots);
+    blossom_best_edges_.resize(slots);
+    for (std::size_t b = n_; b < slots; ++b) {
+        blossom_children_[b].clear();
+        blossom_endpoints_[b].clear();
+        blossom_best_edges_[b].clear();
+    }
     best_edge_.assign(slots, EdgeRecord{});
     best_edge_.push_back(EdgeRecord{kNone, -kLargestSlack - 1});
-    blossom_best_edges_.resize(slots);
     has_blossom_best_edges_.assign(slots, 0);
+    free_blossoms_.clear();
     free_blossoms_.reserve(n_);
     for (Index b = n_; b < 2 * n_; ++b) free_blossoms_.push_back(b);
     dual_.assign(slots, 0);
     std::fill(dual_.begin(), dual_.begin() + n_, std::max<__int128>(0, largest_weight_));
     allowed_.assign((endpoints + 63) / 64, 0);
+    tree_of_.assign(slots, kNone);
+    finished_.assign(n_, 0);
     queue_.reserve(n_);
     path_.reserve(slots);
     best_edge_to_.assign(slots, EdgeRecord{});
@@ -114,16 +145,29 @@ Solver::Solver(const WeightedGraph& graph, bool maximum_cardinality)
 
 void Solver::run() {
     if (n_ == 0) return;
+    // The greedy start: before a stage, the tight edges between two exposed vertices outside
+    // any blossom are matched at once, each an augmenting path of one edge. Edges become tight
+    // only when the duals move, so the pass follows only a stage that moved them; after three
+    // passes that matched nothing (weights mostly unequal) it stops, so as not to add a scan of
+    // the exposed vertices to every stage.
+    bool duals_moved = true;
+    int fruitless_passes = 0;
     for (Index stage = 0; stage < n_; ++stage) {
+        if (greedy_ && duals_moved && match_tight_greedily() == 0 && ++fruitless_passes > 2) greedy_ = false;
+        duals_moved = false;
         start_stage();
         bool augmented = false;
         for (;;) {
-            while (!queue_.empty() && !augmented) {
+            // With several paths a stage, the trees an augmentation went through are finished:
+            // the others keep growing, without a dual change, while S-vertices are left to scan.
+            while (!queue_.empty() && (!augmented || several_paths_)) {
                 const Index v = queue_.back();
                 queue_.pop_back();
-                augmented = scan(v);
+                if (augmented && finished_[tree_of_[in_blossom_[v]]]) continue;
+                if (scan(v)) augmented = true;
             }
             if (augmented) break;
+            duals_moved = true;
 
             const Delta delta = choose_delta();
             update_duals(delta.amount);
@@ -152,6 +196,23 @@ void Solver::run() {
     }
 }
 
+std::size_t Solver::match_tight_greedily() {
+    std::size_t matched = 0;
+    for (Index v = 0; v < n_; ++v) {
+        if (mate_[v] != kNone || in_blossom_[v] != v) continue;
+        for (Index entry = neighbour_begin_[v]; entry < neighbour_begin_[v + 1]; ++entry) {
+            const Index w = neighbour_vertex_[entry];
+            const Index p = neighbour_endpoint_[entry];  // the endpoint at w
+            if (mate_[w] != kNone || in_blossom_[w] != w || slack(p >> 1) != 0) continue;
+            mate_[v] = p;
+            mate_[w] = p ^ 1;
+            ++matched;
+            break;
+        }
+    }
+    return matched;
+}
+
 // A stage: every label cleared, then every exposed vertex becomes the S-root of its own tree.
 void Solver::start_stage() {
     std::fill(label_.begin(), label_.end(), kFree);
@@ -161,6 +222,7 @@ void Solver::start_stage() {
         blossom_best_edges_[b].clear();
     }
     std::fill(allowed_.begin(), allowed_.end(), 0);
+    std::fill(finished_.begin(), finished_.end(), 0);
     queue_.clear();
     for (Index v = 0; v < n_; ++v)
         if (mate_[v] == kNone && label_[in_blossom_[v]] == kFree) assign_label(v, kOuter, kNone);
@@ -213,6 +275,8 @@ bool Solver::scan_with(Index v, TwiceWeight twice_weight) {
             allow(neighbour_endpoint[entry] >> 1);
         }
         const Index p = neighbour_endpoint[entry];
+        // A finished tree is left as it stands for the rest of the stage.
+        if (label[bw] != kFree && finished_[tree_of_[bw]]) continue;
         if (label[bw] == kFree) {
             assign_label(w, kInner, p ^ 1);
         } else if (label[bw] == kOuter) {
@@ -221,6 +285,8 @@ bool Solver::scan_with(Index v, TwiceWeight twice_weight) {
                 create_blossom(base, p >> 1);
                 bv = in_blossom[v];
             } else {
+                finished_[tree_of_[bv]] = 1;
+                finished_[tree_of_[bw]] = 1;
                 augment_along_edge(p >> 1);
                 return true;
             }
@@ -327,6 +393,9 @@ void Solver::collect_leaves(Index b, std::vector<Index>& out) {
 // T-blossom's own vertices never are.
 void Solver::assign_label(Index w, std::uint8_t t, Index p) {
     Index b = in_blossom_[w];
+    // The tree is named by its root; a blossom reached through p joins the tree of p's vertex.
+    const Index tree = p == kNone ? w : tree_of_[in_blossom_[vertex_of(p)]];
+    tree_of_[b] = tree;
     label_[w] = label_[b] = t;
     label_end_[w] = label_end_[b] = p;
     best_edge_[w] = best_edge_[b] = EdgeRecord{};
@@ -338,6 +407,7 @@ void Solver::assign_label(Index w, std::uint8_t t, Index p) {
         label_[x] = label_[bx] = kOuter;
         label_end_[x] = label_end_[bx] = q ^ 1;
         best_edge_[x] = best_edge_[bx] = EdgeRecord{};
+        tree_of_[bx] = tree;
         b = bx;
     }
     collect_leaves(b, queue_);
@@ -406,6 +476,7 @@ void Solver::create_blossom(Index base, Index k) {
 
     label_[b] = kOuter;
     label_end_[b] = label_end_[bb];
+    tree_of_[b] = tree_of_[bb];
     dual_[b] = 0;
     for_each_leaf(b, [&](Index leaf) {
         if (label_[in_blossom_[leaf]] == kInner) queue_.push_back(leaf);  // T-vertices become S
@@ -570,6 +641,7 @@ void Solver::relabel_expanded_inner_blossom(Index b) {
     Index bv = children[cyclic(j, count)];
     label_[vertex_of(p ^ 1)] = label_[bv] = kInner;
     label_end_[vertex_of(p ^ 1)] = label_end_[bv] = p;
+    tree_of_[bv] = tree_of_[b];
     best_edge_[bv] = EdgeRecord{};
     // The sub-blossoms on the odd path stay free, unless a vertex of theirs was reached from
     // outside: then that vertex labels its sub-blossom T.

@@ -39,6 +39,18 @@ public:
     /// among the matchings of maximum cardinality. The returned state is read with `partner`.
     static Solver solve(const WeightedGraph& graph, bool maximum_cardinality);
 
+    /// A maximum-weight matching of `graph`, like `solve` without maximum cardinality, that
+    /// matches the tight edges between exposed vertices greedily before its stages and lets a
+    /// stage augment along several paths, through trees it grew without a dual change. Which of
+    /// several optimal matchings it returns differs from `solve`'s: it is for callers that read
+    /// only what every optimum shares. Where one move of the duals makes many edges tight (a
+    /// bracket's many pairs of equal weight), `solve` spends a stage on each augmenting path
+    /// they open, every stage scanning the edges of most exposed vertices again.
+    static Solver solve_from_greedy(const WeightedGraph& graph);
+    /// `solve_from_greedy` of another graph, in this solver's buffers: a caller that solves many
+    /// large graphs in turn allocates and clears them once, not once a solve.
+    void solve_again_from_greedy(const WeightedGraph& graph);
+
     std::size_t vertex_count() const { return vertex_count_; }
     /// The vertex matched to `vertex`, or none.
     std::optional<std::size_t> partner(std::size_t vertex) const;
@@ -81,8 +93,14 @@ private:
     };
 
     Solver(const WeightedGraph& graph, bool maximum_cardinality);
+    /// The graph copied into the flat arrays, and the state of a run's start.
+    void load(const WeightedGraph& graph, bool maximum_cardinality);
 
     void run();
+    /// Matches, vertex by vertex and edge by edge in order, each tight edge that joins two
+    /// exposed vertices outside any blossom; gives how many. Matched edges stay tight and the
+    /// exposed vertices keep their common dual, so every invariant of a stage's start holds.
+    std::size_t match_tight_greedily();
     void start_stage();
     bool scan(Index v);
     template <class TwiceWeight>
@@ -120,9 +138,17 @@ private:
     /// Appends the leaves of `b` (b itself when it is a vertex) to `out`, in child order.
     void collect_leaves(Index b, std::vector<Index>& out);
 
-    std::size_t vertex_count_;
-    Index n_;
-    bool maximum_cardinality_;
+    std::size_t vertex_count_ = 0;
+    Index n_ = 0;
+    bool maximum_cardinality_ = false;
+    bool greedy_ = false;  // the greedy start (solve_from_greedy), until it stops paying
+    // Several augmenting paths a stage (solve_from_greedy): after an augmentation the stage goes
+    // on with the trees it did not touch, and ends, without a dual change, when nothing is left
+    // to scan. tree_of_ names, per top-level labelled blossom, the root of its tree this stage;
+    // finished_ marks, per root, a tree an augmentation went through.
+    bool several_paths_ = false;
+    std::vector<Index> tree_of_;
+    std::vector<std::uint8_t> finished_;
 
     // The graph, copied into flat arrays. Edge k's endpoints 2k and 2k + 1 stand at the vertices
     // endpoint_vertex_[2k] < endpoint_vertex_[2k + 1]; twice_weight_[k] is 2w.

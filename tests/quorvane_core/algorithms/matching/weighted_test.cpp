@@ -449,6 +449,46 @@ TEST(WeightedSolverProperty, BothModesOptimal) {
     }
 }
 
+// The greedy start matches tight edges before the stages; one solver then solves graph after
+// graph in the buffers of the earlier ones, larger and smaller, with blossoms left over from the
+// last run. Every answer must still be a heaviest matching.
+TEST(WeightedSolverProperty, GreedyStartInReusedBuffersOptimal) {
+    std::mt19937_64 random(11);
+    std::optional<Solver> reused;
+    for (int round = 0; round < 600; ++round) {
+        RandomGraph g = random_graph(random, 12);
+        SCOPED_TRACE(fmt::format("graph {} with {} vertices", round, g.vertex_count));
+        const WeightedGraph graph = graph_of(g.vertex_count, g.edges);
+        if (reused)
+            reused->solve_again_from_greedy(graph);
+        else
+            reused = Solver::solve_from_greedy(graph);
+        Matching matching;
+        for (std::size_t v = 0; v < g.vertex_count; ++v) {
+            matching.partner.push_back(reused->partner(v));
+            if (reused->partner(v)) ++matching.pairs;
+        }
+        matching.pairs /= 2;
+        std::string fault;
+        const __int128 weight = testing::weight_of(matching, g.vertex_count, g.edges, fault);
+        ASSERT_EQ(fault, "");
+        EXPECT_EQ(text(weight), text(testing::heaviest_matching(g.vertex_count, g.edges, false).weight));
+    }
+}
+
+// A list given up to the graph is checked and ordered as a copied one, and can be taken back.
+TEST(WeightedGraphMake, GivenUpListIsCheckedOrderedAndGivenBack) {
+    std::vector<WeightedEdge> edges{{2, 1, 5}, {0, 1, -3}};
+    auto made = WeightedGraph::make(3, std::move(edges));
+    ASSERT_TRUE(made.ok());
+    const std::vector<WeightedEdge> expected{{0, 1, -3}, {1, 2, 5}};
+    EXPECT_EQ(std::vector<WeightedEdge>(made.value().edges().begin(), made.value().edges().end()), expected);
+    EXPECT_EQ(std::move(made).value().release_edges(), expected);
+    auto refused = WeightedGraph::make(3, std::vector<WeightedEdge>{{0, 1, 1}, {1, 1, 2}});
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), WeightedGraph::make(3, {{0, 1, 1}, {1, 1, 2}}).error());
+}
+
 TEST(CompleteMatchingProperty, ExtremeWeightsInDenseGraphsStayExact) {
     std::mt19937_64 random(99);
     for (int round = 0; round < 40; ++round) {

@@ -153,17 +153,20 @@ Result<std::optional<std::vector<std::size_t>>, DutchError> Descent::optimum() {
     for (std::size_t i = 0; i < core.size(); ++i) core_of[core[i]] = i;
     for (const std::size_t e : edge_index)
         edges.push_back({core_of[board.edges[e].u], core_of[board.edges[e].v], scratch.weight[e]});
-    auto graph = WeightedGraph::make(core.size(), edges);
+    // The edge list and the solver's buffers serve every solve of the bracket.
+    auto graph = WeightedGraph::make(core.size(), std::move(edges));
     if (!graph.ok()) return std::optional<Mates>();
 
     Mates mate(n + 1, Augmenter::kExposed);
     for (std::size_t v = 0; v < n; ++v)
         if (forced_mate_[v] != SIZE_MAX) mate[v] = forced_mate_[v];
-    {
-        const auto solver = algorithms::matching::weighted::Solver::solve(graph.value(), false);
-        for (std::size_t i = 0; i < core.size(); ++i)
-            if (const auto other = solver.partner(i)) mate[core[i]] = core[*other];
-    }
+    if (core_solver_)
+        core_solver_->solve_again_from_greedy(graph.value());
+    else
+        core_solver_ = algorithms::matching::weighted::Solver::solve_from_greedy(graph.value());
+    for (std::size_t i = 0; i < core.size(); ++i)
+        if (const auto other = core_solver_->partner(i)) mate[core[i]] = core[*other];
+    edges = std::move(graph).value().release_edges();
 
     // The rest: every vertex neither forced nor matched above, along open pairs that weigh
     // nothing; with an odd number of them, one extra vertex n stands for the one left over and

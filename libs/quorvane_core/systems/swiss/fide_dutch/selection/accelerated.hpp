@@ -19,6 +19,7 @@
 
 #include "quorvane_core/algorithms/matching/blossom.hpp"
 #include "quorvane_core/algorithms/matching/weighted.hpp"
+#include "quorvane_core/algorithms/matching/weighted_solver.hpp"
 #include "quorvane_core/base/result.hpp"
 #include "quorvane_core/diagnostics/trace/context.hpp"
 #include "quorvane_core/diagnostics/trace/sink.hpp"
@@ -146,6 +147,8 @@ private:
     /// The partners of the last optimum a step found, which every decision so far keeps.
     std::vector<std::optional<std::size_t>> optimum_mates_;
     std::optional<algorithms::matching::blossom::Augmenter> augmenter_;
+    /// The solver of the pairs that weigh something, whose buffers every solve reuses.
+    std::optional<algorithms::matching::weighted::Solver> core_solver_;
     const Board* board_;
     const BracketContext* context_;
 };
