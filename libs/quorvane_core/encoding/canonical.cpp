@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include <nettle/sha2.h>
+// The low-level SHA-256 functions, deprecated in OpenSSL 3 but plain code: the EVP interface loads
+// the library's configuration and provider tables on first use, several megabytes that a
+// pairing of a small field otherwise never needs.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
 
 namespace quorvane_core::encoding::canonical {
 
@@ -106,15 +110,12 @@ CanonicalWriter& CanonicalWriter::sort_set(std::size_t count_at, const std::vect
 }
 
 CandidateDigest CandidateDigest::of_bytes(std::span<const std::uint8_t> bytes) {
-    // Nettle's SHA-256 needs no library initialisation: OpenSSL's digests load its configuration
-    // and providers on first use, several megabytes that a pairing of a small field otherwise
-    // never needs.
-    static_assert(SHA256_DIGEST_SIZE == 32);
+    static_assert(SHA256_DIGEST_LENGTH == 32);
     std::array<std::uint8_t, 32> digest{};
-    sha256_ctx context;
-    sha256_init(&context);
-    sha256_update(&context, bytes.size(), bytes.data());
-    sha256_digest(&context, digest.size(), digest.data());
+    SHA256_CTX context;
+    SHA256_Init(&context);
+    SHA256_Update(&context, bytes.data(), bytes.size());
+    SHA256_Final(digest.data(), &context);
     return CandidateDigest(digest);
 }
 
