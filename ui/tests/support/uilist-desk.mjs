@@ -57,9 +57,15 @@ export async function newTournament(host, players, { rounds = 0, numberOfRounds 
   return command(host, 'tournament', {});
 }
 
+/** Commands other parts of the page send by themselves (start-up, background readers). */
+const BACKGROUND = new Set([
+  'engine_info', 'tournament', 'restored_notices', 'recent_documents', 'interface_settings', 'set_interface_settings',
+  'set_menu_labels', 'report_inputs', 'rank_order', 'standings', 'round_statuses', 'publication_settings', 'save_document',
+]);
+
 /**
  * The page on the open tournament, with `page.sent` the commands it sent ({name, args}, args
- * {bytes: n} for a raw body) and `page.problems` its console errors.
+ * {bytes: n} for a raw body) but those of the background, and `page.problems` its console errors.
  */
 export async function openDesk(desk, { width = 1100, height = 760, colorScheme = 'light' } = {}) {
   const context = await desk.browser.newContext({ viewport: { width, height }, locale: 'en-GB', colorScheme });
@@ -69,7 +75,7 @@ export async function openDesk(desk, { width = 1100, height = 760, colorScheme =
   page.problems = [];
   page.on('request', (request) => {
     const match = /\/ipc\/([a-z_]+)$/.exec(request.url());
-    if (!match) return;
+    if (!match || BACKGROUND.has(match[1])) return;
     const type = request.headers()['content-type'] || '';
     const body = request.postDataBuffer();
     const args = type.startsWith('application/octet-stream') ? { bytes: body ? body.length : 0 } : JSON.parse(body ? body.toString('utf8') : '{}');

@@ -10,7 +10,7 @@
 
 import { h } from 'preact';
 import { useEffect, useLayoutEffect, useMemo, useReducer, useRef } from 'preact/hooks';
-import { useTexts } from '../../l10n/texts.js';
+import { useL10n, useTexts } from '../../l10n/texts.js';
 import { ariaSort, sortPosition } from './order.js';
 
 /** Distance in px from the start of a press on a handle at which it becomes a drag. */
@@ -45,6 +45,8 @@ function createStore() {
     gesture: null, // {player, startX, startY, x, y, dragging, handle, pointerId}
     swallowClick: false,
     timer: null,
+    texts: new Map(), // formatted phrases of the cells, for `textsOf`
+    textsOf: null,
     subscribe(callback) {
       subscribers.add(callback);
       return () => subscribers.delete(callback);
@@ -110,7 +112,13 @@ function startDrag(store, gesture) {
 
 function SortHeader({ store, sortKey, label }) {
   const { t } = useTexts('app');
+  const [, redraw] = useReducer((n) => n + 1, 0);
+  const shown = useRef(null);
   const order = store.list.viewOrder;
+  shown.current = JSON.stringify(order);
+  useEffect(() => store.subscribe(() => {
+    if (store.list && JSON.stringify(store.list.viewOrder) !== shown.current) redraw();
+  }), [store]);
   const position = sortPosition(order, sortKey);
   return h(
     'th',
@@ -159,6 +167,17 @@ function cellState(store, id) {
 
 const sameState = (a, b) => a.selected === b.selected && a.movable === b.movable && a.busy === b.busy && a.focus === b.focus;
 
+/** A phrase of a selection cell, formatted once per language and name for the whole list. */
+function cellText(store, t, id, name) {
+  const key = `${id}\u0000${name}`;
+  let text = store.texts.get(key);
+  if (text === undefined) {
+    text = name === undefined ? t(id) : t(id, { name });
+    store.texts.set(key, text);
+  }
+  return text;
+}
+
 function SelectCell({ store, id, name }) {
   const { t } = useTexts('app');
   const [, redraw] = useReducer((n) => n + 1, 0);
@@ -197,7 +216,7 @@ function SelectCell({ store, id, name }) {
       type: 'radio',
       name: 'starting-list-selection',
       'data-testid': `select-player-${id}`,
-      'aria-label': t('app.starting-list.select-player.label', { name }),
+      'aria-label': cellText(store, t, 'app.starting-list.select-player.label', name),
       checked: state.selected,
       onChange: () => store.list.onSelect(id),
       onKeyDown: (event) => {
@@ -213,7 +232,7 @@ function SelectCell({ store, id, name }) {
         type: 'button',
         class: 'drag-handle',
         'data-testid': `drag-handle-${id}`,
-        'aria-label': t('app.starting-list.handle.label', { name }),
+        'aria-label': cellText(store, t, 'app.starting-list.handle.label', name),
         disabled: handleDisabled,
         onPointerDown: (event) => {
           store.swallowClick = false;
@@ -266,7 +285,7 @@ function SelectCell({ store, id, name }) {
           store.list.onMoveToNumber(id);
         },
       },
-      t('app.starting-list.handle.symbol'),
+      cellText(store, t, 'app.starting-list.handle.symbol'),
     ),
   );
 }
@@ -282,14 +301,23 @@ const PLAIN = {
 /** The table's helpers for the list interface `list` (none: plain headings, no selection column). */
 export function useListTable(list, { busy = false } = {}) {
   const { t } = useTexts('app');
+  const l10n = useL10n();
   const store = useMemo(createStore, []);
   store.list = list || null;
   store.busy = Boolean(busy);
+  // The cells' texts follow the language and the phrase inspector's marks.
+  const textsOf = `${l10n.interfaceLanguage()}:${l10n.inspectorMode && l10n.inspectorMode.isOn ? l10n.inspectorMode.isOn() : ''}`;
+  if (store.textsOf !== textsOf) {
+    store.textsOf = textsOf;
+    store.texts = new Map();
+  }
 
-  // Cells redraw after the table has drawn with the new state.
+  // Cells and headers redraw after the table has drawn with the new state, and whenever the list
+  // says that its selection, focus request or view order changed without a new table.
   useLayoutEffect(() => {
     if (list) store.notify();
   });
+  useEffect(() => (list && typeof list.subscribe === 'function' ? list.subscribe(() => store.notify()) : undefined), [list, store]);
 
   // Escape ends a drag without a move; a drag never outlives the table.
   useEffect(() => {

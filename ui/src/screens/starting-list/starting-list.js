@@ -5,14 +5,23 @@
 // side's: the page only maps the identifiers it is sent back to the players it holds.
 
 import { h } from 'preact';
-import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { useTexts } from '../../l10n/texts.js';
+import { memo } from 'preact/compat';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useL10n, useTexts } from '../../l10n/texts.js';
 import { PlayersTable } from '../tournament/players.js';
 import { NUMBER_ORDER, ORDER_KEYS, copyOrder, keyLabelId, ordersEqual, sortedBy } from './order.js';
 import { ChangesDialog, MoveDialog, RenumberingRecords, useMounted } from './renumbering.js';
 import './starting-list.css';
 
 export { ChangesDialog, MoveDialog, RenumberingReason, RenumberingRecords } from './renumbering.js';
+
+/**
+ * The players table is drawn again only when its own properties change: the list interface keeps
+ * its identity while only the selection, the focus request or the view order change (the table's
+ * cells and headers follow those through `subscribe`), so a click on a row, a status or a dialog
+ * does not redraw thousands of rows.
+ */
+const ListedPlayers = memo(PlayersTable);
 
 /** One paragraph stating an order: a visible text and, for assistive technology, a spoken one. */
 export function OrderStatement({ order, kind, testId }) {
@@ -182,6 +191,7 @@ const outcome = (result) => (result && typeof result === 'object' && 'ok' in res
 
 export function StartingList(props) {
   const { t } = useTexts('app');
+  const l10n = useL10n();
   const {
     tournament,
     busy,
@@ -365,10 +375,33 @@ export function StartingList(props) {
     });
   }, []);
   const onFocused = useCallback(() => setFocusPlayer(null), []);
-  const list = useMemo(
-    () => ({ viewOrder, movable, onSort, selected, onSelect, onMoveByStep, onMoveToNumber, onDragMove, focusPlayer, onFocused, rows }),
-    [viewOrder, movable, selected, focusPlayer, rows],
-  );
+  const live = useRef({ viewOrder, selected, focusPlayer });
+  live.current = { viewOrder, selected, focusPlayer };
+  const listeners = useMemo(() => new Set(), []);
+  const list = useMemo(() => {
+    const object = {
+      movable,
+      rows,
+      onSort,
+      onSelect,
+      onMoveByStep,
+      onMoveToNumber,
+      onDragMove,
+      onFocused,
+      /** Called after the selection, the focus request or the view order changed. */
+      subscribe(listener) {
+        listeners.add(listener);
+        return () => listeners.delete(listener);
+      },
+    };
+    for (const key of ['viewOrder', 'selected', 'focusPlayer']) {
+      Object.defineProperty(object, key, { enumerable: true, get: () => live.current[key] });
+    }
+    return object;
+  }, [movable, rows]);
+  useLayoutEffect(() => {
+    for (const listener of listeners) listener();
+  }, [viewKey, selected, focusPlayer]);
 
   const canMove = !busy && selected !== null && movable;
   const toolButton = (testId, label, disabled, onClick, extra = {}) =>
@@ -413,7 +446,12 @@ export function StartingList(props) {
       { class: 'hint', role: 'status', 'aria-live': 'polite', 'data-testid': 'starting-list-status' },
       status ? t(status.id, status.args) : '',
     ),
-    h(PlayersTable, { ...props, list }),
+    h(ListedPlayers, {
+      ...props,
+      list,
+      // A change of language or of the phrase inspector's marks draws the table again.
+      textsOf: `${l10n.interfaceLanguage()}:${l10n.inspectorMode && l10n.inspectorMode.isOn ? l10n.inspectorMode.isOn() : ''}`,
+    }),
     h(RenumberingRecords, { records: tournament.renumberings, players }),
     dialog &&
       dialog.kind === 'move-number' &&

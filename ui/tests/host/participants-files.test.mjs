@@ -1,0 +1,123 @@
+// The participants files of the native reader's own tests, dropped onto the page one by one:
+// each is previewed as the reader reads it (every encoding and separator), its rows shown cell
+// by cell, and added. Needs QUORVANE_UI_TEST_HOST (ctest sets it) and python3 (the large file).
+
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { UI_ROOT } from '../support/browser.mjs';
+import { command, dropFile, newTournament, openDesk, sentSince, startDesk, textOf } from '../support/uilist-desk.mjs';
+
+let desk;
+before(async () => {
+  desk = await startDesk();
+});
+after(async () => {
+  await desk?.stop();
+});
+
+async function closePage(page) {
+  assert.deepEqual(page.problems.filter((text) => !/status of 400/.test(text)), []);
+  await page.context().close();
+}
+
+async function dropAndPreview(page, name, bytes) {
+  const mark = page.sent.length;
+  assert.equal(await dropFile(page, name, bytes), true);
+  await page.getByTestId('import-dialog').waitFor();
+  await page.locator('[data-testid="import-counts"], [data-testid="import-refusal"]').first().waitFor({ timeout: 60000 });
+  return mark;
+}
+
+/** The reader's test files: each with the text of what the reader must find in it. */
+function readerFixtures() {
+  const root = path.resolve(UI_ROOT, '..', 'tests', 'quorvane_json', 'fixtures', 'participants');
+  const large = mkdtempSync(path.join(tmpdir(), 'brenmoor-large-participants-'));
+  execFileSync('python3', [path.join(root, 'generate.py'), 'large', large]);
+  const files = [];
+  for (const folder of [root, large]) {
+    for (const name of readdirSync(folder).sort()) {
+      // Of the large files one suffices here: the reader's own tests read them all.
+      if (!/\.(csv|txt)$/.test(name) || (folder === large && !name.startsWith('unicode_text'))) continue;
+      const lines = readFileSync(path.join(folder, `${name}.expected`), 'utf8').split('\n').filter((line) => line !== '');
+      const [, named, encoding, encodingSource] = lines[0].split(' ');
+      const [, separator, separatorSource] = lines[1].split(' ');
+      const columnCount = Number(lines[2].split(' ')[1]);
+      const columns = lines.slice(3, 3 + columnCount).map((line) => line.split('|'));
+      const rows = lines.slice(4 + columnCount).map((line) => line.split('|'));
+      files.push({ name, bytes: new Uint8Array(readFileSync(path.join(folder, name))), named, encoding, encodingSource, separator, separatorSource, columns, rows });
+    }
+  }
+  return files;
+}
+
+const ENCODING_LABELS = {
+  'utf-8': 'UTF-8', 'utf-16le': 'UTF-16, little-endian', 'utf-16be': 'UTF-16, big-endian', 'windows-1250': 'Windows-1250 (Central European)',
+  'windows-1252': 'Windows-1252 (Western European)', 'iso-8859-1': 'ISO-8859-1 (Latin-1)', 'iso-8859-2': 'ISO-8859-2 (Latin-2)',
+};
+const SEPARATOR_LABELS = { semicolon: 'semicolon (;)', comma: 'comma (,)', tab: 'tabulator' };
+
+describe('the participants files of the reader\'s tests', () => {
+  it('imports each of them, in every encoding and separator, as the reader reads it', async () => {
+    const fixtures = readerFixtures();
+    assert.ok(fixtures.length >= 11, `${fixtures.length} files`);
+    assert.deepEqual([...new Set(fixtures.map((fixture) => fixture.encoding))].sort(), Object.keys(ENCODING_LABELS).sort());
+    assert.deepEqual([...new Set(fixtures.map((fixture) => fixture.separator))].sort(), ['comma', 'semicolon', 'tab']);
+    for (const fixture of fixtures) {
+      await newTournament(desk.host, []);
+      const page = await openDesk(desk);
+      const mark = await dropAndPreview(page, fixture.name, fixture.bytes);
+      if (fixture.named !== '-') {
+        assert.match(await textOf(page, 'import-refusal'), /^The file is not in UTF-8/, fixture.name);
+        await page.getByTestId('import-encoding').selectOption(fixture.named);
+        await page.getByTestId('import-counts').waitFor();
+      }
+      assert.equal(sentSince(page, mark)[0].args.bytes, fixture.bytes.length, fixture.name);
+      const first = { byte_order_mark: 'The file\'s byte-order mark says it is', named: 'Read as', valid: 'Read as' }[fixture.encodingSource];
+      const readAs = await textOf(page, 'import-read-as');
+      assert.ok(readAs.startsWith(`${first} ${ENCODING_LABELS[fixture.encoding]}`), `${fixture.name}: ${readAs}`);
+      assert.ok(readAs.includes(`separated by a ${SEPARATOR_LABELS[fixture.separator]}`), `${fixture.name}: ${readAs}`);
+      const columns = await page.getByTestId('import-columns').locator('li').evaluateAll((items) =>
+        items.map((item) => [item.dataset.testid.replace('import-column-', ''), item.querySelector('.import-column-name').textContent, item.querySelector('select').value || '-']),
+      );
+      assert.deepEqual(columns, fixture.columns, fixture.name);
+      const shown = await page.getByTestId('import-rows').locator('tbody tr').evaluateAll((rows) =>
+        rows.map((row) => {
+          const text = (field) => {
+            const cell = row.querySelector(`[data-testid^="import-cell-${field}-"]`);
+            return cell ? cell.textContent.replace(/[\u2068\u2069]/g, '') : '';
+          };
+          return [row.dataset.testid.replace('import-row-', ''), text('surname'), text('given_name'), text('title'), text('international_rating'),
+            text('national_rating'), text('federation'), text('fide_id'), text('birth_date'), text('sex'), text('tpn'), row.dataset.selected];
+        }),
+      );
+      const expected = fixture.rows.map(([line, surname, given, title, unrecognised, international, national, federation, fideId, birth, sex, tpn]) => [
+        line, surname, given, unrecognised ? `${unrecognised} (waiting for a choice)` : title, international, national, federation, fideId, birth, sex, tpn, 'true',
+      ]);
+      assert.deepEqual(shown, expected, fixture.name);
+      const total = fixture.rows.length;
+      assert.equal(await textOf(page, 'import-counts'), `Rows in the file: ${total}. To import: ${total}. Left out: 0. With findings: 0.`, fixture.name);
+      if (total === 0) {
+        // A file with carriage returns alone is one line: a header without rows, nothing to add.
+        assert.equal(await page.getByTestId('import-confirm').isDisabled(), true);
+        await closePage(page);
+        continue;
+      }
+      await page.getByTestId('import-confirm').click();
+      await page.getByTestId('import-dialog').waitFor({ state: 'detached', timeout: 60000 });
+      const added = fixture.rows.length === 1 ? 'One participant was' : `${fixture.rows.length} participants were`;
+      assert.equal(await textOf(page, 'import-status'), `${added} added from ${fixture.name}.`);
+      const view = await command(desk.host, 'tournament');
+      assert.deepEqual(
+        view.players.map((player) => `${player.surname}|${player.givenName}`).sort(),
+        fixture.rows.map((row) => `${row[1]}|${row[2]}`).sort(),
+        fixture.name,
+      );
+      await closePage(page);
+    }
+  });
+});
+
