@@ -86,6 +86,8 @@ export async function openDesk(desk, { width = 1100, height = 760, colorScheme =
   await page.goto(`${desk.host.origin}/`);
   await page.locator('[data-engine="native"]').waitFor();
   await page.getByTestId('participants-import').waitFor();
+  // The start-up runs with the page busy, and a drop while busy is ignored.
+  await page.waitForFunction(() => !document.querySelector('[data-testid="import-participants"]').disabled);
   return page;
 }
 
