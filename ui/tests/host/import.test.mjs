@@ -130,6 +130,8 @@ describe('reading the file', () => {
     // A chosen column shows "chosen by you" and the value it reads.
     await page.getByTestId('import-column-field-4').selectOption('federation');
     await page.getByTestId('import-reset-columns').waitFor();
+    // The hint follows the preview read with the chosen column, which arrives after the choice.
+    await page.getByTestId('import-column-4').locator('.hint').filter({ hasText: 'chosen by you' }).waitFor();
     assert.equal(plain(await page.getByTestId('import-column-4').locator('.hint').textContent()), 'chosen by you');
     await closePage(page);
   });

@@ -89,6 +89,9 @@ async function createThroughPage(page) {
   for (let index = 0; index < PLAYERS; index += 1) {
     await surname.fill(`Player${String(index + 1).padStart(2, '0')}`);
     await page.getByTestId('add-player-international-rating').fill(String(2400 - 10 * index));
+    // Enter submits only once the page is no longer busy with the previous player: while the
+    // form's button is disabled the browser ignores it, as it would the arbiter's key.
+    await page.waitForFunction(() => !document.querySelector('[data-testid="add-player-submit"]').disabled);
     await page.getByTestId('add-player-international-rating').press('Enter');
     await page.waitForFunction(() => document.querySelector('[data-testid="add-player-surname"]').value === '');
   }

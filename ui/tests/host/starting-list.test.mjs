@@ -318,6 +318,9 @@ describe('dragging a row', () => {
   it('scrolls the window 12 px every 30 ms while the pointer is 20 px from its top or bottom edge', async () => {
     await newTournament(desk.host, lettered(26).concat(lettered(26).map((player) => ({ ...player, givenName: 'Y' }))));
     const page = await openDesk(desk, { width: 1000, height: 500 });
+    // The page's clock drives the autoscroll's timer, so that a busy machine's late timers and
+    // coalesced scroll events cannot change what is counted.
+    await page.clock.install();
     const handle = page.getByTestId('drag-handle-20');
     await handle.scrollIntoViewIfNeeded();
     await page.evaluate(() => window.scrollBy(0, -120));
@@ -325,37 +328,20 @@ describe('dragging a row', () => {
     await page.mouse.move(start.x, start.y);
     await page.mouse.down();
     await page.mouse.move(start.x, start.y + 10, { steps: 2 });
-
-    const watch = () =>
-      page.evaluate(() => {
-        window.__scrolls = [{ at: performance.now(), y: window.scrollY }];
-        window.addEventListener('scroll', () => window.__scrolls.push({ at: performance.now(), y: window.scrollY }));
-      });
-    const steps = async () => {
-      const scrolls = await page.evaluate(() => window.__scrolls);
-      const deltas = scrolls.slice(1).map((entry, index) => entry.y - scrolls[index].y).filter((delta) => delta !== 0);
-      const elapsed = scrolls[scrolls.length - 1].at - scrolls[0].at;
-      return { deltas, elapsed };
-    };
+    const scrollY = () => page.evaluate(() => window.scrollY);
 
     for (const [y, sign] of [[20, -1], [480, +1]]) {
       await page.mouse.move(start.x, y, { steps: 2 });
-      await watch();
-      await page.waitForTimeout(330);
-      const { deltas, elapsed } = await steps();
-      assert.ok(deltas.length >= 4, `${y}: ${deltas}`);
-      for (const delta of deltas) assert.equal(Math.abs(delta) % 12, 0, `${y}: ${deltas}`);
-      for (const delta of deltas) assert.equal(Math.sign(delta), sign, `${y}: ${deltas}`);
-      const total = Math.abs(deltas.reduce((sum, delta) => sum + delta, 0));
-      // One step of 12 px per 30 ms, never faster (timers may only be late).
-      assert.ok(total / 12 <= Math.ceil(elapsed / 30) + 1, `${total} px in ${elapsed} ms`);
+      const before = await scrollY();
+      // Eleven periods of 30 ms: eleven steps of 12 px.
+      await page.clock.runFor(330);
+      assert.equal((await scrollY()) - before, sign * 11 * 12, `${y}`);
     }
     // In the middle of the window nothing scrolls.
     await page.mouse.move(start.x, 250, { steps: 2 });
-    await page.waitForTimeout(60);
-    await watch();
-    await page.waitForTimeout(150);
-    assert.deepEqual((await steps()).deltas, []);
+    const before = await scrollY();
+    await page.clock.runFor(150);
+    assert.equal(await scrollY(), before);
     await page.keyboard.press('Escape');
     await page.mouse.up();
     await closePage(page);
