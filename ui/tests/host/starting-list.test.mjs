@@ -321,6 +321,7 @@ describe('dragging a row', () => {
     // The page's clock drives the autoscroll's timer, so that a busy machine's late timers and
     // coalesced scroll events cannot change what is counted.
     await page.clock.install();
+    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
     const handle = page.getByTestId('drag-handle-20');
     await handle.scrollIntoViewIfNeeded();
     await page.evaluate(() => window.scrollBy(0, -120));
