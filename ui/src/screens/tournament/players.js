@@ -41,8 +41,9 @@
 // data-testid "players"; rows "player-row-<id>", editor rows "player-edit-row-<id>".
 
 import { h } from 'preact';
-import { useEffect, useState } from 'preact/hooks';
-import { useTexts } from '../../l10n/texts.js';
+import { memo } from 'preact/compat';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useL10n, useTexts } from '../../l10n/texts.js';
 import { readWholeNumber } from '../../shell/readers.js';
 import { useListTable } from '../starting-list/list-table.js';
 
@@ -207,12 +208,43 @@ export function PlayerDetailsEditor({ player, titles, busy, columns, onSetPlayer
   );
 }
 
-export function PlayerRow({ player, place, tournament, busy, table, onEdit, onWithdrawPlayer, onAnnounceAbsence, onRequestBye, onCancelAnnouncement }) {
+/** The phrases every row shows the same, formatted once per language for the whole table. */
+function rowTexts(t) {
+  return {
+    edit: t('app.players.edit.button'),
+    withdraw: t('app.players.withdraw.button'),
+    announceMenu: t('app.players.announce-menu.summary'),
+    announceAbsence: t('app.players.announce-absence.button'),
+    requestBye: {
+      full: t('app.players.request-bye.button', { value: 'full' }),
+      half: t('app.players.request-bye.button', { value: 'half' }),
+      zero: t('app.players.request-bye.button', { value: 'zero' }),
+    },
+    cancelAnnouncement: t('app.players.cancel-announcement.button'),
+    active: t('app.players.active.message'),
+  };
+}
+
+/** The status text of a row, with the shared phrase for the common case of an active player. */
+function rowStatus(t, texts, player, announcement) {
+  if (player.withdrawalRound !== null && player.withdrawalRound !== undefined)
+    return t('app.players.withdrawn.message', { round: player.withdrawalRound });
+  if (player.entryRound > 1) return t('app.players.late-entry.message', { round: player.entryRound });
+  if (announcement && announcement.kind === 'absence') return t('app.players.absent.message', { round: announcement.round });
+  if (announcement) return t('app.players.bye-requested.message', { round: announcement.round, points: announcement.points });
+  return texts.active;
+}
+
+/**
+ * One player's row. Memoised: everything it is given keeps its identity while the player, the
+ * next round, the player's announcement, the busy state and the language stay the same, so a
+ * sort or a change of selection redraws no row. Its place is not among them: the table writes
+ * each row's `data-place` after drawing (`placeRows`).
+ */
+function PlayerRowView({ player, place, announcement, nextRound, busy, table, texts, actions }) {
   const { t } = useTexts('app');
   const details = player.details || {};
-  const nextRound = tournament.nextRound;
   const withdrawn = player.withdrawalRound !== null && player.withdrawalRound !== undefined;
-  const announcement = announcementOf(tournament, player);
   const extra = table.rowProps(player, place) || {};
   const titleCell =
     details.unrecognizedTitle !== null && details.unrecognizedTitle !== undefined
@@ -230,35 +262,35 @@ export function PlayerRow({ player, place, tournament, busy, table, onEdit, onWi
     h('td', { class: 'number' }, ratingText(player.internationalRating)),
     h('td', { class: 'number' }, ratingText(player.nationalRating)),
     h('td', null, details.federation ?? ''),
-    h('td', { class: 'status', 'data-testid': `player-status-${player.id}` }, playerStatus(t, tournament, player)),
+    h('td', { class: 'status', 'data-testid': `player-status-${player.id}` }, rowStatus(t, texts, player, announcement)),
     h(
       'td',
       { class: 'actions' },
       h(
         'div',
         { class: 'action-buttons' },
-        h('button', { type: 'button', disabled: busy, 'data-testid': `edit-details-${player.id}`, onClick: () => onEdit(player.id) }, t('app.players.edit.button')),
+        h('button', { type: 'button', disabled: busy, 'data-testid': `edit-details-${player.id}`, onClick: () => actions.onEdit(player.id) }, texts.edit),
         withdrawn
           ? null
-          : h('button', { type: 'button', disabled: busy, 'data-testid': `withdraw-${player.id}`, onClick: () => onWithdrawPlayer(player.id) }, t('app.players.withdraw.button')),
+          : h('button', { type: 'button', disabled: busy, 'data-testid': `withdraw-${player.id}`, onClick: () => actions.onWithdrawPlayer(player.id) }, texts.withdraw),
         dueNextRound && !announcement
           ? h(
               'details',
               { class: 'announce-menu', 'data-testid': `announce-menu-${player.id}` },
-              h('summary', null, t('app.players.announce-menu.summary')),
+              h('summary', null, texts.announceMenu),
               h(
                 'div',
                 { class: 'announce-choices' },
                 h(
                   'button',
-                  { type: 'button', disabled: busy, 'data-testid': `announce-absence-${player.id}`, onClick: () => onAnnounceAbsence(player.id, nextRound) },
-                  t('app.players.announce-absence.button'),
+                  { type: 'button', disabled: busy, 'data-testid': `announce-absence-${player.id}`, onClick: () => actions.onAnnounceAbsence(player.id, nextRound) },
+                  texts.announceAbsence,
                 ),
                 ['full', 'half', 'zero'].map((value) =>
                   h(
                     'button',
-                    { key: value, type: 'button', disabled: busy, 'data-testid': `request-bye-${value}-${player.id}`, onClick: () => onRequestBye(player.id, nextRound, value) },
-                    t('app.players.request-bye.button', { value }),
+                    { key: value, type: 'button', disabled: busy, 'data-testid': `request-bye-${value}-${player.id}`, onClick: () => actions.onRequestBye(player.id, nextRound, value) },
+                    texts.requestBye[value],
                   ),
                 ),
               ),
@@ -267,8 +299,8 @@ export function PlayerRow({ player, place, tournament, busy, table, onEdit, onWi
         dueNextRound && announcement
           ? h(
               'button',
-              { type: 'button', disabled: busy, 'data-testid': `cancel-announcement-${player.id}`, onClick: () => onCancelAnnouncement(player.id, nextRound) },
-              t('app.players.cancel-announcement.button'),
+              { type: 'button', disabled: busy, 'data-testid': `cancel-announcement-${player.id}`, onClick: () => actions.onCancelAnnouncement(player.id, nextRound) },
+              texts.cancelAnnouncement,
             )
           : null,
       ),
@@ -276,17 +308,79 @@ export function PlayerRow({ player, place, tournament, busy, table, onEdit, onWi
   );
 }
 
+const sameRow = (a, b) =>
+  a.player === b.player &&
+  a.announcement === b.announcement &&
+  a.nextRound === b.nextRound &&
+  a.busy === b.busy &&
+  a.table === b.table &&
+  a.texts === b.texts &&
+  a.actions === b.actions;
+
+const PlayerRowMemo = memo(PlayerRowView, sameRow);
+
+/** A player's row as the table draws it (`tournament` for its next round and announcements). */
+export function PlayerRow({ player, place, tournament, busy, table, onEdit, onWithdrawPlayer, onAnnounceAbsence, onRequestBye, onCancelAnnouncement }) {
+  const { t } = useTexts('app');
+  const texts = useMemo(() => rowTexts(t), [t]);
+  const actions = { onEdit, onWithdrawPlayer, onAnnounceAbsence, onRequestBye, onCancelAnnouncement };
+  return h(PlayerRowView, { player, place, announcement: announcementOf(tournament, player), nextRound: tournament.nextRound, busy, table, texts, actions });
+}
+
+/** Writes each player row's 1-based place in `rows` as its `data-place` (the editor row has none). */
+function placeRows(body) {
+  if (!body) return;
+  let place = 0;
+  for (const row of body.children) {
+    place += 1;
+    if (!row.classList.contains('player-row')) continue;
+    const text = String(place);
+    if (row.getAttribute('data-place') !== text) row.setAttribute('data-place', text);
+  }
+}
+
 export function PlayersTable(props) {
   const { tournament, busy, titles = [], editRequest, onEditRequestHandled, onSetPlayerDetails, list } = props;
   const { t } = useTexts('app');
+  const l10n = useL10n();
   const table = useListTable(list, { busy });
   const [editing, setEditing] = useState(null);
+  const body = useRef(null);
 
   useEffect(() => {
     if (editRequest === null || editRequest === undefined) return;
     setEditing(editRequest);
     if (onEditRequestHandled) onEditRequestHandled();
   }, [editRequest]);
+
+  // The rows' handlers keep their identity and call the latest ones given.
+  const latest = useRef(props);
+  latest.current = props;
+  const actions = useMemo(
+    () => ({
+      onEdit: (id) => setEditing(id),
+      onWithdrawPlayer: (...args) => latest.current.onWithdrawPlayer(...args),
+      onAnnounceAbsence: (...args) => latest.current.onAnnounceAbsence(...args),
+      onRequestBye: (...args) => latest.current.onRequestBye(...args),
+      onCancelAnnouncement: (...args) => latest.current.onCancelAnnouncement(...args),
+    }),
+    [],
+  );
+  // The shared phrases follow the language and the phrase inspector's marks.
+  const textsKey = `${l10n.interfaceLanguage()}:${l10n.inspectorMode && l10n.inspectorMode.isOn ? l10n.inspectorMode.isOn() : ''}`;
+  const texts = useMemo(() => rowTexts(t), [t, textsKey]);
+
+  // Each player's announcement, found once per list of announcements.
+  const announcements = tournament.announcements;
+  const announcementById = useMemo(() => {
+    const byId = new Map();
+    for (const announcement of announcements || []) {
+      if (announcement.player && !byId.has(announcement.player.id)) byId.set(announcement.player.id, announcement);
+    }
+    return byId;
+  }, [announcements]);
+
+  useLayoutEffect(() => placeRows(body.current));
 
   const rows = list && Array.isArray(list.rows) ? list.rows : tournament.players;
   const selectHeader = table.selectHeader();
@@ -309,7 +403,7 @@ export function PlayersTable(props) {
     ),
     h(
       'tbody',
-      null,
+      { ref: body },
       rows.map((player, index) =>
         editing === player.id
           ? h(PlayerDetailsEditor, {
@@ -321,7 +415,17 @@ export function PlayersTable(props) {
               onSetPlayerDetails,
               onClose: () => setEditing(null),
             })
-          : h(PlayerRow, { key: player.id, ...props, player, place: index + 1, table, onEdit: setEditing }),
+          : h(PlayerRowMemo, {
+              key: player.id,
+              player,
+              place: index + 1,
+              announcement: announcementById.get(player.id) || null,
+              nextRound: tournament.nextRound,
+              busy,
+              table,
+              texts,
+              actions,
+            }),
       ),
     ),
   );
