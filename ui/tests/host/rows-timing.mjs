@@ -76,6 +76,30 @@ try {
   });
   const mean = frames.reduce((a, b) => a + b, 0) / frames.length;
   console.log(`scroll 400 px per frame: longest frame ${Math.round(Math.max(...frames))} ms, mean ${Math.round(mean)} ms`);
+  // A long list draws only the rows near the view: each drawn row must still carry its place.
+  const check = await page.evaluate(async () => {
+    const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+    const rows = () => [...document.querySelectorAll('[data-testid="players"] tbody tr[data-place]')];
+    window.scrollTo(0, document.documentElement.scrollHeight);
+    for (let i = 0; i < 5; i += 1) await frame();
+    const last = rows().at(-1)?.getAttribute('data-place');
+    const tpns = rows().map((row) => [row.getAttribute('data-place'), row.querySelector('td.tpn').textContent]);
+    return { last, consistent: tpns.every(([place, tpn]) => place === tpn) };
+  });
+  console.log(`after scrolling to the end: last drawn place ${check.last}, places match numbers: ${check.consistent}`);
+
+  // The selected row stays drawn when scrolled out of view, and comes back in its place.
+  const last = page.locator('[data-testid="players"] tbody tr[data-place]').last();
+  const lastId = (await last.getAttribute('data-testid')).replace('player-row-', '');
+  await page.getByTestId(`select-player-${lastId}`).check();
+  const kept = await page.evaluate(async (id) => {
+    const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+    window.scrollTo(0, 0);
+    for (let i = 0; i < 5; i += 1) await frame();
+    const row = document.querySelector(`[data-testid="player-row-${id}"]`);
+    return row ? { place: row.getAttribute('data-place'), checked: row.querySelector('input[type=radio]').checked } : null;
+  }, lastId);
+  console.log(`selected row at the end, scrolled to the top: ${JSON.stringify(kept)}`);
   console.log(`problems: ${JSON.stringify(page.problems)}`);
   await page.context().close();
 } finally {

@@ -36,13 +36,20 @@
 //                              e.g. `data-place`)
 //   selectCell(player, place, name)  the row's first <td> (selection and drag handle), or null;
 //                              name is the player's display name
+//   heldPlayer()               the id of the player whose drag handle is held, or null
 // The table itself owns the remaining cells, the status, the actions and the details editor: the
 // editor row spans all columns (ten with the selection column). The table carries
 // data-testid "players"; rows "player-row-<id>", editor rows "player-edit-row-<id>".
+//
+// Rows are memoised (a sort or a change of selection redraws none of them); their places are
+// written as `data-place` after each draw. From `WINDOWED_FROM` rows on, the table draws only the
+// rows near the view, plus the rows being edited, selected, dragged or about to get the focus, with gap
+// rows ("players-gap", `data-gap` the number of rows they stand for) of the estimated height of
+// the others; scrolling (also a drag's autoscroll) draws the rows that come into view.
 
 import { h } from 'preact';
 import { memo } from 'preact/compat';
-import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useMemo, useReducer, useRef, useState } from 'preact/hooks';
 import { useL10n, useTexts } from '../../l10n/texts.js';
 import { readWholeNumber } from '../../shell/readers.js';
 import { useListTable } from '../starting-list/list-table.js';
@@ -327,16 +334,39 @@ export function PlayerRow({ player, place, tournament, busy, table, onEdit, onWi
   return h(PlayerRowView, { player, place, announcement: announcementOf(tournament, player), nextRound: tournament.nextRound, busy, table, texts, actions });
 }
 
-/** Writes each player row's 1-based place in `rows` as its `data-place` (the editor row has none). */
+/**
+ * Writes each player row's 1-based place in `rows` as its `data-place`: the editor row takes one
+ * place, a gap row of a long list the places of the rows it stands for.
+ */
 function placeRows(body) {
   if (!body) return;
   let place = 0;
   for (const row of body.children) {
+    const gap = row.getAttribute('data-gap');
+    if (gap !== null) {
+      place += Number(gap);
+      continue;
+    }
     place += 1;
     if (!row.classList.contains('player-row')) continue;
     const text = String(place);
     if (row.getAttribute('data-place') !== text) row.setAttribute('data-place', text);
   }
+}
+
+/** From this many rows on, the table draws only the rows near the view (and gap rows for the rest). */
+export const WINDOWED_FROM = 500;
+/** Rows drawn above and below the view, and the step in which the drawn range moves. */
+const OVERSCAN = 40;
+const RANGE_STEP = 20;
+
+/** The range of row indices [from, to) to draw for a body whose top is at `top` in the window. */
+function rowRange(top, rowHeight, viewHeight, count) {
+  const first = Math.max(0, Math.floor(-top / rowHeight));
+  const shown = Math.ceil(viewHeight / rowHeight);
+  const from = Math.max(0, Math.floor((first - OVERSCAN) / RANGE_STEP) * RANGE_STEP);
+  const to = Math.min(count, Math.ceil((first + shown + OVERSCAN) / RANGE_STEP) * RANGE_STEP);
+  return { from, to };
 }
 
 export function PlayersTable(props) {
@@ -380,12 +410,80 @@ export function PlayersTable(props) {
     return byId;
   }, [announcements]);
 
-  useLayoutEffect(() => placeRows(body.current));
-
   const rows = list && Array.isArray(list.rows) ? list.rows : tournament.players;
+
+  // A long list draws the rows near the view, the rows being edited, selected or to be focused,
+  // and gap rows of the estimated height of those between.
+  const windowed = rows.length >= WINDOWED_FROM;
+  const rowHeight = useRef({ height: 34, measured: false }).current;
+  const [range, setRange] = useState({ from: 0, to: 100 });
+  const [, redraw] = useReducer((n) => n + 1, 0);
+  const indexById = useMemo(() => (windowed ? new Map(rows.map((player, index) => [player.id, index])) : null), [rows, windowed]);
+  const listPins = () => (list ? [list.selected, list.focusPlayer] : []);
+  const shownPins = useRef('');
+  shownPins.current = JSON.stringify(listPins());
+  const rowCount = useRef(0);
+  rowCount.current = rows.length;
+  const measure = () => {
+    const element = body.current;
+    if (!element) return;
+    // The height of a row is taken once, from the first row drawn: changing it with every row
+    // would move the gaps, and with them the rows in view, as the list scrolls.
+    const row = rowHeight.measured ? null : element.querySelector('tr.player-row');
+    if (row && row.offsetHeight > 0) {
+      if (row.offsetHeight !== rowHeight.height) redraw();
+      rowHeight.height = row.offsetHeight;
+      rowHeight.measured = true;
+    }
+    const next = rowRange(element.getBoundingClientRect().top, rowHeight.height, window.innerHeight, rowCount.current);
+    setRange((shown) => (shown.from === next.from && shown.to === next.to ? shown : next));
+  };
+  useEffect(() => {
+    if (!windowed) return undefined;
+    const onView = () => measure();
+    window.addEventListener('scroll', onView, { passive: true });
+    window.addEventListener('resize', onView);
+    const unsubscribe =
+      list && typeof list.subscribe === 'function'
+        ? list.subscribe(() => {
+            if (JSON.stringify(listPins()) !== shownPins.current) redraw();
+          })
+        : undefined;
+    return () => {
+      window.removeEventListener('scroll', onView);
+      window.removeEventListener('resize', onView);
+      if (unsubscribe) unsubscribe();
+    };
+  }, [windowed, list]);
+  useLayoutEffect(() => {
+    if (windowed) measure();
+    placeRows(body.current);
+  });
   const selectHeader = table.selectHeader();
   const columns = selectHeader ? 10 : 9;
   const tableProps = table.tableProps || {};
+  const drawRow = (player, index) =>
+    editing === player.id
+      ? h(PlayerDetailsEditor, {
+          key: `edit-${player.id}`,
+          player,
+          titles,
+          busy,
+          columns,
+          onSetPlayerDetails,
+          onClose: () => setEditing(null),
+        })
+      : h(PlayerRowMemo, {
+          key: player.id,
+          player,
+          place: index + 1,
+          announcement: announcementById.get(player.id) || null,
+          nextRound: tournament.nextRound,
+          busy,
+          table,
+          texts,
+          actions,
+        });
   return h(
     'table',
     { ...tableProps, class: joinClass('players', tableProps.class), 'data-testid': 'players' },
@@ -401,34 +499,30 @@ export function PlayersTable(props) {
         h('th', { scope: 'col' }, t('app.players.actions.column')),
       ),
     ),
-    h(
-      'tbody',
-      { ref: body },
-      rows.map((player, index) =>
-        editing === player.id
-          ? h(PlayerDetailsEditor, {
-              key: `edit-${player.id}`,
-              player,
-              titles,
-              busy,
-              columns,
-              onSetPlayerDetails,
-              onClose: () => setEditing(null),
-            })
-          : h(PlayerRowMemo, {
-              key: player.id,
-              player,
-              place: index + 1,
-              announcement: announcementById.get(player.id) || null,
-              nextRound: tournament.nextRound,
-              busy,
-              table,
-              texts,
-              actions,
-            }),
-      ),
-    ),
+    h('tbody', { ref: body }, windowed ? windowRows(rows, range, [editing, table.heldPlayer ? table.heldPlayer() : null, ...listPins()].map((id) => indexById.get(id)), rowHeight.height, columns, drawRow) : rows.map(drawRow)),
   );
+}
+
+/** The drawn rows of a long list: the range, the pinned indices, and gap rows between. */
+function windowRows(rows, range, pinned, rowHeight, columns, drawRow) {
+  const indices = new Set();
+  for (let index = range.from; index < Math.min(range.to, rows.length); index += 1) indices.add(index);
+  for (const index of pinned) if (index !== undefined) indices.add(index);
+  const drawn = [];
+  let next = 0;
+  const gap = (from, to) =>
+    h(
+      'tr',
+      { key: `gap-${from}`, class: 'players-gap', 'aria-hidden': 'true', 'data-gap': to - from },
+      h('td', { colSpan: columns, style: { height: `${(to - from) * rowHeight}px`, padding: 0, border: 0 } }),
+    );
+  for (const index of [...indices].sort((a, b) => a - b)) {
+    if (index > next) drawn.push(gap(next, index));
+    drawn.push(drawRow(rows[index], index));
+    next = index + 1;
+  }
+  if (next < rows.length) drawn.push(gap(next, rows.length));
+  return drawn;
 }
 
 const EMPTY_PLAYER = {
