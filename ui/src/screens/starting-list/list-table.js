@@ -296,6 +296,7 @@ const PLAIN = {
   selectHeader: () => null,
   rowProps: (player, place) => ({ 'data-place': place }),
   selectCell: () => null,
+  heldPlayer: () => null,
 };
 
 /** The table's helpers for the list interface `list` (none: plain headings, no selection column). */
@@ -341,6 +342,8 @@ export function useListTable(list, { busy = false } = {}) {
       selectHeader: () => h('th', { key: 'select', scope: 'col', class: 'select-cell' }, h('span', { class: 'visually-hidden' }, t('app.starting-list.select.column'))),
       rowProps: (player, place) => ({ 'data-place': place }),
       selectCell: (player, place, name) => h(SelectCell, { key: 'select', store, id: player.id, name }),
+      // The player whose handle is pressed or dragged: its row must stay drawn to get the release.
+      heldPlayer: () => (store.gesture ? store.gesture.player : null),
     }),
     [store, t],
   );

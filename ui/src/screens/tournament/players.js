@@ -36,13 +36,21 @@
 //                              e.g. `data-place`)
 //   selectCell(player, place, name)  the row's first <td> (selection and drag handle), or null;
 //                              name is the player's display name
+//   heldPlayer()               the id of the player whose drag handle is held, or null
 // The table itself owns the remaining cells, the status, the actions and the details editor: the
 // editor row spans all columns (ten with the selection column). The table carries
 // data-testid "players"; rows "player-row-<id>", editor rows "player-edit-row-<id>".
+//
+// Rows are memoised (a sort or a change of selection redraws none of them); their places are
+// written as `data-place` after each draw. From `WINDOWED_FROM` rows on, the table draws only the
+// rows near the view, plus the rows being edited, selected, dragged or about to get the focus, with gap
+// rows ("players-gap", `data-gap` the number of rows they stand for) of the estimated height of
+// the others; scrolling (also a drag's autoscroll) draws the rows that come into view.
 
 import { h } from 'preact';
-import { useEffect, useState } from 'preact/hooks';
-import { useTexts } from '../../l10n/texts.js';
+import { memo } from 'preact/compat';
+import { useEffect, useLayoutEffect, useMemo, useReducer, useRef, useState } from 'preact/hooks';
+import { useL10n, useTexts } from '../../l10n/texts.js';
 import { readWholeNumber } from '../../shell/readers.js';
 import { useListTable } from '../starting-list/list-table.js';
 
@@ -207,12 +215,43 @@ export function PlayerDetailsEditor({ player, titles, busy, columns, onSetPlayer
   );
 }
 
-export function PlayerRow({ player, place, tournament, busy, table, onEdit, onWithdrawPlayer, onAnnounceAbsence, onRequestBye, onCancelAnnouncement }) {
+/** The phrases every row shows the same, formatted once per language for the whole table. */
+function rowTexts(t) {
+  return {
+    edit: t('app.players.edit.button'),
+    withdraw: t('app.players.withdraw.button'),
+    announceMenu: t('app.players.announce-menu.summary'),
+    announceAbsence: t('app.players.announce-absence.button'),
+    requestBye: {
+      full: t('app.players.request-bye.button', { value: 'full' }),
+      half: t('app.players.request-bye.button', { value: 'half' }),
+      zero: t('app.players.request-bye.button', { value: 'zero' }),
+    },
+    cancelAnnouncement: t('app.players.cancel-announcement.button'),
+    active: t('app.players.active.message'),
+  };
+}
+
+/** The status text of a row, with the shared phrase for the common case of an active player. */
+function rowStatus(t, texts, player, announcement) {
+  if (player.withdrawalRound !== null && player.withdrawalRound !== undefined)
+    return t('app.players.withdrawn.message', { round: player.withdrawalRound });
+  if (player.entryRound > 1) return t('app.players.late-entry.message', { round: player.entryRound });
+  if (announcement && announcement.kind === 'absence') return t('app.players.absent.message', { round: announcement.round });
+  if (announcement) return t('app.players.bye-requested.message', { round: announcement.round, points: announcement.points });
+  return texts.active;
+}
+
+/**
+ * One player's row. Memoised: everything it is given keeps its identity while the player, the
+ * next round, the player's announcement, the busy state and the language stay the same, so a
+ * sort or a change of selection redraws no row. Its place is not among them: the table writes
+ * each row's `data-place` after drawing (`placeRows`).
+ */
+function PlayerRowView({ player, place, announcement, nextRound, busy, table, texts, actions }) {
   const { t } = useTexts('app');
   const details = player.details || {};
-  const nextRound = tournament.nextRound;
   const withdrawn = player.withdrawalRound !== null && player.withdrawalRound !== undefined;
-  const announcement = announcementOf(tournament, player);
   const extra = table.rowProps(player, place) || {};
   const titleCell =
     details.unrecognizedTitle !== null && details.unrecognizedTitle !== undefined
@@ -230,35 +269,35 @@ export function PlayerRow({ player, place, tournament, busy, table, onEdit, onWi
     h('td', { class: 'number' }, ratingText(player.internationalRating)),
     h('td', { class: 'number' }, ratingText(player.nationalRating)),
     h('td', null, details.federation ?? ''),
-    h('td', { class: 'status', 'data-testid': `player-status-${player.id}` }, playerStatus(t, tournament, player)),
+    h('td', { class: 'status', 'data-testid': `player-status-${player.id}` }, rowStatus(t, texts, player, announcement)),
     h(
       'td',
       { class: 'actions' },
       h(
         'div',
         { class: 'action-buttons' },
-        h('button', { type: 'button', disabled: busy, 'data-testid': `edit-details-${player.id}`, onClick: () => onEdit(player.id) }, t('app.players.edit.button')),
+        h('button', { type: 'button', disabled: busy, 'data-testid': `edit-details-${player.id}`, onClick: () => actions.onEdit(player.id) }, texts.edit),
         withdrawn
           ? null
-          : h('button', { type: 'button', disabled: busy, 'data-testid': `withdraw-${player.id}`, onClick: () => onWithdrawPlayer(player.id) }, t('app.players.withdraw.button')),
+          : h('button', { type: 'button', disabled: busy, 'data-testid': `withdraw-${player.id}`, onClick: () => actions.onWithdrawPlayer(player.id) }, texts.withdraw),
         dueNextRound && !announcement
           ? h(
               'details',
               { class: 'announce-menu', 'data-testid': `announce-menu-${player.id}` },
-              h('summary', null, t('app.players.announce-menu.summary')),
+              h('summary', null, texts.announceMenu),
               h(
                 'div',
                 { class: 'announce-choices' },
                 h(
                   'button',
-                  { type: 'button', disabled: busy, 'data-testid': `announce-absence-${player.id}`, onClick: () => onAnnounceAbsence(player.id, nextRound) },
-                  t('app.players.announce-absence.button'),
+                  { type: 'button', disabled: busy, 'data-testid': `announce-absence-${player.id}`, onClick: () => actions.onAnnounceAbsence(player.id, nextRound) },
+                  texts.announceAbsence,
                 ),
                 ['full', 'half', 'zero'].map((value) =>
                   h(
                     'button',
-                    { key: value, type: 'button', disabled: busy, 'data-testid': `request-bye-${value}-${player.id}`, onClick: () => onRequestBye(player.id, nextRound, value) },
-                    t('app.players.request-bye.button', { value }),
+                    { key: value, type: 'button', disabled: busy, 'data-testid': `request-bye-${value}-${player.id}`, onClick: () => actions.onRequestBye(player.id, nextRound, value) },
+                    texts.requestBye[value],
                   ),
                 ),
               ),
@@ -267,8 +306,8 @@ export function PlayerRow({ player, place, tournament, busy, table, onEdit, onWi
         dueNextRound && announcement
           ? h(
               'button',
-              { type: 'button', disabled: busy, 'data-testid': `cancel-announcement-${player.id}`, onClick: () => onCancelAnnouncement(player.id, nextRound) },
-              t('app.players.cancel-announcement.button'),
+              { type: 'button', disabled: busy, 'data-testid': `cancel-announcement-${player.id}`, onClick: () => actions.onCancelAnnouncement(player.id, nextRound) },
+              texts.cancelAnnouncement,
             )
           : null,
       ),
@@ -276,11 +315,67 @@ export function PlayerRow({ player, place, tournament, busy, table, onEdit, onWi
   );
 }
 
+const sameRow = (a, b) =>
+  a.player === b.player &&
+  a.announcement === b.announcement &&
+  a.nextRound === b.nextRound &&
+  a.busy === b.busy &&
+  a.table === b.table &&
+  a.texts === b.texts &&
+  a.actions === b.actions;
+
+const PlayerRowMemo = memo(PlayerRowView, sameRow);
+
+/** A player's row as the table draws it (`tournament` for its next round and announcements). */
+export function PlayerRow({ player, place, tournament, busy, table, onEdit, onWithdrawPlayer, onAnnounceAbsence, onRequestBye, onCancelAnnouncement }) {
+  const { t } = useTexts('app');
+  const texts = useMemo(() => rowTexts(t), [t]);
+  const actions = { onEdit, onWithdrawPlayer, onAnnounceAbsence, onRequestBye, onCancelAnnouncement };
+  return h(PlayerRowView, { player, place, announcement: announcementOf(tournament, player), nextRound: tournament.nextRound, busy, table, texts, actions });
+}
+
+/**
+ * Writes each player row's 1-based place in `rows` as its `data-place`: the editor row takes one
+ * place, a gap row of a long list the places of the rows it stands for.
+ */
+function placeRows(body) {
+  if (!body) return;
+  let place = 0;
+  for (const row of body.children) {
+    const gap = row.getAttribute('data-gap');
+    if (gap !== null) {
+      place += Number(gap);
+      continue;
+    }
+    place += 1;
+    if (!row.classList.contains('player-row')) continue;
+    const text = String(place);
+    if (row.getAttribute('data-place') !== text) row.setAttribute('data-place', text);
+  }
+}
+
+/** From this many rows on, the table draws only the rows near the view (and gap rows for the rest). */
+export const WINDOWED_FROM = 500;
+/** Rows drawn above and below the view, and the step in which the drawn range moves. */
+const OVERSCAN = 40;
+const RANGE_STEP = 20;
+
+/** The range of row indices [from, to) to draw for a body whose top is at `top` in the window. */
+function rowRange(top, rowHeight, viewHeight, count) {
+  const first = Math.max(0, Math.floor(-top / rowHeight));
+  const shown = Math.ceil(viewHeight / rowHeight);
+  const from = Math.max(0, Math.floor((first - OVERSCAN) / RANGE_STEP) * RANGE_STEP);
+  const to = Math.min(count, Math.ceil((first + shown + OVERSCAN) / RANGE_STEP) * RANGE_STEP);
+  return { from, to };
+}
+
 export function PlayersTable(props) {
   const { tournament, busy, titles = [], editRequest, onEditRequestHandled, onSetPlayerDetails, list } = props;
   const { t } = useTexts('app');
+  const l10n = useL10n();
   const table = useListTable(list, { busy });
   const [editing, setEditing] = useState(null);
+  const body = useRef(null);
 
   useEffect(() => {
     if (editRequest === null || editRequest === undefined) return;
@@ -288,10 +383,107 @@ export function PlayersTable(props) {
     if (onEditRequestHandled) onEditRequestHandled();
   }, [editRequest]);
 
+  // The rows' handlers keep their identity and call the latest ones given.
+  const latest = useRef(props);
+  latest.current = props;
+  const actions = useMemo(
+    () => ({
+      onEdit: (id) => setEditing(id),
+      onWithdrawPlayer: (...args) => latest.current.onWithdrawPlayer(...args),
+      onAnnounceAbsence: (...args) => latest.current.onAnnounceAbsence(...args),
+      onRequestBye: (...args) => latest.current.onRequestBye(...args),
+      onCancelAnnouncement: (...args) => latest.current.onCancelAnnouncement(...args),
+    }),
+    [],
+  );
+  // The shared phrases follow the language and the phrase inspector's marks.
+  const textsKey = `${l10n.interfaceLanguage()}:${l10n.inspectorMode && l10n.inspectorMode.isOn ? l10n.inspectorMode.isOn() : ''}`;
+  const texts = useMemo(() => rowTexts(t), [t, textsKey]);
+
+  // Each player's announcement, found once per list of announcements.
+  const announcements = tournament.announcements;
+  const announcementById = useMemo(() => {
+    const byId = new Map();
+    for (const announcement of announcements || []) {
+      if (announcement.player && !byId.has(announcement.player.id)) byId.set(announcement.player.id, announcement);
+    }
+    return byId;
+  }, [announcements]);
+
   const rows = list && Array.isArray(list.rows) ? list.rows : tournament.players;
+
+  // A long list draws the rows near the view, the rows being edited, selected or to be focused,
+  // and gap rows of the estimated height of those between.
+  const windowed = rows.length >= WINDOWED_FROM;
+  const rowHeight = useRef({ height: 34, measured: false }).current;
+  const [range, setRange] = useState({ from: 0, to: 100 });
+  const [, redraw] = useReducer((n) => n + 1, 0);
+  const indexById = useMemo(() => (windowed ? new Map(rows.map((player, index) => [player.id, index])) : null), [rows, windowed]);
+  const listPins = () => (list ? [list.selected, list.focusPlayer] : []);
+  const shownPins = useRef('');
+  shownPins.current = JSON.stringify(listPins());
+  const rowCount = useRef(0);
+  rowCount.current = rows.length;
+  const measure = () => {
+    const element = body.current;
+    if (!element) return;
+    // The height of a row is taken once, from the first row drawn: changing it with every row
+    // would move the gaps, and with them the rows in view, as the list scrolls.
+    const row = rowHeight.measured ? null : element.querySelector('tr.player-row');
+    if (row && row.offsetHeight > 0) {
+      if (row.offsetHeight !== rowHeight.height) redraw();
+      rowHeight.height = row.offsetHeight;
+      rowHeight.measured = true;
+    }
+    const next = rowRange(element.getBoundingClientRect().top, rowHeight.height, window.innerHeight, rowCount.current);
+    setRange((shown) => (shown.from === next.from && shown.to === next.to ? shown : next));
+  };
+  useEffect(() => {
+    if (!windowed) return undefined;
+    const onView = () => measure();
+    window.addEventListener('scroll', onView, { passive: true });
+    window.addEventListener('resize', onView);
+    const unsubscribe =
+      list && typeof list.subscribe === 'function'
+        ? list.subscribe(() => {
+            if (JSON.stringify(listPins()) !== shownPins.current) redraw();
+          })
+        : undefined;
+    return () => {
+      window.removeEventListener('scroll', onView);
+      window.removeEventListener('resize', onView);
+      if (unsubscribe) unsubscribe();
+    };
+  }, [windowed, list]);
+  useLayoutEffect(() => {
+    if (windowed) measure();
+    placeRows(body.current);
+  });
   const selectHeader = table.selectHeader();
   const columns = selectHeader ? 10 : 9;
   const tableProps = table.tableProps || {};
+  const drawRow = (player, index) =>
+    editing === player.id
+      ? h(PlayerDetailsEditor, {
+          key: `edit-${player.id}`,
+          player,
+          titles,
+          busy,
+          columns,
+          onSetPlayerDetails,
+          onClose: () => setEditing(null),
+        })
+      : h(PlayerRowMemo, {
+          key: player.id,
+          player,
+          place: index + 1,
+          announcement: announcementById.get(player.id) || null,
+          nextRound: tournament.nextRound,
+          busy,
+          table,
+          texts,
+          actions,
+        });
   return h(
     'table',
     { ...tableProps, class: joinClass('players', tableProps.class), 'data-testid': 'players' },
@@ -307,24 +499,30 @@ export function PlayersTable(props) {
         h('th', { scope: 'col' }, t('app.players.actions.column')),
       ),
     ),
-    h(
-      'tbody',
-      null,
-      rows.map((player, index) =>
-        editing === player.id
-          ? h(PlayerDetailsEditor, {
-              key: `edit-${player.id}`,
-              player,
-              titles,
-              busy,
-              columns,
-              onSetPlayerDetails,
-              onClose: () => setEditing(null),
-            })
-          : h(PlayerRow, { key: player.id, ...props, player, place: index + 1, table, onEdit: setEditing }),
-      ),
-    ),
+    h('tbody', { ref: body }, windowed ? windowRows(rows, range, [editing, table.heldPlayer ? table.heldPlayer() : null, ...listPins()].map((id) => indexById.get(id)), rowHeight.height, columns, drawRow) : rows.map(drawRow)),
   );
+}
+
+/** The drawn rows of a long list: the range, the pinned indices, and gap rows between. */
+function windowRows(rows, range, pinned, rowHeight, columns, drawRow) {
+  const indices = new Set();
+  for (let index = range.from; index < Math.min(range.to, rows.length); index += 1) indices.add(index);
+  for (const index of pinned) if (index !== undefined) indices.add(index);
+  const drawn = [];
+  let next = 0;
+  const gap = (from, to) =>
+    h(
+      'tr',
+      { key: `gap-${from}`, class: 'players-gap', 'aria-hidden': 'true', 'data-gap': to - from },
+      h('td', { colSpan: columns, style: { height: `${(to - from) * rowHeight}px`, padding: 0, border: 0 } }),
+    );
+  for (const index of [...indices].sort((a, b) => a - b)) {
+    if (index > next) drawn.push(gap(next, index));
+    drawn.push(drawRow(rows[index], index));
+    next = index + 1;
+  }
+  if (next < rows.length) drawn.push(gap(next, rows.length));
+  return drawn;
 }
 
 const EMPTY_PLAYER = {
