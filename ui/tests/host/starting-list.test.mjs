@@ -554,3 +554,77 @@ describe('changing numbers once rounds have been paired', () => {
     await closePage(page);
   });
 });
+
+describe('a long list', () => {
+  /** A participants file of `count` players in a scrambled order, added through the commands. */
+  async function longTournament(count) {
+    await command(desk.host, 'create_tournament', {
+      setup: { numberOfRounds: 9, initialColour: 'white', configuration: {}, info: { name: 'Long list' } },
+    });
+    const lines = ['Surname;Given name;Rating;Federation'];
+    for (let i = 0; i < count; i += 1) {
+      const k = (i * 389) % count;
+      lines.push(`Player${String(k).padStart(4, '0')};Given${i};${1200 + ((k * 37) % 1500)};NED`);
+    }
+    await command(desk.host, 'load_participants_file', new Uint8Array(Buffer.from(`${lines.join('\n')}\n`, 'utf8')));
+    await command(desk.host, 'preview_participants_file', { options: {} });
+    const numbers = Array.from({ length: count }, (_, i) => i + 2);
+    await command(desk.host, 'add_participants_from_file', { request: { options: {}, lines: numbers, numbering: 'by_order' } });
+  }
+
+  const drawnRows = (page) =>
+    page.locator('[data-testid="players"] tbody tr[data-place]').evaluateAll((rows) =>
+      rows.map((row) => ({ id: Number(row.dataset.testid.replace('player-row-', '')), place: Number(row.dataset.place), tpn: Number(row.querySelector('td.tpn').textContent) })),
+    );
+  const settle = (page) => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve)))));
+
+  it('draws the rows near the view, each in its place, keeps the selected row drawn, and sorts and moves as a short list does', async () => {
+    const count = 600;
+    await longTournament(count);
+    const page = await openDesk(desk);
+    await page.locator('[data-testid="players"] tbody tr[data-place]').first().waitFor();
+
+    // Only part of the list is in the document, from the first place on, each row at its number.
+    let rows = await drawnRows(page);
+    assert.ok(rows.length > 0 && rows.length < count, `${rows.length} rows drawn`);
+    assert.equal(rows[0].place, 1);
+    assert.ok(rows.every((row) => row.place === row.tpn), JSON.stringify(rows.slice(0, 5)));
+
+    // At the end of the page the last place is drawn.
+    await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+    await page.locator(`[data-testid="players"] tbody tr[data-place="${count}"]`).waitFor();
+    rows = await drawnRows(page);
+    assert.ok(rows.every((row) => row.place === row.tpn));
+    const last = rows.at(-1);
+
+    // Selected there and scrolled back to the top, it stays drawn, checked and in its place.
+    await page.getByTestId(`select-player-${last.id}`).check();
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await settle(page);
+    assert.equal(await page.getByTestId(`select-player-${last.id}`).isChecked(), true);
+    assert.equal(await row(page, last.id).getAttribute('data-place'), String(count));
+
+    // A sort shows the native side's order from the top: the drawn rows are its first ones.
+    await page.getByTestId('sort-surname').click();
+    const expected = await nativeOrder([{ key: 'surname', direction: 'ascending' }]);
+    await page.waitForFunction(
+      (ids) => {
+        const drawn = Array.from(document.querySelectorAll('[data-testid="players"] tbody tr[data-place]'))
+          .filter((tr) => tr.dataset.place !== String(ids.length) || tr.getBoundingClientRect().top < window.innerHeight);
+        return drawn.length > 0 && drawn.slice(0, 10).map((tr) => Number(tr.dataset.testid.replace('player-row-', ''))).join() === ids.slice(0, 10).join();
+      },
+      expected,
+    );
+    rows = await drawnRows(page);
+    for (const row of rows) assert.equal(expected[row.place - 1], row.id, `place ${row.place}`);
+
+    // Back in number order, a keyboard move of the selected last player asks to move it up one place.
+    await page.getByTestId('sort-tpn').click();
+    await page.getByTestId(`select-player-${last.id}`).focus();
+    await page.keyboard.press('Alt+ArrowUp');
+    await page.getByRole('dialog').waitFor();
+    assert.match(plain(await page.getByRole('dialog').textContent()), new RegExp(`${count - 1}`));
+    await page.keyboard.press('Escape');
+    await closePage(page);
+  });
+});
