@@ -80,22 +80,6 @@ export const textOrNull = (text) => (text.trim() === '' ? null : text);
 
 const joinClass = (...names) => names.filter(Boolean).join(' ') || undefined;
 
-/** The player's announcement: the first one about them. */
-export function announcementOf(tournament, player) {
-  return (tournament.announcements || []).find((a) => a.player && a.player.id === player.id) || null;
-}
-
-/** The status text of a row, the first rule that applies. */
-export function playerStatus(t, tournament, player) {
-  if (player.withdrawalRound !== null && player.withdrawalRound !== undefined)
-    return t('app.players.withdrawn.message', { round: player.withdrawalRound });
-  if (player.entryRound > 1) return t('app.players.late-entry.message', { round: player.entryRound });
-  const announcement = announcementOf(tournament, player);
-  if (announcement && announcement.kind === 'absence') return t('app.players.absent.message', { round: announcement.round });
-  if (announcement) return t('app.players.bye-requested.message', { round: announcement.round, points: announcement.points });
-  return t('app.players.active.message');
-}
-
 /** The title choice: "" (no title), a code of `titles`, or "kept" (the unrecognised title). */
 export function TitleChoice({ titles, unrecognized, value, onChange, testId, id }) {
   const { t } = useTexts('app');
@@ -115,6 +99,32 @@ export function titleFields(choice, unrecognized) {
   if (choice === 'kept') return { title: null, unrecognizedTitle: unrecognized ?? null };
   if (choice === '') return { title: null, unrecognizedTitle: null };
   return { title: choice, unrecognizedTitle: null };
+}
+
+/**
+ * The name, ratings and details the two player forms send, from their texts; `problem` is
+ * "surname" or "ratings" when the page refuses them itself.
+ */
+function readPlayerForm(form, title) {
+  if (form.surname.trim() === '') return { problem: 'surname' };
+  const international = readWholeNumber(form.internationalRating);
+  const national = readWholeNumber(form.nationalRating);
+  if (international.kind === 'invalid' || national.kind === 'invalid') return { problem: 'ratings' };
+  return {
+    fields: {
+      surname: form.surname,
+      givenName: form.givenName,
+      internationalRating: international.kind === 'value' ? international.value : null,
+      nationalRating: national.kind === 'value' ? national.value : null,
+      details: {
+        federation: textOrNull(form.federation),
+        ...title,
+        fideId: textOrNull(form.fideId),
+        sex: textOrNull(form.sex),
+        birthDate: textOrNull(form.birthDate),
+      },
+    },
+  };
 }
 
 function Field({ label, children }) {
@@ -153,31 +163,13 @@ export function PlayerDetailsEditor({ player, titles, busy, columns, onSetPlayer
 
   const submit = async (event) => {
     event.preventDefault();
-    if (form.surname.trim() === '') {
-      setProblem(t('app.players.surname-required.message'));
-      return;
-    }
-    const international = readWholeNumber(form.internationalRating);
-    const national = readWholeNumber(form.nationalRating);
-    if (international.kind === 'invalid' || national.kind === 'invalid') {
-      setProblem(t('app.players.edit-ratings-invalid.message'));
+    const read = readPlayerForm(form, titleFields(form.title, unrecognized));
+    if (read.problem) {
+      setProblem(t(read.problem === 'surname' ? 'app.players.surname-required.message' : 'app.players.edit-ratings-invalid.message'));
       return;
     }
     setProblem(null);
-    const saved = await onSetPlayerDetails({
-      player: player.id,
-      surname: form.surname,
-      givenName: form.givenName,
-      internationalRating: international.kind === 'value' ? international.value : null,
-      nationalRating: national.kind === 'value' ? national.value : null,
-      details: {
-        federation: textOrNull(form.federation),
-        ...titleFields(form.title, unrecognized),
-        fideId: textOrNull(form.fideId),
-        sex: textOrNull(form.sex),
-        birthDate: textOrNull(form.birthDate),
-      },
-    });
+    const saved = await onSetPlayerDetails({ player: player.id, ...read.fields });
     if (saved) onClose();
   };
 
@@ -325,14 +317,6 @@ const sameRow = (a, b) =>
   a.actions === b.actions;
 
 const PlayerRowMemo = memo(PlayerRowView, sameRow);
-
-/** A player's row as the table draws it (`tournament` for its next round and announcements). */
-export function PlayerRow({ player, place, tournament, busy, table, onEdit, onWithdrawPlayer, onAnnounceAbsence, onRequestBye, onCancelAnnouncement }) {
-  const { t } = useTexts('app');
-  const texts = useMemo(() => rowTexts(t), [t]);
-  const actions = { onEdit, onWithdrawPlayer, onAnnounceAbsence, onRequestBye, onCancelAnnouncement };
-  return h(PlayerRowView, { player, place, announcement: announcementOf(tournament, player), nextRound: tournament.nextRound, busy, table, texts, actions });
-}
 
 /**
  * Writes each player row's 1-based place in `rows` as its `data-place`: the editor row takes one
@@ -551,14 +535,9 @@ export function AddPlayerForm({ nextRound, titles = [], busy, onAddPlayer, onAdd
 
   const submit = async (event) => {
     event.preventDefault();
-    if (form.surname.trim() === '') {
-      setProblem(t('app.players.surname-required.message'));
-      return;
-    }
-    const international = readWholeNumber(form.internationalRating);
-    const national = readWholeNumber(form.nationalRating);
-    if (international.kind === 'invalid' || national.kind === 'invalid') {
-      setProblem(t('app.players.add-numbers-invalid.message'));
+    const read = readPlayerForm(form, titleFields(form.title, null));
+    if (read.problem) {
+      setProblem(t(read.problem === 'surname' ? 'app.players.surname-required.message' : 'app.players.add-numbers-invalid.message'));
       return;
     }
     const late = readWholeNumber(form.lateRound);
@@ -567,20 +546,7 @@ export function AddPlayerForm({ nextRound, titles = [], busy, onAddPlayer, onAdd
       return;
     }
     setProblem(null);
-    const player = {
-      surname: form.surname,
-      givenName: form.givenName,
-      internationalRating: international.kind === 'value' ? international.value : null,
-      nationalRating: national.kind === 'value' ? national.value : null,
-      details: {
-        federation: textOrNull(form.federation),
-        title: form.title === '' ? null : form.title,
-        unrecognizedTitle: null,
-        fideId: textOrNull(form.fideId),
-        sex: textOrNull(form.sex),
-        birthDate: textOrNull(form.birthDate),
-      },
-    };
+    const player = read.fields;
     const added = late.kind === 'value' ? await onAddLateEntry(player, late.value) : await onAddPlayer(player);
     if (added) setForm(EMPTY_PLAYER);
   };
