@@ -2,6 +2,7 @@
 // test host, and the page opened on the Rounds screen with every command it sends recorded.
 
 import assert from 'node:assert/strict';
+import { recordCommands } from './test-host.mjs';
 
 /** The reply of a command that must succeed. */
 export async function ok(host, name, args = {}) {
@@ -48,17 +49,7 @@ export async function openRounds(browser, host, { colorScheme = 'light' } = {}) 
   const page = await context.newPage();
   page.sent = [];
   page.problems = [];
-  page.on('request', (request) => {
-    const match = /\/ipc\/([a-z_]+)$/.exec(new URL(request.url()).pathname);
-    if (!match) return;
-    let args = null;
-    try {
-      args = JSON.parse(request.postData() || 'null');
-    } catch {
-      args = request.postData();
-    }
-    page.sent.push({ name: match[1], args });
-  });
+  recordCommands(page, page.sent);
   page.on('pageerror', (error) => page.problems.push(error.message));
   // Refused commands log their 400 answers; anything else logged as an error is a fault (a phrase
   // that cannot be formatted, for one).

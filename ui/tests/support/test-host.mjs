@@ -59,3 +59,21 @@ export async function startTestHost({ document } = {}) {
 
   return { origin, dataDir, call, answerDialog, channelScript, stop, readData: (name) => readFile(path.join(dataDir, name), 'utf8') };
 }
+
+/**
+ * Keeps in `list` every command the page sends, in order, as {name, args}: the arguments decoded
+ * from JSON (null for an empty body), or the body's text when it is not JSON.
+ */
+export function recordCommands(page, list) {
+  page.on('request', (request) => {
+    const match = /\/ipc\/([a-z_]+)$/.exec(new URL(request.url()).pathname);
+    if (!match) return;
+    let args = null;
+    try {
+      args = JSON.parse(request.postData() || 'null');
+    } catch {
+      args = request.postData();
+    }
+    list.push({ name: match[1], args });
+  });
+}

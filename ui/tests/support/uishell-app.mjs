@@ -2,6 +2,8 @@
 // channel, a record of every command the page sends, and commands whose answers a test holds back
 // or replaces (Playwright routes over the channel's /ipc/ requests).
 
+import { recordCommands } from './test-host.mjs';
+
 export const NO_INFO = { name: null, place: null, federation: null, startDate: null, endDate: null, chiefArbiter: null, timeControl: null, nationalRatingFederation: null };
 export const DEFAULT_SCORING = { pointsWin: null, pointsDraw: null, pointsLoss: null, pabPoints: null, absencePoints: null, lateEntryMissedRoundPoints: null };
 export const NO_DETAILS = { federation: null, title: null, unrecognizedTitle: null, fideId: null, sex: null, birthDate: null };
@@ -36,17 +38,7 @@ export async function openApp(browser, host, { routes = {}, clock = false, color
   page.problems = [];
   page.dialogs = [];
   page.on('pageerror', (error) => page.problems.push(error.message));
-  page.on('request', (request) => {
-    const match = /\/ipc\/([a-z_]+)$/.exec(request.url());
-    if (!match) return;
-    let args = null;
-    try {
-      args = JSON.parse(request.postData() || 'null');
-    } catch {
-      args = request.postData();
-    }
-    page.sent.push({ name: match[1], args });
-  });
+  recordCommands(page, page.sent);
   for (const [name, handler] of Object.entries(routes)) await page.route(`**/ipc/${name}`, (route) => handler(route, route.request()));
   if (clock) await page.clock.install();
   await page.goto(`${host.origin}/`);

@@ -2,6 +2,7 @@
 // them, for the tests of the standings, rating report and print screens.
 
 import assert from 'node:assert/strict';
+import { recordCommands } from './test-host.mjs';
 
 /** Calls a command that must succeed; returns its reply. */
 export async function must(host, name, args = {}) {
@@ -56,10 +57,7 @@ export async function openApp(browser, host, { viewport = { width: 1100, height:
   });
   page.on('pageerror', (error) => page.problems.push(error.message));
   page.commands = [];
-  page.on('request', (request) => {
-    const match = /\/ipc\/([a-z_]+)$/.exec(new URL(request.url()).pathname);
-    if (match) page.commands.push({ name: match[1], args: request.postData() ? JSON.parse(request.postData()) : null });
-  });
+  recordCommands(page, page.commands);
   await page.goto(`${host.origin}/`);
   await page.locator('[data-engine="native"]').waitFor();
   return page;
