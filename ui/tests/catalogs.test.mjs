@@ -5,6 +5,7 @@ import { readFile } from 'node:fs/promises';
 import { describe, it } from 'node:test';
 import { CatalogError, compileCatalogs } from '../scripts/catalogs.mjs';
 import { DIAG_CATALOG, compileFromSources } from '../scripts/build.mjs';
+import { createL10n } from '../src/l10n/runtime.js';
 
 const NO_COUNTS = {};
 
@@ -76,6 +77,25 @@ describe('the real catalogs', async () => {
     assert.equal(diag.en.phrase_count, native.match(/^diag__/gm).length);
     assert.ok(diag.en.phrase_count >= 2);
     assert.equal(diag.en.available, true);
+  });
+
+  it('write the product name as its term only, and show it in the texts that name it', () => {
+    for (const surface of ['app', 'help', 'print']) {
+      const texts = compiled.catalogs[surface].en.replace(/^-quorvane = Brenmoor$/m, '');
+      assert.doesNotMatch(texts, /Brenmoor/, surface);
+    }
+    const l10n = createL10n({ catalogs: compiled.catalogs, registry: compiled.registry, buildRecord: compiled.record });
+    const cases = [
+      ['app', 'app.nav.product.heading', 'Brenmoor'],
+      ['app', 'app.files.document.label', 'Brenmoor tournament'],
+      ['app', 'app.notices.reading.heading', 'This tournament was saved by an earlier version of Brenmoor. Please check:'],
+      ['help', 'help.report.claims.paragraph', /^Brenmoor writes a file and nothing more\. /],
+    ];
+    for (const [surface, id, text] of cases) {
+      const shown = l10n.surfaceTexts(surface).t(id);
+      if (typeof text === 'string') assert.equal(shown, text, id);
+      else assert.match(shown, text, id);
+    }
   });
 
   it('list the native catalog when it is given', () => {
