@@ -211,7 +211,12 @@ describe('rating report screen', () => {
     await page.getByTestId('report-write').click();
     const dialog = page.getByTestId('report-ack-dialog');
     await dialog.waitFor();
+    // The missing-results dialog's kind: an alert dialog, described by its text, on Cancel.
     assert.equal(await dialog.getAttribute('aria-modal'), 'true');
+    assert.equal(await dialog.getAttribute('role'), 'alertdialog');
+    assert.equal(await page.getByRole('alertdialog', { name: 'Acknowledge before writing' }).count(), 1);
+    assert.match(bare(await page.locator(`#${await dialog.getAttribute('aria-describedby')}`).textContent()), /^The engine writes the file only if you acknowledge exactly these findings\..*RPT_FIDE_ID_MISSING$/);
+    await page.waitForFunction(() => document.activeElement && document.activeElement.dataset.testid === 'report-ack-cancel');
     assert.deepEqual(await dialog.getByTestId('report-ack-item').evaluateAll((nodes) => nodes.map((node) => node.dataset.code)), ['RPT_FIDE_ID_MISSING']);
     assert.equal(await text(dialog.getByTestId('report-ack-item')), 'The participant has no FIDE ID. RPT_FIDE_ID_MISSING');
     assert.equal(await page.getByTestId('report-refusal').count(), 0);
