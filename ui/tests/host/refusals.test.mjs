@@ -8,7 +8,7 @@ import { after, before, describe, it } from 'node:test';
 import { compileFromSources } from '../../scripts/build.mjs';
 import { createL10n } from '../../src/l10n/runtime.js';
 import { startTestHost } from '../support/test-host.mjs';
-import { bare, must, newTournament, playRound } from '../support/uistand-play.mjs';
+import { bare, cleanTournament, must, newTournament, playRound } from '../support/uistand-play.mjs';
 
 let host;
 let l10n;
@@ -33,33 +33,6 @@ async function refused(name, args = {}) {
 
 /** The text the page shows for a record, without the isolation marks around its arguments. */
 const textOf = (record) => bare(l10n.refusalText(record));
-
-/**
- * A one-round tournament of two players whose report finds nothing, unless `fideId` is false:
- * then the first player lacks a FIDE ID, a finding the report file needs acknowledged.
- */
-async function reportReady({ fideId = true } = {}) {
-  await must(host, 'create_tournament', {
-    setup: {
-      numberOfRounds: 1,
-      initialColour: 'white',
-      configuration: {},
-      info: {
-        name: 'Clean Open', place: 'Brenmoor', federation: 'ENG', startDate: '2026/03/01', endDate: '2026/03/01',
-        chiefArbiter: 'Arbiter, A', timeControl: '90 min + 30 s',
-      },
-    },
-  });
-  for (let index = 1; index <= 2; index++) {
-    const details = { federation: 'ENG', fideId: fideId || index > 1 ? `${1000 + index}` : null, sex: 'm', birthDate: '1990/01/01' };
-    await must(host, 'add_player', { player: { surname: `P${index}`, givenName: 'A', internationalRating: 2010 - 10 * index, details } });
-  }
-  await must(host, 'set_sequence', { sequence: ['BH'] });
-  await must(host, 'set_time_control_code', { code: '5400+30' });
-  await must(host, 'set_rating_list', { list: 'standard' });
-  await must(host, 'set_round_date', { round: 1, date: '2026-03-01' });
-  await playRound(host, () => 'whiteWins');
-}
 
 const DIALOG = { filter: 'Rating report file', fileStem: 'rating report' };
 const exportReport = (acknowledged = []) => refused('export_rating_report', { request: { edition: 'trf26', acknowledged }, dialog: DIALOG });
@@ -238,7 +211,7 @@ describe('refusal texts with the arguments the native side gives', () => {
     },
     {
       name: 'a rating report with a finding to acknowledge lists it',
-      setup: () => reportReady({ fideId: false }),
+      setup: () => cleanTournament(host, { fideId: false }),
       refuse: () => exportReport(),
       code: 'APP_RATING_REPORT_REFUSED',
       reason: 'not_acknowledged',
@@ -247,7 +220,7 @@ describe('refusal texts with the arguments the native side gives', () => {
     },
     {
       name: 'a rating report acknowledging what does not stand lists the acknowledgement',
-      setup: () => reportReady(),
+      setup: () => cleanTournament(host),
       refuse: () => exportReport([{ code: 'RPT_FIDE_ID_MISSING', participant: 1 }]),
       code: 'APP_RATING_REPORT_REFUSED',
       reason: 'acknowledged_not_standing',
