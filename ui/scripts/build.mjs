@@ -5,7 +5,8 @@
 //
 //   node scripts/build.mjs [--out FOLDER] [--diag FILE]
 //
-// FOLDER defaults to ui/dist; FILE is the native diagnostic catalog, listed in the manifest.
+// FOLDER defaults to ui/dist; FILE is the native diagnostic catalog, listed in the manifest, by
+// default the one the program carries (libs/quorvane_l10n_runtime/diag.ftl).
 
 import { mkdir, readFile, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -16,6 +17,7 @@ import { TemplateError, buildPublishedPages, templateModulePlugin } from './page
 
 export const UI_ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 export const CATALOG_SOURCES = path.join(UI_ROOT, 'l10n', 'en');
+export const DIAG_CATALOG = path.join(UI_ROOT, '..', 'libs', 'quorvane_l10n_runtime', 'diag.ftl');
 
 /** Serves the compiled catalogs to the bundle as the module "l10n:catalogs". */
 export function catalogPlugin(compiled) {
@@ -28,14 +30,13 @@ export function catalogPlugin(compiled) {
   };
 }
 
-export async function compileFromSources({ diag = null } = {}) {
+export async function compileFromSources({ diag = DIAG_CATALOG } = {}) {
   const sources = await readSources(CATALOG_SOURCES);
-  const diagText = diag ? await readFile(diag, 'utf8') : null;
-  return compileCatalogs({ sources, diag: diagText });
+  return compileCatalogs({ sources, diag: await readFile(diag, 'utf8') });
 }
 
 /** Builds the page into `out`; returns the compiled catalogs and the asset names. */
-export async function buildPage({ out, diag = null }) {
+export async function buildPage({ out, diag = DIAG_CATALOG }) {
   const compiled = await compileFromSources({ diag });
   for (const name of ['assets', 'pages-preview', 'index.html', 'l10n-manifest.json']) {
     await rm(path.join(out, name), { recursive: true, force: true });
@@ -71,7 +72,7 @@ export async function buildPage({ out, diag = null }) {
 
 async function main(argv) {
   let out = path.join(UI_ROOT, 'dist');
-  let diag = null;
+  let diag = DIAG_CATALOG;
   for (let i = 0; i < argv.length; i++) {
     if (argv[i] === '--out' && i + 1 < argv.length) out = path.resolve(argv[++i]);
     else if (argv[i] === '--diag' && i + 1 < argv.length) diag = path.resolve(argv[++i]);

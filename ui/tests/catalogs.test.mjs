@@ -1,9 +1,11 @@
 // The catalog build: what it makes of the real sources, and the faults in a source that stop it.
 
 import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
 import { describe, it } from 'node:test';
 import { CatalogError, compileCatalogs } from '../scripts/catalogs.mjs';
-import { compileFromSources } from '../scripts/build.mjs';
+import { DIAG_CATALOG, compileFromSources } from '../scripts/build.mjs';
+import { createL10n } from '../src/l10n/runtime.js';
 
 const NO_COUNTS = {};
 
@@ -60,12 +62,40 @@ describe('the real catalogs', async () => {
     assert.match(compiled.record.fingerprint, /^[0-9a-f]{16}$/);
     const manifest = compiled.manifest;
     assert.equal(manifest.compiler, 'l10n-tools 0.1.0/2');
-    assert.deepEqual(manifest.available, { app: ['en'], help: ['en'], print: ['en'] });
+    assert.deepEqual(manifest.available, { app: ['en'], help: ['en'], print: ['en'], diag: ['en'] });
     assert.equal(manifest.surfaces.print.en.phrase_count, 120);
     assert.equal(manifest.surfaces.help.en.phrase_count, 65);
     assert.equal(manifest.surfaces.app['en-XA'].available, false);
     assert.equal(manifest.languages['en-XA'].status, 'pseudo');
     assert.equal(manifest.catalog_fingerprint, compiled.record.fingerprint);
+  });
+
+  it('list the catalog the program carries as the surface diag, without a pseudo-language', async () => {
+    const native = await readFile(DIAG_CATALOG, 'utf8');
+    const { diag } = compiled.manifest.surfaces;
+    assert.deepEqual(Object.keys(diag), ['en']);
+    assert.equal(diag.en.phrase_count, native.match(/^diag__/gm).length);
+    assert.ok(diag.en.phrase_count >= 2);
+    assert.equal(diag.en.available, true);
+  });
+
+  it('write the product name as its term only, and show it in the texts that name it', () => {
+    for (const surface of ['app', 'help', 'print']) {
+      const texts = compiled.catalogs[surface].en.replace(/^-quorvane = Brenmoor$/m, '');
+      assert.doesNotMatch(texts, /Brenmoor/, surface);
+    }
+    const l10n = createL10n({ catalogs: compiled.catalogs, registry: compiled.registry, buildRecord: compiled.record });
+    const cases = [
+      ['app', 'app.nav.product.heading', 'Brenmoor'],
+      ['app', 'app.files.document.label', 'Brenmoor tournament'],
+      ['app', 'app.notices.reading.heading', 'This tournament was saved by an earlier version of Brenmoor. Please check:'],
+      ['help', 'help.report.claims.paragraph', /^Brenmoor writes a file and nothing more\. /],
+    ];
+    for (const [surface, id, text] of cases) {
+      const shown = l10n.surfaceTexts(surface).t(id);
+      if (typeof text === 'string') assert.equal(shown, text, id);
+      else assert.match(shown, text, id);
+    }
   });
 
   it('list the native catalog when it is given', () => {

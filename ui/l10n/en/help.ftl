@@ -55,7 +55,7 @@ help__report__findings__paragraph = Findings come in five classes: Blocking, Req
 help__report__file__paragraph = The file is written in the edition TRF26 or TRF16 (the older one without the scoring, the order of ties, the type of the tournament and the coded time control), through a save dialog. Export exchange file writes the TRF-2026 exchange file, not the report.
 help__report__acknowledge__paragraph = Blocking findings stop the file. A missing FIDE ID and the data of title events may be acknowledged, and the file is then written with them missing.
 help__report__summary__paragraph = A printable summary for the Rating Officer is on the Print screen.
-help__report__claims__paragraph = { -quorvane } writes a file and nothing more: sending it, registering the tournament and paying its fees stay with you.
+help__report__claims__paragraph = { -quorvane } writes a file and nothing more. Sending it, registering the tournament and paying its fees stay with you.
 
 help__files__heading = Files, import and export
 # args: extension=code

@@ -57,13 +57,18 @@ refusal__app-given-numbers-not-allowed = The tournament already has { INT($playe
 refusal__app-inconsistent = The change would make the tournament inconsistent.
 # args: outcomes=int picked=int
 refusal__app-invalid-draw = The drawing of lots picked outcome { INT($picked) } of { INT($outcomes) } (counted from 0).
-refusal__app-invalid-manual-pairing = The manual pairing breaks an absolute rule, so it cannot be recorded.
+refusal__app-invalid-manual-pairing = The manual pairing has a violation of an absolute rule.
 # args: setting=keyword
 refusal__app-invalid-publication-setting = The publication setting { $setting } is not valid.
 # args: given=text
 refusal__app-invalid-publication-time = { $given } is not a time of publication (YYYY-MM-DDThh:mm:ssZ).
-# args: given=text input=text
-refusal__app-invalid-report-input = { $given } is not a valid value of { $input }.
+# args: given=text input=text rule=keyword
+refusal__app-invalid-report-input = { $rule ->
+        [calendar_date] "{ $given }" is not a value of { $input }: a date of the Gregorian calendar, YYYY-MM-DD.
+        [time_control_grammar] "{ $given }" is not a value of { $input }: the grammar of TRF record 222: d[:d] or Wd[:d]-Bd[:d], each d one of M/S, M/S+I, S, S+I with positive whole numbers without leading zeros.
+        [rating_list] "{ $given }" is not a value of { $input }: one of standard, rapid, blitz.
+       *[other] "{ $given }" is not a value of { $input }.
+    }
 # args: problem=keyword
 refusal__app-invalid-standings-facts = The standings cannot be computed from these facts ({ $problem }).
 # args: problem=keyword
@@ -71,16 +76,22 @@ refusal__app-invalid-standings-setting = { $problem ->
         [correction_out_of_place] A correction of the tie-break settings is made after the first round is paired, in order.
        *[other] The tie-break settings are not valid ({ $problem }).
     }
-# args: round=int
-refusal__app-missing-results-acknowledgement-stale = The confirmation of the games without a result for round { INT($round) } no longer fits the tournament's facts. Generate the round again.
+# args: changed=keyword round=int
+refusal__app-missing-results-acknowledgement-stale = The confirmation of the games without a result for round { INT($round) } no longer fits the tournament: { $changed ->
+        [round] the round to be paired
+        [games] the games without a result
+        [announcements] the announced absences and byes
+       *[facts] the tournament's facts
+    } changed since. Generate the round again.
 # args: games=list round=int
 refusal__app-missing-results-not-acknowledged = Games of earlier rounds have no result ({ LIST($games) }). Round { INT($round) } can be paired by hand only after you confirm that each is read as adjourned.
 # args: reason=text ruleset=text
 refusal__app-missing-results-not-permitted = { $ruleset } does not pair while a result is missing ({ $reason }). Record the results first.
 # args: given=text name=text surname=text
 refusal__app-name-split-without-comma = The name { $name } has no comma; it was split at its last word into the surname { $surname } and the given name { $given }.
-refusal__app-no-engine-pairing = The engine has no pairing of this round to compare the manual pairing with.
-refusal__app-no-pending-drawing-of-lots = These participants are not a tied group waiting for a drawing of lots.
+refusal__app-no-engine-pairing = The engine has no pairing of this round to validate against.
+# args: round=int
+refusal__app-no-pending-drawing-of-lots = These participants are not a tied group that waits for a drawing of lots after round { INT($round) }.
 # args: game=int
 refusal__app-no-result-to-correct = Game { INT($game) } has no result to correct.
 refusal__app-not-one-round = The pairing did not give exactly one round.
@@ -89,18 +100,18 @@ refusal__app-not-taking-part = Player { $player } does not take part in round { 
 # args: player=text round=int
 refusal__app-nothing-announced = Nothing is announced for player { $player } in round { INT($round) }.
 refusal__app-nothing-selected = The pairing carries no value chosen by the engine's own ordering rule.
-refusal__app-nothing-to-override = The manual pairing is already the FIDE Dutch pairing; it needs no override.
+refusal__app-nothing-to-override = The manual pairing is already the FIDE Dutch pairing, so there is nothing to override.
 refusal__app-order-without-key = Choose at least one column to order the starting list by.
-refusal__app-override-required = The manual pairing is not the FIDE Dutch pairing; it can be recorded only with an override.
+refusal__app-override-required = The manual pairing is not the FIDE Dutch pairing; an override is required to record it.
 # args: place=int players=int
 refusal__app-place-out-of-range = There is no place { INT($place) } in the starting list of { INT($players) } participants.
-# args: reason=keyword
-refusal__app-rating-report-refused = The rating-report file cannot be written: { $reason ->
-        [blocking] the report has blocking findings.
-        [required] data that the file requires are missing or invalid.
-        [not_acknowledged] some findings must be acknowledged first.
-        [acknowledged_not_standing] an acknowledgement no longer fits the findings.
-       *[other] the report has findings.
+# args: acknowledged=list findings=list reason=keyword
+refusal__app-rating-report-refused = { $reason ->
+        [blocking] The rating report is not given for a file: it has blocking findings ({ LIST($findings) }).
+        [required] The rating report is not given for a file: the request does not acknowledge findings that need it ({ LIST($findings) }).
+        [not_acknowledged] The rating report is not given for a file: the findings must be acknowledged first ({ LIST($findings) }).
+        [acknowledged_not_standing] The rating report is not given for a file: the request acknowledges a finding that does not stand ({ LIST($acknowledged) }).
+       *[other] The rating report is not given for a file.
     }
 # args: rounds_paired=int
 refusal__app-renumbering-needs-reason = { INT($rounds_paired) ->
@@ -120,18 +131,28 @@ refusal__app-round-not-complete = Round { INT($round) } has a game without a res
 # args: round=int
 refusal__app-round-not-paired = Round { INT($round) } has not been paired yet.
 # args: round=int
-refusal__app-stale-pairing = The pairing of round { INT($round) } was made from other facts. Generate it again.
-refusal__app-tiebreak-empty-item = The tie-break sequence has an empty item.
-refusal__app-tiebreak-empty-other-code = The tie-break code has no code after OTHER_.
-refusal__app-tiebreak-empty-variant = The tie-break code has an empty variant.
-refusal__app-tiebreak-invalid-variant-number = The tie-break code has a variant whose number is missing, zero or not a plain positive number.
-refusal__app-tiebreak-malformed = The tie-break code is not a rank order descriptor.
-refusal__app-tiebreak-missing-sign = The tie-break code has a limit without + or -.
-refusal__app-tiebreak-repeated-pts = The tie-break sequence names PTS more than once.
-refusal__app-tiebreak-repeated-variant = The tie-break code repeats a variant.
-refusal__app-tiebreak-unknown-name = The tie-break code names no known tie-break.
-refusal__app-tiebreak-unknown-variant = The tie-break code has an unknown variant.
-refusal__app-tiebreaks-fixed = The first round is paired; the tie-break settings change only by a correction.
+refusal__app-stale-pairing = The pairing of round { INT($round) } was generated from other facts; generate it again.
+# args: text=text
+refusal__app-tiebreak-empty-item = The tie-break sequence "{ $text }" has an empty item.
+# args: text=text
+refusal__app-tiebreak-empty-other-code = The tie-break code "{ $text }" has no code after OTHER_.
+# args: text=text
+refusal__app-tiebreak-empty-variant = The tie-break code "{ $text }" has an empty variant.
+# args: text=text
+refusal__app-tiebreak-invalid-variant-number = The tie-break code "{ $text }" has a variant whose number is missing, zero or not a plain positive number.
+# args: text=text
+refusal__app-tiebreak-malformed = The tie-break code "{ $text }" is not a rank order descriptor.
+# args: text=text
+refusal__app-tiebreak-missing-sign = The tie-break code "{ $text }" has a limit without + or -.
+# args: text=text
+refusal__app-tiebreak-repeated-pts = The tie-break sequence "{ $text }" names PTS more than once.
+# args: text=text
+refusal__app-tiebreak-repeated-variant = The tie-break code "{ $text }" repeats a variant.
+# args: text=text
+refusal__app-tiebreak-unknown-name = The tie-break code "{ $text }" names no known tie-break.
+# args: text=text
+refusal__app-tiebreak-unknown-variant = The tie-break code "{ $text }" has an unknown variant.
+refusal__app-tiebreaks-fixed = The first round is paired, so the tie-break settings can now only be changed by a correction.
 refusal__app-tiebreaks-not-fixed = No round is paired yet; the tie-break settings are set, not corrected.
 refusal__app-tiebreaks-unchanged = The correction would not change the tie-break settings.
 # args: player=text title=text
@@ -139,7 +160,7 @@ refusal__app-title-not-recognized = The title { $title } of { $player } is none 
 # args: rounds_paired=int
 refusal__app-tpn-correction-closed = Rounds 1 to { INT($rounds_paired) } have been paired. After the fourth round the pairing numbers may no longer change for a correction (C.04.2 Art. 2.3); only late entries may change them.
 # args: game=int
-refusal__app-unknown-game = There is no game { INT($game) }.
+refusal__app-unknown-game = Game { INT($game) } is unknown.
 # args: option=text parameter=text
 refusal__app-unknown-option = { $option } is not an option of { $parameter }.
 # args: key=text

@@ -9,7 +9,7 @@ import { mkdir } from 'node:fs/promises';
 import path from 'node:path';
 import { SCREENSHOTS, launchBrowser, screenshot } from '../support/browser.mjs';
 import { startTestHost } from '../support/test-host.mjs';
-import { answerOnce, bare, must, newTournament, openApp, playRound, sentSince, show } from '../support/uistand-play.mjs';
+import { answerOnce, bare, cleanTournament, must, newTournament, openApp, playRound, sentSince, show } from '../support/uistand-play.mjs';
 
 let host;
 let browser;
@@ -27,34 +27,6 @@ after(async () => {
 const DEFINITION = 'fide:rating-report:2025-09-01';
 const text = async (locator) => bare(await locator.textContent()).trim();
 
-/**
- * A one-round tournament of two players that the report finds nothing wrong with, unless told:
- * `sequence` false leaves the tie-breaks out (a finding for title events), `fideId` false the
- * first player's FIDE ID (a required finding that may be acknowledged).
- */
-async function cleanTournament({ sequence = true, fideId = true, play = true } = {}) {
-  await must(host, 'create_tournament', {
-    setup: {
-      numberOfRounds: 1,
-      initialColour: 'white',
-      configuration: {},
-      info: {
-        name: 'Clean Open', place: 'Brenmoor', federation: 'ENG', startDate: '2026/03/01', endDate: '2026/03/01',
-        chiefArbiter: 'Arbiter, A', timeControl: '90 min + 30 s',
-      },
-    },
-  });
-  for (let index = 1; index <= 2; index++) {
-    const details = { federation: 'ENG', fideId: fideId || index > 1 ? `${1000 + index}` : null, sex: 'm', birthDate: '1990/01/01' };
-    await must(host, 'add_player', { player: { surname: `P${index}`, givenName: 'A', internationalRating: 2010 - 10 * index, details } });
-  }
-  if (sequence) await must(host, 'set_sequence', { sequence: ['BH'] });
-  await must(host, 'set_time_control_code', { code: '5400+30' });
-  await must(host, 'set_rating_list', { list: 'standard' });
-  await must(host, 'set_round_date', { round: 1, date: '2026-03-01' });
-  if (play) await playRound(host, () => 'whiteWins');
-}
-
 /** Waits for the report to be read. */
 async function reportShown(page) {
   await show(page, 'Rating report');
@@ -66,7 +38,7 @@ describe('rating report screen', () => {
     const page = await openApp(browser, host);
     await show(page, 'Rating report');
     assert.equal(await text(page.getByTestId('report').locator('p')), 'Create or open a tournament first.');
-    await cleanTournament();
+    await cleanTournament(host);
     await page.reload();
     await reportShown(page);
     const state = page.getByTestId('report-state');
@@ -203,7 +175,7 @@ describe('rating report screen', () => {
   });
 
   it('asks for the acknowledgement the native side requires, and writes with it', async () => {
-    await cleanTournament({ fideId: false });
+    await cleanTournament(host, { fideId: false });
     const page = await openApp(browser, host);
     await reportShown(page);
     assert.equal(await page.locator('[data-testid="report-finding"][data-code="RPT_FIDE_ID_MISSING"]').count(), 1);
@@ -211,7 +183,12 @@ describe('rating report screen', () => {
     await page.getByTestId('report-write').click();
     const dialog = page.getByTestId('report-ack-dialog');
     await dialog.waitFor();
+    // The missing-results dialog's kind: an alert dialog, described by its text, on Cancel.
     assert.equal(await dialog.getAttribute('aria-modal'), 'true');
+    assert.equal(await dialog.getAttribute('role'), 'alertdialog');
+    assert.equal(await page.getByRole('alertdialog', { name: 'Acknowledge before writing' }).count(), 1);
+    assert.match(bare(await page.locator(`#${await dialog.getAttribute('aria-describedby')}`).textContent()), /^The engine writes the file only if you acknowledge exactly these findings\..*RPT_FIDE_ID_MISSING$/);
+    await page.waitForFunction(() => document.activeElement && document.activeElement.dataset.testid === 'report-ack-cancel');
     assert.deepEqual(await dialog.getByTestId('report-ack-item').evaluateAll((nodes) => nodes.map((node) => node.dataset.code)), ['RPT_FIDE_ID_MISSING']);
     assert.equal(await text(dialog.getByTestId('report-ack-item')), 'The participant has no FIDE ID. RPT_FIDE_ID_MISSING');
     assert.equal(await page.getByTestId('report-refusal').count(), 0);
@@ -259,7 +236,7 @@ describe('rating report screen', () => {
   });
 
   it('states a single finding in the singular', async () => {
-    await cleanTournament({ sequence: false });
+    await cleanTournament(host, { sequence: false });
     const page = await openApp(browser, host);
     await reportShown(page);
     assert.equal(await text(page.getByTestId('report-state')), `One finding by the definition ${DEFINITION}, listed below.`);
@@ -308,7 +285,7 @@ describe('print screen', () => {
   }
 
   it('with no round paired: the round selector disabled, the lists of rounds empty, participants and summary printable', async () => {
-    await cleanTournament({ play: false });
+    await cleanTournament(host, { play: false });
     const page = await openApp(browser, host);
     await show(page, 'Print');
     assert.equal(await page.getByTestId('print-list').inputValue(), 'pairings');

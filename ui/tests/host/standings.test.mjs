@@ -137,7 +137,11 @@ describe('standings screen', () => {
     await page.getByTestId('lots-draw-1-2-3-4').click();
     const banner = page.getByTestId('error-banner');
     await banner.waitFor();
-    assert.match(bare(await banner.textContent()), /APP_NO_PENDING_DRAWING_OF_LOTS/);
+    assert.equal(
+      bare(await banner.getByTestId('error-message').textContent()),
+      'These participants are not a tied group that waits for a drawing of lots after round 1.',
+    );
+    assert.equal(await banner.getByTestId('error-code').textContent(), 'APP_NO_PENDING_DRAWING_OF_LOTS');
     assert.equal(await page.getByTestId('standings-table').count(), 1);
     assert.equal(await page.getByTestId('lots-group-1-2-3-4').count(), 1);
     await page.context().close();
@@ -316,12 +320,38 @@ describe('standings order editor', () => {
     assert.equal(await page.getByTestId('rank-order-save').isDisabled(), false);
     await screenshot(page, 'rank-order-editor');
 
-    // The native side judges the texts when the order is announced: "PS/C0" is refused.
+    // The native side judges the texts when the order is announced: "KS/L+0" and "PS/C0" are
+    // refused, the first in the message, each in a line of its own, named.
     await page.getByTestId('rank-order-save').click();
     const banner = page.getByTestId('error-banner');
     await banner.waitFor();
-    assert.match(bare(await banner.textContent()), /APP_TIEBREAK/);
+    const refusal = (item) => `The tie-break code "${item}" has a variant whose number is missing, zero or not a plain positive number.`;
+    assert.equal(bare(await banner.getByTestId('error-message').textContent()), refusal('KS/L+0'));
+    assert.deepEqual((await banner.locator('li').allTextContents()).map(bare), [refusal('KS/L+0'), refusal('PS/C0')]);
+    assert.equal(await banner.getByTestId('error-code').textContent(), 'APP_TIEBREAK_INVALID_VARIANT_NUMBER');
     assert.equal((await items(page)).length, expected.length);
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+  });
+
+  it('names the typed code the native side refuses, in the message and in its violation', async () => {
+    await newTournament(host);
+    const page = await openApp(browser, host);
+    await editor(page).waitFor();
+    await idle(page);
+    await addCode(page, 'BH', { forfeits: false });
+    await page.getByTestId('rank-order-typed').fill('XYZ/Q');
+    await page.getByTestId('rank-order-add-typed').click();
+    await page.getByTestId('rank-order-save').click();
+    const banner = page.getByTestId('error-banner');
+    await banner.waitFor();
+    const refusal = 'The tie-break code "XYZ/Q" has an unknown variant.';
+    assert.equal(bare(await banner.getByTestId('error-message').textContent()), refusal);
+    assert.deepEqual((await banner.locator('li').allTextContents()).map(bare), [refusal]);
+    assert.equal(await banner.getByTestId('error-code').textContent(), 'APP_TIEBREAK_UNKNOWN_VARIANT');
+    assert.deepEqual(await items(page), ['Buchholz (BH)', 'XYZ/Q']);
+    await banner.scrollIntoViewIfNeeded();
+    await screenshot(page, 'rank-order-refusal');
     assert.deepEqual(page.problems, []);
     await page.context().close();
   });

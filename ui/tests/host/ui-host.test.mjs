@@ -3,7 +3,9 @@
 // injects. Needs QUORVANE_UI_TEST_HOST (ctest sets it).
 
 import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
 import { after, before, describe, it } from 'node:test';
+import { DIAG_CATALOG } from '../../scripts/build.mjs';
 import { launchBrowser, screenshot } from '../support/browser.mjs';
 import { startTestHost } from '../support/test-host.mjs';
 
@@ -62,6 +64,16 @@ describe('assets at the origin', () => {
       assert.equal(response.headers.get('content-security-policy'), null, path);
       assert.ok((await response.arrayBuffer()).byteLength > 100, path);
     }
+  });
+
+  it('serves the catalog manifest with the native catalog as the surface diag', async () => {
+    const manifest = await (await fetch(`${host.origin}/l10n-manifest.json`)).json();
+    const native = await readFile(DIAG_CATALOG, 'utf8');
+    assert.deepEqual(manifest.available, { app: ['en'], help: ['en'], print: ['en'], diag: ['en'] });
+    assert.deepEqual(Object.keys(manifest.surfaces).sort(), ['app', 'diag', 'help', 'print']);
+    assert.equal(manifest.surfaces.diag.en.phrase_count, native.match(/^diag__/gm).length);
+    assert.equal(manifest.surfaces.diag['en-XA'], undefined);
+    assert.equal(manifest.surfaces.help['en-XA'].available, false);
   });
 });
 

@@ -28,6 +28,35 @@ export async function newTournament(host, { players = 4, rounds = 3, info = {}, 
   return view;
 }
 
+/**
+ * A one-round tournament of two players that the rating report finds nothing wrong with, unless
+ * told: `sequence` false leaves the tie-breaks out (a finding for title events), `fideId` false
+ * the first player's FIDE ID (a required finding that may be acknowledged), `play` false leaves
+ * the round unpaired.
+ */
+export async function cleanTournament(host, { sequence = true, fideId = true, play = true } = {}) {
+  await must(host, 'create_tournament', {
+    setup: {
+      numberOfRounds: 1,
+      initialColour: 'white',
+      configuration: {},
+      info: {
+        name: 'Clean Open', place: 'Brenmoor', federation: 'ENG', startDate: '2026/03/01', endDate: '2026/03/01',
+        chiefArbiter: 'Arbiter, A', timeControl: '90 min + 30 s',
+      },
+    },
+  });
+  for (let index = 1; index <= 2; index++) {
+    const details = { federation: 'ENG', fideId: fideId || index > 1 ? `${1000 + index}` : null, sex: 'm', birthDate: '1990/01/01' };
+    await must(host, 'add_player', { player: { surname: `P${index}`, givenName: 'A', internationalRating: 2010 - 10 * index, details } });
+  }
+  if (sequence) await must(host, 'set_sequence', { sequence: ['BH'] });
+  await must(host, 'set_time_control_code', { code: '5400+30' });
+  await must(host, 'set_rating_list', { list: 'standard' });
+  await must(host, 'set_round_date', { round: 1, date: '2026-03-01' });
+  if (play) await playRound(host, () => 'whiteWins');
+}
+
 /** Pairs and accepts the next round, then records `result(game, index)` for each game (null: none). */
 export async function playRound(host, result = () => 'draw') {
   await must(host, 'generate_next_round', { acknowledgingMissingResults: null });

@@ -213,7 +213,13 @@ export function RatingReportScreen({ bridge, tournament, busy, written, onGoTo, 
     toAcknowledge &&
       h(
         ModalDialog,
-        { heading: t('app.report.ack.heading'), testId: 'report-ack-dialog', describedBy: 'report-ack-intro', onCancel: () => setToAcknowledge(null) },
+        {
+          heading: t('app.report.ack.heading'),
+          testId: 'report-ack-dialog',
+          role: 'alertdialog',
+          describedBy: 'report-ack-text',
+          onCancel: () => setToAcknowledge(null),
+        },
         h(Acknowledgement, {
           t,
           busy,
@@ -241,15 +247,23 @@ function Written({ t, written, textOf }) {
   );
 }
 
+/**
+ * The acknowledgement dialog's content. Like the missing-results dialog it is an alert dialog
+ * described by its text, opened with the focus on Cancel, the choice that changes nothing.
+ */
 function Acknowledgement({ t, busy, violations, textOf, onCancel, onConfirm }) {
   const [checked, setChecked] = useState(false);
   return [
-    h('p', { key: 'intro', id: 'report-ack-intro' }, t('app.report.ack.intro.message')),
     h(
-      'ul',
-      { key: 'list', 'data-testid': 'report-ack-list' },
-      violations.map((violation, index) =>
-        h('li', { key: index, 'data-testid': 'report-ack-item', 'data-code': violation.code }, textOf(violation, violation.message), ' ', h('code', null, violation.code)),
+      'div',
+      { key: 'text', id: 'report-ack-text' },
+      h('p', null, t('app.report.ack.intro.message')),
+      h(
+        'ul',
+        { 'data-testid': 'report-ack-list' },
+        violations.map((violation, index) =>
+          h('li', { key: index, 'data-testid': 'report-ack-item', 'data-code': violation.code }, textOf(violation, violation.message), ' ', h('code', null, violation.code)),
+        ),
       ),
     ),
     h(
@@ -262,7 +276,7 @@ function Acknowledgement({ t, busy, violations, textOf, onCancel, onConfirm }) {
       { key: 'buttons', class: 'dialog-actions' },
       h('button', { type: 'button', 'data-testid': 'report-ack-confirm', disabled: !checked || busy, onClick: onConfirm }, t('app.report.ack.confirm.button')),
       ' ',
-      h('button', { type: 'button', 'data-testid': 'report-ack-cancel', onClick: onCancel }, t('app.report.ack.cancel.button')),
+      h('button', { type: 'button', 'data-testid': 'report-ack-cancel', 'data-autofocus': true, onClick: onCancel }, t('app.report.ack.cancel.button')),
     ),
   ];
 }
