@@ -130,6 +130,14 @@ std::vector<Argument> InvalidEncoding::arguments() const {
     return detail::at_arguments(at, {Argument::text("bytes", escaped_bytes(bytes))});
 }
 
+std::string TeamTournament::message() const {
+    return detail::at_message(at, fmt::format("team tournaments are not supported ({})", evidence));
+}
+
+std::vector<Argument> TeamTournament::arguments() const {
+    return detail::at_arguments(at, {Argument::text("evidence", evidence)});
+}
+
 
 // ---------------------------------------------------------------------------------------------
 // The mapping errors.

@@ -175,6 +175,19 @@ struct InvalidEncoding {
     bool operator==(const InvalidEncoding&) const = default;
 };
 
+/// A team tournament's file that holds a line the parser cannot read (player records in the
+/// team layout, say): refused as a team tournament, as the import refuses one, rather than for
+/// that line. `at` is the first column of the line of the first record that says so, and
+/// `evidence` what it says, as the import names it ("013", "192 FIDE_TEAM_SWISS").
+struct TeamTournament {
+    At at;
+    std::string evidence;
+    std::string_view code() const { return "TRF_TEAM_TOURNAMENT_UNSUPPORTED"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const TeamTournament&) const = default;
+};
+
 /// Bytes written as "\xHH" each, upper-case hexadecimal.
 std::string escaped_bytes(std::string_view bytes);
 
@@ -182,7 +195,7 @@ class TrfError
     : public quorvane_core::ErrorCases<BlankLine, UnknownRecord, MissingSeparator, ExpectedBlank, InvalidNumber,
                                        NumberOutOfRange, InvalidPoints, InvalidColour, InvalidResult, InvalidCode,
                                        MissingField, FieldTooLong, PointsNotRepresentable, ControlCharacter,
-                                       TextTooLarge, InvalidEncoding> {
+                                       TextTooLarge, InvalidEncoding, TeamTournament> {
 public:
     using ErrorCases::ErrorCases;
     /// The printed form is the message alone.
