@@ -16,6 +16,7 @@
 #include "quorvane_trf/characters.hpp"
 #include "quorvane_trf/layout.hpp"
 #include "quorvane_trf/report.hpp"
+#include "quorvane_trf/text.hpp"
 
 namespace quorvane_trf::map::exporting {
 
@@ -54,6 +55,34 @@ std::string record_name(const quorvane_application::types::PlayerDetails& detail
         characters::count(name) <= layout::kName.width)
         return name;
     return details.surname + "," + details.given_name;
+}
+
+/// Refuses, naming the participant, a player record the writer cannot write: a text with a
+/// control character or longer than its column (checked in the order of the columns, as the
+/// writer places them), or points that four characters cannot write. The writer's own refusal
+/// would name a line of a file that is never written.
+Result<void, MapError> check_writable(const PlayerRecord& player, std::uint64_t participant) {
+    using error::PlayerFieldProblem;
+    const std::pair<const layout::Field&, const std::string&> texts[] = {
+        {layout::kSex, player.sex},
+        {layout::kTitle, player.title},
+        {layout::kName, player.name},
+        {layout::kRating, player.rating},
+        {layout::kFederation, player.federation},
+        {layout::kFideNumber, player.fide_number},
+        {layout::kBirthDate, player.birth_date},
+    };
+    for (const auto& [field, value] : texts) {
+        if (characters::has_control(value))
+            return fail(map_case::PlayerNotWritable{participant, field.label, field.width,
+                                                    PlayerFieldProblem::ControlCharacter});
+        if (characters::count(value) > field.width)
+            return fail(map_case::PlayerNotWritable{participant, field.label, field.width, PlayerFieldProblem::TooLong});
+    }
+    if (player.points && !text::format_points(player.points->numerator(), player.points->denominator()))
+        return fail(map_case::PlayerNotWritable{participant, layout::kPoints.label, layout::kPoints.width,
+                                                PlayerFieldProblem::PointsNotRepresentable});
+    return {};
 }
 
 /// Whether the participant plays in the round: entered by then and not withdrawn.
@@ -392,6 +421,7 @@ Result<TrfFile, MapError> export_file(const Tournament& tournament, const Export
                 player.rank = ranked->second;
         player.rounds = rounds.blocks(at);
         while (!player.rounds.empty() && player.rounds.back().empty()) player.rounds.pop_back();
+        TRY(check_writable(player, snapshot.enrolments()[at].participant.value()));
         file.records.emplace_back(std::move(player));
     }
 

@@ -114,8 +114,10 @@ std::optional<EntryResult> bye_code(Points points, ByeOrder order, const TrfScor
 /// (TRF_IDENTIFIER_OUT_OF_RANGE); round by round, an adjourned game, an outcome or
 /// participation without a TRF result or with other points than its result's
 /// (TRF_NOT_EXPRESSIBLE), a total that overflows (TRF_DOMAIN_REJECTED), an active participant
-/// without a game or participation (TRF_PARTICIPANT_MISSING_FROM_ROUND); last, record 162's
-/// points that cannot be written.
+/// without a game or participation (TRF_PARTICIPANT_MISSING_FROM_ROUND); record 162's points
+/// that cannot be written; last, in ascending starting rank, a participant whose texts or
+/// points the player record cannot hold (TRF_PLAYER_NOT_WRITABLE, naming the participant and
+/// the field).
 Result<TrfFile, MapError> export_file(const Tournament& tournament, const ExportOptions& options);
 
 }  // namespace quorvane_trf::map::exporting
