@@ -48,12 +48,15 @@ TournamentRecord header(std::string_view code, std::string text) {
 
 /// The name of a player record: "Surname, Given name", or "Surname,Given name" when only the
 /// blank makes it too long for its column, so that a name the import read from a full column
-/// (written without the blank) is written back as it was.
+/// (written without the blank) is written back as it was. A name of one part is written alone,
+/// except a given name that holds a comma: the import reads the text before a name's first
+/// comma as the surname, so that given name is written after a comma (", A, B") to read back
+/// as the given name it is.
 std::string record_name(const quorvane_application::types::PlayerDetails& details) {
-    std::string name = details.full_name();
-    if (details.surname.empty() || details.given_name.empty() ||
-        characters::count(name) <= layout::kName.width)
-        return name;
+    const bool given_name_with_comma = details.surname.empty() && details.given_name.find(',') != std::string::npos;
+    if (!given_name_with_comma && (details.surname.empty() || details.given_name.empty())) return details.full_name();
+    std::string name = details.surname + ", " + details.given_name;
+    if (characters::count(name) <= layout::kName.width) return name;
     return details.surname + "," + details.given_name;
 }
 
@@ -475,6 +478,10 @@ Result<TrfExport, MapError> export_tournament(const Tournament& tournament) {
             const auto& ranks = types[static_cast<std::size_t>(type)];
             if (!ranks.empty()) file.records.emplace_back(ByeRecord{type, round, {ranks.begin(), ranks.end()}});
         }
+    // A tournament without anything a record states (no player, no setting, no information)
+    // is written as its name record alone, empty: the import refuses an empty file, and this
+    // one reads back as the same tournament.
+    if (file.records.empty()) file.records.emplace_back(header("012", ""));
     return TrfExport{std::move(file), notices::export_notices(tournament, options.ranks)};
 }
 

@@ -605,6 +605,39 @@ TEST(ExportPlayers, RanksOfTheStandingsWithATieBreakSequence) {
 // Round trip: what an import keeps, an export writes and the next import keeps again, so the
 // second export is the first.
 
+// Files that import into a tournament whose export once did not read back: a tournament with
+// nothing a record states (an empty name, a 240 record naming nobody) was written as an empty
+// file, which the import refuses; a given name alone holding a comma was written as a name the
+// import splits at that comma.
+TEST(ExportRoundTrip, WhatImportsExportsToAFileThatReadsBack) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string written;
+    } cases[] = {
+        {"EmptyNameRecord", "012", "012\r\n"},
+        {"ByeRecordNamingNobody", "240 F 0999\n", "012\r\n"},
+        {"GivenNameWithAComma", "001    2        ,.  ,\n",
+         "001    2      , .  ,                                                             0.0    1\r\n"},
+        {"GivenNameAlone", "001    1      ,Anna\n",
+         "001    1      Anna                                                               0.0    1\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<Tournament> first = read_text(c.text);
+        ASSERT_TRUE(first);
+        const std::string once = written(*first);
+        EXPECT_EQ(once, c.written);
+        const std::optional<Tournament> second = read_text(once);
+        ASSERT_TRUE(second);
+        EXPECT_EQ(written(*second), once);
+        EXPECT_EQ(second->players().size(), first->players().size());
+        if (!first->players().empty()) {
+            EXPECT_EQ(second->players().front().details.full_name(), first->players().front().details.full_name());
+        }
+    }
+}
+
 TEST(ExportRoundTrip, FixturesSettleAfterOneImport) {
     std::size_t importable = 0;
     for (const char* name : {"import_lf_15_players.trf", "import_crlf_40_players.trf", "import_cr_151_players.trf",
