@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "quorvane_core/base/defect.hpp"
 #include "quorvane_trf/characters.hpp"
 
 namespace quorvane_trf::error {
@@ -128,6 +129,14 @@ std::string InvalidEncoding::message() const {
 
 std::vector<Argument> InvalidEncoding::arguments() const {
     return detail::at_arguments(at, {Argument::text("bytes", escaped_bytes(bytes))});
+}
+
+std::string TeamTournament::message() const {
+    return detail::at_message(at, fmt::format("team tournaments are not supported ({})", evidence));
+}
+
+std::vector<Argument> TeamTournament::arguments() const {
+    return detail::at_arguments(at, {Argument::text("evidence", evidence)});
 }
 
 
@@ -305,6 +314,29 @@ std::string ParticipantMissingFromRound::message() const {
 }
 std::vector<Argument> ParticipantMissingFromRound::arguments() const {
     return {Argument::count("round", round), Argument::participant("participant", participant)};
+}
+
+namespace {
+constexpr std::array<std::string_view, 3> kPlayerFieldWords = {"too_long", "control_character",
+                                                               "points_not_representable"};
+}  // namespace
+
+std::string PlayerNotWritable::message() const {
+    switch (problem) {
+        case PlayerFieldProblem::TooLong:
+            return fmt::format("participant {}: the {} is longer than {} characters, the width of its column",
+                               participant, field, width);
+        case PlayerFieldProblem::ControlCharacter:
+            return fmt::format("participant {}: the {} contains a control character", participant, field);
+        case PlayerFieldProblem::PointsNotRepresentable:
+            return fmt::format("participant {}: the {} cannot be written in {} characters", participant, field, width);
+    }
+    quorvane_core::unreachable("a player field problem outside its cases");
+}
+std::vector<Argument> PlayerNotWritable::arguments() const {
+    return {Argument::participant("participant", participant), detail::field_argument(field),
+            Argument::keyword("problem", entry(problem, kPlayerFieldWords), kPlayerFieldWords),
+            Argument::count("width", width)};
 }
 
 std::string HeaderConflict::message() const {

@@ -175,6 +175,19 @@ struct InvalidEncoding {
     bool operator==(const InvalidEncoding&) const = default;
 };
 
+/// A team tournament's file that holds a line the parser cannot read (player records in the
+/// team layout, say): refused as a team tournament, as the import refuses one, rather than for
+/// that line. `at` is the first column of the line of the first record that says so, and
+/// `evidence` what it says, as the import names it ("013", "192 FIDE_TEAM_SWISS").
+struct TeamTournament {
+    At at;
+    std::string evidence;
+    std::string_view code() const { return "TRF_TEAM_TOURNAMENT_UNSUPPORTED"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const TeamTournament&) const = default;
+};
+
 /// Bytes written as "\xHH" each, upper-case hexadecimal.
 std::string escaped_bytes(std::string_view bytes);
 
@@ -182,7 +195,7 @@ class TrfError
     : public quorvane_core::ErrorCases<BlankLine, UnknownRecord, MissingSeparator, ExpectedBlank, InvalidNumber,
                                        NumberOutOfRange, InvalidPoints, InvalidColour, InvalidResult, InvalidCode,
                                        MissingField, FieldTooLong, PointsNotRepresentable, ControlCharacter,
-                                       TextTooLarge, InvalidEncoding> {
+                                       TextTooLarge, InvalidEncoding, TeamTournament> {
 public:
     using ErrorCases::ErrorCases;
     /// The printed form is the message alone.
@@ -240,6 +253,8 @@ enum class NationalRatingProblem : std::uint8_t { Rating, Rank, Repeated };
 enum class TieBreaksProblem : std::uint8_t { Malformed, Repeated, Both };
 /// Why a record of the rating report's inputs (132, 222) cannot be read.
 enum class ReportRecordProblem : std::uint8_t { BeforeFirstDate, Date, TimeControl };
+/// Why a participant's player record cannot be written.
+enum class PlayerFieldProblem : std::uint8_t { TooLong, ControlCharacter, PointsNotRepresentable };
 
 namespace map_case {
 
@@ -487,6 +502,21 @@ struct ConflictingRecords {
     bool operator==(const ConflictingRecords&) const = default;
 };
 
+/// A participant whose player record no file can hold: a text longer than its column or
+/// holding a control character, or points that the four characters of their column cannot
+/// write. The export finds it before any text is written and names the participant and the
+/// field, so that the arbiter knows whose details to change.
+struct PlayerNotWritable {
+    std::uint64_t participant;
+    std::string_view field;  // a label of the player record's fields
+    std::uint64_t width;     // of the field's column, in characters
+    PlayerFieldProblem problem;
+    std::string_view code() const { return "TRF_PLAYER_NOT_WRITABLE"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const PlayerNotWritable&) const = default;
+};
+
 /// A file without any record but comments: an empty file, or one of blank lines and comments.
 struct EmptyFile {
     std::string_view code() const { return "TRF_EMPTY_FILE"; }
@@ -519,7 +549,7 @@ class MapError
           map_case::ParticipantMissingFromRound, map_case::HeaderConflict, map_case::ConfigurationUnreadable,
           map_case::SnapshotInconsistent, map_case::InvalidRating, map_case::InvalidNationalRating,
           map_case::InvalidTieBreaks, map_case::InvalidReportRecord, map_case::ConflictingRecords,
-          map_case::EmptyFile, map_case::Refused> {
+          map_case::PlayerNotWritable, map_case::EmptyFile, map_case::Refused> {
 public:
     using ErrorCases::ErrorCases;
 

@@ -113,15 +113,13 @@ Result<void, MapError> classify_tournament_record(const TournamentRecord& record
                                                   std::set<std::string_view>& seen, Classified& kept) {
     const std::string_view code = record.tag.code();
     const std::string_view text = trimmed(record.text);
-    // A 082 with nothing or "0" says there are no teams.
-    if (code == "082" && (text.empty() || text == "0")) return {};
-    if (code == "082" || code == "352" || code == "362")
-        return fail(map_case::TeamTournamentUnsupported{std::string(code)});
+    if (std::optional<std::string> team = record.team_evidence())
+        return fail(map_case::TeamTournamentUnsupported{*std::move(team)});
+    // A 082 that is no team evidence says there are no teams.
+    if (code == "082") return {};
     if (code == "192") {
         const auto tokens = text::tokens(text);
         const std::string_view word = tokens.empty() ? std::string_view() : tokens.front().text;
-        if (word.find("TEAM") != std::string_view::npos)
-            return fail(map_case::TeamTournamentUnsupported{fmt::format("192 {}", word)});
         // Baku acceleration changes the pairing scores of the first rounds, which the system
         // does not model.
         if (word.find("BAKU") != std::string_view::npos)

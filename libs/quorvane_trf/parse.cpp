@@ -223,6 +223,50 @@ Result<Record, TrfError> parse_line(std::string_view line, std::uint64_t number,
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+/// The lines of a text one after another, numbered from 1.
+class Lines {
+public:
+    explicit Lines(std::string_view text) : text_(text) {}
+
+    /// The next line, none after the last.
+    std::optional<std::string_view> next() {
+        if (at_ >= text_.size()) return std::nullopt;
+        const std::size_t cut = line_end(text_, at_);
+        const std::string_view line = text_.substr(at_, cut - at_);
+        at_ = cut == text_.size() ? cut : cut + break_length(text_, cut);
+        ++number_;
+        return line;
+    }
+    /// The number of the line `next` gave last.
+    std::uint64_t number() const { return number_; }
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+    std::uint64_t number_ = 0;
+};
+
+/// The refusal of a team tournament's file, when the records read so far or a line after the
+/// one that cannot be read (`lines` stands after it) hold a record that says the file is one:
+/// the team layout of its player records is no problem to report to someone who cannot import
+/// a team tournament at all. The first such record in file order is named.
+std::optional<TrfError> team_refusal(const TrfFile& read, Lines lines, Columns& columns) {
+    record::LineCounter counter(read);
+    for (const Record& record : read.records) {
+        const std::uint64_t number = counter.next();
+        if (std::optional<std::string> evidence = record::team_evidence(record))
+            return TeamTournament{{number, 1}, *std::move(evidence)};
+    }
+    while (const std::optional<std::string_view> line = lines.next()) {
+        if (characters::trim_end(*line).empty()) continue;
+        auto record = parse_line(*line, lines.number(), columns);
+        if (!record.ok()) continue;
+        if (std::optional<std::string> evidence = record::team_evidence(record.value()))
+            return TeamTournament{{lines.number(), 1}, *std::move(evidence)};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 Result<TrfFile, TrfError> parse(std::string_view text) {
@@ -232,15 +276,20 @@ Result<TrfFile, TrfError> parse(std::string_view text) {
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     TrfFile file;
     Columns columns;
-    std::uint64_t number = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t cut = line_end(text, at);
-        const std::string_view line = text.substr(at, cut - at);
+    Lines lines(text);
+    while (const std::optional<std::string_view> line = lines.next()) {
         // A line of nothing but white space carries nothing: other programs write them between
         // parts of the file. Its number is kept so that records are still named by their line.
-        if (characters::trim_end(line).empty()) file.blank_lines.push_back(++number);
-        else file.records.push_back(TRY(parse_line(line, ++number, columns)));
-        at = cut == text.size() ? cut : cut + break_length(text, cut);
+        if (characters::trim_end(*line).empty()) {
+            file.blank_lines.push_back(lines.number());
+            continue;
+        }
+        auto record = parse_line(*line, lines.number(), columns);
+        if (!record.ok()) {
+            if (std::optional<TrfError> team = team_refusal(file, lines, columns)) return fail(*std::move(team));
+            return fail(std::move(record).error());
+        }
+        file.records.push_back(std::move(record).value());
     }
     return file;
 }

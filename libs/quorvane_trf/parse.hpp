@@ -10,8 +10,10 @@
 // record.hpp for the kinds and layout.hpp for the columns). The text must be UTF-8: a line with
 // a byte that is not (or a zero byte) is refused with TRF_INVALID_ENCODING. A line of a team
 // tournament's record (013, 3xx, 801, 802) is kept as it stands, unchecked, for the import to
-// refuse the file as a team tournament. A text of more than 64 MiB and a line longer than the
-// longest record are refused before they are cut into records.
+// refuse the file as a team tournament; and a line that cannot be read in a file that holds a
+// record of a team tournament (record::team_evidence) gives that refusal, naming the first such
+// record, instead of the line's own problem. A text of more than 64 MiB and a line longer than
+// the longest record are refused before they are cut into records.
 
 #include <cstdint>
 #include <optional>

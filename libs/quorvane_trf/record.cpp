@@ -167,6 +167,26 @@ bool OtherRecord::is_allowed_code(std::string_view code) {
 
 bool OtherRecord::is_team_record() const { return is_team_code(code); }
 
+std::optional<std::string> TournamentRecord::team_evidence() const {
+    const std::string_view code = tag.code();
+    const std::string_view trimmed = characters::trim_end(characters::trim_start(text).text);
+    // A 082 with nothing or "0" says there are no teams.
+    if ((code == "082" && !trimmed.empty() && trimmed != "0") || code == "352" || code == "362")
+        return std::string(code);
+    if (code == "192") {
+        const std::vector<text::Token> tokens = text::tokens(trimmed);
+        if (!tokens.empty() && tokens.front().text.find("TEAM") != std::string_view::npos)
+            return "192 " + std::string(tokens.front().text);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> team_evidence(const Record& record) {
+    if (const auto* tournament = std::get_if<TournamentRecord>(&record)) return tournament->team_evidence();
+    if (const auto* other = std::get_if<OtherRecord>(&record); other && other->is_team_record()) return other->code;
+    return std::nullopt;
+}
+
 }  // namespace quorvane_trf::record
 
 namespace quorvane_trf::record {

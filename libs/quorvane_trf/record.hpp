@@ -145,6 +145,11 @@ struct TournamentRecord {
     /// Record 162, the scoring point system: pairs of a letter (W, D, L, A, P, X, each at most
     /// once) and a decimal points value, blanks optional ("W 1 D 0.5" and "W1D0.5" alike).
     ValueReading<std::vector<ScoringPair>> scoring_value() const;
+
+    /// What says that the file is a team tournament's: the identifier of record 352 or 362, or
+    /// of a record 082 that counts teams (its text is neither empty nor "0"); "192 " and the
+    /// first word of a record 192 when that word contains "TEAM". None otherwise.
+    std::optional<std::string> team_evidence() const;
 };
 
 /// Any other accepted record, kept as its code and text (the text as for a tournament record).
@@ -165,6 +170,11 @@ struct OtherRecord {
 
 /// One line of the file, in the order of the kinds above.
 using Record = std::variant<Comment, TournamentRecord, PlayerRecord, ByeRecord, OtherRecord>;
+
+/// What in the record says that the file is a team tournament's, as a refusal names it: the
+/// identifier of a team record (OtherRecord::is_team_record) or of a tournament record that
+/// TournamentRecord::team_evidence names. None for any other record.
+std::optional<std::string> team_evidence(const Record& record);
 
 struct TrfFile {
     std::vector<Record> records;  // in file order

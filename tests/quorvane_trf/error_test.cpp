@@ -55,6 +55,9 @@ TEST(TrfError, EveryCaseHasItsCodeMessageAndArguments) {
         {InvalidEncoding{{16, 2}, std::string("\xff\0a", 3)}, "TRF_INVALID_ENCODING",
          "line 16, column 2: not UTF-8 text (the bytes \\xFF\\x00\\x61)",
          at(16, 2, {Argument::text("bytes", "\\xFF\\x00\\x61")})},
+        {TeamTournament{{17, 1}, "192 FIDE_TEAM_SWISS"}, "TRF_TEAM_TOURNAMENT_UNSUPPORTED",
+         "line 17, column 1: team tournaments are not supported (192 FIDE_TEAM_SWISS)",
+         at(17, 1, {Argument::text("evidence", "192 FIDE_TEAM_SWISS")})},
     };
     expect_error_table(rows);
 }

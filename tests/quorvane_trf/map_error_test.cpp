@@ -34,6 +34,9 @@ Argument problem(std::string_view word, std::span<const std::string_view> allowe
 constexpr std::string_view kNationalWords[] = {"rating", "rank", "repeated"};
 constexpr std::string_view kTieBreakWords[] = {"malformed", "repeated", "both"};
 constexpr std::string_view kReportWords[] = {"before_first_date", "date", "time_control"};
+constexpr std::string_view kPlayerFieldWords[] = {"too_long", "control_character", "points_not_representable"};
+
+Argument field_of(std::string_view word) { return Argument::keyword("field", word, field_keywords()); }
 
 InconsistentSnapshot two_of_one_participant() {
     return InconsistentSnapshot({SnapshotError(consistency::DuplicateParticipant{ParticipantId::make(3).value()})});
@@ -112,6 +115,10 @@ TEST(MapError, EveryCaseHasItsCodeMessageAndArguments) {
         {ConflictingRecords{"142", 3, "XXR", 7}, "TRF_CONFLICTING_RECORDS",
          "line 3: record 142 and line 7: record XXR give different values",
          {text("first", "142"), integer("first_line", 3), text("second", "XXR"), integer("second_line", 7)}},
+        {PlayerNotWritable{2, label::kName, 33, PlayerFieldProblem::TooLong}, "TRF_PLAYER_NOT_WRITABLE",
+         "participant 2: the name is longer than 33 characters, the width of its column",
+         {Argument::participant("participant", 2), field_of("name"), problem("too_long", kPlayerFieldWords),
+          integer("width", 33)}},
         {EmptyFile{}, "TRF_EMPTY_FILE", "the file is empty: it holds no record", {}},
         {MapError::refused(quorvane_application::errors::ApplicationError(
              quorvane_application::errors::RoundBeyondSchedule{quorvane_core::domain::round::RoundNumber::make(10).value(), 9})),
@@ -134,6 +141,17 @@ TEST(MapError, OptionalPartsLeaveTheirArgumentsOut) {
     const MapError both = InvalidTieBreaks{"BH", "212", TieBreaksProblem::Both, std::nullopt, 8};
     EXPECT_EQ(both.message(), "line 8: record 212: the file has both 202 and 212, which are alternatives (\"BH\")");
     EXPECT_EQ(both.arguments().size(), 4u);
+}
+
+TEST(MapError, PlayerNotWritableSaysWhatTheColumnCannotHold) {
+    const MapError control = PlayerNotWritable{5, label::kFideNumber, 11, PlayerFieldProblem::ControlCharacter};
+    EXPECT_EQ(control.message(), "participant 5: the FIDE number contains a control character");
+    EXPECT_EQ(control.arguments(),
+              (std::vector<Argument>{Argument::participant("participant", 5), field_of("fide_number"),
+                                     problem("control_character", kPlayerFieldWords), integer("width", 11)}));
+    const MapError points = PlayerNotWritable{1, label::kPoints, 4, PlayerFieldProblem::PointsNotRepresentable};
+    EXPECT_EQ(points.message(), "participant 1: the points cannot be written in 4 characters");
+    EXPECT_EQ(points.arguments()[2], problem("points_not_representable", kPlayerFieldWords));
 }
 
 TEST(MapError, CarriesAnotherComponentsRefusalWithItsOwnCode) {

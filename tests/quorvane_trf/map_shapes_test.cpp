@@ -64,6 +64,10 @@ const ShapeCase kShapes[] = {
     refuses("team_082.trf", "TRF_TEAM_TOURNAMENT_UNSUPPORTED", "team tournaments are not supported (082)"),
     refuses("team_192.trf", "TRF_TEAM_TOURNAMENT_UNSUPPORTED", "team tournaments are not supported (192 FIDE_TEAM_SWISS)"),
     refuses("team_3xx.trf", "TRF_TEAM_TOURNAMENT_UNSUPPORTED", "team tournaments are not supported (320)"),
+    // Its player lines in a team layout (each game's board after the result) do not read: the
+    // team record below them is what the file is refused for.
+    refuses("team_player_lines.trf", "TRF_TEAM_TOURNAMENT_UNSUPPORTED",
+            "line 16, column 1: team tournaments are not supported (013)"),
     // Files that hold nothing, or no text.
     refuses("empty.trf", "TRF_EMPTY_FILE", "the file is empty: it holds no record"),
     refuses("comments_and_blank_lines.trf", "TRF_EMPTY_FILE", "the file is empty: it holds no record"),

@@ -95,6 +95,20 @@ const RefusalCase kRefusals[] = {
     {"ByeRankTenThousand", "240 F 3 10000", NumberOutOfRange{{1, 9}, label::kByeRecord}},
     {"ByeRankTenDigits", "240 F 3 0000000001", InvalidNumber{{1, 9}, label::kByeRecord}},
     {"ByeRankSigned", "240 F 3 +1", InvalidNumber{{1, 9}, label::kByeRecord}},
+    // A line that cannot be read in a team tournament's file: the file is refused as the team
+    // tournament, naming the first record that shows it, before or after that line.
+    {"TeamRecordAfterTheLine", "012 A\n" + player_with_rounds("0002 w 2") + "\n013 Team A    1    2",
+     TeamTournament{{3, 1}, "013"}},
+    {"TeamTagBeforeTheLine", "352 4\n\n" + player_with_rounds("0002 w 1x") + "\n310 x",
+     TeamTournament{{1, 1}, "352"}},
+    {"TeamWordAfterBlankLines", player_with_rounds("0002 x 1") + "\n\n\n192 FIDE_TEAM_SWISS",
+     TeamTournament{{4, 1}, "192 FIDE_TEAM_SWISS"}},
+    {"TeamFileInAnotherEncoding", "001    1      Gr\xFCn\n802", TeamTournament{{2, 1}, "802"}},
+    {"TeamRecordAfterOtherUnreadableLines", player_with_rounds("0002 w 2") + "\n0822\n082 4",
+     TeamTournament{{3, 1}, "082"}},
+    // Without a team record the line's own problem stands: a 082 of no teams is none.
+    {"NoTeamsIn082", player_with_rounds("0002 w 2") + "\n082 0", InvalidResult{{1, 99}}},
+    {"TeamWordInLowerCase", player_with_rounds("0002 w 2") + "\n192 fide_team", InvalidResult{{1, 99}}},
 };
 class ParseRefusal : public ::testing::TestWithParam<RefusalCase> {};
 

@@ -16,6 +16,7 @@
 #include "quorvane_trf/characters.hpp"
 #include "quorvane_trf/layout.hpp"
 #include "quorvane_trf/report.hpp"
+#include "quorvane_trf/text.hpp"
 
 namespace quorvane_trf::map::exporting {
 
@@ -47,13 +48,44 @@ TournamentRecord header(std::string_view code, std::string text) {
 
 /// The name of a player record: "Surname, Given name", or "Surname,Given name" when only the
 /// blank makes it too long for its column, so that a name the import read from a full column
-/// (written without the blank) is written back as it was.
+/// (written without the blank) is written back as it was. A name of one part is written alone,
+/// except a given name that holds a comma: the import reads the text before a name's first
+/// comma as the surname, so that given name is written after a comma (", A, B") to read back
+/// as the given name it is.
 std::string record_name(const quorvane_application::types::PlayerDetails& details) {
-    std::string name = details.full_name();
-    if (details.surname.empty() || details.given_name.empty() ||
-        characters::count(name) <= layout::kName.width)
-        return name;
+    const bool given_name_with_comma = details.surname.empty() && details.given_name.find(',') != std::string::npos;
+    if (!given_name_with_comma && (details.surname.empty() || details.given_name.empty())) return details.full_name();
+    std::string name = details.surname + ", " + details.given_name;
+    if (characters::count(name) <= layout::kName.width) return name;
     return details.surname + "," + details.given_name;
+}
+
+/// Refuses, naming the participant, a player record the writer cannot write: a text with a
+/// control character or longer than its column (checked in the order of the columns, as the
+/// writer places them), or points that four characters cannot write. The writer's own refusal
+/// would name a line of a file that is never written.
+Result<void, MapError> check_writable(const PlayerRecord& player, std::uint64_t participant) {
+    using error::PlayerFieldProblem;
+    const std::pair<const layout::Field&, const std::string&> texts[] = {
+        {layout::kSex, player.sex},
+        {layout::kTitle, player.title},
+        {layout::kName, player.name},
+        {layout::kRating, player.rating},
+        {layout::kFederation, player.federation},
+        {layout::kFideNumber, player.fide_number},
+        {layout::kBirthDate, player.birth_date},
+    };
+    for (const auto& [field, value] : texts) {
+        if (characters::has_control(value))
+            return fail(map_case::PlayerNotWritable{participant, field.label, field.width,
+                                                    PlayerFieldProblem::ControlCharacter});
+        if (characters::count(value) > field.width)
+            return fail(map_case::PlayerNotWritable{participant, field.label, field.width, PlayerFieldProblem::TooLong});
+    }
+    if (player.points && !text::format_points(player.points->numerator(), player.points->denominator()))
+        return fail(map_case::PlayerNotWritable{participant, layout::kPoints.label, layout::kPoints.width,
+                                                PlayerFieldProblem::PointsNotRepresentable});
+    return {};
 }
 
 /// Whether the participant plays in the round: entered by then and not withdrawn.
@@ -392,6 +424,7 @@ Result<TrfFile, MapError> export_file(const Tournament& tournament, const Export
                 player.rank = ranked->second;
         player.rounds = rounds.blocks(at);
         while (!player.rounds.empty() && player.rounds.back().empty()) player.rounds.pop_back();
+        TRY(check_writable(player, snapshot.enrolments()[at].participant.value()));
         file.records.emplace_back(std::move(player));
     }
 
@@ -445,6 +478,10 @@ Result<TrfExport, MapError> export_tournament(const Tournament& tournament) {
             const auto& ranks = types[static_cast<std::size_t>(type)];
             if (!ranks.empty()) file.records.emplace_back(ByeRecord{type, round, {ranks.begin(), ranks.end()}});
         }
+    // A tournament without anything a record states (no player, no setting, no information)
+    // is written as its name record alone, empty: the import refuses an empty file, and this
+    // one reads back as the same tournament.
+    if (file.records.empty()) file.records.emplace_back(header("012", ""));
     return TrfExport{std::move(file), notices::export_notices(tournament, options.ranks)};
 }
 

@@ -78,7 +78,8 @@ struct ExportOptions {
     /// The options of the tournament: its configuration's settings (their refusal), the
     /// information records, the players' texts (the title by its code; a title text that is
     /// none is not written; the name "Surname, Given name", without the blank after the comma
-    /// when only that makes it fit in 33 characters), the national ratings, round dates and time control, and, with a
+    /// when only that makes it fit in 33 characters, and a given name alone after a comma when
+    /// it holds a comma itself), the national ratings, round dates and time control, and, with a
     /// tie-break sequence, the sequence and the standings' ranks.
     static Result<ExportOptions, MapError> of_tournament(const Tournament& tournament);
 };
@@ -86,7 +87,9 @@ struct ExportOptions {
 /// The tournament's file and notices. The bye records, by round from the next one, are the
 /// announcements (F and H requested byes worth a win and a draw, Z a zero-point bye or an
 /// absence), and in the next round also the participants not taking part in it (Z) while it is
-/// within the number of rounds. The first refusal of the options or of `export_file`.
+/// within the number of rounds. A tournament that gives no record at all is written as an empty
+/// record 012, so that the file is not empty. The first refusal of the options or of
+/// `export_file`.
 Result<TrfExport, MapError> export_tournament(const Tournament& tournament);
 
 /// One record per present field of the information, in the order 012 name, 022 place, 032
@@ -114,8 +117,10 @@ std::optional<EntryResult> bye_code(Points points, ByeOrder order, const TrfScor
 /// (TRF_IDENTIFIER_OUT_OF_RANGE); round by round, an adjourned game, an outcome or
 /// participation without a TRF result or with other points than its result's
 /// (TRF_NOT_EXPRESSIBLE), a total that overflows (TRF_DOMAIN_REJECTED), an active participant
-/// without a game or participation (TRF_PARTICIPANT_MISSING_FROM_ROUND); last, record 162's
-/// points that cannot be written.
+/// without a game or participation (TRF_PARTICIPANT_MISSING_FROM_ROUND); record 162's points
+/// that cannot be written; last, in ascending starting rank, a participant whose texts or
+/// points the player record cannot hold (TRF_PLAYER_NOT_WRITABLE, naming the participant and
+/// the field).
 Result<TrfFile, MapError> export_file(const Tournament& tournament, const ExportOptions& options);
 
 }  // namespace quorvane_trf::map::exporting

@@ -1,5 +1,6 @@
 #include "app/bridge/exchange_files.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "app/app_support.hpp"
@@ -168,6 +169,36 @@ TEST(ExportTrf, ATournamentTheFileCannotHoldWritesNoFile) {
     desk.app.dialogs().answer(desk.scratch / "new.trf");
     EXPECT_FALSE(export_trf(desk.session, desk.app, desk.dialog).ok());
     EXPECT_FALSE(fs::exists(desk.scratch / "new.trf"));
+}
+
+// A name longer than its column: the refusal names the participant, by number and name, and the
+// field, so that the arbiter knows whose name to shorten; no file is written.
+TEST(ExportTrf, ANameTooLongForTheFileNamesTheParticipant) {
+    ExchangeDesk desk;
+    const std::string name = "Hern\u00e1ndez Rodr\u00edguez, Mar\u00eda Fernanda";  // 35 characters
+    desk.session.install(testing_support::tournament_of(
+        {{"Berg", "Anna"}, {"Hern\u00e1ndez Rodr\u00edguez", "Mar\u00eda Fernanda"}, {"Ek", "Cy"}}, 5));
+    const quorvane_application::types::PlayerInfo* player = nullptr;
+    const std::vector<quorvane_application::types::PlayerInfo> players = desk.session.tournament->players();
+    for (const auto& info : players)
+        if (info.details.full_name() == name) player = &info;
+    ASSERT_TRUE(player);
+    SharedSession shared(std::move(desk.session));
+    desk.app.dialogs().answer(desk.scratch / "club.trf");
+    const auto refused = export_trf_command(desk.app, shared, desk.dialog);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code(), "TRF_PLAYER_NOT_WRITABLE");
+    EXPECT_EQ(refused.error().message(), fmt::format("participant {}: the name is longer than 33 characters, the width "
+                                                     "of its column",
+                                                     player->player.value()));
+    const auto& arguments = refused.error().arguments();
+    ASSERT_EQ(arguments.size(), 4U);
+    EXPECT_EQ(arguments[0].name, "participant");
+    EXPECT_EQ(std::get<quorvane_core::arguments::ParticipantArgument>(arguments[0].value.value),
+              (quorvane_core::arguments::ParticipantArgument{player->player.value(), player->tpn.value(), name}));
+    EXPECT_EQ(std::get<quorvane_core::arguments::KeywordArgument>(arguments[1].value.value).word, "name");
+    EXPECT_EQ(arguments[3], quorvane_core::arguments::Argument::integer("width", 33));
+    EXPECT_FALSE(fs::exists(desk.scratch / "club.trf"));
 }
 
 TEST(ExportPageFile, WritesTheTextsExactBytesWithoutATournament) {

@@ -303,6 +303,54 @@ const RefusedCase kRefusals[] = {
                                    configured({{parameters::kPabPoints, ParameterValue::points(points(1, 3))}}));
      },
      map_case::NotExpressible{5, 1, reason::kByePointsMatchNoCode}},
+    // What the player record cannot hold names the participant, not a line of a file never
+    // written; the first in starting-rank order, the first field in the order of the columns.
+    {"NameLongerThanItsColumn",
+     [] {
+         using PlayerDetails = quorvane_application::types::PlayerDetails;
+         const PlayerDetails long_name =
+             PlayerDetails{}.with_surname("Hern\u00e1ndez Rodr\u00edguez").with_given_name("Mar\u00eda Fernanda");
+         return from_facts(enrolled(2), {}, {}, {{participant(2), long_name}});
+     },
+     map_case::PlayerNotWritable{2, error::label::kName, 33, error::PlayerFieldProblem::TooLong}},
+    {"FirstInStartingRankOrder",
+     [] {
+         using PlayerDetails = quorvane_application::types::PlayerDetails;
+         std::vector<Enrolment> enrolments = enrolled(3);
+         enrolments[1].pairing_number = pairing_number(3);
+         enrolments[2].pairing_number = pairing_number(2);
+         const PlayerDetails long_name =
+             PlayerDetails{}.with_surname("Hern\u00e1ndez Rodr\u00edguez").with_given_name("Mar\u00eda Fernanda");
+         return from_facts(enrolments, {}, {},
+                           {{participant(2), long_name}, {participant(3), PlayerDetails{}.with_federation("NORW")}});
+     },
+     map_case::PlayerNotWritable{3, error::label::kFederation, 3, error::PlayerFieldProblem::TooLong}},
+    {"ControlCharacterInAnEarlierColumn",
+     [] {
+         using PlayerDetails = quorvane_application::types::PlayerDetails;
+         const PlayerDetails details = PlayerDetails{}
+                                           .with_surname("Hern\u00e1ndez Rodr\u00edguez")
+                                           .with_given_name("Mar\u00eda Fernanda")
+                                           .with_sex("\t");
+         return from_facts(enrolled(2), {}, {}, {{participant(2), details}});
+     },
+     map_case::PlayerNotWritable{2, error::label::kSex, 1, error::PlayerFieldProblem::ControlCharacter}},
+    {"TotalOfFiveCharacters",
+     [] {
+         // Three wins worth 5.25 each: 15.75 has five characters.
+         const ChessScoring scoring{points(21, 4), points(1, 2), points(0), points(0)};
+         std::vector<RoundRecord> rounds;
+         for (std::uint32_t round = 1; round <= 3; ++round) {
+             const bool white = round % 2 == 1;
+             rounds.push_back(RoundRecord::make(round_number(round), Provenance::Manual)
+                                  .encounter(game(round, white ? 1 : 2, white ? 2 : 1)
+                                                 .played(white ? PlayedResult::WhiteWins : PlayedResult::BlackWins, scoring)
+                                                 .value()));
+         }
+         return from_facts(enrolled(2), std::move(rounds),
+                           configured({{parameters::kWinPoints, ParameterValue::points(points(21, 4))}}));
+     },
+     map_case::PlayerNotWritable{1, error::label::kPoints, 4, error::PlayerFieldProblem::PointsNotRepresentable}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExportRefusal, ::testing::ValuesIn(kRefusals),
@@ -556,6 +604,39 @@ TEST(ExportPlayers, RanksOfTheStandingsWithATieBreakSequence) {
 // ---------------------------------------------------------------------------------------------
 // Round trip: what an import keeps, an export writes and the next import keeps again, so the
 // second export is the first.
+
+// Files that import into a tournament whose export once did not read back: a tournament with
+// nothing a record states (an empty name, a 240 record naming nobody) was written as an empty
+// file, which the import refuses; a given name alone holding a comma was written as a name the
+// import splits at that comma.
+TEST(ExportRoundTrip, WhatImportsExportsToAFileThatReadsBack) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string written;
+    } cases[] = {
+        {"EmptyNameRecord", "012", "012\r\n"},
+        {"ByeRecordNamingNobody", "240 F 0999\n", "012\r\n"},
+        {"GivenNameWithAComma", "001    2        ,.  ,\n",
+         "001    2      , .  ,                                                             0.0    1\r\n"},
+        {"GivenNameAlone", "001    1      ,Anna\n",
+         "001    1      Anna                                                               0.0    1\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<Tournament> first = read_text(c.text);
+        ASSERT_TRUE(first);
+        const std::string once = written(*first);
+        EXPECT_EQ(once, c.written);
+        const std::optional<Tournament> second = read_text(once);
+        ASSERT_TRUE(second);
+        EXPECT_EQ(written(*second), once);
+        EXPECT_EQ(second->players().size(), first->players().size());
+        if (!first->players().empty()) {
+            EXPECT_EQ(second->players().front().details.full_name(), first->players().front().details.full_name());
+        }
+    }
+}
 
 TEST(ExportRoundTrip, FixturesSettleAfterOneImport) {
     std::size_t importable = 0;

@@ -255,6 +255,20 @@ refusal__trf-pairing-record-not-exported = Round { INT($round) }: TRF-2026 canno
 refusal__trf-partial-result = Player { INT($player) }, round { INT($round) }: only one side of the game has a result.
 # args: participant=text round=int
 refusal__trf-participant-missing-from-round = Round { INT($round) }: participant { $participant } has neither a game nor a record of the round.
+# args: field=keyword participant=text participant_tpn=int problem=keyword width=int
+refusal__trf-player-not-writable = { $problem ->
+        [control_character] The { $field ->
+            [fide_number] FIDE ID
+            [birth_date] birth date
+           *[other] { $field }
+        } of participant { INT($participant_tpn) }, { $participant }, holds a control character, which a TRF file cannot hold: correct it to export the tournament.
+        [points_not_representable] The points of participant { INT($participant_tpn) }, { $participant }, cannot be written in the { INT($width) } characters of their column in a TRF file.
+       *[too_long] The { $field ->
+            [fide_number] FIDE ID
+            [birth_date] birth date
+           *[other] { $field }
+        } of participant { INT($participant_tpn) }, { $participant }, is longer than the { INT($width) } characters of its column in a TRF file: shorten it to export the tournament.
+    }
 # args: field=keyword
 refusal__trf-points-not-representable = The points of the field { $field } cannot be written in four characters.
 # args: round=int

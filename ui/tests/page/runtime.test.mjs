@@ -103,6 +103,11 @@ describe('error records', () => {
       text: 'The game of participant 12 in round 2 has no result.',
     },
     {
+      name: 'a participant with its number, and a field by its keyword',
+      record: { code: 'TRF_PLAYER_NOT_WRITABLE', message: 'native', arguments: [{ name: 'participant', kind: 'participant', value: participant }, { name: 'field', kind: 'keyword', value: 'name' }, { name: 'problem', kind: 'keyword', value: 'too_long' }, { name: 'width', kind: 'int', value: 33 }] },
+      text: `The name of participant 3, ${FSI}Smith, Ann${PDI}, is longer than the 33 characters of its column in a TRF file: shorten it to export the tournament.`,
+    },
+    {
       name: 'a participant without a name shows its id',
       record: { code: 'APP_UNKNOWN_PLAYER', message: 'native', arguments: [{ name: 'player', kind: 'participant', value: { id: 99, tpn: null, name: null } }] },
       text: `There is no player ${FSI}99${PDI}.`,
