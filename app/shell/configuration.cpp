@@ -4,7 +4,8 @@ namespace quorvane_app::shell::configuration {
 
 std::array<std::uint8_t, 4 * kIconSide * kIconSide> icon_pixels() {
     // A board of four by four squares in a rounded frame: dark and light squares in the
-    // program's two colours, transparent outside the frame's corners.
+    // program's two colours, transparent outside the frame's corners. The installed icons are the
+    // same picture (packaging/icon.svg).
     std::array<std::uint8_t, 4 * kIconSide * kIconSide> pixels{};
     for (int y = 0; y < kIconSide; ++y) {
         for (int x = 0; x < kIconSide; ++x) {

@@ -3,16 +3,19 @@
 // bundled with content-hashed names, the page document that refers to them, and the catalog
 // manifest. Everything lands in one folder, which the program's build embeds.
 //
-//   node scripts/build.mjs [--out FOLDER] [--diag FILE]
+//   node scripts/build.mjs [--out FOLDER] [--diag FILE] [--packages FILE]
 //
 // FOLDER defaults to ui/dist; FILE is the native diagnostic catalog, listed in the manifest, by
-// default the one the program carries (libs/quorvane_l10n_runtime/diag.ftl).
+// default the one the program carries (libs/quorvane_l10n_runtime/diag.ftl). --packages writes the
+// npm packages bundled into the page (scripts/packages.mjs) as JSON to a file outside FOLDER, whose
+// every file the program embeds.
 
 import { mkdir, readFile, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import * as esbuild from 'esbuild';
 import { CatalogError, catalogModule, compileCatalogs, readSources } from './catalogs.mjs';
+import { bundledPackages } from './packages.mjs';
 import { TemplateError, buildPublishedPages, templateModulePlugin } from './pages.mjs';
 
 export const UI_ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -35,7 +38,10 @@ export async function compileFromSources({ diag = DIAG_CATALOG } = {}) {
   return compileCatalogs({ sources, diag: await readFile(diag, 'utf8') });
 }
 
-/** Builds the page into `out`; returns the compiled catalogs and the asset names. */
+/**
+ * Builds the page into `out`; returns the compiled catalogs, the asset names and the bundler's
+ * records of the inputs of every script built.
+ */
 export async function buildPage({ out, diag = DIAG_CATALOG }) {
   const compiled = await compileFromSources({ diag });
   for (const name of ['assets', 'pages-preview', 'index.html', 'l10n-manifest.json']) {
@@ -43,7 +49,7 @@ export async function buildPage({ out, diag = DIAG_CATALOG }) {
   }
   await mkdir(path.join(out, 'assets'), { recursive: true });
   // The published pages first: the main page refers to the template module by its hashed name.
-  const { templateModule } = await buildPublishedPages({ root: UI_ROOT, out });
+  const { templateModule, metafiles } = await buildPublishedPages({ root: UI_ROOT, out });
   const result = await esbuild.build({
     entryPoints: { index: path.join(UI_ROOT, 'src', 'main.js') },
     bundle: true,
@@ -67,22 +73,30 @@ export async function buildPage({ out, diag = DIAG_CATALOG }) {
     template.replace('%SCRIPT%', `/${script}`).replace('%STYLESHEET%', `/${stylesheet}`),
   );
   await writeFile(path.join(out, 'l10n-manifest.json'), `${JSON.stringify(compiled.manifest, null, 2)}\n`);
-  return { compiled, script, stylesheet, templateModule };
+  return { compiled, script, stylesheet, templateModule, metafiles: [result.metafile, ...metafiles] };
 }
 
 async function main(argv) {
   let out = path.join(UI_ROOT, 'dist');
   let diag = DIAG_CATALOG;
+  let packagesFile = null;
   for (let i = 0; i < argv.length; i++) {
     if (argv[i] === '--out' && i + 1 < argv.length) out = path.resolve(argv[++i]);
     else if (argv[i] === '--diag' && i + 1 < argv.length) diag = path.resolve(argv[++i]);
+    else if (argv[i] === '--packages' && i + 1 < argv.length) packagesFile = path.resolve(argv[++i]);
     else {
-      console.error(`usage: node scripts/build.mjs [--out FOLDER] [--diag FILE] (not understood: ${argv[i]})`);
+      console.error(
+        `usage: node scripts/build.mjs [--out FOLDER] [--diag FILE] [--packages FILE] (not understood: ${argv[i]})`,
+      );
       return 2;
     }
   }
   try {
-    const { script, stylesheet } = await buildPage({ out, diag });
+    const { script, stylesheet, metafiles } = await buildPage({ out, diag });
+    if (packagesFile !== null) {
+      const packages = await bundledPackages(metafiles, process.cwd());
+      await writeFile(packagesFile, `${JSON.stringify({ packages }, null, 2)}\n`);
+    }
     console.log(`page built in ${out}: ${script}, ${stylesheet}`);
     return 0;
   } catch (error) {

@@ -96,17 +96,19 @@ async function bundle(entry, mode) {
     write: false,
     outdir: 'out',
     define: { QUORVANE_PAGES_MODE: JSON.stringify(mode) },
+    metafile: true,
     logLevel: 'silent',
   });
   const script = result.outputFiles.find((file) => file.path.endsWith('.js'));
   const style = result.outputFiles.find((file) => file.path.endsWith('.css'));
   if (!script || !style) throw new TemplateError('the published pages built without a script or a stylesheet');
-  return { script: script.text, style: style.text };
+  return { script: script.text, style: style.text, metafile: result.metafile };
 }
 
 /**
  * Builds both copies into `out`: pages-preview/ and assets/pages-template-<hash>.js. Returns the
- * template module's path from the root of `out` (with a leading slash) and the template text.
+ * template module's path from the root of `out` (with a leading slash), the template text and
+ * the bundler's records of both builds' inputs.
  */
 export async function buildPublishedPages({ root, out }) {
   const entry = path.join(root, 'src', 'published', 'main.js');
@@ -133,7 +135,7 @@ export async function buildPublishedPages({ root, out }) {
   const templateModule = `/assets/pages-template-${hashOf(module)}.js`;
   await mkdir(path.join(out, 'assets'), { recursive: true });
   await writeFile(path.join(out, templateModule), module);
-  return { templateModule, template };
+  return { templateModule, template, metafiles: [preview.metafile, file.metafile] };
 }
 
 /** Resolves "pages:template" in the main page to the template module, loaded only when imported. */

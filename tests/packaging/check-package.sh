@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The Debian package as a user receives it:
+#
+#   check-package.sh BUILD_FOLDER [UI_FOLDER]
+#
+# cpack (CPACK, else the one on the path) builds the package from the build tree; its control
+# fields are read; it is unpacked into a fresh root, where the Debian tools judge its menu entry
+# and its document type, and the program, the icons, the licence and the third-party notices
+# (libcrypto, and every npm package the page in UI_FOLDER depends on when the program carries the
+# page) are looked for; the unpacked program's self-check must pass.
+set -euo pipefail
+build=$1
+ui=${2:+$(realpath "$2")}
+fail() { echo "FAILED: $*" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+echo "== the package"
+# Compressed with gzip rather than the package's xz: the same contents in a few seconds instead of
+# a minute for the sanitized program.
+"${CPACK:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip \
+    >"$work/cpack.log" 2>&1 \
+    || { cat "$work/cpack.log"; fail "cpack could not build the package"; }
+arch=$(dpkg --print-architecture)
+deb=$work/out/quorvane-app_0.1.0_$arch.deb
+[[ -f $deb ]] || { ls "$work/out"; fail "no quorvane-app_0.1.0_$arch.deb"; }
+echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
+
+echo "== its control fields"
+field() { dpkg-deb --field "$deb" "$1"; }
+for expected in "Package=quorvane-app" "Version=0.1.0" "Architecture=$arch" \
+                "Description=Desktop program for running Swiss chess tournaments under the FIDE Dutch System"; do
+    name=${expected%%=*}
+    [[ $(field "$name") == "${expected#*=}" ]] || fail "$name is \"$(field "$name")\", not \"${expected#*=}\""
+done
+[[ -n $(field Maintainer) ]] || fail "no Maintainer"
+depends=$(field Depends)
+echo "Depends: $depends"
+# Computed from the program's shared libraries: the C library and the window's toolkits at least.
+for library in libc6 libgtk-3-0 libwebkit2gtk-4.1-0; do
+    [[ ",$depends," =~ [,\ ]$library[\ ,] ]] || fail "Depends names no $library"
+done
+
+echo "== its files"
+# Exactly these files and nothing else (no test program or library slips in).
+expected_files=$(printf '%s\n' ./usr/bin/brenmoor ./usr/share/applications/app.brenmoor.desktop \
+    ./usr/share/doc/quorvane-app/END_USER_LICENCE.txt ./usr/share/doc/quorvane-app/THIRD_PARTY_NOTICES.txt \
+    ./usr/share/icons/hicolor/128x128/apps/app.brenmoor.png ./usr/share/icons/hicolor/32x32/apps/app.brenmoor.png \
+    ./usr/share/mime/packages/app.brenmoor.xml | sort)
+files=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort)
+[[ $files == "$expected_files" ]] || fail "the package holds:"$'\n'"$files"
+root=$work/root
+dpkg-deb --extract "$deb" "$root"
+share=$root/usr/share
+
+echo "== the menu entry and the document type"
+entry=$share/applications/app.brenmoor.desktop
+report=$(desktop-file-validate "$entry" 2>&1) || { echo "$report"; fail "desktop-file-validate refuses the entry"; }
+[[ -z $report ]] || { echo "$report"; fail "desktop-file-validate complains about the entry"; }
+grep -qx 'Exec=brenmoor %f' "$entry" || fail "the entry does not start brenmoor with the file"
+grep -qx 'Icon=app.brenmoor' "$entry" || fail "the entry does not show the installed icon"
+type=$(sed -n 's/^MimeType=\(.*\);$/\1/p' "$entry")
+[[ -n $type ]] || fail "the entry names no document type"
+# As the triggers of shared-mime-info and desktop-file-utils do on installation: the type's file
+# names go to the glob table, and the entry is the type's application.
+update-mime-database "$share/mime" >/dev/null || fail "update-mime-database refuses the type definition"
+for extension in brenmoor quorvane; do
+    grep -qx "50:$type:\*\.$extension" "$share/mime/globs2" || fail "*.$extension is not of the type $type"
+done
+update-desktop-database "$share/applications" || fail "update-desktop-database refuses the entry"
+grep -qx "$type=app.brenmoor.desktop;" "$share/applications/mimeinfo.cache" \
+    || fail "the entry does not open $type"
+
+echo "== the icons"
+for side in 32 128; do
+    icon=$share/icons/hicolor/${side}x$side/apps/app.brenmoor.png
+    [[ $(identify -format '%m %wx%h' "$icon") == "PNG ${side}x$side" ]] || fail "$icon is no $side × $side PNG"
+done
+
+echo "== the licence and the notices"
+doc=$share/doc/quorvane-app
+cmp "$doc/END_USER_LICENCE.txt" /usr/share/common-licenses/Apache-2.0 || fail "the licence is not the Apache License 2.0"
+notices=$doc/THIRD_PARTY_NOTICES.txt
+contains() { python3 -c 'import sys; sys.exit(open(sys.argv[2]).read().strip() not in open(sys.argv[1]).read())' "$@"; }
+# Every package the page depends on is bundled into it, each with its licence file when it has one;
+# the page's build tools are not.
+npm_packages() {
+    node -e 'console.log(Object.keys(require(process.argv[1])[process.argv[2]]).join("\n"))' "$ui/package.json" "$1"
+}
+dependencies=
+build_tools=
+if [[ -n $ui ]]; then
+    dependencies=$(npm_packages dependencies)
+    build_tools=$(npm_packages devDependencies)
+    [[ -n $dependencies ]] || fail "the page depends on no package"
+fi
+for package in $dependencies; do
+    folder=$ui/node_modules/$package
+    version=$(node -p 'require(process.argv[1]).version' "$folder/package.json")
+    grep -q "^$package $version: npm package, bundled into the page" "$notices" || fail "the notices do not name $package $version"
+    for licence in "$folder"/LICEN[CS]E*; do
+        [[ -f $licence ]] || continue
+        contains "$notices" "$licence" || fail "the notices do not carry $licence"
+    done
+done
+for package in $build_tools; do
+    ! grep -q "^$package [^ ]*: npm package" "$notices" || fail "the notices name $package, which the page does not contain"
+done
+heading=$(grep '^libcrypto: linked statically from ' "$notices") || fail "the notices do not name libcrypto"
+[[ $heading =~ \(Debian\ package\ ([^ ]+)\  ]] || fail "libcrypto's notice names no Debian package"
+contains "$notices" "/usr/share/doc/${BASH_REMATCH[1]}/copyright" || fail "the notices do not carry libcrypto's copyright file"
+
+echo "== the installed program"
+line=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/brenmoor" --self-check) || { echo "$line"; fail "the self-check failed"; }
+echo "$line"
+[[ $line == "Brenmoor self-check OK: "* ]] || fail "the self-check said something else"
