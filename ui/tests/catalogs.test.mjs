@@ -63,7 +63,7 @@ describe('the real catalogs', async () => {
     const manifest = compiled.manifest;
     assert.equal(manifest.compiler, 'l10n-tools 0.1.0/2');
     assert.deepEqual(manifest.available, { app: ['en'], help: ['en'], print: ['en'], diag: ['en'] });
-    assert.equal(manifest.surfaces.print.en.phrase_count, 120);
+    assert.equal(manifest.surfaces.print.en.phrase_count, 135);
     assert.equal(manifest.surfaces.help.en.phrase_count, 65);
     assert.equal(manifest.surfaces.app['en-XA'].available, false);
     assert.equal(manifest.languages['en-XA'].status, 'pseudo');

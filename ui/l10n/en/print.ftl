@@ -1,9 +1,15 @@
 print__list__black__column = Black
 print__list__board__column = Board
 print__list__empty__cell = —
+print__list__note-forfeit-loss__cell = lost by forfeit
+print__list__note-forfeit-win__cell = won by forfeit
+print__list__note-unplayed__cell = not played
+print__list__note-withdrew__cell = withdrew
 # args: name=text tpn=int
 print__list__player__cell = { INT($tpn) }. { $name }
 print__list__result__column = Result
+# args: black=points note=text white=points
+print__list__score-note__cell = { POINTS($white) } – { POINTS($black) } ({ $note })
 # args: black=points white=points
 print__list__score__cell = { POINTS($white) } – { POINTS($black) }
 print__list__untitled__heading = Untitled tournament
@@ -145,3 +151,15 @@ print__standings__tpn__column = No.
 print__standings__value-fraction__cell = { INT($numerator) }/{ INT($denominator) }
 # args: value=points
 print__standings__value-points__cell = { POINTS($value) }
+# args: round=int
+print__unpaired__caption = Without a game in round { INT($round) }
+print__unpaired__kind-absence__cell = Absent
+print__unpaired__kind-bye__cell = Pairing-allocated bye
+print__unpaired__kind-not-yet-entered__cell = Not yet entered
+print__unpaired__kind-requested-bye__cell = Requested bye
+print__unpaired__kind-withdrawn__cell = Withdrawn
+print__unpaired__kind__column = Status
+print__unpaired__participant__column = Participant
+# args: points=points
+print__unpaired__points__cell = { POINTS($points) }
+print__unpaired__points__column = Points

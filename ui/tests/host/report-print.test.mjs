@@ -312,6 +312,53 @@ describe('print screen', () => {
     await page.context().close();
   });
 
+  it('ends the pairings and the results with the participants without a game, and marks a forfeit', async () => {
+    // Seven players: round 1 has a pairing-allocated bye and two forfeits; round 2 a requested
+    // half-point bye, an absence and a pairing-allocated bye.
+    await newTournament(host, { players: 7, rounds: 3, info: { name: 'Bye Open', place: 'Brenmoor' } });
+    await must(host, 'generate_next_round', { acknowledgingMissingResults: null });
+    await must(host, 'accept_round');
+    const [first, second, third] = await must(host, 'games', { round: 1 });
+    await must(host, 'record_result', { input: { game: first.id, result: { kind: 'forfeitWin', colour: 'white' } } });
+    await must(host, 'record_result', { input: { game: second.id, result: { kind: 'forfeitWin', colour: 'black' } } });
+    await must(host, 'record_result', { input: { game: third.id, result: { kind: 'draw' } } });
+    const view = await must(host, 'tournament');
+    const player = (surname) => view.players.find((entry) => entry.surname === surname);
+    await must(host, 'request_bye', { request: { player: player('P1').id, round: 2, value: 'half' } });
+    await must(host, 'announce_absence', { announcement: { player: player('P2').id, round: 2 } });
+    await must(host, 'generate_next_round', { acknowledgingMissingResults: null });
+    await must(host, 'accept_round');
+    const page = await openApp(browser, host);
+    await show(page, 'Print');
+    const rows = (table) => table.locator('tbody tr').evaluateAll((trs) => trs.map((tr) => [...tr.cells].map((cell) => cell.textContent.replace(/[\u2068\u2069]/g, '')).join(' | ')));
+
+    // Round 1's results: the forfeits marked as the published page marks them, then the bye.
+    await page.getByTestId('print-list').selectOption('results');
+    const results = page.getByTestId('print-results');
+    await results.locator('h4', { hasText: 'Round 1 — results' }).waitFor();
+    assert.deepEqual((await results.locator('td.result').allTextContents()).map(bare), ['1 – 0 (won by forfeit)', '0 – 1 (lost by forfeit)', '½ – ½']);
+    const unpaired = results.getByTestId('print-unpaired');
+    assert.equal(await text(unpaired.locator('caption')), 'Without a game in round 1');
+    assert.deepEqual(await unpaired.locator('thead th').allTextContents(), ['Participant', 'Status', 'Points']);
+    assert.deepEqual(await rows(unpaired), ['7. P7, A | Pairing-allocated bye | 1']);
+    await printed(page, 'results-bye-forfeit');
+
+    // Round 2's pairings end with the bye, the requested bye and the absence.
+    await page.getByTestId('print-list').selectOption('pairings');
+    await page.getByTestId('print-round').selectOption('2');
+    const pairings = page.getByTestId('print-pairings');
+    await pairings.locator('h4', { hasText: 'Round 2 — pairings' }).waitFor();
+    assert.equal(await pairings.getByTestId('print-boards').locator('tbody tr').count(), 2);
+    assert.deepEqual(await rows(pairings.getByTestId('print-unpaired')), [
+      '1. P1, A | Requested bye | ½',
+      '2. P2, A | Absent | 0',
+      '5. P5, A | Pairing-allocated bye | 1',
+    ]);
+    await printed(page, 'pairings-bye');
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+  });
+
   it('prints the five lists: pairings, results, standings, participants and the report summary', async () => {
     await newTournament(host, { players: 5, rounds: 3, sequence: ['BH/C1', 'SB', 'OTHER_X'], info: { name: 'Print Open', place: 'Brenmoor Hall', federation: 'ENG', chiefArbiter: 'Arbiter, A', timeControl: '90 min + 30 s' } });
     await must(host, 'set_time_control_code', { code: '5400+30' });
@@ -333,9 +380,9 @@ describe('print screen', () => {
     assert.equal(await text(pairings.locator('.printable-heading h3')), 'Print Open');
     assert.equal(await text(pairings.locator('.printable-heading p')), 'Brenmoor Hall');
     assert.equal(await text(pairings.locator('h4')), 'Round 1 — pairings');
-    assert.deepEqual(await pairings.locator('thead th').allTextContents(), ['Board', 'White', 'Black']);
+    assert.deepEqual(await pairings.getByTestId('print-boards').locator('thead th').allTextContents(), ['Board', 'White', 'Black']);
     const games = await must(host, 'games', { round: 1 });
-    const boards = await pairings.locator('tbody tr').evaluateAll((rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent.replace(/[\u2068\u2069]/g, ''))));
+    const boards = await pairings.getByTestId('print-boards').locator('tbody tr').evaluateAll((rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent.replace(/[\u2068\u2069]/g, ''))));
     assert.deepEqual(boards, games.map((game, index) => [String(index + 1), `${game.white.tpn}. ${game.white.name}`, `${game.black.tpn}. ${game.black.name}`]));
     await page.getByTestId('print-button').click();
     assert.equal(await page.evaluate(() => window.printed), 1);
@@ -346,7 +393,7 @@ describe('print screen', () => {
     await page.getByTestId('print-round').selectOption('2');
     const results = page.getByTestId('print-results');
     await results.locator('h4', { hasText: 'Round 2 — results' }).waitFor();
-    assert.deepEqual(await results.locator('thead th').allTextContents(), ['Board', 'White', 'Result', 'Black']);
+    assert.deepEqual(await results.getByTestId('print-boards').locator('thead th').allTextContents(), ['Board', 'White', 'Result', 'Black']);
     const scores = await results.locator('tbody td.result').allTextContents();
     assert.deepEqual(scores, ['0 – 1', '—']);
     await page.getByTestId('print-round').selectOption('1');

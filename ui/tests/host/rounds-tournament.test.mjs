@@ -118,7 +118,9 @@ describe('a whole tournament through the Rounds screen', () => {
       await explanation.waitFor();
       const groups = (await page.getByTestId('explanation-groups').locator('li').allTextContents()).map(plain);
       assert.ok(groups.length >= 1, `round ${round}: the score groups`);
-      assert.equal(groups.join(', ').split(', ').length, PLAYERS, `round ${round}: every player in a group`);
+      // Every player in one group, named with the starting number the players table shows.
+      const numbers = groups.join('; ').split('; ').map((member) => Number(/ \((\d+)\)$/.exec(member)?.[1])).sort((a, b) => a - b);
+      assert.deepEqual(numbers, Array.from({ length: PLAYERS }, (_, index) => index + 1), `round ${round}: every player in a group`);
       const decisions = (await page.getByTestId('explanation-decisions').locator('li').allTextContents()).map(plain);
       assert.ok(decisions.some((decision) => /^dutch\.[a-z_.]+: selected (\d+|—); rejected .+$/.test(decision)), decisions.join('\n'));
       if (round === 5) {

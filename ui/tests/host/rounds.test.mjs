@@ -58,7 +58,7 @@ describe('the list of rounds and the pairing', () => {
     await page.getByTestId('explain').click();
     await page.getByTestId('explanation').waitFor();
     assert.match(await textOf(page.getByTestId('explanation')), /^Ruleset fide:dutch:2026-02-01 Determined by swiss\.initial_colour Drawn by lot none Normatively unique yes /);
-    assert.equal(await textOf(page.getByTestId('explanation-groups')), '1, 2, 3, 4, 5, 6');
+    assert.equal(await textOf(page.getByTestId('explanation-groups')), [1, 2, 3, 4, 5, 6].map((n) => `Player0${n}, A (${n})`).join('; '));
     assert.match(await textOf(page.getByTestId('explanation-decisions')), /dutch\.bracket\.candidate_selection: selected \d+; rejected/);
 
     await page.getByTestId('accept').click();
@@ -128,7 +128,7 @@ describe('the list of rounds and the pairing', () => {
     await page.getByTestId('pair').click();
     await waitText(page.getByTestId('bye'), 'Pairing-allocated bye: Player05, A (5), ½ point(s)');
     await page.getByTestId('accept').click();
-    await waitText(page.getByTestId('history-participations'), 'Player05, A: pairing-allocated bye (½ point(s))');
+    await waitText(page.getByTestId('history-participations'), 'Player05, A (5): pairing-allocated bye (½ point(s))');
     assert.equal(await page.getByTestId('history-games').locator('tbody tr').count(), 2);
     await close(page);
   });
@@ -265,7 +265,8 @@ describe('the manual pairing', () => {
   it('refuses unreadable boards and byes without sending, validates, overrides and records', async () => {
     await field(host, { players: 6, rounds: 3 });
     const engine = (await ok(host, 'generate_next_round', { acknowledgingMissingResults: null })).boards
-      .map((board) => [String(board.white.id), String(board.black.id)]);
+      .map((board) => [String(board.white.tpn), String(board.black.tpn)]);
+    const idOf = new Map((await ok(host, 'tournament')).players.map((player) => [String(player.tpn), player.id]));
     const page = await openRounds(browser, host);
     await page.getByTestId('toggle-manual-pairing').click();
     assert.equal(await textOf(page.getByTestId('toggle-manual-pairing')), 'Hide manual pairing');
@@ -277,21 +278,26 @@ describe('the manual pairing', () => {
     await page.getByTestId('manual-verdict').waitFor();
     assert.deepEqual(sentSince(page, mark, 'validate_manual_pairing').map((entry) => entry.args), [{ pairing: { round: 1, boards: [], bye: null } }]);
 
-    const refused = [[['1', '']], [['0', '2']], [['-3', '2']], [['2.5', '1']], [['1', '9007199254740992']]];
-    for (const rows of refused) {
-      await fill(page, rows);
+    // Sides and byes that are no starting number, or one no participant has: nothing is sent.
+    const unreadable = 'Enter each board\'s White and Black as the participants\' starting numbers.';
+    const refused = [
+      [[['1', '']], '', unreadable],
+      [[['0', '2']], '', unreadable],
+      [[['-3', '2']], '', unreadable],
+      [[['2.5', '1']], '', unreadable],
+      [[['1', '9007199254740992']], '', unreadable],
+      [[['1', '7']], '', 'No participant has the starting number 7.'],
+      [[[' 1 ', '2']], 'x', unreadable],
+      [[[' 1 ', '2']], '-1', unreadable],
+      [[[' 1 ', '2']], '1/2', unreadable],
+      [[[' 1 ', '2']], '12', 'No participant has the starting number 12.'],
+    ];
+    for (const [rows, bye, message] of refused) {
+      await fill(page, rows, bye);
       mark = page.sent.length;
       await page.getByTestId('validate-manual').click();
-      await waitText(page.getByTestId('manual-invalid'), 'Enter each board\'s White and Black as the participants\' identifiers.');
-      assert.deepEqual(sentSince(page, mark, 'validate_manual_pairing'), [], JSON.stringify(rows));
-    }
-    // A bye that is not a participant identifier is refused the same way.
-    for (const bye of ['x', '-1', '1/2']) {
-      await fill(page, [[' 1 ', '2']], bye);
-      mark = page.sent.length;
-      await page.getByTestId('validate-manual').click();
-      await page.getByTestId('manual-invalid').waitFor();
-      assert.deepEqual(sentSince(page, mark, 'validate_manual_pairing'), [], bye);
+      await waitText(page.getByTestId('manual-invalid'), message);
+      assert.deepEqual(sentSince(page, mark, 'validate_manual_pairing'), [], JSON.stringify([rows, bye]));
     }
 
     // The engine's boards with a middle row left empty and spaces around a number.
@@ -301,7 +307,7 @@ describe('the manual pairing', () => {
     await waitText(page.getByTestId('manual-verdict'), 'This is the FIDE Dutch pairing. It can be recorded without an override.');
     assert.equal(await page.getByTestId('manual-invalid').count(), 0);
     assert.deepEqual(sentSince(page, mark, 'validate_manual_pairing')[0].args.pairing.boards,
-      engine.map(([white, black]) => ({ white: Number(white), black: Number(black) })));
+      engine.map(([white, black]) => ({ white: idOf.get(white), black: idOf.get(black) })));
     assert.equal(await page.getByTestId('override-reason').count(), 0);
     assert.equal(await page.getByTestId('record-manual').count(), 1);
 
@@ -337,7 +343,7 @@ describe('the manual pairing', () => {
     const engineBoards = async (round) => {
       await recordAll(host, await ok(host, 'games', { round }), 'draw');
       return (await ok(host, 'generate_next_round', { acknowledgingMissingResults: null })).boards
-        .map((board) => [String(board.white.id), String(board.black.id)]);
+        .map((board) => [String(board.white.tpn), String(board.black.tpn)]);
     };
     await page.getByTestId('toggle-manual-pairing').click();
     await fill(page, swapped(await engineBoards(1)));
@@ -364,6 +370,59 @@ describe('the manual pairing', () => {
     await page.getByTestId('manual-pairing').waitFor({ state: 'detached' });
     assert.deepEqual(sentSince(page, mark, 'record_manual_pairing')[0].args, { overrideInput: null });
     await waitText(page.getByTestId('history-provenance'), 'Provenance: Entered manually (the FIDE Dutch pairing)');
+    await close(page);
+  });
+
+  it('reads the boards as the starting numbers the players table shows, whatever the identifiers', async () => {
+    // Added in an order that the numbering changes: identifiers in the order added, starting
+    // numbers by rating.
+    await ok(host, 'create_tournament', { setup: { numberOfRounds: 3, initialColour: 'white', configuration: {}, info: { name: 'Renumbered' } } });
+    for (const [surname, rating] of [['Delta', 1500], ['Charlie', 1600], ['Bravo', 1700], ['Alpha', 1800], ['Echo', 2000], ['Foxtrot', 1550]]) {
+      await ok(host, 'add_player', { player: { surname, givenName: '', internationalRating: rating } });
+    }
+    const players = new Map((await ok(host, 'number_players', { request: {} })).players.map((player) => [player.surname, player]));
+    assert.deepEqual(['Echo', 'Alpha', 'Bravo', 'Charlie', 'Foxtrot', 'Delta'].map((name) => players.get(name).tpn), [1, 2, 3, 4, 5, 6]);
+    assert.ok([...players.values()].some((player) => player.id !== player.tpn));
+    const page = await openRounds(browser, host);
+
+    // The engine pairs 1-4, 5-2 and 3-6; its explanation names the participants by starting number.
+    await page.getByTestId('pair').click();
+    await waitText(page.getByTestId('pairing-status'), 'Round 1 is paired. Check it, then accept it.');
+    const engine = await page.getByTestId('boards').locator('tbody tr').evaluateAll((rows) => rows.map((row) => [row.dataset.white, row.dataset.black]));
+    assert.deepEqual(engine, [['1', '4'], ['5', '2'], ['3', '6']]);
+    await page.getByTestId('explain').click();
+    await waitText(page.getByTestId('explanation-groups'), 'Echo (1); Alpha (2); Bravo (3); Charlie (4); Foxtrot (5); Delta (6)');
+
+    // Typed as the table shows them, each number read as its participant's name, and sent as the
+    // identifiers: the engine's pairing.
+    await page.getByTestId('toggle-manual-pairing').click();
+    assert.equal(await textOf(page.getByTestId('manual-pairing').locator('.hint')), 'Enter each board by the participants\' starting numbers (TPN in the players table).');
+    await fill(page, engine, '');
+    const names = [];
+    for (let index = 0; index < engine.length; index += 1) {
+      names.push([await textOf(page.getByTestId(`manual-white-name-${index}`)), await textOf(page.getByTestId(`manual-black-name-${index}`))]);
+    }
+    assert.deepEqual(names, [['Echo', 'Charlie'], ['Foxtrot', 'Alpha'], ['Bravo', 'Delta']]);
+    const mark = page.sent.length;
+    await page.getByTestId('validate-manual').click();
+    await waitText(page.getByTestId('manual-verdict'), 'This is the FIDE Dutch pairing. It can be recorded without an override.');
+    const id = (name) => players.get(name).id;
+    assert.deepEqual(sentSince(page, mark, 'validate_manual_pairing')[0].args.pairing, {
+      round: 1,
+      boards: [{ white: id('Echo'), black: id('Charlie') }, { white: id('Foxtrot'), black: id('Alpha') }, { white: id('Bravo'), black: id('Delta') }],
+      bye: null,
+    });
+    await page.getByTestId('manual-bye').fill('2');
+    assert.equal(await textOf(page.getByTestId('manual-bye-name')), 'Alpha');
+    await page.getByTestId('manual-bye').fill('');
+    await page.getByTestId('manual-pairing').scrollIntoViewIfNeeded();
+    await screenshot(page, 'rounds-manual-starting-numbers');
+
+    await page.getByTestId('record-manual').click();
+    await page.getByTestId('manual-pairing').waitFor({ state: 'detached' });
+    await waitText(page.getByTestId('history-provenance'), 'Provenance: Entered manually (the FIDE Dutch pairing)');
+    const history = await page.getByTestId('history-games').locator('tbody tr').evaluateAll((rows) => rows.map((row) => [...row.cells].slice(0, 2).map((cell) => cell.innerText.replace(/[\u2068\u2069]/g, ''))));
+    assert.deepEqual(history, [['Echo (1)', 'Charlie (4)'], ['Foxtrot (5)', 'Alpha (2)'], ['Bravo (3)', 'Delta (6)']]);
     await close(page);
   });
 
@@ -461,6 +520,87 @@ describe('results, round dates and history', () => {
     await page.locator('.error-banner').waitFor();
     assert.equal(await row(1).getByTestId('save-result').count(), 1);
     await page.unroute('**/ipc/record_result');
+    await close(page);
+  });
+
+  it('types a round\'s results board after board from the keyboard, the history following each one', async () => {
+    await field(host, { players: 6, rounds: 3 });
+    const games = await pairAndAccept(host);
+    const page = await openRounds(browser, host);
+    const historyResults = async () =>
+      (await page.getByTestId('history-games').locator('tbody tr td:nth-child(3)').allTextContents()).map(plain);
+    await waitText(page.getByTestId('history-provenance'), 'Provenance: Generated by the engine');
+    assert.deepEqual(await historyResults(), ['No result yet', 'No result yet', 'No result yet']);
+    await page.getByTestId('load-games').click();
+    const row = (index) => page.getByTestId(`game-${games[index].id}`);
+    const focused = () => page.evaluate(() => {
+      const element = document.activeElement;
+      const game = element && element.closest('[data-testid^="game-"]');
+      return `${game ? game.dataset.testid : 'none'} ${element ? element.dataset.testid || element.tagName : 'none'}`;
+    });
+    const waitFocus = (expected) => page.waitForFunction(
+      ([testId, control]) => {
+        const element = document.activeElement;
+        return element && element.dataset.testid === control && element.closest(`[data-testid="${testId}"]`) !== null;
+      },
+      expected,
+    ).catch(async () => assert.fail(`focus on ${expected.join(' ')}, found ${await focused()}`));
+
+    // Enter opens a row with its result choice focused; Tab and Enter save; the next game's
+    // control has the focus, and the last game's keeps it. The history shows each result without
+    // being asked, even while its reload is held until after the games came back.
+    await row(0).getByTestId('edit-result').focus();
+    const typed = [['draw', '½–½ (played/played)'], ['whiteWins', '1–0 (played/played)'], ['blackWins', '0–1 (played/played)']];
+    for (const [index, [kind, result]] of typed.entries()) {
+      await page.keyboard.press('Enter');
+      await waitFocus([`game-${games[index].id}`, 'result-kind']);
+      await page.locator(':focus').selectOption(kind);
+      await page.keyboard.press('Tab');
+      let release = () => {};
+      if (index === 1) {
+        const held = new Promise((resolve) => { release = resolve; });
+        await page.route('**/ipc/round_history', async (route) => { await held; await route.continue(); }, { times: 1 });
+      }
+      await page.keyboard.press('Enter');
+      await waitText(row(index).getByTestId('result'), result);
+      if (index === 1) {
+        // Busy until the history comes: the focus waits on no control.
+        await page.waitForTimeout(150);
+        assert.equal(await page.getByTestId('load-games').isDisabled(), true);
+        release();
+      }
+      await waitFocus([`game-${games[Math.min(index + 1, games.length - 1)].id}`, 'edit-result']);
+      const expected = typed.slice(0, index + 1).map(([, text]) => text);
+      while (expected.length < games.length) expected.push('No result yet');
+      await page.waitForFunction(
+        (texts) => [...document.querySelectorAll('[data-testid="history-games"] tbody tr td:nth-child(3)')]
+          .map((cell) => cell.textContent.replace(/[\u2068\u2069]/g, '')).join('|') === texts.join('|'),
+        expected,
+      );
+    }
+
+    // A busy spell started elsewhere (here a reload of the history, as the autosave would be)
+    // disables the control and the focus falls to the page; it comes back when the page is idle.
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await page.route('**/ipc/round_history', async (route) => { await held; await route.continue(); }, { times: 1 });
+    await page.evaluate(() => document.querySelector('[data-testid="load-history"]').click());
+    await page.waitForFunction(() => document.activeElement === document.body);
+    release();
+    await waitFocus([`game-${games[2].id}`, 'edit-result']);
+
+    // A correction reaches the history too; Cancel gives the focus back to the row's control.
+    await row(0).getByTestId('edit-result').click();
+    await row(0).getByTestId('result-kind').selectOption('bothLose');
+    await row(0).getByTestId('save-result').click();
+    await waitText(row(0).getByTestId('result'), '0–0 (played/played)');
+    await page.waitForFunction(() => document.querySelector('[data-testid="history-games"] tbody td:nth-child(3)').textContent.replace(/[\u2068\u2069]/g, '') === '0–0 (played/played)');
+    await waitFocus([`game-${games[1].id}`, 'edit-result']);
+    await page.keyboard.press('Enter');
+    await waitFocus([`game-${games[1].id}`, 'result-kind']);
+    await row(1).getByTestId('cancel-result').click();
+    await waitFocus([`game-${games[1].id}`, 'edit-result']);
+    assert.equal(await page.getByTestId('load-history').count(), 1);
     await close(page);
   });
 

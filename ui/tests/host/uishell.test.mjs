@@ -498,7 +498,7 @@ describe('the players', () => {
     assert.equal(await status('Baker'), 'Bye requested, round 2 (½ pt)');
     assert.equal(await status('Cole'), 'Withdrawn, round 2');
     assert.equal(await status('Dunn'), 'Late entry, round 3');
-    const actions = async (surname) => page.getByTestId(`player-row-${id(surname)}`).locator('td.actions .action-buttons > button, td.actions summary').allTextContents();
+    const actions = async (surname) => page.getByTestId(`player-row-${id(surname)}`).locator('td.actions .action-buttons > button').allTextContents();
     assert.deepEqual(await actions('Abel'), ['Edit', 'Withdraw', 'Announce…']);
     assert.deepEqual(await actions('Baker'), ['Edit', 'Withdraw', 'Cancel announcement']);
     assert.deepEqual(await actions('Cole'), ['Edit']);
@@ -511,8 +511,17 @@ describe('the players', () => {
     const abel = page.getByTestId(`player-row-${id('Abel')}`);
     assert.deepEqual((await abel.locator('td').allTextContents()).slice(2, 8), ['Abel', 'Ann', 'IM', '2210', '', 'POL']);
 
-    await abel.locator('summary').click();
-    assert.deepEqual(await abel.locator('.announce-choices button').allTextContents(), ['Announce absence', 'Request full bye', 'Request half bye', 'Request zero bye']);
+    // The choices open in a row below the player's, and close again.
+    const menu = page.getByTestId(`announce-menu-${id('Abel')}`);
+    const choices = page.getByTestId(`announce-row-${id('Abel')}`);
+    assert.equal(await choices.count(), 0);
+    await menu.click();
+    assert.equal(await menu.getAttribute('aria-expanded'), 'true');
+    assert.deepEqual(await choices.locator('.announce-choices button').allTextContents(), ['Announce absence', 'Request full bye', 'Request half bye', 'Request zero bye']);
+    assert.equal(await abel.evaluate((row) => row.nextElementSibling.dataset.testid), `announce-row-${id('Abel')}`);
+    await menu.click();
+    assert.equal(await choices.count(), 0);
+    await menu.click();
     await page.getByTestId(`announce-absence-${id('Abel')}`).click();
     await page.getByTestId(`cancel-announcement-${id('Abel')}`).waitFor();
     assert.equal(await status('Abel'), 'Absent, round 2');
@@ -523,7 +532,7 @@ describe('the players', () => {
     // Cancelled and requested again, now a full bye.
     await page.getByTestId(`cancel-announcement-${id('Baker')}`).click();
     await page.getByTestId(`announce-menu-${id('Baker')}`).waitFor();
-    await page.getByTestId(`announce-menu-${id('Baker')}`).locator('summary').click();
+    await page.getByTestId(`announce-menu-${id('Baker')}`).click();
     await page.getByTestId(`request-bye-full-${id('Baker')}`).click();
     await page.getByTestId(`cancel-announcement-${id('Baker')}`).waitFor();
     assert.deepEqual(lastSent(page, 'request_bye'), { request: { player: id('Baker'), round: 2, value: 'full' } });
@@ -628,6 +637,52 @@ describe('the players', () => {
     assert.equal(await page.getByTestId('add-player-title').inputValue(), '');
     assert.equal(lastSent(page, 'add_player').player.surname, 'Evans');
     await page.context().close();
+  });
+
+  it('shows at least 15 players a screen at 1100×760, one line each, light and dark', async () => {
+    const { host, id } = await desk();
+    for (let index = 1; index <= 20; index += 1) await addPlayer(host, `Field${String(index).padStart(2, '0')}`, { givenName: 'Given', rating: 1900 - index, details: { federation: 'ENG' } });
+    // The longest statuses a row shows after round 1: a bye requested, a withdrawal, a late entry.
+    for (const [name, args] of [
+      ['generate_next_round', { acknowledgingMissingResults: null }], ['accept_round', {}],
+      ['request_bye', { request: { player: id('Baker'), round: 2, value: 'half' } }], ['withdraw_player', { player: id('Cole') }],
+    ]) {
+      const answer = await host.call(name, args);
+      assert.equal(answer.status, 200, JSON.stringify(answer.value));
+    }
+    for (const colorScheme of ['light', 'dark']) {
+      const page = await openApp(browser, host, { colorScheme });
+      const first = page.getByTestId(`player-row-${id('Abel')}`);
+      await first.waitFor();
+      // The first player's row at the top of the window.
+      await page.evaluate((testId) => window.scrollBy(0, document.querySelector(`[data-testid="${testId}"]`).getBoundingClientRect().top), `player-row-${id('Abel')}`);
+      const measured = await page.evaluate(() => {
+        const rows = [...document.querySelectorAll('[data-testid="players"] tr.player-row')].map((row) => row.getBoundingClientRect());
+        const line = parseFloat(getComputedStyle(document.querySelector('[data-testid="players"] td')).lineHeight);
+        return {
+          visible: rows.filter((box) => box.top >= 0 && box.bottom <= window.innerHeight).length,
+          tallest: Math.max(...rows.map((box) => box.height)),
+          line,
+          overflow: document.documentElement.scrollWidth - window.innerWidth,
+        };
+      });
+      await page.screenshot({ path: path.join(UI_ROOT, 'test-output', `uishell-players-1100x760-${colorScheme}.png`) });
+      assert.ok(measured.visible >= 15, `${colorScheme}: ${measured.visible} rows in view`);
+      assert.ok(measured.tallest < 2 * measured.line, `${colorScheme}: a row ${measured.tallest}px high, a line ${measured.line}px`);
+      assert.ok(measured.overflow <= 0, `${colorScheme}: ${measured.overflow}px wider than the window`);
+
+      // Asked for, the announcement's choices open below the row, which stays one line high.
+      const height = await first.evaluate((row) => row.getBoundingClientRect().height);
+      await page.getByTestId(`announce-menu-${id('Abel')}`).click();
+      await page.getByTestId(`announce-row-${id('Abel')}`).waitFor();
+      assert.equal(await first.evaluate((row) => row.getBoundingClientRect().height), height);
+      await page.screenshot({ path: path.join(UI_ROOT, 'test-output', `uishell-players-announce-${colorScheme}.png`) });
+      // The details editor wraps its fields within the table's width.
+      await page.getByTestId(`edit-details-${id('Baker')}`).click();
+      await page.getByTestId('edit-player-surname').waitFor();
+      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), `${colorScheme}: the editor within the window`);
+      await page.context().close();
+    }
   });
 
   it('takes pictures of the Tournament screen and its players, light and dark', async () => {

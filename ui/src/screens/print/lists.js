@@ -25,16 +25,76 @@ export function pointsOf(text) {
   return denominator > 0 ? { numerator, denominator } : null;
 }
 
+// The note after a result that was not played over the board, as the published pages write it:
+// White's realization, or Black's when White's needs none.
+const RESULT_NOTES = {
+  forfeitWin: 'print.list.note-forfeit-win.cell',
+  forfeitLoss: 'print.list.note-forfeit-loss.cell',
+  withdrew: 'print.list.note-withdrew.cell',
+  unplayed: 'print.list.note-unplayed.cell',
+};
+
+function resultNote(t, game) {
+  for (const outcome of [game.whiteResult, game.blackResult]) {
+    if (RESULT_NOTES[outcome.realization]) return t(RESULT_NOTES[outcome.realization]);
+  }
+  return null;
+}
+
 function scoreOf(t, game) {
   if (game.state !== 'completed' || !game.whiteResult || !game.blackResult) return t('print.list.empty.cell');
   const white = pointsOf(game.whiteResult.points);
   const black = pointsOf(game.blackResult.points);
   if (!white || !black) return t('print.list.empty.cell');
-  return t('print.list.score.cell', { white, black });
+  const note = resultNote(t, game);
+  return note === null ? t('print.list.score.cell', { white, black }) : t('print.list.score-note.cell', { white, black, note });
 }
 
-/** Pairings of a round, or with `results` its results. */
-export function PairingsList({ t, tournament, round, games, results }) {
+const UNPAIRED_KINDS = {
+  pairingAllocatedBye: 'print.unpaired.kind-bye.cell',
+  requestedBye: 'print.unpaired.kind-requested-bye.cell',
+  absence: 'print.unpaired.kind-absence.cell',
+  notYetEntered: 'print.unpaired.kind-not-yet-entered.cell',
+  withdrawn: 'print.unpaired.kind-withdrawn.cell',
+};
+
+/** The participants without a game in the round, with why and the points it gave them. */
+function UnpairedTable({ t, round, unpaired, side }) {
+  if (unpaired.length === 0) return null;
+  return h(
+    'table',
+    { class: 'print-table', 'data-testid': 'print-unpaired' },
+    h('caption', null, t('print.unpaired.caption', { round })),
+    h(
+      'thead',
+      null,
+      h(
+        'tr',
+        null,
+        h('th', { scope: 'col' }, t('print.unpaired.participant.column')),
+        h('th', { scope: 'col' }, t('print.unpaired.kind.column')),
+        h('th', { scope: 'col' }, t('print.unpaired.points.column')),
+      ),
+    ),
+    h(
+      'tbody',
+      null,
+      unpaired.map((participation, index) => {
+        const points = pointsOf(participation.points);
+        return h(
+          'tr',
+          { key: index },
+          h('td', null, side(participation.player)),
+          h('td', null, UNPAIRED_KINDS[participation.kind] ? t(UNPAIRED_KINDS[participation.kind]) : String(participation.kind)),
+          h('td', { class: 'number' }, points ? t('print.unpaired.points.cell', { points }) : t('print.list.empty.cell')),
+        );
+      }),
+    ),
+  );
+}
+
+/** Pairings of a round, or with `results` its results; both end with the participants without a game. */
+export function PairingsList({ t, tournament, round, games, unpaired = [], results }) {
   const side = (player) => t('print.list.player.cell', { tpn: player.tpn, name: player.name });
   return h(
     'div',
@@ -43,7 +103,7 @@ export function PairingsList({ t, tournament, round, games, results }) {
     h('h4', null, t(results ? 'print.results.heading' : 'print.pairings.heading', { round })),
     h(
       'table',
-      { class: 'print-table' },
+      { class: 'print-table', 'data-testid': 'print-boards' },
       h(
         'thead',
         null,
@@ -71,6 +131,7 @@ export function PairingsList({ t, tournament, round, games, results }) {
         ),
       ),
     ),
+    h(UnpairedTable, { t, round, unpaired, side }),
   );
 }
 

@@ -13,13 +13,13 @@ import './print.css';
 const LISTS = ['pairings', 'results', 'standings', 'participants', 'report'];
 const ROUND_LISTS = new Set(['pairings', 'results', 'standings']);
 
-export function PrintScreen({ tournament, busy, onGames, onStandings, onReportSummary, reportFile, summaryRequest }) {
+export function PrintScreen({ tournament, busy, onRoundHistory, onStandings, onReportSummary, reportFile, summaryRequest }) {
   const { t } = useTexts('app');
   const l10n = useLanguage();
   const print = useTexts('print');
   const [list, setList] = useState(() => (summaryRequest > 0 ? 'report' : 'pairings'));
   const [round, setRound] = useState(1);
-  const [games, setGames] = useState(null);
+  const [games, setGames] = useState(null); // {round, list, unpaired}: the round's games and the participants without one
   const [standings, setStandings] = useState(null);
   const [summary, setSummary] = useState(null);
   const latest = useRef(0);
@@ -49,8 +49,14 @@ export function PrintScreen({ tournament, busy, onGames, onStandings, onReportSu
         () => current() && setStandings({ state: 'unavailable' }),
       );
     } else {
-      Promise.resolve(onGames(round)).then(
-        (reply) => current() && setGames(reply ? { round, list: reply } : null),
+      // The round's history holds its games and the participants without a game (byes and
+      // absences), which the printed pairings and results end with.
+      Promise.resolve(onRoundHistory(round)).then(
+        (reply) =>
+          current() &&
+          setGames(reply && Array.isArray(reply.games) && Array.isArray(reply.participations)
+            ? { round, list: reply.games, unpaired: reply.participations }
+            : null),
         () => current() && setGames(null),
       );
     }
@@ -94,7 +100,7 @@ export function PrintScreen({ tournament, busy, onGames, onStandings, onReportSu
         reportFile,
       });
   } else if (!games || games.round !== round) content = loading();
-  else content = h(PairingsList, { t: print.t, tournament, round, games: games.list, results: list === 'results' });
+  else content = h(PairingsList, { t: print.t, tournament, round, games: games.list, unpaired: games.unpaired, results: list === 'results' });
 
   const info = l10n.languageInfo(printLanguage);
   return h(

@@ -1,12 +1,14 @@
-// The manual pairing section: board rows and the bye as typed, validation by the native side,
-// the verdict with the rules the pairing departs from, and the recording with an override.
+// The manual pairing section: board rows and the bye typed as the starting numbers the players
+// table shows, each shown with the name it reads as and sent as the participant's identifier;
+// validation by the native side, the verdict with the rules the pairing departs from, and the
+// recording with an override.
 // The report is the screen's (the missing-results flow sets it too); the rows and texts are the
 // section's own and go when it is hidden.
 
 import { h } from 'preact';
-import { useRef, useState } from 'preact/hooks';
+import { useMemo, useRef, useState } from 'preact/hooks';
 import { useTexts } from '../../l10n/texts.js';
-import { readManualPairing } from './read.js';
+import { playersByNumber, readManualPairing, readStartingNumber } from './read.js';
 
 const VERDICTS = {
   FIDE_DUTCH_PAIRING: 'app.manual.verdict-fide.message',
@@ -14,14 +16,22 @@ const VERDICTS = {
   INVALID: 'app.manual.verdict-invalid.message',
 };
 
-export function ManualPairingSection({ round, busy, report, onValidate, onRecord }) {
+/** The name of the participant a typed starting number reads as, beside its field. */
+function NameRead({ id, testId, text, byNumber }) {
+  const number = readStartingNumber(text);
+  const player = number === null ? null : byNumber.get(number);
+  return h('span', { id, class: 'rounds-manual-name', 'data-testid': testId }, player ? player.fullName : '');
+}
+
+export function ManualPairingSection({ round, players, busy, report, onValidate, onRecord }) {
   const { t } = useTexts('app');
+  const byNumber = useMemo(() => playersByNumber(players), [players]);
   const nextKey = useRef(1);
   const [rows, setRows] = useState([{ key: 0, white: '', black: '' }]);
   const [bye, setBye] = useState('');
   const [reason, setReason] = useState('');
   const [explanation, setExplanation] = useState('');
-  const [invalid, setInvalid] = useState(false);
+  const [problem, setProblem] = useState(null); // {problem, number} of the boards that could not be read
 
   const setSide = (key, side) => (event) => {
     const text = event.currentTarget.value;
@@ -32,12 +42,12 @@ export function ManualPairingSection({ round, busy, report, onValidate, onRecord
     setRows((current) => [...current, { key, white: '', black: '' }]);
   };
   const validate = () => {
-    const read = readManualPairing(rows, bye);
+    const read = readManualPairing(rows, bye, byNumber);
     if (!read.ok) {
-      setInvalid(true);
+      setProblem(read);
       return;
     }
-    setInvalid(false);
+    setProblem(null);
     onValidate({ round, boards: read.boards, bye: read.bye });
   };
   const overriding = report && report.verdict === 'VALID_BUT_NOT_FIDE_DUTCH';
@@ -55,18 +65,22 @@ export function ManualPairingSection({ round, busy, report, onValidate, onRecord
         h(
           'div',
           { key: row.key, class: 'rounds-manual-row' },
-          h(
-            'label',
-            null,
-            t('app.manual.white.label', { board: index + 1 }),
-            h('input', { type: 'text', inputMode: 'numeric', 'data-testid': `manual-white-${index}`, value: row.white, onInput: setSide(row.key, 'white') }),
-          ),
-          h(
-            'label',
-            null,
-            t('app.manual.black.label', { board: index + 1 }),
-            h('input', { type: 'text', inputMode: 'numeric', 'data-testid': `manual-black-${index}`, value: row.black, onInput: setSide(row.key, 'black') }),
-          ),
+          ['white', 'black'].map((side) =>
+            h(
+              'label',
+              { key: side },
+              t(`app.manual.${side}.label`, { board: index + 1 }),
+              h('input', {
+                type: 'text',
+                inputMode: 'numeric',
+                size: 5,
+                'data-testid': `manual-${side}-${index}`,
+                'aria-describedby': `manual-${side}-name-${row.key}`,
+                value: row[side],
+                onInput: setSide(row.key, side),
+              }),
+              h(NameRead, { id: `manual-${side}-name-${row.key}`, testId: `manual-${side}-name-${index}`, text: row[side], byNumber }),
+            )),
         )),
     ),
     h('button', { type: 'button', 'data-testid': 'add-manual-board', onClick: addRow }, t('app.manual.add-board.button')),
@@ -74,9 +88,25 @@ export function ManualPairingSection({ round, busy, report, onValidate, onRecord
       'label',
       { class: 'rounds-manual-bye' },
       t('app.manual.bye.label'),
-      h('input', { type: 'text', inputMode: 'numeric', 'data-testid': 'manual-bye', value: bye, onInput: (event) => setBye(event.currentTarget.value) }),
+      h('input', {
+        type: 'text',
+        inputMode: 'numeric',
+        size: 5,
+        'data-testid': 'manual-bye',
+        'aria-describedby': 'manual-bye-name',
+        value: bye,
+        onInput: (event) => setBye(event.currentTarget.value),
+      }),
+      h(NameRead, { id: 'manual-bye-name', testId: 'manual-bye-name', text: bye, byNumber }),
     ),
-    invalid && h('p', { role: 'alert', class: 'form-error', 'data-testid': 'manual-invalid' }, t('app.manual.boards-invalid.message')),
+    problem &&
+      h(
+        'p',
+        { role: 'alert', class: 'form-error', 'data-testid': 'manual-invalid' },
+        problem.problem === 'unknown'
+          ? t('app.manual.unknown-number.message', { tpn: problem.number })
+          : t('app.manual.boards-invalid.message'),
+      ),
     h('button', { type: 'button', 'data-testid': 'validate-manual', disabled: busy, onClick: validate }, t('app.manual.validate.button')),
     report &&
       h(

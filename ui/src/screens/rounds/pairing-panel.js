@@ -27,7 +27,16 @@ function statusText(t, pairing, accepted) {
   }
 }
 
-export function Explanation({ explanation }) {
+/**
+ * A participant the explanation names by identifier, written as the rest of the screen writes
+ * participants (name and starting number); an identifier the tournament view lacks stays a number.
+ */
+function memberText(t, players, id) {
+  const player = players.get(id);
+  return player ? playerCell(t, { name: player.fullName, tpn: player.tpn, id }) : String(id);
+}
+
+export function Explanation({ explanation, players }) {
   const { t } = useTexts('app');
   const yesNo = (value) => t(value ? 'app.rounds.explain-yes.message' : 'app.rounds.explain-no.message');
   const decisionText = (decision) =>
@@ -77,7 +86,7 @@ export function Explanation({ explanation }) {
       h(
         'ol',
         { key: 'groups', 'data-testid': 'explanation-groups' },
-        explanation.groups.map((group, index) => h('li', { key: index }, group.members.join(', '))),
+        explanation.groups.map((group, index) => h('li', { key: index }, group.members.map((id) => memberText(t, players, id)).join('; '))),
       ),
     ],
     explanation.candidates.length > 0 && [
@@ -91,7 +100,7 @@ export function Explanation({ explanation }) {
   );
 }
 
-export function PairingPanel({ pairing, accepted, busy, note, explanation, onExplain, onAccept }) {
+export function PairingPanel({ pairing, players, accepted, busy, note, explanation, onExplain, onAccept }) {
   const { t } = useTexts('app');
   const l10n = useL10n();
   const round = pairing.round ?? 0;
@@ -148,7 +157,7 @@ export function PairingPanel({ pairing, accepted, busy, note, explanation, onExp
       ),
     success && !accepted &&
       h('button', { type: 'button', 'data-testid': 'explain', disabled: busy, onClick: onExplain }, t('app.rounds.explain.button')),
-    success && explanation && h(Explanation, { explanation }),
+    success && explanation && h(Explanation, { explanation, players }),
     success && !accepted &&
       h(
         'button',

@@ -15,28 +15,45 @@ export function highestPairedRound(statuses) {
   return highest;
 }
 
-/** A participant identifier as typed: a whole number above 0 (at most 2^53 - 1), else null. */
-export function readIdentifier(text) {
+/** A starting number as typed: a whole number above 0 (at most 2^53 - 1), else null. */
+export function readStartingNumber(text) {
   const read = readWholeNumber(text);
   return read.kind === 'value' && read.value > 0 ? read.value : null;
 }
 
+/** The players of a tournament view by their starting number. */
+export function playersByNumber(players) {
+  const byNumber = new Map();
+  for (const player of players || []) if (player.tpn !== null && player.tpn !== undefined) byNumber.set(player.tpn, player);
+  return byNumber;
+}
+
 /**
- * The boards of the manual rows (rows with both sides empty are skipped) and the bye: {ok true,
- * boards, bye} or {ok false} at the first side or bye that is no participant identifier.
+ * The boards and the bye of the manual rows, typed as starting numbers, as the participant
+ * identifiers the native side takes. Rows with both sides empty are skipped. {ok true, boards,
+ * bye}, or at the first side or bye that fails {ok false, problem "unreadable"} for a text that is
+ * no starting number, {ok false, problem "unknown", number} for a number no participant has.
  */
-export function readManualPairing(rows, byeText) {
+export function readManualPairing(rows, byeText, byNumber) {
+  const participant = (text) => {
+    const number = readStartingNumber(text);
+    if (number === null) return { problem: 'unreadable' };
+    const player = byNumber.get(number);
+    return player ? { id: player.id } : { problem: 'unknown', number };
+  };
+  const refusal = (side) => ({ ok: false, problem: side.problem, number: side.number });
   const boards = [];
   for (const row of rows) {
     if (row.white.trim() === '' && row.black.trim() === '') continue;
-    const white = readIdentifier(row.white);
-    const black = readIdentifier(row.black);
-    if (white === null || black === null) return { ok: false };
-    boards.push({ white, black });
+    const white = participant(row.white);
+    if (white.problem) return refusal(white);
+    const black = participant(row.black);
+    if (black.problem) return refusal(black);
+    boards.push({ white: white.id, black: black.id });
   }
   if (byeText.trim() === '') return { ok: true, boards, bye: null };
-  const bye = readIdentifier(byeText);
-  return bye === null ? { ok: false } : { ok: true, boards, bye };
+  const bye = participant(byeText);
+  return bye.problem ? refusal(bye) : { ok: true, boards, bye: bye.id };
 }
 
 /** An award "n" or "n/d" in decimal digits, both safe integers, d not 0: {numerator, denominator} or null. */

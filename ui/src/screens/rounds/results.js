@@ -2,7 +2,7 @@
 // games (recorded and corrected row by row) and the history of one round.
 
 import { h } from 'preact';
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useEffect, useReducer, useRef, useState } from 'preact/hooks';
 import { BridgeError } from '../../shell/client.js';
 import { useL10n, useTexts } from '../../l10n/texts.js';
 import { playerCell } from './pairing-panel.js';
@@ -122,9 +122,10 @@ export function RoundDates({ tournament, bridge, busy, onTournament }) {
   );
 }
 
-function GameRow({ game, busy, onSave }) {
+function GameRow({ game, busy, onSave, onCancel }) {
   const { t } = useTexts('app');
   const [editing, setEditing] = useState(false);
+  const kindChoice = useRef(null);
   const [kind, setKind] = useState('whiteWins');
   const [colour, setColour] = useState('white');
   const [whiteAward, setWhiteAward] = useState('');
@@ -140,6 +141,14 @@ function GameRow({ game, busy, onSave }) {
     setInvalid(false);
     setEditing(true);
   };
+  // The result is chosen from the keyboard as soon as the row opens.
+  useEffect(() => {
+    if (editing && kindChoice.current) kindChoice.current.focus();
+  }, [editing]);
+  const cancel = () => {
+    setEditing(false);
+    onCancel(game);
+  };
   const save = async () => {
     const built = buildChoice({ kind, colour, whiteAward, blackAward });
     if (!built.ok) {
@@ -148,6 +157,8 @@ function GameRow({ game, busy, onSave }) {
     }
     setInvalid(false);
     if (await onSave(game, built.choice)) setEditing(false);
+    // Refused: the row stays open, with the keyboard on its result choice again.
+    else if (kindChoice.current) kindChoice.current.focus();
   };
 
   if (!editing) {
@@ -182,7 +193,7 @@ function GameRow({ game, busy, onSave }) {
           t('app.results.kind.label'),
           h(
             'select',
-            { 'data-testid': 'result-kind', value: kind, onChange: (event) => setKind(event.currentTarget.value) },
+            { ref: kindChoice, 'data-testid': 'result-kind', value: kind, onChange: (event) => setKind(event.currentTarget.value) },
             RESULT_KINDS.map(([value, phrase]) => h('option', { key: value, value }, t(phrase))),
           ),
         ),
@@ -206,24 +217,76 @@ function GameRow({ game, busy, onSave }) {
         'div',
         { class: 'rounds-edit-actions' },
         h('button', { type: 'button', class: 'primary', 'data-testid': 'save-result', disabled: busy, onClick: save }, t('app.results.save.button')),
-        h('button', { type: 'button', 'data-testid': 'cancel-result', disabled: busy, onClick: () => setEditing(false) }, t('app.results.cancel.button')),
+        h('button', { type: 'button', 'data-testid': 'cancel-result', disabled: busy, onClick: cancel }, t('app.results.cancel.button')),
       ),
     ),
   );
 }
 
+/**
+ * Keeps the keyboard on one game's result control (the Record or Correct button): it is focused
+ * once the page is not busy, and focused again whenever a busy spell (a save, a reload, the
+ * autosave) disabled it and the focus fell to the page body; focusing anything else, or a
+ * pointer press anywhere else, lets go.
+ */
+function useKeyboardPlace(section, busy) {
+  const place = useRef(null); // the game's id, or null
+  const waiting = useRef(busy);
+  waiting.current = busy;
+  const control = (id) => section.current && section.current.querySelector(`[data-testid="game-${id}"] [data-testid="edit-result"]`);
+  const focusPlace = () => {
+    if (place.current === null || waiting.current) return;
+    const active = document.activeElement;
+    if (active && active !== document.body && active !== control(place.current)) return;
+    const element = control(place.current);
+    if (element && !element.disabled) element.focus();
+  };
+  useEffect(() => {
+    const letGo = (event) => {
+      if (place.current !== null && event.target !== control(place.current)) place.current = null;
+    };
+    document.addEventListener('focusin', letGo);
+    document.addEventListener('pointerdown', letGo);
+    return () => {
+      document.removeEventListener('focusin', letGo);
+      document.removeEventListener('pointerdown', letGo);
+    };
+  }, []);
+  // A new place draws the section again, so that the focus is tried once the rows are drawn.
+  const [, placed] = useReducer((count) => count + 1, 0);
+  useEffect(focusPlace);
+  return (id) => {
+    // The row's Save or Cancel button that had the focus is about to go.
+    const active = document.activeElement;
+    if (active && section.current && section.current.contains(active)) active.blur();
+    place.current = id;
+    placed();
+  };
+}
+
 /** The games of the shown round; `loaded` is {round, games} or null. */
 export function ResultsSection({ shownRound, loaded, busy, onShow, onReload, onRecordResult, onCorrectResult }) {
   const { t } = useTexts('app');
+  const section = useRef(null);
+  const keepPlace = useKeyboardPlace(section, busy);
+  // After a save the keyboard goes on to the next game, after the last one it stays.
+  const nextGame = (game) => {
+    const games = loaded ? loaded.games : [];
+    const index = games.findIndex((candidate) => candidate.id === game.id);
+    return index >= 0 && index + 1 < games.length ? games[index + 1].id : game.id;
+  };
   const save = async (game, result) => {
     const input = { game: game.id, result };
     const done = await (game.state === 'completed' ? onCorrectResult(input) : onRecordResult(input));
-    if (done) onReload(shownRound);
+    if (done) {
+      await onReload(shownRound);
+      keepPlace(nextGame(game));
+    }
     return Boolean(done);
   };
   return h(
     'section',
-    { class: 'rounds-results', 'data-testid': 'results' },
+    { ref: section, class: 'rounds-results', 'data-testid': 'results' },
     h('h3', null, t('app.results.heading')),
     h('button', { type: 'button', 'data-testid': 'load-games', disabled: busy, onClick: () => onShow(shownRound) }, t('app.results.load.button', { round: shownRound })),
     loaded && loaded.round === shownRound &&
@@ -242,7 +305,7 @@ export function ResultsSection({ shownRound, loaded, busy, onShow, onReload, onR
             h('th', { scope: 'col' }, t('app.results.actions.column')),
           ),
         ),
-        h('tbody', null, loaded.games.map((game) => h(GameRow, { key: game.id, game, busy, onSave: save }))),
+        h('tbody', null, loaded.games.map((game) => h(GameRow, { key: game.id, game, busy, onSave: save, onCancel: (cancelled) => keepPlace(cancelled.id) }))),
       ),
   );
 }
@@ -304,7 +367,7 @@ export function HistorySection({ round, offered, loaded, busy, onLoad }) {
           'tbody',
           null,
           history.games.map((game) =>
-            h('tr', { key: game.id }, h('td', null, game.white.name), h('td', null, game.black.name), h('td', null, resultText(t, game)))),
+            h('tr', { key: game.id }, h('td', null, playerCell(t, game.white)), h('td', null, playerCell(t, game.black)), h('td', null, resultText(t, game)))),
         ),
       ),
       history.participations.length > 0 &&
@@ -316,7 +379,7 @@ export function HistorySection({ round, offered, loaded, busy, onLoad }) {
               'li',
               { key: index },
               t('app.history.participation.message', {
-                name: participation.player.name,
+                name: playerCell(t, participation.player),
                 kind: PARTICIPATIONS[participation.kind] ? t(PARTICIPATIONS[participation.kind]) : participation.kind,
                 points: participation.points,
               }),

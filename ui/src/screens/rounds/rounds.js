@@ -4,8 +4,9 @@
 // screen shows the replies and sends an acknowledgement back exactly as it was given.
 
 import { h } from 'preact';
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { useTexts } from '../../l10n/texts.js';
+import { playersById } from '../standings/standings.js';
 import { ManualPairingSection } from './manual.js';
 import { MissingResultsDialog } from './missing-results.js';
 import { PairingPanel } from './pairing-panel.js';
@@ -104,7 +105,9 @@ function OpenRounds({
   const [games, setGames] = useState(null); // {round, games}
   const [history, setHistory] = useState(null); // {round, history}
   const statusRequest = useRef(0);
+  const historyRequest = useRef(0);
   const live = useRef(true);
+  const players = useMemo(() => playersById(tournament), [tournament.players]);
   useEffect(() => () => {
     live.current = false;
   }, []);
@@ -133,16 +136,19 @@ function OpenRounds({
     if (live.current && Array.isArray(list)) setGames({ round, games: list });
   };
   const loadHistory = async (round) => {
+    const request = ++historyRequest.current;
     const view = await onRoundHistory(round);
-    if (live.current && view) setHistory({ round, history: view });
+    if (live.current && view && request === historyRequest.current) setHistory({ round, history: view });
   };
 
   useEffect(() => {
     if (selected !== null) loadGames(selected);
   }, [selected]);
+  // Every new tournament record reloads the history too: a result recorded or corrected, or a
+  // round accepted, must not leave it showing the facts of before.
   useEffect(() => {
     if (historyOffered) loadHistory(historyRound);
-  }, [historyRound, historyOffered]);
+  }, [historyRound, historyOffered, tournament]);
   useEffect(() => {
     if (!focusRequest || !focusRequest.place || focusRequest.place.kind !== 'results') return;
     const round = focusRequest.place.round;
@@ -261,6 +267,7 @@ function OpenRounds({
     pairing &&
       h(PairingPanel, {
         pairing,
+        players,
         accepted,
         busy,
         note,
@@ -270,7 +277,7 @@ function OpenRounds({
         onAccept: accept,
       }),
     manualOpen &&
-      h(ManualPairingSection, { round: tournament.nextRound, busy, report, onValidate: validate, onRecord: record }),
+      h(ManualPairingSection, { round: tournament.nextRound, players: tournament.players, busy, report, onValidate: validate, onRecord: record }),
     pending &&
       h(MissingResultsDialog, {
         missing: pending.pairing.missingResults,

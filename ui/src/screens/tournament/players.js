@@ -37,15 +37,18 @@
 //   selectCell(player, place, name)  the row's first <td> (selection and drag handle), or null;
 //                              name is the player's display name
 //   heldPlayer()               the id of the player whose drag handle is held, or null
-// The table itself owns the remaining cells, the status, the actions and the details editor: the
-// editor row spans all columns (ten with the selection column). The table carries
-// data-testid "players"; rows "player-row-<id>", editor rows "player-edit-row-<id>".
+// The table itself owns the remaining cells, the status, the actions, the details editor and the
+// announcement row: the editor row and the announcement row span all columns (ten with the
+// selection column). The table carries data-testid "players"; rows "player-row-<id>", editor rows
+// "player-edit-row-<id>", announcement rows "announce-row-<id>" (below the player's row, opened by
+// its "Announce…" button, taking no place of its own).
 //
 // Rows are memoised (a sort or a change of selection redraws none of them); their places are
 // written as `data-place` after each draw. From `WINDOWED_FROM` rows on, the table draws only the
-// rows near the view, plus the rows being edited, selected, dragged or about to get the focus, with gap
-// rows ("players-gap", `data-gap` the number of rows they stand for) of the estimated height of
-// the others; scrolling (also a drag's autoscroll) draws the rows that come into view.
+// rows near the view, plus the rows being edited, announced, selected, dragged or about to get
+// the focus, with gap rows ("players-gap", `data-gap` the number of rows they stand for) of the
+// estimated height of the others; scrolling (also a drag's autoscroll) draws the rows that come
+// into view.
 
 import { h } from 'preact';
 import { memo } from 'preact/compat';
@@ -240,7 +243,7 @@ function rowStatus(t, texts, player, announcement) {
  * sort or a change of selection redraws no row. Its place is not among them: the table writes
  * each row's `data-place` after drawing (`placeRows`).
  */
-function PlayerRowView({ player, place, announcement, nextRound, busy, table, texts, actions }) {
+function PlayerRowView({ player, place, announcement, announcing, nextRound, busy, table, texts, actions, columns }) {
   const { t } = useTexts('app');
   const details = player.details || {};
   const withdrawn = player.withdrawalRound !== null && player.withdrawalRound !== undefined;
@@ -250,13 +253,14 @@ function PlayerRowView({ player, place, announcement, nextRound, busy, table, te
       ? t('app.players.title-unrecognized.message', { title: details.unrecognizedTitle })
       : details.title ?? '';
   const dueNextRound = !withdrawn && player.entryRound <= nextRound;
-  return h(
+  const offersAnnouncement = dueNextRound && !announcement;
+  const row = h(
     'tr',
-    { ...extra, class: joinClass('player-row', extra.class), 'data-testid': `player-row-${player.id}` },
+    { ...extra, key: 'row', class: joinClass('player-row', extra.class), 'data-testid': `player-row-${player.id}` },
     table.selectCell(player, place, player.fullName),
     h('td', { class: 'tpn' }, player.tpn),
-    h('td', null, player.surname),
-    h('td', null, player.givenName),
+    h('td', { class: 'name' }, player.surname),
+    h('td', { class: 'name' }, player.givenName),
     h('td', null, titleCell),
     h('td', { class: 'number' }, ratingText(player.internationalRating)),
     h('td', { class: 'number' }, ratingText(player.nationalRating)),
@@ -272,27 +276,18 @@ function PlayerRowView({ player, place, announcement, nextRound, busy, table, te
         withdrawn
           ? null
           : h('button', { type: 'button', disabled: busy, 'data-testid': `withdraw-${player.id}`, onClick: () => actions.onWithdrawPlayer(player.id) }, texts.withdraw),
-        dueNextRound && !announcement
+        offersAnnouncement
           ? h(
-              'details',
-              { class: 'announce-menu', 'data-testid': `announce-menu-${player.id}` },
-              h('summary', null, texts.announceMenu),
-              h(
-                'div',
-                { class: 'announce-choices' },
-                h(
-                  'button',
-                  { type: 'button', disabled: busy, 'data-testid': `announce-absence-${player.id}`, onClick: () => actions.onAnnounceAbsence(player.id, nextRound) },
-                  texts.announceAbsence,
-                ),
-                ['full', 'half', 'zero'].map((value) =>
-                  h(
-                    'button',
-                    { key: value, type: 'button', disabled: busy, 'data-testid': `request-bye-${value}-${player.id}`, onClick: () => actions.onRequestBye(player.id, nextRound, value) },
-                    texts.requestBye[value],
-                  ),
-                ),
-              ),
+              'button',
+              {
+                type: 'button',
+                class: 'announce-menu',
+                'data-testid': `announce-menu-${player.id}`,
+                'aria-expanded': announcing ? 'true' : 'false',
+                'aria-controls': `announce-row-${player.id}`,
+                onClick: () => actions.onToggleAnnounce(player.id),
+              },
+              texts.announceMenu,
             )
           : null,
         dueNextRound && announcement
@@ -305,11 +300,47 @@ function PlayerRowView({ player, place, announcement, nextRound, busy, table, te
       ),
     ),
   );
+  if (!offersAnnouncement || !announcing) return row;
+  // The announcement's choices open in a row of their own below the player's, so that the
+  // player's row stays one line high.
+  const choose = (action) => () => {
+    actions.onToggleAnnounce(null);
+    action();
+  };
+  return [
+    row,
+    h(
+      'tr',
+      { key: 'announce', id: `announce-row-${player.id}`, class: 'player-announce-row', 'data-testid': `announce-row-${player.id}` },
+      h(
+        'td',
+        { colSpan: columns },
+        h(
+          'div',
+          { class: 'announce-choices' },
+          h(
+            'button',
+            { type: 'button', disabled: busy, 'data-testid': `announce-absence-${player.id}`, onClick: choose(() => actions.onAnnounceAbsence(player.id, nextRound)) },
+            texts.announceAbsence,
+          ),
+          ['full', 'half', 'zero'].map((value) =>
+            h(
+              'button',
+              { key: value, type: 'button', disabled: busy, 'data-testid': `request-bye-${value}-${player.id}`, onClick: choose(() => actions.onRequestBye(player.id, nextRound, value)) },
+              texts.requestBye[value],
+            ),
+          ),
+        ),
+      ),
+    ),
+  ];
 }
 
 const sameRow = (a, b) =>
   a.player === b.player &&
   a.announcement === b.announcement &&
+  a.announcing === b.announcing &&
+  a.columns === b.columns &&
   a.nextRound === b.nextRound &&
   a.busy === b.busy &&
   a.table === b.table &&
@@ -331,6 +362,8 @@ function placeRows(body) {
       place += Number(gap);
       continue;
     }
+    // The announcement row below a player's takes no place.
+    if (row.classList.contains('player-announce-row')) continue;
     place += 1;
     if (!row.classList.contains('player-row')) continue;
     const text = String(place);
@@ -359,6 +392,7 @@ export function PlayersTable(props) {
   const l10n = useL10n();
   const table = useListTable(list, { busy });
   const [editing, setEditing] = useState(null);
+  const [announcing, setAnnouncing] = useState(null); // the id of the player whose announcement row is open
   const body = useRef(null);
 
   useEffect(() => {
@@ -373,6 +407,7 @@ export function PlayersTable(props) {
   const actions = useMemo(
     () => ({
       onEdit: (id) => setEditing(id),
+      onToggleAnnounce: (id) => setAnnouncing((open) => (id === null || open === id ? null : id)),
       onWithdrawPlayer: (...args) => latest.current.onWithdrawPlayer(...args),
       onAnnounceAbsence: (...args) => latest.current.onAnnounceAbsence(...args),
       onRequestBye: (...args) => latest.current.onRequestBye(...args),
@@ -462,11 +497,13 @@ export function PlayersTable(props) {
           player,
           place: index + 1,
           announcement: announcementById.get(player.id) || null,
+          announcing: announcing === player.id,
           nextRound: tournament.nextRound,
           busy,
           table,
           texts,
           actions,
+          columns,
         });
   return h(
     'table',
@@ -483,7 +520,7 @@ export function PlayersTable(props) {
         h('th', { scope: 'col' }, t('app.players.actions.column')),
       ),
     ),
-    h('tbody', { ref: body }, windowed ? windowRows(rows, range, [editing, table.heldPlayer ? table.heldPlayer() : null, ...listPins()].map((id) => indexById.get(id)), rowHeight.height, columns, drawRow) : rows.map(drawRow)),
+    h('tbody', { ref: body }, windowed ? windowRows(rows, range, [editing, announcing, table.heldPlayer ? table.heldPlayer() : null, ...listPins()].map((id) => indexById.get(id)), rowHeight.height, columns, drawRow) : rows.map(drawRow)),
   );
 }
 
