@@ -91,6 +91,8 @@ TEST(Reopen, OlderVersionsHoldOnlyTheirParts) {
                   "standings [APP_DOCUMENT_CONTENT_VERSION] content versions 1 to 3 hold no standings settings",
                   "standings.corrections[0].before_round [APP_INVALID_STANDINGS_SETTING] a correction is made after "
                   "the first round is paired, in order",
+                  "standings.corrections[0] [APP_INVALID_STANDINGS_SETTING] a correction changes the sequence or the "
+                  "rule for remaining ties",
               }));
 
     DocumentContent six = content::document(tournament, kDevice);
