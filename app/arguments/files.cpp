@@ -23,8 +23,6 @@ Read<ColumnMappingDto> read_mapping(const Json& value) {
     return record(value, {"ColumnMappingDto"}, fields);
 }
 
-Read<std::string> any(const Json& value) { return value.json_text(); }
-
 Read<ReportAcknowledgement> read_report_acknowledgement(const Json& value) {
     static const std::vector<Field<ReportAcknowledgement>> fields = {
         required("code", &ReportAcknowledgement::code, text),
@@ -53,12 +51,22 @@ Read<ParticipantsDialogText> read_participants_dialog(const Json& value) {
 
 Read<ReadOptionsDto> read_options(const Json& value) {
     using O = ReadOptionsDto;
+    using B = BoundsDto;
+    // The bounds are read here, with the rest of the options, so that a command with bounds of
+    // the wrong form is refused before its operation looks at the session.
+    static const std::vector<Field<B>> bounds_fields = {
+        optional("file_size", &B::file_size, u64),
+        optional("rows", &B::rows, u64),
+        optional("columns", &B::columns, u64),
+        optional("cell_length", &B::cell_length, u64),
+    };
     static const std::vector<Field<O>> fields = {
         optional("encoding", &O::encoding,
                  words({"utf-8", "utf-16le", "utf-16be", "windows-1250", "windows-1252", "iso-8859-1", "iso-8859-2"})),
         optional("separator", &O::separator, words({"semicolon", "comma", "tab"})),
-        optional("mapping", &O::mapping, list_of(read_mapping)),
-        optional("bounds", &O::bounds, any),
+        // A mapping left out is empty; null is no list.
+        defaulted("mapping", &O::mapping, list_of(read_mapping)),
+        optional("bounds", &O::bounds, [](const Json& bounds) { return record(bounds, {"BoundsDto"}, bounds_fields); }),
     };
     return record(value, {"ReadOptionsDto"}, fields);
 }

@@ -44,13 +44,23 @@ struct ColumnMappingDto {
     bool operator==(const ColumnMappingDto&) const = default;
 };
 
+/// The limits of reading the participants file, each none (the reader's maximum) or a value the
+/// file reader lowers to its maximum.
+struct BoundsDto {
+    std::optional<std::uint64_t> file_size;
+    std::optional<std::uint64_t> rows;
+    std::optional<std::uint64_t> columns;
+    std::optional<std::uint64_t> cell_length;
+    bool operator==(const BoundsDto&) const = default;
+};
+
 /// How the participants file is read; every option may be left out. The encoding and the
-/// separator are their keywords; the bounds are kept as their JSON text, for the file reader.
+/// separator are their keywords; an empty mapping lets the header decide every column.
 struct ReadOptionsDto {
     std::optional<std::string_view> encoding;
     std::optional<std::string_view> separator;
-    std::optional<std::vector<ColumnMappingDto>> mapping;
-    std::optional<std::string> bounds;
+    std::vector<ColumnMappingDto> mapping;
+    std::optional<BoundsDto> bounds;
     bool operator==(const ReadOptionsDto&) const = default;
 };
 

@@ -54,8 +54,9 @@ Result<views::ParticipantsFileChoice, BridgeError> choose_participants_file(
 }
 
 Result<pfl::options::ReadOptions, BridgeError> read_options(const arguments::files::ReadOptionsDto& options) {
-    // The page's options are written back as the exchange record's text and read by its reader,
-    // the one place that knows the record's words and the bounds' members and limits.
+    // The page's options, checked in form by the argument reader, are written back as the
+    // exchange record's text and read by its reader, the one place that turns the words into
+    // the file reader's values and knows the limits.
     wire::writer::JsonWriter w;
     w.begin_object();
     if (options.encoding) {
@@ -66,10 +67,10 @@ Result<pfl::options::ReadOptions, BridgeError> read_options(const arguments::fil
         w.key("separator");
         w.string(*options.separator);
     }
-    if (options.mapping) {
+    if (!options.mapping.empty()) {
         w.key("mapping");
         w.begin_array();
-        for (const auto& column : *options.mapping) {
+        for (const auto& column : options.mapping) {
             w.begin_object();
             w.key("column");
             w.number(std::uint64_t{column.column});
@@ -85,7 +86,17 @@ Result<pfl::options::ReadOptions, BridgeError> read_options(const arguments::fil
     }
     if (options.bounds) {
         w.key("bounds");
-        w.raw(*options.bounds);
+        w.begin_object();
+        const auto limit = [&w](std::string_view key, const std::optional<std::uint64_t>& value) {
+            if (!value) return;
+            w.key(key);
+            w.number(*value);
+        };
+        limit("file_size", options.bounds->file_size);
+        limit("rows", options.bounds->rows);
+        limit("columns", options.bounds->columns);
+        limit("cell_length", options.bounds->cell_length);
+        w.end_object();
     }
     w.end_object();
     auto dto = quorvane_json::codec::read_plain_document<pfl::dto::ReadOptionsDto>(w.text());

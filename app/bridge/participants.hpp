@@ -41,8 +41,8 @@ Result<views::ParticipantsFileChoice, BridgeError> load_participants_path(Sessio
 Result<views::ParticipantsFileChoice, BridgeError> choose_participants_file(
     Session& session, AppHandle& app, const arguments::files::ParticipantsDialogText& dialog);
 
-/// The page's read options as the reader's; BRIDGE_FAILURE-free except for bounds that do not
-/// read as the bounds record (the codec error).
+/// The page's read options as the reader's. The argument reader has checked their form, so the
+/// exchange reader's refusal (its codec error) is not expected here.
 Result<quorvane_json::participants_file::options::ReadOptions, BridgeError> read_options(
     const arguments::files::ReadOptionsDto& options);
 

@@ -188,15 +188,21 @@ std::vector<SettingsProblem> starting_list_problems(const StartingListSettings& 
         if (record.reason == RenumberingReason::Correction && record.after_round >= kCorrectionClosedAfter)
             problems.push_back({record_path(index, "reason"), RenumberingProblem::Reason});
         if (!sound_numbers(record.numbers, tournament)) {
+            // Numbers that cannot be read as one renumbering give no numbers to follow on from.
             problems.push_back({record_path(index, "numbers"), RenumberingProblem::Numbers});
-        } else if (std::any_of(record.numbers.begin(), record.numbers.end(), [&](const TpnChange& change) {
-                       auto earlier = given.find(change.player);
-                       return earlier != given.end() && earlier->second != change.before;
-                   })) {
-            problems.push_back({record_path(index, "numbers"), RenumberingProblem::Sequence});
+            continue;
         }
+        if (std::any_of(record.numbers.begin(), record.numbers.end(), [&](const TpnChange& change) {
+                auto earlier = given.find(change.player);
+                return earlier != given.end() && earlier->second != change.before;
+            }))
+            problems.push_back({record_path(index, "numbers"), RenumberingProblem::Sequence});
         for (const TpnChange& change : record.numbers) given.insert_or_assign(change.player, change.after);
     }
+    // Whether the records end at the numbers in force is asked only of records found sound:
+    // after any other problem the numbers they give mean little, and the first problem found
+    // is the one to name.
+    if (!problems.empty()) return problems;
     bool in_force = std::all_of(given.begin(), given.end(), [&](const auto& entry) {
         const Enrolment* enrolment = tournament.enrolment(entry.first.value());
         return enrolment == nullptr || enrolment->pairing_number.value() == entry.second;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "quorvane_application/tournament_support.hpp"
@@ -186,10 +187,56 @@ TEST(StartingListProblems, ChecksEachRecordAndTheNumbersInForce) {
                   {"starting_list.renumberings[1].numbers", RenumberingProblem::Sequence},
                   {"starting_list.renumberings[2].numbers", RenumberingProblem::Numbers},
                   {"starting_list.renumberings[3].numbers", RenumberingProblem::Numbers},
-                  // Two participants after 3, and 1 ends at 3 while it has 1 now.
+                  // Two participants after 3. That 1 would end at 3 while it has 1 now is not
+                  // told beside the problems above.
                   {"starting_list.renumberings[4].numbers", RenumberingProblem::Numbers},
-                  {"starting_list.renumberings", RenumberingProblem::Sequence},
               }));
+}
+
+TEST(StartingListProblems, RecordCases) {
+    using Reason = RenumberingReason;
+    using P = RenumberingProblem;
+    auto record = [](std::vector<TpnChange> numbers, std::uint32_t after, Reason reason = Reason::LateEntries) {
+        return RenumberingRecord{std::move(numbers), after, reason};
+    };
+    const std::vector<TpnChange> swap = {{player(1), 1, 2}, {player(2), 2, 1}};
+    const std::vector<TpnChange> back = {{player(1), 2, 1}, {player(2), 1, 2}};
+    auto at = [](std::size_t index, const char* field) {
+        return fmt::format("starting_list.renumberings[{}].{}", index, field);
+    };
+    struct Case {
+        const char* name;
+        std::uint32_t paired;
+        std::vector<RenumberingRecord> records;
+        std::vector<SettingsProblem> expected;
+    };
+    const Case cases[] = {
+        {"records that end at the numbers in force", 3, {record(swap, 1), record(back, 2)}, {}},
+        {"a correction after round 5", 5, {record(swap, 5, Reason::Correction), record(back, 5)},
+         {{at(0, "reason"), P::Reason}}},
+        {"after rounds 2 then 1", 3, {record(swap, 2), record(back, 1)}, {{at(1, "after_round"), P::Round}}},
+        {"after a round not paired", 2, {record(swap, 1), record(back, 3)}, {{at(1, "after_round"), P::Round}}},
+        {"participants 5 then 3, both known", 3, {record({{player(5), 5, 3}, {player(3), 3, 5}}, 1)},
+         {{at(0, "numbers"), P::Numbers}}},
+        {"one number given twice", 3, {record({{player(1), 1, 2}, {player(2), 2, 2}}, 1)},
+         {{at(0, "numbers"), P::Numbers}}},
+        {"a move from 4 after an earlier one to 6", 3,
+         {record({{player(4), 4, 6}, {player(6), 6, 4}}, 1), record({{player(4), 4, 5}, {player(5), 5, 4}}, 2)},
+         {{at(1, "numbers"), P::Sequence}}},
+        {"a refused record gives no numbers to follow on from", 3,
+         {record({{player(1), 1, 2}, {player(9), 9, 1}}, 1), record(swap, 2), record(back, 3)},
+         {{at(0, "numbers"), P::Numbers}}},
+        {"numbers other than those in force, and nothing else", 3, {record(swap, 1)},
+         {{"starting_list.renumberings", P::Sequence}}},
+        {"numbers other than those in force after a round not paired", 1, {record(swap, 2)},
+         {{at(0, "after_round"), P::Round}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartingListSettings settings;
+        for (const RenumberingRecord& r : c.records) settings = std::move(settings).with_renumbering(r);
+        EXPECT_EQ(starting_list_problems(settings, paired_for(c.paired)), c.expected);
+    }
 }
 
 }  // namespace

@@ -58,17 +58,18 @@ std::vector<PathError> problems(
     std::vector<PathError> found;
 
     // A correction is made after a round is paired and concerns the rounds from the next one.
+    // Every correction raises the bound for the ones after it, also one out of place, so that
+    // each correction is judged against the one recorded before it; and every one is checked
+    // for changing something.
     const std::uint64_t next_round = snapshot.rounds().empty() ? 1 : snapshot.rounds().back().round().value() + 1ull;
     std::uint64_t lower_bound = 2;
     for (std::size_t i = 0; i < settings.corrections.size(); ++i) {
         const TieBreakCorrection& correction = settings.corrections[i];
         const std::uint64_t before = correction.before_round.value();
-        if (before < lower_bound || before > next_round) {
+        if (before < lower_bound || before > next_round)
             found.push_back({fmt::format("standings.corrections[{}].before_round", i),
                              invalid("a correction is made after the first round is paired, in order",
                                      StandingsSettingProblem::CorrectionOutOfPlace)});
-            continue;
-        }
         lower_bound = std::max(lower_bound, before);
         if (correction.replaced_sequence == correction.sequence &&
             correction.replaced_remaining_ties == correction.remaining_ties)

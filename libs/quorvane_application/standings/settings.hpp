@@ -96,8 +96,9 @@ struct PathError {
 /// Every problem of stored settings against the tournament they belong to (its snapshot and
 /// its number of rounds, 0 when unknown), in this order:
 ///   - each correction: before_round from 2 (a correction follows the first pairing) up to the
-///     next round to be paired, never before an earlier correction's (correction_out_of_place);
-///     one that replaces the settings by the same settings (correction_changes_nothing);
+///     next round to be paired, never before an earlier correction's, out of place or not
+///     (correction_out_of_place); one that replaces the settings by the same settings, also
+///     when it is out of place (correction_changes_nothing);
 ///   - the last correction must give the settings in force (last_correction_not_in_force);
 ///   - each drawing of lots: its round within the number of rounds (APP_ROUND_BEYOND_SCHEDULE),
 ///     each participant enrolled (APP_UNKNOWN_PLAYER), two or more participants each once

@@ -182,9 +182,12 @@ bool Reader::array_form(Value array, const Layout& layout, void* record, ReadMem
         ++element;
     }
     if (length > members) {
-        // One element too many is a failure of the text itself, at that element.
+        // Well-formed JSON of the wrong length: the record's own refusal, at the first element
+        // it has no member for.
         const Value surplus = *element;
-        return this->record({Situation::Syntax, {}, fmt::format("invalid length {}, expected fewer elements in array", length),
+        return this->record({Situation::InvalidValue, path(),
+                             fmt::format("invalid length {}, expected struct {} with {} elements", length, layout.name,
+                                         members),
                              surplus.position(), std::nullopt, {}});
     }
     return true;

@@ -95,12 +95,24 @@ TEST(FileRecords, ReadDefaultsAndKeywords) {
     const auto options = read_ok(files::read_options(
         json(R"({"encoding":"windows-1252","separator":"tab","mapping":[{"column":4},{"column":5,"field":null},)"
              R"({"column":6,"field":"sex"}],"bounds":{"rows": 5}})")));
-    EXPECT_EQ(options.bounds, std::optional<std::string>(R"({"rows": 5})")) << "kept as sent";
+    EXPECT_EQ(options.bounds, (files::BoundsDto{std::nullopt, 5, std::nullopt, std::nullopt}));
     EXPECT_EQ(options.encoding, std::optional<std::string_view>("windows-1252"));
-    ASSERT_EQ(options.mapping->size(), 3U);
-    EXPECT_EQ((*options.mapping)[0].field, std::nullopt);
-    EXPECT_EQ((*options.mapping)[1].field, std::nullopt);
-    EXPECT_EQ((*options.mapping)[2].field, std::optional<std::string_view>("sex"));
+    ASSERT_EQ(options.mapping.size(), 3U);
+    EXPECT_EQ(options.mapping[0].field, std::nullopt);
+    EXPECT_EQ(options.mapping[1].field, std::nullopt);
+    EXPECT_EQ(options.mapping[2].field, std::optional<std::string_view>("sex"));
+    // Every option left out or null, the bounds empty or null: the defaults.
+    for (const char* text : {"{}", R"({"encoding":null,"separator":null,"bounds":null})", R"({"bounds":{}})",
+                             R"({"bounds":{"rows":null}})"}) {
+        const auto read = read_ok(files::read_options(json(text)));
+        EXPECT_EQ(read.bounds.value_or(files::BoundsDto{}), files::BoundsDto{}) << text;
+        EXPECT_TRUE(read.mapping.empty()) << text;
+    }
+    // Each record also in its array form, every position given.
+    const auto arrays = read_ok(files::read_options(json(R"([null,"comma",[[3,null]],[1,2,3,4]])")));
+    EXPECT_EQ(arrays.separator, std::optional<std::string_view>("comma"));
+    EXPECT_EQ(arrays.mapping, (std::vector<files::ColumnMappingDto>{{3, std::nullopt}}));
+    EXPECT_EQ(arrays.bounds, (files::BoundsDto{1, 2, 3, 4}));
 
     const auto report = read_ok(files::read_report_file_request(
         json(R"({"edition":"TRF26","acknowledged":[{"code":"RPT_CITY_MISSING"},{"code":"RPT_X","participant":null}]})")));

@@ -152,15 +152,17 @@ TEST(AddParticipantsFromFile, ReadsThePagesOptionsIncludingBounds) {
     ASSERT_TRUE(preview.ok()) << preview.error().message();
     EXPECT_NE(preview.value().text.find(R"("separator":"tab")"), std::string::npos) << preview.value().text;
 
-    options.bounds = R"({"rows": 0})";
+    options.bounds = arguments::files::BoundsDto{std::nullopt, 0, std::nullopt, std::nullopt};
     const auto bounded = preview_participants_file(desk.session, options);
     ASSERT_FALSE(bounded.ok());
     EXPECT_EQ(bounded.error().code(), "PFL_TOO_LARGE");
 
-    options.bounds = R"({"lines": 3})";
-    const auto unknown = preview_participants_file(desk.session, options);
-    ASSERT_FALSE(unknown.ok());
-    EXPECT_EQ(unknown.error().code(), "JSN_UNKNOWN_FIELD");
+    // Each limit reaches the file reader under its own name.
+    options.bounds = arguments::files::BoundsDto{std::nullopt, std::nullopt, 1, std::nullopt};
+    const auto columns = preview_participants_file(desk.session, options);
+    ASSERT_FALSE(columns.ok());
+    EXPECT_EQ(columns.error().code(), "PFL_TOO_LARGE");
+    EXPECT_NE(columns.error().message().find("more than 1 cells"), std::string::npos) << columns.error().message();
 }
 
 TEST(DiscardParticipantsFile, ClearsTheFileEveryTime) {

@@ -1,5 +1,6 @@
 #include "quorvane_application/standings/settings.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "quorvane_application/standings/standings_support.hpp"
@@ -174,21 +175,84 @@ TEST(StandingsSettingsCheck, CorrectionsInPlaceAndInForce) {
         correction(1, "BH", "SB"),  // before the first pairing
         correction(4, "BH", "SB"),
         correction(3, "BH", "SB"),  // before the one above
-        correction(6, "BH", "SB"),  // beyond the next round
-        correction(4, "SB", "SB"),  // changes nothing
-        correction(5, "SB", "BH"),  // not the settings in force
+        correction(6, "BH", "SB"),  // beyond the next round; the later ones must not come before it
+        correction(4, "SB", "SB"),  // before the one above, and changes nothing
+        correction(5, "SB", "BH"),  // before round 6 too; not the settings in force
     };
     expect_found(found(settings, tournament),
                  {{"standings.corrections[0].before_round", "APP_INVALID_STANDINGS_SETTING", "correction_out_of_place"},
                   {"standings.corrections[2].before_round", "APP_INVALID_STANDINGS_SETTING", "correction_out_of_place"},
                   {"standings.corrections[3].before_round", "APP_INVALID_STANDINGS_SETTING", "correction_out_of_place"},
+                  {"standings.corrections[4].before_round", "APP_INVALID_STANDINGS_SETTING", "correction_out_of_place"},
                   {"standings.corrections[4]", "APP_INVALID_STANDINGS_SETTING", "correction_changes_nothing"},
+                  {"standings.corrections[5].before_round", "APP_INVALID_STANDINGS_SETTING", "correction_out_of_place"},
                   {"standings.corrections", "APP_INVALID_STANDINGS_SETTING", "last_correction_not_in_force"}});
 
     auto all = problems(settings, tournament.snapshot(), 5);
     EXPECT_EQ(all[0].error.message(),
               "APP_INVALID_STANDINGS_SETTING: a correction is made after the first round is paired, in order");
-    EXPECT_EQ(all[4].error.message(), "APP_INVALID_STANDINGS_SETTING: the last correction gives the settings in force");
+    EXPECT_EQ(all[4].error.message(),
+              "APP_INVALID_STANDINGS_SETTING: a correction changes the sequence or the rule for remaining ties");
+    EXPECT_EQ(all[6].error.message(), "APP_INVALID_STANDINGS_SETTING: the last correction gives the settings in force");
+}
+
+TEST(StandingsSettingsCheck, CorrectionCases) {
+    using R = RemainingTies;
+    const std::optional<TieBreakSequence> none;
+    auto made = [](std::uint32_t before, std::optional<TieBreakSequence> from, R from_rule,
+                   std::optional<TieBreakSequence> to, R to_rule) {
+        return TieBreakCorrection{rd(before), std::move(from), from_rule, std::move(to), to_rule};
+    };
+    const std::string oop = "correction_out_of_place";
+    const std::string code = "APP_INVALID_STANDINGS_SETTING";
+    auto place = [&](int j) { return Found{fmt::format("standings.corrections[{}].before_round", j), code, oop}; };
+    auto nothing = [&](int j) {
+        return Found{fmt::format("standings.corrections[{}]", j), code, "correction_changes_nothing"};
+    };
+    const Found not_in_force{"standings.corrections", code, "last_correction_not_in_force"};
+    struct Case {
+        const char* name;
+        std::uint32_t paired;
+        std::optional<TieBreakSequence> in_force;
+        R rule;
+        std::vector<TieBreakCorrection> corrections;
+        std::vector<Found> expected;
+    };
+    const Case cases[] = {
+        {"no correction", 3, none, R::DrawingOfLots, {}, {}},
+        {"before round 1", 3, sequence("SB"), R::DrawingOfLots, {correction(1, "BH", "SB")}, {place(0)}},
+        {"before rounds 3 then 2", 3, sequence("DE"), R::DrawingOfLots,
+         {correction(3, "BH", "SB"), correction(2, "SB", "DE")}, {place(1)}},
+        {"before the next round", 3, sequence("SB"), R::DrawingOfLots, {correction(4, "BH", "SB")}, {}},
+        {"after the next round", 3, sequence("SB"), R::DrawingOfLots, {correction(5, "BH", "SB")}, {place(0)}},
+        {"nothing paired", 0, sequence("DE"), R::DrawingOfLots,
+         {correction(1, "BH", "SB"), correction(2, "SB", "DE")}, {place(0), place(1)}},
+        {"before rounds 5 then 3: the first out of place still bounds the second", 3, sequence("DE"),
+         R::DrawingOfLots, {correction(5, "BH", "SB"), correction(3, "SB", "DE")}, {place(0), place(1)}},
+        {"out of place and changing nothing", 3, sequence("SB"), R::DrawingOfLots, {correction(1, "SB", "SB")},
+         {place(0), nothing(0)}},
+        {"the same sequence and rule", 3, sequence("SB"), R::DrawingOfLots, {correction(4, "SB", "SB")},
+         {nothing(0)}},
+        {"no sequence on either side and the same rule", 3, none, R::Shared,
+         {made(4, none, R::Shared, none, R::Shared)}, {nothing(0)}},
+        {"the same sequence, another rule", 3, sequence("SB"), R::Shared,
+         {made(4, sequence("SB"), R::DrawingOfLots, sequence("SB"), R::Shared)}, {}},
+        {"settings other than the last correction's sequence", 3, sequence("BH"), R::DrawingOfLots,
+         {correction(2, "BH", "SB"), correction(4, "SB", "DE")}, {not_in_force}},
+        {"settings other than the last correction's rule", 3, sequence("DE"), R::Shared,
+         {correction(4, "SB", "DE")}, {not_in_force}},
+        {"settings without the last correction's sequence", 3, none, R::DrawingOfLots,
+         {correction(4, "SB", "DE")}, {not_in_force}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Tournament tournament = four_players(c.paired);
+        StandingsSettings settings;
+        if (c.in_force) settings.sequence = SequenceInForce{*c.in_force, SequenceSource::TournamentDefined};
+        settings.remaining_ties = c.rule;
+        settings.corrections = c.corrections;
+        expect_found(found(settings, tournament), c.expected);
+    }
 }
 
 TEST(StandingsSettingsCheck, DrawingsOfLots) {

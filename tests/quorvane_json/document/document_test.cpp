@@ -147,7 +147,18 @@ TEST(DocumentFile, ReopeningProblemsComeBackAsFieldErrors) {
     for (const auto& row : refusals(eleventh.dump(2))) found.emplace_back(std::get<0>(row), std::get<1>(row));
     EXPECT_EQ(found, (std::vector<std::pair<std::string, std::string>>{{"overrides[0].round", "APP_DOCUMENT_OVERRIDE_ROUND"},
                                                                        {"overrides[0].rules", "APP_DOCUMENT_OVERRIDE_RULES"},
-                                                                       {"pairing_records[1].round", "APP_DOCUMENT_PAIRING_RECORD"}}));
+                                                                       {"pairing_records[1]", "APP_DOCUMENT_PAIRING_RECORD"}}));
+
+    // A renumbering after a round not paired that leaves numbers other than those in force: the
+    // round is named, and nothing about the numbers comes before it.
+    Json renumbered = Json::parse(fixture(11));
+    renumbered["starting_list"]["renumberings"] = Json::array(
+        {{{"after_round", 2},
+          {"reason", "LATE_ENTRIES"},
+          {"numbers", Json::array({{{"player", 1}, {"before", 1}, {"after", 2}}, {{"player", 2}, {"before", 2}, {"after", 1}}})}}});
+    EXPECT_EQ(refusals(renumbered.dump(2)),
+              (Rows{{"starting_list.renumberings[0].after_round", "APP_DOCUMENT_RENUMBERING",
+                     "a change of the TPNs is recorded after a round not paired, or out of the order of the rounds"}}));
 }
 
 TEST(DocumentFile, EverySchemaVersionOpens) {
