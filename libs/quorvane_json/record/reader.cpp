@@ -182,12 +182,9 @@ bool Reader::array_form(Value array, const Layout& layout, void* record, ReadMem
         ++element;
     }
     if (length > members) {
-        // Well-formed JSON of the wrong length: the record's own refusal, at the first element
-        // it has no member for.
+        // One element too many is a failure of the text itself, at that element.
         const Value surplus = *element;
-        return this->record({Situation::InvalidValue, path(),
-                             fmt::format("invalid length {}, expected struct {} with {} elements", length, layout.name,
-                                         members),
+        return this->record({Situation::Syntax, {}, fmt::format("invalid length {}, expected fewer elements in array", length),
                              surplus.position(), std::nullopt, {}});
     }
     return true;
