@@ -87,8 +87,9 @@ std::string reply_text(const T& value) {
     return std::move(w).take();
 }
 
-/// The error record as the page receives it: one JSON object with the keys code, message,
-/// violations (each code, message, arguments) and arguments, in this order.
+/// The error record as the page receives it: one JSON object whose keys, and those of its
+/// violations and argument records, stand in alphabetical order: arguments, code, message,
+/// violations.
 std::string error_record(const bridge::error::BridgeError& error);
 
 }  // namespace quorvane_app::replies::records

@@ -162,15 +162,15 @@ TEST(BridgeErrorResolution, NamesEnrolledParticipantsEverywhereAndLeavesTheRest)
     EXPECT_EQ(resolved.violations()[0].arguments[0].value, ArgumentValue{olsen});
 }
 
-TEST(ErrorRecord, IsOneObjectWithCodeMessageViolationsAndArgumentsInThisOrder) {
+TEST(ErrorRecord, IsOneObjectWithAlphabeticalKeysAtEveryLevel) {
     const BridgeError error("APP_INCONSISTENT", "broken", {{"SNP_A", "v", {Argument::integer("n", 1)}}},
                             {Argument::participant("player", 3)});
     EXPECT_EQ(replies::records::error_record(error),
-              R"({"code":"APP_INCONSISTENT","message":"broken",)"
-              R"("violations":[{"code":"SNP_A","message":"v","arguments":[{"kind":"int","name":"n","value":1}]}],)"
-              R"("arguments":[{"kind":"participant","name":"player","value":{"id":3,"name":null,"tpn":null}}]})");
+              R"({"arguments":[{"kind":"participant","name":"player","value":{"id":3,"name":null,"tpn":null}}],)"
+              R"("code":"APP_INCONSISTENT","message":"broken",)"
+              R"("violations":[{"arguments":[{"kind":"int","name":"n","value":1}],"code":"SNP_A","message":"v"}]})");
     EXPECT_EQ(replies::records::error_record(no_tournament()),
-              R"({"code":"BRIDGE_NO_TOURNAMENT","message":"No tournament is open.","violations":[],"arguments":[]})");
+              R"({"arguments":[],"code":"BRIDGE_NO_TOURNAMENT","message":"No tournament is open.","violations":[]})");
 }
 
 }  // namespace

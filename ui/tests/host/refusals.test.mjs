@@ -39,13 +39,13 @@ const exportReport = (acknowledged = []) => refused('export_rating_report', { re
 const PREFIX = 'The rating report is not given for a file: ';
 
 describe('the error record', () => {
-  it('has the keys code, message, violations and arguments in this order, a violation code, message and arguments', async () => {
+  it('is one JSON object whose keys, and those of its violations, stand in alphabetical order', async () => {
     await newTournament(host, { players: 2 });
     const record = await refused('set_sequence', { sequence: ['XYZ/Q'] });
-    assert.deepEqual(Object.keys(record), ['code', 'message', 'violations', 'arguments']);
+    assert.deepEqual(Object.keys(record), ['arguments', 'code', 'message', 'violations']);
     assert.ok(record.violations.length > 0);
-    for (const violation of record.violations) assert.deepEqual(Object.keys(violation), ['code', 'message', 'arguments']);
-    assert.deepEqual(Object.keys(await refused('accept_round')), ['code', 'message', 'violations', 'arguments']);
+    for (const violation of record.violations) assert.deepEqual(Object.keys(violation), ['arguments', 'code', 'message']);
+    assert.deepEqual(Object.keys(await refused('accept_round')), ['arguments', 'code', 'message', 'violations']);
   });
 });
 
