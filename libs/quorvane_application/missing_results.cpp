@@ -144,11 +144,10 @@ std::vector<RecordProblem> document_problems(const std::vector<std::pair<Round, 
     for (std::size_t index = 0; index < records.size(); ++index) {
         const auto& [paired, facts] = records[index];
         const std::string path = fmt::format("pairing_records[{}]", index);
-        // The order and the round concern the record as a whole: they stand at the record.
         if (index > 0 && records[index - 1].first >= paired)
-            problems.push_back({path, PairingRecordProblem::RoundOrder});
+            problems.push_back({path + ".round", PairingRecordProblem::RoundOrder});
         if (!recorded(snapshot, paired.value())) {
-            problems.push_back({path, PairingRecordProblem::RoundNotPaired});
+            problems.push_back({path + ".round", PairingRecordProblem::RoundNotPaired});
             continue;
         }
         std::set<GameId> seen;

@@ -182,14 +182,14 @@ TEST_F(MissingResults, DocumentProblemsNameEachStoredFault) {
     };
     EXPECT_EQ(document_problems(records, tournament),
               (std::vector<RecordProblem>{
-                  {"pairing_records[1]", PairingRecordProblem::RoundOrder},
-                  {"pairing_records[2]", PairingRecordProblem::RoundOrder},
+                  {"pairing_records[1].round", PairingRecordProblem::RoundOrder},
+                  {"pairing_records[2].round", PairingRecordProblem::RoundOrder},
                   {"pairing_records[2].read_as_adjourned[0]", PairingRecordProblem::Game},
                   {"pairing_records[2].earlier_rounds", PairingRecordProblem::EarlierRounds},
                   {"pairing_records[3].read_as_adjourned[1]", PairingRecordProblem::Game},
                   {"pairing_records[3].read_as_adjourned[2]", PairingRecordProblem::Game},
                   {"pairing_records[3].earlier_rounds", PairingRecordProblem::EarlierRounds},
-                  {"pairing_records[4]", PairingRecordProblem::RoundNotPaired},
+                  {"pairing_records[4].round", PairingRecordProblem::RoundNotPaired},
               }));
 }
 

@@ -153,8 +153,8 @@ void announcements(Tournament& tournament, const DocumentContent& content, std::
             if (awarded) arguments.push_back(Argument::points("awarded", awarded->numerator(), awarded->denominator()));
             problems.push_back(DocumentProblem(
                 path + ".points", "APP_DOCUMENT_POINTS",
-                fmt::format("the announcement awards {}, not {}", points_text(announcement.points),
-                            awarded ? points_text(*awarded) : ""),
+                fmt::format("the announcement awards {}, not {}", awarded ? points_text(*awarded) : "",
+                            points_text(announcement.points)),
                 std::move(arguments)));
         }
     }

@@ -118,7 +118,8 @@ TEST(Reopen, OlderVersionsHoldOnlyTheirParts) {
                   "record of registration from a list",
                   "pairing_records [APP_DOCUMENT_CONTENT_VERSION] content versions 1 to 9 hold no record of the games "
                   "read as adjourned for a round's pairing",
-                  "pairing_records[0] [APP_DOCUMENT_PAIRING_RECORD] a record of the games read as adjourned is of a "
+                  "pairing_records[0].round [APP_DOCUMENT_PAIRING_RECORD] a record of the games read as adjourned is "
+                  "of a "
                   "round that is not paired",
               }));
 }
@@ -179,7 +180,7 @@ TEST(Reopen, AnnouncementsAreOrderedAndAwardWhatTheTournamentAwards) {
     const std::vector<std::string> problems = problems_of(content);
     EXPECT_EQ(problems,
               (std::vector<std::string>{
-                  "announcements[0].points [APP_DOCUMENT_POINTS] the announcement awards 1, not 3",
+                  "announcements[0].points [APP_DOCUMENT_POINTS] the announcement awards 3, not 1",
                   "announcements[1] [APP_DOCUMENT_ORDER] announcements are ordered by round, then player, each at most "
                   "once",
                   "announcements[2] [APP_DOCUMENT_ORDER] announcements are ordered by round, then player, each at most "

@@ -147,7 +147,7 @@ TEST(DocumentFile, ReopeningProblemsComeBackAsFieldErrors) {
     for (const auto& row : refusals(eleventh.dump(2))) found.emplace_back(std::get<0>(row), std::get<1>(row));
     EXPECT_EQ(found, (std::vector<std::pair<std::string, std::string>>{{"overrides[0].round", "APP_DOCUMENT_OVERRIDE_ROUND"},
                                                                        {"overrides[0].rules", "APP_DOCUMENT_OVERRIDE_RULES"},
-                                                                       {"pairing_records[1]", "APP_DOCUMENT_PAIRING_RECORD"}}));
+                                                                       {"pairing_records[1].round", "APP_DOCUMENT_PAIRING_RECORD"}}));
 
     // A renumbering after a round not paired that leaves numbers other than those in force: the
     // round is named, and nothing about the numbers comes before it.
