@@ -624,7 +624,9 @@ describe('results, round dates and history', () => {
     assert.equal(await dateField(4).getAttribute('aria-invalid'), 'true');
     assert.equal(await dateField(4).inputValue(), '2026-13-45');
     await dateField(1).fill('');
-    await page.getByTestId('round-date-save-1').click();
+    // The field is cleared only once the native side has answered; the reload after the refusal
+    // above can bring round 3's date before that.
+    await Promise.all([page.waitForResponse('**/ipc/set_round_date'), page.getByTestId('round-date-save-1').click()]);
     await page.waitForFunction(() => document.querySelector('[data-testid="round-date-3"]').value === '2026-03-09');
     assert.equal(await dateField(2).inputValue(), '2026-03-0');
     assert.equal(await dateField(1).inputValue(), '');
