@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/arguments/texts.hpp"
 #include "quorvane_core/base/defect.hpp"
 
 namespace quorvane_app::arguments::rounds {
@@ -37,7 +38,7 @@ Read<MissingResultsAcknowledgementView> read_acknowledgement(const Json& value) 
     static const std::vector<Field<A>> fields = {
         required("round", &A::round, u32),
         required("games", &A::games, list_of(u64)),
-        required("snapshot", &A::snapshot, text),
+        required("snapshot", &A::snapshot, bounded_text(texts::kLine)),
         required("knownAbsences", &A::known_absences, list_of(u64)),
     };
     return record(value, {"MissingResultsAcknowledgementView", true}, fields);
@@ -64,8 +65,8 @@ Read<ManualPairingInput> read_manual_pairing(const Json& value) {
 
 Read<OverrideInput> read_override(const Json& value) {
     static const std::vector<Field<OverrideInput>> fields = {
-        required("reasonCode", &OverrideInput::reason_code, text),
-        required("explanation", &OverrideInput::explanation, text),
+        required("reasonCode", &OverrideInput::reason_code, bounded_text(texts::kLabel)),
+        required("explanation", &OverrideInput::explanation, bounded_text(texts::kExplanation)),
     };
     return record(value, {"OverrideInput"}, fields);
 }

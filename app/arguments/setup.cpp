@@ -1,5 +1,7 @@
 #include "app/arguments/setup.hpp"
 
+#include "app/arguments/texts.hpp"
+
 namespace quorvane_app::arguments::setup {
 
 using namespace wire::read;
@@ -34,15 +36,16 @@ Read<TournamentConfiguration> read_configuration(const Json& value) {
 Read<NewTournamentInfo> read_tournament_info(const Json& value) {
     using I = NewTournamentInfo;
     static const std::vector<Field<I>> fields = {
-        optional("name", &I::name, text),
-        optional("place", &I::place, text),
-        optional("federation", &I::federation, text),
-        optional("startDate", &I::start_date, text),
-        optional("endDate", &I::end_date, text),
-        optional("chiefArbiter", &I::chief_arbiter, text),
-        defaulted("deputyChiefArbiters", &I::deputy_chief_arbiters, list_of(text)),
-        optional("timeControl", &I::time_control, text),
-        optional("nationalRatingFederation", &I::national_rating_federation, text),
+        optional("name", &I::name, bounded_text(texts::kLine)),
+        optional("place", &I::place, bounded_text(texts::kLine)),
+        optional("federation", &I::federation, bounded_text(texts::kCode)),
+        optional("startDate", &I::start_date, bounded_text(texts::kCode)),
+        optional("endDate", &I::end_date, bounded_text(texts::kCode)),
+        optional("chiefArbiter", &I::chief_arbiter, bounded_text(texts::kName)),
+        defaulted("deputyChiefArbiters", &I::deputy_chief_arbiters,
+                  bounded_list(texts::kListItems, bounded_text(texts::kName))),
+        optional("timeControl", &I::time_control, bounded_text(texts::kLine)),
+        optional("nationalRatingFederation", &I::national_rating_federation, bounded_text(texts::kCode)),
     };
     return record(value, {"NewTournamentInfo"}, fields);
 }

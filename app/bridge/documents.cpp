@@ -3,6 +3,7 @@
 #include "app/bridge/outcomes.hpp"
 #include "app/bridge/user_files.hpp"
 #include "app/files/atomic_write.hpp"
+#include "app/files/display.hpp"
 #include "app/files/read.hpp"
 #include "quorvane_application/document.hpp"
 #include "quorvane_json/document.hpp"
@@ -48,6 +49,12 @@ Result<DocumentOutcome, BridgeError> save_to(Session& session, const std::filesy
     const auto device = quorvane_application::document::DeviceIdentity::draw_system(std::string(kDeviceLabel));
     auto text = quorvane_json::document::tournament_to_json(*tournament, device);
     if (!text.ok()) return quorvane_core::fail(BridgeError::of(text.error()));
+    // Opening refuses a document larger than this; writing one would replace a file that opens
+    // by one that does not.
+    if (text.value().size() > files::read::kDocumentLimit) {
+        return quorvane_core::fail(
+            error::document_too_large(files::display::path_text(path), text.value().size(), files::read::kDocumentLimit));
+    }
     auto written = files::atomic_write::write_file(path, text.value());
     if (!written.ok()) return quorvane_core::fail(user_files::file_error(written.error()));
     session.document_path = path;

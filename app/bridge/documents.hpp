@@ -7,8 +7,8 @@
 // the path of every completed open or save.
 //
 // A document is written through the atomic writer: a failed save leaves the old document whole
-// and the session's path and unsaved flag as they were. A failed open leaves the session as it
-// was.
+// and the session's path and unsaved flag as they were. A document that opening would refuse
+// for its size is never written. A failed open leaves the session as it was.
 
 #include <filesystem>
 #include <string>
@@ -47,7 +47,9 @@ Result<void, BridgeError> open_at_launch(Session& session, const std::filesystem
 
 /// Writes the open tournament to the path (BRIDGE_NO_TOURNAMENT first), with a new device
 /// identity; only after the write has succeeded does the path become the document path and the
-/// document saved. No directory is created.
+/// document saved. No directory is created. A document larger than opening accepts
+/// (`files::read::kDocumentLimit`) is not written: BRIDGE_DOCUMENT_TOO_LARGE, the file and the
+/// session as they were.
 Result<DocumentOutcome, BridgeError> save_to(Session& session, const std::filesystem::path& path);
 
 /// BRIDGE_NO_TOURNAMENT before any dialog; then a save dialog for "brenmoor" suggesting

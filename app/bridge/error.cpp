@@ -79,6 +79,15 @@ BridgeError no_participants_file() {
     return BridgeError::session_with("BRIDGE_NO_PARTICIPANTS_FILE", "No participants file has been chosen.");
 }
 
+BridgeError document_too_large(std::string_view path, std::uint64_t size, std::uint64_t limit) {
+    return BridgeError::session_with(
+        "BRIDGE_DOCUMENT_TOO_LARGE",
+        fmt::format("Could not save {}: the document would be {} bytes, more than the {} bytes a document may have "
+                    "to be opened again; the file keeps what it held.",
+                    path, size, limit),
+        {Argument::path("path", path), Argument::count("size", size), Argument::count("limit", limit)});
+}
+
 BridgeError failure(std::string message, std::vector<Argument> arguments) {
     return BridgeError::session_with("BRIDGE_FAILURE", std::move(message), std::move(arguments));
 }

@@ -5,6 +5,7 @@
 // arguments. A lower layer's code passes through unchanged; the bridge's own codes begin with
 // BRIDGE_. The page chooses its displayed text by the code and falls back to the message.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -127,6 +128,10 @@ BridgeError round_not_paired();
 BridgeError invalid_acknowledgement();
 /// BRIDGE_NO_PARTICIPANTS_FILE.
 BridgeError no_participants_file();
+/// BRIDGE_DOCUMENT_TOO_LARGE: the document of the open tournament would be `size` bytes, more
+/// than the `limit` a document may have to be opened again, so it is not written; `path` is the
+/// display form of the file that keeps what it held. Arguments "path", "size", "limit".
+BridgeError document_too_large(std::string_view path, std::uint64_t size, std::uint64_t limit);
 /// BRIDGE_FAILURE with the message given.
 BridgeError failure(std::string message, std::vector<Argument> arguments = {});
 /// BRIDGE_FAILURE of an operation that ended abnormally (an exception), with the exception's

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "app/arguments/texts.hpp"
 #include "app/bridge/tournament_view.hpp"
 #include "app/replies/records.hpp"
 #include "app/wire/writer.hpp"
@@ -95,7 +96,8 @@ Result<Answer, ArgumentFailure> task(Command command, const Context& context, re
     const operations::Operations& o = context.operations;
     auto& s = context.session;
     auto& app = context.app;
-    const auto texts = read::list_of(read::text);
+    namespace bound = arguments::texts;
+    const auto sequence = read::bounded_list(bound::kListItems, read::bounded_text(bound::kLabel));
     const auto ids = read::list_of(read::u64);
     switch (command) {
         case Command::EngineInfo:
@@ -169,15 +171,15 @@ Result<Answer, ArgumentFailure> task(Command command, const Context& context, re
         case Command::ExportTrf: return answer(o.export_trf(app, s, TRY(a.required("dialog", files::read_dialog))));
         case Command::RankOrder: return answer(o.rank_order(s));
         case Command::Standings: return answer(o.standings(s, TRY(a.required("round", read::u32))));
-        case Command::SetSequence: return answer(o.set_sequence(s, TRY(a.required("sequence", texts))));
+        case Command::SetSequence: return answer(o.set_sequence(s, TRY(a.required("sequence", sequence))));
         case Command::ClearSequence: return answer(o.clear_sequence(s));
-        case Command::SetRemainingTies: return answer(o.set_remaining_ties(s, TRY(a.required("rule", read::text))));
+        case Command::SetRemainingTies: return answer(o.set_remaining_ties(s, TRY(a.required("rule", read::bounded_text(bound::kLabel)))));
         case Command::SetUnratedRating:
             return answer(o.set_unrated_rating(s, TRY(a.optional("rating", read::u32))));
         case Command::CorrectSequence: {
-            auto sequence = TRY(a.optional("sequence", texts));
-            auto rule = TRY(a.required("remainingTies", read::text));
-            return answer(o.correct_sequence(s, std::move(sequence), std::move(rule)));
+            auto given = TRY(a.optional("sequence", sequence));
+            auto rule = TRY(a.required("remainingTies", read::bounded_text(bound::kLabel)));
+            return answer(o.correct_sequence(s, std::move(given), std::move(rule)));
         }
         case Command::DrawLots: {
             const std::uint32_t round = TRY(a.required("round", read::u32));
@@ -192,12 +194,12 @@ Result<Answer, ArgumentFailure> task(Command command, const Context& context, re
         case Command::ReportInputs: return answer(o.report_inputs(s));
         case Command::SetRoundDate: {
             const std::uint32_t round = TRY(a.required("round", read::u32));
-            auto date = TRY(a.optional("date", read::text));
+            auto date = TRY(a.optional("date", read::bounded_text(bound::kCode)));
             return answer(o.set_round_date(s, round, std::move(date)));
         }
         case Command::SetTimeControlCode:
-            return answer(o.set_time_control_code(s, TRY(a.optional("code", read::text))));
-        case Command::SetRatingList: return answer(o.set_rating_list(s, TRY(a.optional("list", read::text))));
+            return answer(o.set_time_control_code(s, TRY(a.optional("code", read::bounded_text(bound::kLabel)))));
+        case Command::SetRatingList: return answer(o.set_rating_list(s, TRY(a.optional("list", read::bounded_text(bound::kCode)))));
         case Command::RatingReport: return answer(o.rating_report(s));
         case Command::ExportRatingReport: {
             auto request = TRY(a.required("request", files::read_report_file_request));
@@ -206,8 +208,8 @@ Result<Answer, ArgumentFailure> task(Command command, const Context& context, re
         }
         case Command::PublicationSettings: return answer(o.publication_settings(s));
         case Command::SetPublicationSettings:
-            return answer(o.set_publication_settings(s, TRY(a.required("settings", read::text))));
-        case Command::Publication: return answer(o.publication(s, TRY(a.required("publishedAt", read::text))));
+            return answer(o.set_publication_settings(s, TRY(a.required("settings", read::bounded_text(bound::kRecord)))));
+        case Command::Publication: return answer(o.publication(s, TRY(a.required("publishedAt", read::bounded_text(bound::kCode)))));
         case Command::ExportPageFile: {
             auto contents = TRY(a.required("contents", read::text));
             auto dialog = TRY(a.required("dialog", files::read_dialog));
@@ -218,7 +220,7 @@ Result<Answer, ArgumentFailure> task(Command command, const Context& context, re
             return answer(o.open_recent_document(app, s, TRY(a.required("path", read::text))));
         case Command::InterfaceSettings: return answer(o.interface_settings(app));
         case Command::SetInterfaceSettings:
-            return answer(o.set_interface_settings(app, TRY(a.required("settings", read::text))));
+            return answer(o.set_interface_settings(app, TRY(a.required("settings", read::bounded_text(bound::kRecord)))));
         case Command::SetMenuLabels:
             return answer(o.set_menu_labels(app, TRY(a.required("labels", files::read_menu_labels))));
     }

@@ -1,5 +1,6 @@
 #include "app/wire/read.hpp"
 
+#include <algorithm>
 #include <limits>
 
 #include <fmt/format.h>
@@ -32,6 +33,21 @@ Complaint invalid_type(const Json& found, std::string_view expected) {
 Read<std::string> text(const Json& value) {
     if (!value.is_string()) return fail(invalid_type(value, "a string"));
     return std::string(value.text());
+}
+
+Read<std::string> text_up_to(const Json& value, std::size_t most) {
+    if (!value.is_string()) return fail(invalid_type(value, "a string"));
+    const std::string_view text = value.text();
+    // Characters, not bytes: every byte but a UTF-8 continuation byte starts one.
+    const auto length = static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
+    if (length > most)
+        return fail(Complaint{fmt::format("invalid length {}, expected a string of at most {} characters", length, most)});
+    return std::string(text);
+}
+
+Complaint too_many_elements(std::size_t length, std::size_t most) {
+    return {fmt::format("invalid length {}, expected a sequence of at most {} elements", length, most)};
 }
 
 Read<bool> boolean(const Json& value) {

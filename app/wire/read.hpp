@@ -12,6 +12,8 @@
 //     unknown variant `T`, expected LIST     invalid value: map, expected map with a single key
 //     invalid length N, expected struct R with M elements
 //     invalid length N, expected fewer elements in array
+//     invalid length N, expected a string of at most M characters
+//     invalid length N, expected a sequence of at most M elements
 //
 // The members of an object are taken in ascending key order (the order the parsed value keeps),
 // so of two problems the one under the key that sorts first is reported; a missing required
@@ -48,6 +50,13 @@ Complaint invalid_type(const Json& found, std::string_view expected);
 
 /// A JSON string, verbatim ("a string").
 Read<std::string> text(const Json& value);
+/// A JSON string of at most `most` characters (Unicode scalar values), verbatim; a longer one
+/// is refused with its length in characters.
+Read<std::string> text_up_to(const Json& value, std::size_t most);
+/// The reader of a text of at most `most` characters.
+inline auto bounded_text(std::size_t most) {
+    return [most](const Json& value) { return text_up_to(value, most); };
+}
 /// true or false ("a boolean").
 Read<bool> boolean(const Json& value);
 /// An integer from 0 to 4294967295 ("u32").
@@ -74,6 +83,22 @@ auto list(const Json& value, Reader&& element) -> Read<std::vector<typename decl
 template <class Reader>
 auto list_of(Reader element) {
     return [element](const Json& value) { return list(value, element); };
+}
+
+/// "invalid length N, expected a sequence of at most M elements".
+Complaint too_many_elements(std::size_t length, std::size_t most);
+
+/// The reader of a list of at most `most` elements, each read with `element`; a longer array is
+/// refused before any element is read.
+template <class Reader>
+auto bounded_list(std::size_t most, Reader element) {
+    return [most, element](const Json& value) -> decltype(list(value, element)) {
+        if (value.is_array()) {
+            const std::size_t length = value.elements().size();
+            if (length > most) return quorvane_core::fail(too_many_elements(length, most));
+        }
+        return list(value, element);
+    };
 }
 
 /// One keyword of an enumeration and the value it stands for.

@@ -93,6 +93,7 @@ constexpr std::array<std::string_view, 9> kPlayerDetailWords = {
     "surname", "given_name", "international_rating", "national_rating", "federation",
     "title",   "fide_id",    "sex",                  "birth_date"};
 constexpr std::array<std::string_view, 2> kUnsupportedWords = {"status", "compliance"};
+constexpr std::array<std::string_view, 2> kRangeWords = {"denominator", "total"};
 
 }  // namespace
 
@@ -481,6 +482,26 @@ ApplicationError ApplicationError::unsupported_status(std::string_view what, std
 
 ApplicationError ApplicationError::no_engine_pairing() {
     return EngineDefect{{"APP_NO_ENGINE_PAIRING", "the engine has no pairing of this round to validate against", {}}};
+}
+
+ApplicationError ApplicationError::scoring_out_of_range(std::string_view source,
+                                                       quorvane_core::domain::points::Points points,
+                                                       std::uint64_t rounds, std::string_view problem,
+                                                       std::uint64_t limit) {
+    std::string sentence =
+        problem == "denominator"
+            ? fmt::format("the points {} of {} are a finer fraction than the engine adds up exactly: all points "
+                          "of a tournament together have a common denominator of at most {}",
+                          points.display(), source, limit)
+            : fmt::format("the points {} of {} over {} rounds are more than the engine adds up exactly: the "
+                          "largest points of a round, counted in the scoring's common fraction, times the "
+                          "number of rounds are at most {}",
+                          points.display(), source, rounds, limit);
+    return InvalidConfiguration{{"APP_SCORING_OUT_OF_RANGE",
+                                 std::move(sentence),
+                                 {Argument::parameter("parameter", source), Argument::text("given", points.display()),
+                                  Argument::count("rounds", rounds), Argument::keyword("problem", problem, kRangeWords),
+                                  Argument::count("limit", limit)}}};
 }
 
 std::string ApplicationError::message() const {

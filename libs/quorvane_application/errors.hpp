@@ -22,6 +22,7 @@
 #include "quorvane_core/base/display.hpp"
 #include "quorvane_core/domain/error.hpp"
 #include "quorvane_core/domain/ids.hpp"
+#include "quorvane_core/domain/points.hpp"
 #include "quorvane_core/domain/round.hpp"
 #include "quorvane_core/base/error_cases.hpp"
 #include "quorvane_core/procedures/scheduling_error.hpp"
@@ -751,6 +752,14 @@ public:
     static ApplicationError unsupported_status(std::string_view what, std::string_view value);
     /// APP_NO_ENGINE_PAIRING: the engine gave no pairing of the round to validate against.
     static ApplicationError no_engine_pairing();
+    /// APP_SCORING_OUT_OF_RANGE, a configuration refusal like APP_UNKNOWN_OPTION: the points
+    /// of `source` (a points parameter, or "round.points" for points a round records) are a
+    /// finer fraction (`problem` "denominator") or, over `rounds` rounds, a larger total
+    /// (`problem` "total") than the engine adds up exactly; `limit` is the bound that was
+    /// passed. The points are given as their exact text ("1/9223372036854775808"), which no
+    /// floating-point number of the page could hold.
+    static ApplicationError scoring_out_of_range(std::string_view source, quorvane_core::domain::points::Points points,
+                                                 std::uint64_t rounds, std::string_view problem, std::uint64_t limit);
 
     /// The code, ": " and the sentence; a carried message that starts with its code and ':'
     /// alone.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
+#include <set>
 
 #include "quorvane_application/random/source.hpp"
 #include "quorvane_core/chess/snapshot.hpp"
@@ -97,7 +99,86 @@ Result<TournamentConfiguration, ApplicationError> reconfigure(const Schema& sche
     return configuration;
 }
 
+/// "swiss.number_of_rounds" of a configuration, schema default included; 0 when it has no value,
+/// cannot be read, is not an integer or not in 1 to 4294967295.
+std::uint32_t configured_rounds(const TournamentConfiguration& configuration) {
+    SwissAccess access(parameters::schema(), configuration);
+    auto read = access.get_at(parameters::kNumberOfRounds, ScopeKey::tournament());
+    if (!read.ok() || !read.value()) return 0;
+    const auto* integer = std::get_if<ParameterValue::Integer>(&read.value()->value.which());
+    if (integer == nullptr || integer->value < 1 || integer->value > kLargestNumber) return 0;
+    return static_cast<std::uint32_t>(integer->value);
+}
+
+using u128 = unsigned __int128;
+
+/// Points the range check looks at, with what gives them.
+struct Award {
+    std::string_view source;
+    Points points;
+};
+
+/// The scoring's points first, in a fixed order, then each other value a round records, once,
+/// in round order.
+std::vector<Award> awards_of(const Snapshot& snapshot) {
+    std::vector<Award> awards;
+    std::set<Points> seen;
+    const auto add = [&](std::string_view source, Points points) {
+        if (seen.insert(points).second) awards.push_back({source, points});
+    };
+    SwissAccess access(parameters::schema(), snapshot.configuration());
+    for (ParameterId parameter : {parameters::kWinPoints, parameters::kDrawPoints, parameters::kLossPoints,
+                                  parameters::kPabPoints, parameters::kAbsencePoints,
+                                  parameters::kLateEntryMissedRoundPoints}) {
+        auto read = access.get_at(parameter, ScopeKey::tournament());
+        if (!read.ok() || !read.value()) continue;
+        if (std::optional<Points> points = read.value()->value.as_points()) add(parameter.text(), *points);
+    }
+    constexpr std::string_view kRecorded = "round.points";
+    for (const RoundRecord& round : snapshot.rounds()) {
+        for (const Encounter& encounter : round.encounters())
+            for (const auto& outcome : encounter.state().outcomes()) add(kRecorded, outcome.points());
+        for (const auto& participation : round.participations()) add(kRecorded, participation.points);
+    }
+    return awards;
+}
+
+u128 magnitude(std::int64_t numerator) {
+    return numerator < 0 ? u128(0) - static_cast<u128>(static_cast<__int128>(numerator)) : u128(numerator);
+}
+
 }  // namespace
+
+Result<void, ApplicationError> check_points_range(const Snapshot& snapshot) {
+    const std::vector<Award> awards = awards_of(snapshot);
+    const std::uint64_t rounds =
+        std::max<std::uint64_t>(configured_rounds(snapshot.configuration()), snapshot.rounds().size());
+
+    // The common denominator, refused at the points that take it past the bound; it stays at
+    // most 2^20, so the next least common multiple cannot leave 128 bits.
+    u128 denominator = 1;
+    for (const Award& award : awards) {
+        const u128 given = award.points.denominator();
+        denominator = denominator / std::gcd(denominator, given) * given;
+        if (denominator > kPointsRange)
+            return fail(ApplicationError::scoring_out_of_range(award.source, award.points, rounds, "denominator",
+                                                              kPointsRange));
+    }
+    // The largest points in that denominator (below 2^64 · 2^20), over the rounds (below 2^32).
+    const Award* largest = nullptr;
+    u128 most = 0;
+    for (const Award& award : awards) {
+        const u128 units = magnitude(award.points.numerator()) * (denominator / award.points.denominator());
+        if (largest == nullptr || units > most) {
+            largest = &award;
+            most = units;
+        }
+    }
+    if (largest != nullptr && most * rounds > kPointsRange)
+        return fail(
+            ApplicationError::scoring_out_of_range(largest->source, largest->points, rounds, "total", kPointsRange));
+    return {};
+}
 
 DecisionPolicy default_decision_policy() {
     using quorvane_core::diagnostics::tiebreak_policy::TiebreakPolicy;
@@ -194,6 +275,7 @@ Result<Tournament, ApplicationError> TournamentSetup::create() const {
                                 .configuration(std::move(configuration))
                                 .participants(std::move(enrolments))
                                 .build());
+    TRY(check_points_range(snapshot));
     document::TournamentIdentity drawn = [&] {
         if (identity) return *identity;
         random::source::SystemRandom system_random;
@@ -273,6 +355,7 @@ Result<Tournament, ApplicationError> Tournament::import(const Snapshot& snapshot
         draft.configuration = std::move(configuration);
         rebuilt = TRY(std::move(draft).build());
     }
+    TRY(check_points_range(rebuilt));
 
     random::source::SystemRandom system_random;
     document::TournamentIdentity identity = document::TournamentIdentity::draw(system_random);
@@ -289,14 +372,7 @@ Result<Tournament, ApplicationError> Tournament::import_with_tie_breaks(
     return tournament;
 }
 
-std::uint32_t Tournament::number_of_rounds() const {
-    SwissAccess access(schema(), snapshot_.configuration());
-    auto read = access.get_at(parameters::kNumberOfRounds, ScopeKey::tournament());
-    if (!read.ok() || !read.value()) return 0;
-    const auto* integer = std::get_if<ParameterValue::Integer>(&read.value()->value.which());
-    if (integer == nullptr || integer->value < 1 || integer->value > kLargestNumber) return 0;
-    return static_cast<std::uint32_t>(integer->value);
-}
+std::uint32_t Tournament::number_of_rounds() const { return configured_rounds(snapshot_.configuration()); }
 
 Round Tournament::next_round() const { return tournament::next_round(snapshot_); }
 

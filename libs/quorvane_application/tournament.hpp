@@ -91,6 +91,26 @@ DecisionPolicy default_decision_policy();
 /// it is already the largest round number.
 Round next_round(const Snapshot& snapshot);
 
+/// The largest common denominator of a tournament's points, and the largest total of its
+/// largest points over its rounds counted in that denominator (`check_points_range`).
+inline constexpr std::uint64_t kPointsRange = std::uint64_t{1} << 20;
+
+/// Whether the engine and the standings can add up the snapshot's points exactly: the points of
+/// its scoring (win, draw, loss, pairing-allocated bye, absence, a late entry's missed round) and
+/// every award its rounds record. Let D be the least common denominator of all of them, A the
+/// largest of their magnitudes counted in 1/D, and R the number of rounds (the scheduled one, or
+/// the number recorded when that is more). A score is then at most R·A/D, a difference or a sum
+/// of two scores twice that, a Buchholz or progressive sum R times a score, a Sonneborn-Berger
+/// sum (R·A)² over D², the average of the opponents' Buchholz sums R²·R·A over D times a count
+/// of at most R. With D and R·A both at most kPointsRange (2^20) every one of these stays below
+/// 2^62 over a denominator below 2^42, so nothing the engine or the tie-breaks compute can
+/// overflow; a scoring outside it would stop the tournament rounds later. No real scoring comes
+/// near it: a thousandth of a point still allows a thousand rounds. Otherwise
+/// APP_SCORING_OUT_OF_RANGE naming the points that pass the bound first: the parameter whose
+/// denominator makes D too large, else the largest points (problem "total"); points a round
+/// records that no parameter gives are named "round.points".
+Result<void, ApplicationError> check_points_range(const Snapshot& snapshot);
+
 /// The one supported ruleset, "fide:dutch:2026-02-01".
 class Ruleset {
 public:
@@ -165,7 +185,9 @@ struct TournamentSetup {
     /// The new tournament, or the first refusal: a setting's identifier, option, value, source
     /// or repetition (its CFG_ code, or APP_UNKNOWN_OPTION), a win worth nothing or less
     /// (CFG_VALUE_OUT_OF_RANGE), a player's requested number 0 or unrecognised title word, or
-    /// the snapshot's consistency (APP_INCONSISTENT, for example two players with one number).
+    /// the snapshot's consistency (APP_INCONSISTENT, for example two players with one number),
+    /// or points the engine could not add up exactly over the rounds (APP_SCORING_OUT_OF_RANGE,
+    /// `check_points_range`).
     Result<Tournament, ApplicationError> create() const;
 };
 
@@ -233,7 +255,9 @@ public:
     /// through the consistency check. `players` gives details for some or all participants, a
     /// later pair for one participant replacing an earlier one; APP_UNSUPPORTED_RULESET,
     /// APP_UNKNOWN_PLAYER, APP_INCONSISTENT or the CFG_ error otherwise (CFG_VALUE_OUT_OF_RANGE
-    /// for a win worth nothing or less, as at set-up). A new identity is drawn.
+    /// for a win worth nothing or less, as at set-up), or APP_SCORING_OUT_OF_RANGE for a scoring
+    /// or recorded points the engine could not add up exactly (`check_points_range`). A new
+    /// identity is drawn.
     static Result<Tournament, ApplicationError> import(const Snapshot& snapshot,
                                                        const std::vector<std::pair<PlayerId, PlayerDetails>>& players,
                                                        DecisionPolicy decision_policy);

@@ -223,6 +223,84 @@ TEST(TournamentSetup, AWinWorthLittleIsStillAWin) {
     EXPECT_TRUE(setup.create().ok());
 }
 
+// The engine adds points exactly in 64 bits: a scoring whose totals over the rounds it cannot
+// hold is refused at set-up, naming the points that pass the bound, instead of stopping the
+// tournament rounds later.
+TEST(PointsRange, RefusesAScoringTheEngineCannotAddUp) {
+    struct Case {
+        const char* name;
+        std::uint32_t rounds;
+        std::vector<std::pair<std::string_view, Points>> scoring;
+        std::string_view problem;  // empty: accepted
+        std::string_view named;
+        Points given = points(0);
+    };
+    constexpr std::int64_t kLargest = INT64_MAX;
+    const Case cases[] = {
+        {"Usual", 11, {}, "", ""},
+        {"ThreeForAWin", 13, {{"scoring.points.win", points(3)}, {"scoring.points.draw", points(1)}}, "", ""},
+        // A thousandth of a point over a thousand rounds is still within the bound.
+        {"Thousandths", 1000, {{"scoring.points.draw", points(1, 1000)}}, "", ""},
+        // The default draw is a half, so a win counts 2 halves: 2 x 524288 is the bound itself.
+        {"AtTheBound", 524288, {}, "", ""},
+        {"OneRoundTooMany", 524289, {}, "total", "scoring.points.win", points(1)},
+        {"WinOfTwoToTheSixtySecond", 9, {{"scoring.points.win", points(kLargest / 2 + 1)}}, "total",
+         "scoring.points.win", points(kLargest / 2 + 1)},
+        {"ByeOfTheLargestPoints", 9, {{"swiss.pab.points", points(kLargest)}}, "total", "swiss.pab.points",
+         points(kLargest)},
+        // A loss counts by its size.
+        {"LossFarBelowZero", 9, {{"scoring.points.loss", points(-(std::int64_t{1} << 40))}}, "total",
+         "scoring.points.loss", points(-(std::int64_t{1} << 40))},
+        {"WinOfATinyFraction", 9,
+         {{"scoring.points.win", points(1, std::uint64_t{1} << 63)}, {"scoring.points.draw", points(1, 3)}},
+         "denominator", "scoring.points.win", points(1, std::uint64_t{1} << 63)},
+        // Each denominator alone is small; together they are not.
+        {"CommonDenominator", 9, {{"scoring.points.win", points(1, 1024)}, {"scoring.points.draw", points(1, 1025)}},
+         "denominator", "scoring.points.draw", points(1, 1025)},
+        {"AbsenceOfAnOddFraction", 9, {{"swiss.absence.points", points(1, 1048583)}}, "denominator",
+         "swiss.absence.points", points(1, 1048583)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TournamentSetup setup;
+        setup.number_of_rounds(c.rounds);
+        for (const auto& [parameter, given] : c.scoring)
+            setup.set(parameter, {Setting::Points{given}}, Origin::TournamentDefined);
+        auto made = setup.create();
+        if (c.problem.empty()) {
+            EXPECT_TRUE(made.ok()) << made.error().message();
+            continue;
+        }
+        ASSERT_FALSE(made.ok());
+        EXPECT_EQ(made.error().code(), "APP_SCORING_OUT_OF_RANGE");
+        const auto arguments = made.error().arguments();
+        ASSERT_EQ(arguments.size(), 5u);
+        EXPECT_EQ(arguments[0], Argument::parameter("parameter", c.named));
+        EXPECT_EQ(arguments[1], Argument::text("given", c.given.display()));
+        EXPECT_EQ(arguments[2], Argument::count("rounds", c.rounds));
+        EXPECT_EQ(arguments[3].name, "problem");
+        EXPECT_EQ(std::get<quorvane_core::arguments::KeywordArgument>(arguments[3].value.value).word, c.problem);
+        EXPECT_EQ(arguments[4], Argument::count("limit", kPointsRange));
+    }
+}
+
+TEST(PointsRange, SaysWhatThePointsAreAndWhatTheBoundIs) {
+    TournamentSetup setup;
+    setup.number_of_rounds(9).set("scoring.points.win", {Setting::Points{points(std::int64_t{1} << 62)}},
+                                  Origin::TournamentDefined);
+    EXPECT_EQ(setup.create().error().message(),
+              "APP_SCORING_OUT_OF_RANGE: the points 4611686018427387904 of scoring.points.win over 9 rounds are more "
+              "than the engine adds up exactly: the largest points of a round, counted in the scoring's common "
+              "fraction, times the number of rounds are at most 1048576");
+    TournamentSetup fine;
+    fine.number_of_rounds(9).set("scoring.points.draw", {Setting::Points{points(1, 2097152)}},
+                                 Origin::TournamentDefined);
+    EXPECT_EQ(fine.create().error().message(),
+              "APP_SCORING_OUT_OF_RANGE: the points 1/2097152 of scoring.points.draw are a finer fraction than the "
+              "engine adds up exactly: all points of a tournament together have a common denominator of at most "
+              "1048576");
+}
+
 TEST(TournamentSetup, DrawsAnIdentityWhenNoneIsGiven) {
     Tournament first = created(TournamentSetup{});
     Tournament second = created(TournamentSetup{});
@@ -363,6 +441,9 @@ TEST(Import, RechecksTheConfiguration) {
          ValueSource::TournamentDefined, "CFG_VALUE_OUT_OF_RANGE"},
         {"WinWorthLess", parameters::kWinPoints, ParameterValue::points(points(-1)),
          ValueSource::TournamentDefined, "CFG_VALUE_OUT_OF_RANGE"},
+        // Refused as at set-up: points the engine could not add up over the rounds.
+        {"WinBeyondTheRange", parameters::kWinPoints, ParameterValue::points(points(std::int64_t{1} << 62)),
+         ValueSource::TournamentDefined, "APP_SCORING_OUT_OF_RANGE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

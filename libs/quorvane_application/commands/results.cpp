@@ -101,7 +101,11 @@ Result<void, ApplicationError> store(Tournament& tournament, GameId game, const 
         changed = std::move(changed).encounter(index == place->encounter ? replacement : old.encounters()[index]);
     for (const auto& participation : old.participations()) changed = std::move(changed).participation(participation);
     draft.rounds[place->round] = std::move(changed);
-    tournament.commit(TRY(std::move(draft).build()));
+    tournament::Snapshot built = TRY(std::move(draft).build());
+    // The points of an unplayed game are the arbiter's own: they must stay within what the
+    // engine adds up exactly, like the scoring's.
+    TRY(tournament::check_points_range(built));
+    tournament.commit(std::move(built));
     return {};
 }
 

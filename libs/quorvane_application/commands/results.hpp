@@ -86,7 +86,9 @@ Result<void, ApplicationError> correct_result(Tournament& tournament, GameId gam
 
 /// Builds the game's new encounter from the result and the scoring and rebuilds the snapshot:
 /// APP_UNKNOWN_GAME; the scoring's CFG_ or SWS_ error, for every result; the DOM_ error of an
-/// award or of the outcomes; APP_INCONSISTENT when the snapshot refuses it. A side that did not
+/// award or of the outcomes; APP_INCONSISTENT when the snapshot refuses it; APP_SCORING_OUT_OF_RANGE
+/// for the awards of an unplayed game that the engine could not add up exactly with the
+/// tournament's other points (`tournament::check_points_range`). A side that did not
 /// appear gets the scoring's forfeit-loss points, which are never positive.
 Result<void, ApplicationError> store(Tournament& tournament, GameId game, const GameResult& result);
 

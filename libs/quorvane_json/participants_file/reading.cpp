@@ -136,13 +136,15 @@ FileError header_failure(CellFailure failure, const Bounds& bounds, std::uint64_
 }
 
 /// The separator that recognises the most header names: semicolon, comma and tab are tried in
-/// this order, and an earlier one wins a tie (semicolon when none recognises any). A split that
-/// fails counts 0, a cell too long included: a long header row of one separator is one long
-/// cell under the others, and only the split with the chosen separator may refuse it.
-Separator detected(std::string_view header, const Bounds& bounds) {
+/// this order, each over the header row as it reads with that separator (a quoted cell may take
+/// it over several lines), and an earlier one wins a tie (semicolon when none recognises any).
+/// A split that fails counts 0, a cell too long included: a long header row of one separator is
+/// one long cell under the others, and only the split with the chosen separator may refuse it.
+Separator detected(const text::Records& records, const Bounds& bounds) {
     Separator best = Separator::Semicolon;
     std::size_t best_count = 0;
     for (Separator separator : options::kSeparators) {
+        const std::string_view header = records.peek(options::character(separator))->text;
         auto split = text::cells(header, options::character(separator), bounds.columns, bounds.cell_length);
         if (!split.ok()) continue;
         const auto count = static_cast<std::size_t>(std::ranges::count_if(
@@ -207,35 +209,40 @@ Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadO
     if (bytes.size() > bounds.file_size) return fail(TooLarge{Bound::FileSize, bounds.file_size, 0});
     const text::Decoded decoded = TRY(text::decode(bytes, options.encoding));
 
-    text::Lines lines(decoded.text);
-    const std::optional<Separator> marker = marker_separator(text::Lines(decoded.text).next()->text);
+    text::Records records(decoded.text);
+    const std::optional<Separator> marker = marker_separator(records.line()->text);
     std::optional<Separator> separator = options.separator ? options.separator : marker;
     const SeparatorSource separator_source = options.separator ? SeparatorSource::Named
                                              : marker          ? SeparatorSource::RatingListFormat
                                                                : SeparatorSource::Detected;
 
-    // The header row: the first line that is not blank and, in the rating-list format, no comment.
-    std::optional<text::Line> header;
+    // The header row: the first line that is not blank and, in the rating-list format, does not
+    // begin a comment.
     bool identifier_rule = false;
-    while (std::optional<text::Line> line = lines.next()) {
-        if (blank(line->text)) continue;
+    while (std::optional<text::Line> line = records.line()) {
+        if (blank(line->text)) {
+            records.skip_line();
+            continue;
+        }
         if (marker) {
-            auto split = text::cells(line->text, options::character(*separator), bounds.columns, bounds.cell_length);
+            const char character = options::character(*separator);
+            auto split = text::cells(records.peek(character)->text, character, bounds.columns, bounds.cell_length);
             if (split.ok() && !split.value().empty() && split.value().front().starts_with('#')) {
                 const std::vector<std::string>& cells = split.value();
                 if (cells.front() == "#identifier" && cells.size() >= 2 && cells[1] == "fide_id") identifier_rule = true;
+                records.next(character);
                 continue;
             }
         }
-        header = line;
         break;
     }
-    if (!header) return fail(NoHeader{});
-    if (!separator) separator = detected(header->text, bounds);
+    if (!records.line()) return fail(NoHeader{});
+    if (!separator) separator = detected(records, bounds);
     const char separator_character = options::character(*separator);
 
-    auto header_cells = text::cells(header->text, separator_character, bounds.columns, bounds.cell_length);
-    if (!header_cells.ok()) return fail(header_failure(header_cells.error(), bounds, header->number));
+    const text::Record header = *records.next(separator_character);
+    auto header_cells = text::cells(header.text, separator_character, bounds.columns, bounds.cell_length);
+    if (!header_cells.ok()) return fail(header_failure(header_cells.error(), bounds, header.line));
 
     Preview preview{decoded.encoding, decoded.source, *separator, separator_source, {}, {}, {}, {}};
     std::uint64_t number = 0;
@@ -247,22 +254,24 @@ Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadO
     TRY(apply_mapping(options.mapping, preview.columns));
     check_columns(preview);
 
+    // Each row is the record that begins on its line: a row whose quoted cell holds a line break
+    // takes the lines up to its closing quote, and the next row begins after them.
     const bool header_ok = preview.problems.empty();
-    while (std::optional<text::Line> line = lines.next()) {
-        auto split = text::cells(line->text, separator_character, bounds.columns, bounds.cell_length);
+    while (std::optional<text::Record> record = records.next(separator_character)) {
+        auto split = text::cells(record->text, separator_character, bounds.columns, bounds.cell_length);
         if (!split.ok()) {
             if (split.error() == CellFailure::TooManyCells)
-                return fail(TooLarge{Bound::Columns, bounds.columns, line->number});
+                return fail(TooLarge{Bound::Columns, bounds.columns, record->line});
             if (split.error() == CellFailure::CellTooLong)
-                return fail(TooLarge{Bound::CellLength, bounds.cell_length, line->number});
+                return fail(TooLarge{Bound::CellLength, bounds.cell_length, record->line});
         } else if (split.value().empty()) {
             continue;
         }
-        if (preview.rows.size() >= bounds.rows) return fail(TooLarge{Bound::Rows, bounds.rows, line->number});
-        if (!split.ok()) preview.rows.push_back(rows::not_read_row(line->number, error::RowProblem::Quoting));
+        if (preview.rows.size() >= bounds.rows) return fail(TooLarge{Bound::Rows, bounds.rows, record->line});
+        if (!split.ok()) preview.rows.push_back(rows::not_read_row(record->line, error::RowProblem::Quoting));
         else if (split.value().size() > preview.columns.size())
-            preview.rows.push_back(rows::not_read_row(line->number, error::RowProblem::Cells));
-        else preview.rows.push_back(rows::read_row(line->number, split.value(), preview.columns, header_ok));
+            preview.rows.push_back(rows::not_read_row(record->line, error::RowProblem::Cells));
+        else preview.rows.push_back(rows::read_row(record->line, split.value(), preview.columns, header_ok));
     }
     mark_duplicate_rows(preview.rows);
     return preview;

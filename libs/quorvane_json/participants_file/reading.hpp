@@ -3,14 +3,17 @@
 // Reading a participants file: a delimited text file with one header row and one row per
 // player.
 //
-// The file is decoded (see `participants_file/text`), cut into lines and cells, and its header
+// The file is decoded (see `participants_file/text`), cut into rows and cells, and its header
 // row found: in a file whose first line is the rating-list marker ("#brenmoor-rating-list"
-// followed by the separator, possibly within double quotes), lines whose first cell begins with
+// followed by the separator, possibly within double quotes), rows whose first cell begins with
 // '#' are comments, and the comment "#identifier;fide_id" makes a column "ID" the FIDE ID. Each
 // header cell is a column, read as the field its name is recognised as (compared without
-// spaces, hyphens and low lines, in lower case) unless the caller maps it. Then every data line
-// is read into a row (`participants_file/rows`). Only a file that cannot be read at all stops the
-// read; everything else is a finding. A read is a pure function of the bytes and the options.
+// spaces, hyphens and low lines, in lower case) unless the caller maps it. Then every data row
+// is read (`participants_file/rows`). A row is one line, or several when a quoted cell holds line
+// breaks, as spreadsheets write a note of several lines; a row's line is the line it begins on,
+// and the lines are counted in the file, so the rows after it keep their own. Only a file that
+// cannot be read at all stops the read; everything else is a finding. A read is a pure function
+// of the bytes and the options.
 
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,6 @@
 #include "quorvane_json/participants_file/text.hpp"
 
+#include <algorithm>
 #include <memory>
 
 #include <fmt/format.h>
@@ -183,6 +184,96 @@ std::optional<Line> Lines::next() {
     }
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return Line{++number_, line};
+}
+
+Records::Records(std::string_view text) : text_(text) {
+    if (!text_.empty() && text_.back() == '\n') text_.remove_suffix(1);
+}
+
+std::size_t Records::quotes_at(std::size_t at) const {
+    std::size_t end = at;
+    while (end < text_.size() && text_[end] == '"') ++end;
+    return end - at;
+}
+
+std::optional<Line> Records::line() const {
+    if (done_) return std::nullopt;
+    const std::size_t feed = text_.find('\n', at_);
+    std::string_view line = text_.substr(at_, feed == std::string_view::npos ? std::string_view::npos : feed - at_);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return Line{number_, line};
+}
+
+void Records::skip_line() {
+    if (done_) return;
+    const std::size_t feed = text_.find('\n', at_);
+    if (feed == std::string_view::npos) done_ = true;
+    else at_ = feed + 1;
+    ++number_;
+}
+
+std::size_t Records::record_end(std::size_t from, char separator) const {
+    const auto line_end = [&](std::size_t at) {
+        const std::size_t feed = text_.find('\n', at);
+        return feed == std::string_view::npos ? text_.size() : feed;
+    };
+    bool cell_start = true;
+    std::size_t at = from;
+    while (at < text_.size()) {
+        const char c = text_[at];
+        if (c == '\n') return at;
+        if (c == separator) {
+            cell_start = true;
+            ++at;
+            continue;
+        }
+        if (!cell_start || c != '"') {
+            cell_start = false;
+            ++at;
+            continue;
+        }
+        // A quoted cell. Its opening quote begins a run of quotes, the rest of which are pairs
+        // standing for one quote each, and an odd rest ends with the closing quote; otherwise
+        // the cell is closed by the last quote of the first later run of an odd number of them.
+        cell_start = false;
+        const std::size_t opening = at;
+        const std::size_t run = quotes_at(at);
+        at += run;
+        if (run % 2 == 1) {
+            for (;;) {
+                at = text_.find('"', at);
+                if (at == std::string_view::npos) return line_end(opening);  // never closed
+                const std::size_t later = quotes_at(at);
+                at += later;
+                if (later % 2 == 1) break;
+            }
+        }
+        // Closed on a later line, the cell holds line breaks; it takes them only when it ends
+        // properly there, at the separator or the end of that line.
+        if (text_.substr(opening, at - opening).find('\n') != std::string_view::npos) {
+            const std::string_view after = text_.substr(at, 2);
+            const bool proper = after.empty() || after[0] == separator || after[0] == '\n' ||
+                                after == "\r\n" || (after == "\r" && at + 1 == text_.size());
+            if (!proper) return line_end(opening);
+        }
+    }
+    return text_.size();
+}
+
+std::optional<Record> Records::peek(char separator) const {
+    if (done_) return std::nullopt;
+    const std::size_t end = record_end(at_, separator);
+    std::string_view text = text_.substr(at_, end - at_);
+    const auto breaks = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    return Record{number_, text, breaks + 1};
+}
+
+std::optional<Record> Records::next(char separator) {
+    std::optional<Record> record = peek(separator);
+    if (!record) return record;
+    for (std::uint64_t line = 0; line < record->lines; ++line) skip_line();
+    return record;
 }
 
 namespace {

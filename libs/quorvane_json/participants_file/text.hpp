@@ -9,11 +9,14 @@
 // control character stays part of the text, and the first byte that cannot be decoded fails
 // the read at its offset in the file.
 //
-// A line is split into cells at the separator. A cell that begins with a double quote is quoted:
-// two double quotes in it stand for one, and the separator is part of it; the closing quote
-// must be followed by the separator or the end of the line, and a quoted cell never continues on
-// the next line. Every run of white space in a cell (the characters below U+0020, the space,
-// NO-BREAK SPACE and DELETE) becomes one space, and such runs at either end are removed.
+// A record (a row of the file) is split into cells at the separator. A cell that begins with a
+// double quote is quoted: two double quotes in it stand for one, and the separator and line
+// breaks are part of it, so a quoted cell may continue on the next lines and its record with it;
+// the closing quote must be followed by the separator or the end of the record. A quoted cell
+// that no later double quote closes properly ends with its own line, which then cannot be
+// split. Every run of white space in a cell (the characters below U+0020, the space, NO-BREAK
+// SPACE and DELETE, line breaks included) becomes one space, and such runs at either end are
+// removed.
 
 #include <array>
 #include <cstdint>
@@ -92,15 +95,60 @@ private:
     bool done_ = false;
 };
 
-/// Why a line cannot be cut into cells.
+/// One record of the text: the line it begins on, its text (the lines it takes, with the line
+/// breaks inside its quoted cells as they stand and without the line break that ends it, nor one
+/// carriage return before that), and the number of lines it takes.
+struct Record {
+    std::uint64_t line;
+    std::string_view text;
+    std::uint64_t lines;
+};
+
+/// The text cut into records, from its first line on. The lines are those of `Lines`; a record
+/// begins on a line and ends at the first line feed outside a quoted cell, or at the end of the
+/// text. A quoted cell takes the lines up to its closing quote only when that quote ends the cell
+/// properly (the separator, the end of its line or of the text follows it); a quoted cell that
+/// no later quote closes, or closes badly, ends with its own line, which then fails to split, and
+/// the next line begins the next record. Where a record ends depends on the separator (a double
+/// quote opens a cell only at the start of the record or after a separator), so it is given
+/// with every step. A closing quote is looked for from each opening one only up to the next run
+/// of an odd number of quotes, so each character is looked at a bounded number of times and a
+/// whole file is cut in time linear in its length.
+class Records {
+public:
+    explicit Records(std::string_view text);
+    /// The next line as it stands, without taking it; none after the last.
+    std::optional<Line> line() const;
+    /// Takes the next line alone (a blank line, which holds no double quote).
+    void skip_line();
+    /// The record that begins on the next line, without taking it; none after the last line.
+    std::optional<Record> peek(char separator) const;
+    /// Takes the record that begins on the next line; none after the last line.
+    std::optional<Record> next(char separator);
+
+private:
+    /// Where the record that begins at `from` ends: the position of its closing line feed, or
+    /// the end of the text.
+    std::size_t record_end(std::size_t from, char separator) const;
+    /// The number of double quotes in a row from `at`.
+    std::size_t quotes_at(std::size_t at) const;
+
+    std::string_view text_;  // without the one line feed at its very end
+    std::size_t at_ = 0;     // where the next line begins
+    std::uint64_t number_ = 1;
+    bool done_ = false;
+};
+
+/// Why a record cannot be cut into cells.
 enum class CellFailure : std::uint8_t {
     Quoting,       // a quoted cell does not end properly
     TooManyCells,  // the line holds the column bound's number of cells and a separator after them
     CellTooLong,   // a cell has more UTF-8 bytes than the bound, counted before white space is collapsed
 };
 
-/// The cells of the line, white space collapsed, without the empty cells at its end (so a blank
-/// line has none). A column bound of 0 refuses every line.
+/// The cells of a record (a line, or several lines held together by quoted cells), white space
+/// collapsed, without the empty cells at its end (so a blank line has none). A column bound of 0
+/// refuses every record.
 Result<std::vector<std::string>, CellFailure> cells(std::string_view line, char separator, std::uint64_t columns,
                                                     std::uint64_t cell_length);
 

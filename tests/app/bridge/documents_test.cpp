@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/app_support.hpp"
+#include "app/arguments/texts.hpp"
 #include "app/bridge/tournament_view.hpp"
 #include "app/bridge/user_files.hpp"
 #include "app/files/files_support.hpp"
+#include "app/files/read.hpp"
 #include "quorvane_application/services/pairing.hpp"
 
 namespace quorvane_app::bridge::documents {
@@ -112,6 +114,104 @@ TEST(SaveDocument, AFailedWriteKeepsThePathTheFlagAndTheOldFile) {
     });
     EXPECT_EQ(file_bytes(path), old);
     EXPECT_EQ(desk.recent(), std::vector<std::string>{path.native()});
+}
+
+TEST(SaveDocument, NeverReplacesAFileByADocumentTooLargeToOpen) {
+    DocumentDesk desk;
+    const fs::path path = desk.saved("club.brenmoor");
+    const std::string old = file_bytes(path);
+    // A surname of 65 MiB, which no command takes, standing for texts that reach the tournament
+    // by another road (a document or a TRF file of many players, a participants file added
+    // again and again).
+    desk.look([](Session& session) {
+        auto& tournament = *session.tournament;
+        auto [player, details] = *tournament.player_details().begin();
+        details.surname = std::string(std::size_t{65} << 20, 'x');
+        tournament.put_details(player, details);
+        session.changed();
+    });
+    const auto refused = save_document_command(desk.app, desk.shared, desk.dialog);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code(), "BRIDGE_DOCUMENT_TOO_LARGE");
+    const std::vector<Argument> arguments = refused.error().arguments();
+    ASSERT_EQ(arguments.size(), 3U);
+    EXPECT_EQ(arguments[0], Argument::path("path", path.native()));
+    EXPECT_EQ(arguments[1].name, "size");
+    const std::int64_t size = std::get<quorvane_core::arguments::IntArgument>(arguments[1].value.value).value;
+    EXPECT_GT(size, std::int64_t{65} << 20);
+    EXPECT_EQ(arguments[2], Argument::count("limit", std::uint64_t{64} << 20));
+    EXPECT_EQ(refused.error().message(),
+              fmt::format("Could not save {}: the document would be {} bytes, more than the 67108864 bytes a document "
+                          "may have to be opened again; the file keeps what it held.",
+                          path.native(), size));
+    desk.look([&](Session& session) {
+        EXPECT_EQ(session.document_path, path);
+        EXPECT_TRUE(session.unsaved) << "the change is still to be saved";
+    });
+    EXPECT_EQ(file_bytes(path), old);
+    desk.look([&](Session& session) { EXPECT_TRUE(open_path(session, path).ok()) << "the old document opens"; });
+}
+
+/// `count` times the character.
+std::string repeated(std::string_view character, std::size_t count) {
+    std::string text;
+    text.reserve(character.size() * count);
+    for (std::size_t i = 0; i < count; ++i) text += character;
+    return text;
+}
+
+// The largest texts the commands take, in characters of three bytes, for 10,000 players and
+// the tournament: the document stays far below the size a document may have, and opens again.
+TEST(SaveDocument, TenThousandPlayersWithEveryTextAtItsBoundSaveAndOpen) {
+    namespace bound = arguments::texts;
+    const std::string_view wide = "\u8a9e";  // one character, three bytes in UTF-8
+    quorvane_application::tournament::TournamentSetup setup;
+    setup.number_of_rounds(11);
+    setup.info = quorvane_application::types::TournamentInfo{}
+                     .with_name(repeated(wide, bound::kLine))
+                     .with_place(repeated(wide, bound::kLine))
+                     .with_federation(repeated(wide, bound::kCode))
+                     .with_start_date(repeated(wide, bound::kCode))
+                     .with_end_date(repeated(wide, bound::kCode))
+                     .with_chief_arbiter(repeated(wide, bound::kName))
+                     .with_deputy_chief_arbiters(std::vector<std::string>(bound::kListItems, repeated(wide, bound::kName)))
+                     .with_time_control(repeated(wide, bound::kLine))
+                     .with_national_rating_federation(repeated(wide, bound::kCode));
+    for (std::size_t i = 0; i < 10'000; ++i) {
+        // Each name differs, as they would.
+        const std::string name = fmt::format("{:05}", i) + repeated(wide, bound::kName - 5);
+        auto details = quorvane_application::types::PlayerDetails{}
+                           .with_surname(name)
+                           .with_given_name(name)
+                           .with_federation(repeated(wide, bound::kCode))
+                           .with_fide_id(repeated(wide, bound::kCode))
+                           .with_sex(repeated(wide, bound::kCode))
+                           .with_birth_date(repeated(wide, bound::kCode));
+        details.international_rating = 2000;
+        details.national_rating = 1900;
+        setup.players.push_back({std::move(details), std::nullopt});
+    }
+    auto created = setup.create();
+    ASSERT_TRUE(created.ok()) << created.error().message();
+    // A title that is none of FIDE's is kept as its text, which set-up does not take.
+    for (auto [player, details] : std::map(created.value().player_details())) {
+        details.title_text = repeated(wide, bound::kLabel);
+        created.value().put_details(player, details);
+    }
+    ScratchDirectory scratch;
+    Session session;
+    session.install(std::move(created).value());
+    const fs::path path = scratch / "large.brenmoor";
+    const auto saved = save_to(session, path);
+    ASSERT_TRUE(saved.ok()) << saved.error().message();
+    const std::uint64_t size = fs::file_size(path);
+    RecordProperty("document_bytes", static_cast<int>(size));
+    EXPECT_LT(size, files::read::kDocumentLimit / 2) << size << " bytes";
+    Session reopened;
+    const auto opened = open_path(reopened, path);
+    ASSERT_TRUE(opened.ok()) << opened.error().message();
+    EXPECT_EQ(reopened.tournament->players().size(), 10'000U);
+    EXPECT_EQ(reopened.tournament->info(), session.tournament->info());
 }
 
 TEST(OpenDocument, ReadsTheDocumentBackAndReplacesTheOpenTournament) {

@@ -105,13 +105,15 @@ TEST(TournamentView, ListsTheAnnouncementsOfTheRoundsStillToBePaired) {
     EXPECT_TRUE(view_of(unscheduled, std::nullopt, false).announcements.size() == 1U);
 }
 
+// The longest schedule a tournament of wins and halves may have: 524,288 rounds, whose totals
+// of two halves a round stay within what the engine adds up exactly.
 TEST(TournamentView, VisitsOnlyTheStoredAnnouncementsOfAnEndlessSchedule) {
-    auto tournament = testing_support::tournament_of({{"Berg", "Anna"}, {"Dahl", "Per"}}, 4294967295U);
-    must(attendance::announce_absence(tournament, id(1), round(4000000000U)));
+    auto tournament = testing_support::tournament_of({{"Berg", "Anna"}, {"Dahl", "Per"}}, 524288U);
+    must(attendance::announce_absence(tournament, id(1), round(500000U)));
     const TournamentView view = view_of(tournament, std::nullopt, false);
-    EXPECT_EQ(view.number_of_rounds, 4294967295U);
+    EXPECT_EQ(view.number_of_rounds, 524288U);
     ASSERT_EQ(view.announcements.size(), 1U);
-    EXPECT_EQ(view.announcements[0].round, 4000000000U);
+    EXPECT_EQ(view.announcements[0].round, 500000U);
 }
 
 TEST(TournamentView, ViewsThatDifferOnlyInTheSessionsFlagsAreUnequal) {

@@ -4,6 +4,7 @@
 #include "app/dispatcher/dispatcher.hpp"
 #include "app/files/files_support.hpp"
 #include "app/replies/records.hpp"
+#include "app/wire/writer.hpp"
 
 namespace quorvane_app::dispatcher::dispatcher {
 namespace {
@@ -110,6 +111,39 @@ TEST(DocumentCommands, AnswerTheOutcomeRecordAndKeepTheRecentList) {
     EXPECT_TRUE(channel.call("open_recent_document", R"({"path":")" + path + R"("})").ok);
     EXPECT_FALSE(channel.call("open_recent_document", R"({"path":"/nonexistent/x.brenmoor"})").ok);
     EXPECT_EQ(channel.call("recent_documents", "{}"), (Answer{true, "[\"" + path + "\"]"}));
+}
+
+// One paste of 65 MiB into a name box: the command is refused before the session is touched,
+// so the autosave that follows writes a document that opens again.
+TEST(DocumentCommands, AHugeNameIsRefusedAndTheSavedDocumentStillOpens) {
+    FileChannel channel;
+    const std::string dialog = R"({"dialog":{"filter":"Tournaments","fileStem":"Club"}})";
+    ASSERT_TRUE(channel.call("create_tournament",
+                             R"({"setup":{"numberOfRounds":5,"initialColour":"white","configuration":{},"info":{}}})")
+                    .ok);
+    ASSERT_TRUE(channel.call("add_player", R"({"player":{"surname":"Berg","givenName":"Anna"}})").ok);
+    const std::filesystem::path path = channel.scratch / "club.brenmoor";
+    channel.app.dialogs().answer(path);
+    ASSERT_TRUE(channel.call("save_document", dialog).ok);
+
+    const std::string huge(std::size_t{65} << 20, 'x');
+    EXPECT_EQ(channel.call("set_player_details", R"({"update":{"player":1,"surname":")" + huge + R"("}})"),
+              (Answer{false, wire::writer::json_string("invalid args `update` for command `set_player_details`: "
+                                                       "invalid length 68157440, expected a string of at most 100 "
+                                                       "characters")}));
+    channel.shared.frame([](Session& session) -> Result<bool, BridgeError> {
+        EXPECT_EQ(session.tournament->players().at(0).details.surname, "Berg");
+        EXPECT_FALSE(session.unsaved) << "nothing changed, nothing is to be saved";
+        return true;
+    }).value();
+
+    ASSERT_TRUE(channel.call("set_player_details", R"({"update":{"player":1,"surname":"Berg-Lund"}})").ok);
+    const Answer saved = channel.call("save_document", dialog);
+    ASSERT_TRUE(saved.ok) << saved.json;
+    EXPECT_LT(std::filesystem::file_size(path), std::uintmax_t{1} << 20);
+    const Answer opened = channel.call("open_recent_document", R"({"path":")" + path.native() + R"("})");
+    ASSERT_TRUE(opened.ok) << opened.json;
+    EXPECT_NE(opened.json.find("Berg-Lund"), std::string::npos);
 }
 
 }  // namespace

@@ -165,6 +165,12 @@ const Refused kRefused[] = {
     {"TwoWinners", 3, false, {GameResult::Unplayed{{kWin, points(1)}, {kWin, points(1)}}}, "DOM_RESULT_MULTIPLE_WINS"},
     {"BadCode", 3, false, {GameResult::Unplayed{{Nominal{Nominal::Special{"Bad Code"}}, points(0)}, {kLoss, points(0)}}},
      "DOM_INVALID_RESULT_CODE"},
+    // The points of an unplayed game must stay within what the engine adds up over the rounds,
+    // and share a small enough denominator with the scoring's halves.
+    {"UnplayedLargest", 3, false, {GameResult::Unplayed{{kWin, points(INT64_MAX)}, {kLoss, points(0)}}},
+     "APP_SCORING_OUT_OF_RANGE"},
+    {"UnplayedTinyFraction", 1, true,
+     {GameResult::Unplayed{{kDraw, points(1, 3)}, {kDraw, points(1, 1048576)}}}, "APP_SCORING_OUT_OF_RANGE"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, ResultRefusal, ::testing::ValuesIn(kRefused),
                          [](const auto& info) { return std::string(info.param.name); });

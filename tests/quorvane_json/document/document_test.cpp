@@ -139,6 +139,20 @@ TEST(DocumentFile, ReopeningProblemsComeBackAsFieldErrors) {
     for (const auto& row : refusals(problems.dump(2))) codes.push_back(std::get<1>(row));
     EXPECT_EQ(codes, (std::vector<std::string>{"APP_DOCUMENT_POINTS"}));
 
+    // A win the engine could not add up over the rounds: refused at the rebuild, so no tournament
+    // is opened that would stop rounds later.
+    Json scoring = Json::parse(fixture(11));
+    Json& values = scoring["snapshot"]["configuration"]["values"];
+    values.insert(values.begin(), Json{{"parameter", "scoring.points.win"},
+                                       {"at", {{"kind", "TOURNAMENT"}}},
+                                       {"value", {{"kind", "POINTS"},
+                                                  {"value", {{"numerator", std::int64_t{1} << 62}, {"denominator", 1}}}}},
+                                       {"source", "TOURNAMENT_DEFINED"}});
+    const Rows beyond = refusals(scoring.dump(2));
+    ASSERT_EQ(beyond.size(), 1u);
+    EXPECT_EQ(std::get<0>(beyond[0]), "snapshot");
+    EXPECT_EQ(std::get<1>(beyond[0]), "APP_SCORING_OUT_OF_RANGE");
+
     // Read from the fixture of schema version 11, whose round 1 the engine paired.
     Json eleventh = Json::parse(fixture(11));
     eleventh["overrides"] = Json::array({{{"round", 1}, {"reason_code", ""}, {"explanation", ""}, {"rules", Json::array()}}});

@@ -225,6 +225,84 @@ TEST(Lines, ThatCannotBeSplitAreRowsNotRead) {
     EXPECT_TRUE(preview.rows[2].addable);
 }
 
+// A spreadsheet writes a note of several lines as one quoted cell holding the line breaks: the
+// row takes those lines, and the rows after it keep the numbers of the lines they begin on.
+TEST(QuotedLineBreaks, BelongToTheirCellAndKeepTheFollowingRows) {
+    for (const char* end : {"\n", "\r\n"}) {
+        SCOPED_TRACE(::testing::PrintToString(end));
+        const std::string file = fmt::format(
+            "Surname;First name;Rating;Fed;Notes{0}Nov\u00e1k;Jan;2100;CZE;\"Arrives late,{0}leaves early\"{0}"
+            "Svoboda;Petr;2000;CZE;{0}",
+            end);
+        const Preview preview = read_file(file);
+        ASSERT_EQ(preview.rows.size(), 2u);
+        const Row& novak = preview.rows[0];
+        EXPECT_EQ(novak.line, 2u);
+        EXPECT_EQ(novak.details.full_name(), "Nov\u00e1k, Jan");
+        EXPECT_EQ(novak.details.international_rating, 2100u);
+        EXPECT_THAT(novak.findings, IsEmpty());
+        EXPECT_TRUE(novak.selected);
+        EXPECT_EQ(preview.rows[1].line, 4u);
+        EXPECT_EQ(preview.rows[1].details.full_name(), "Svoboda, Petr");
+    }
+}
+
+TEST(QuotedLineBreaks, InAReadCellBecomeASpace) {
+    const Preview preview = read_file("Surname;Given name\n\"van der\r\nBerg\";\"Anna\n\nMaria\"\nLund;Ada\n");
+    ASSERT_EQ(preview.rows.size(), 2u);
+    EXPECT_EQ(preview.rows[0].details.full_name(), "van der Berg, Anna Maria");
+    EXPECT_EQ(preview.rows[1].line, 6u);
+}
+
+TEST(QuotedLineBreaks, AQuoteLeftOpenIsAFindingOnItsOwnRow) {
+    // Line 4's cell is closed only by the quote that opens line 6, followed by a letter, and line
+    // 6's by none: each ends with its line, which is not read, and the lines after it are rows
+    // of their own.
+    const Preview preview = read_file("Surname;Notes\nNov\u00e1k;\"a\nb\"\nSvoboda;\"open\nDvo\u0159\u00e1k;x\n\"Lund\n");
+    ASSERT_EQ(preview.rows.size(), 4u);
+    EXPECT_EQ(preview.rows[0].details.surname, "Nov\u00e1k");
+    EXPECT_THAT(findings(preview.rows[1].findings),
+                ElementsAre("PFL_ROW_NOT_READ: line 4 is not read: a quoted cell does not end properly"));
+    EXPECT_EQ(preview.rows[2].line, 5u);
+    EXPECT_EQ(preview.rows[2].details.surname, "Dvo\u0159\u00e1k");
+    EXPECT_THAT(findings(preview.rows[3].findings),
+                ElementsAre("PFL_ROW_NOT_READ: line 6 is not read: a quoted cell does not end properly"));
+}
+
+TEST(QuotedLineBreaks, TheHeaderRowAndItsSeparatorSeeTheWholeRow) {
+    // Read with the comma, the first cell is quoted over two lines and the row has two names;
+    // with the semicolon or the tab the closing quote is followed by a comma, which no split takes.
+    const Preview preview = read_file("\"Given\nname\",Surname\nAnna,Berg\n");
+    EXPECT_EQ(preview.separator, Separator::Comma);
+    ASSERT_EQ(preview.columns.size(), 2u);
+    EXPECT_EQ(preview.columns[0].label, "Given name");
+    EXPECT_EQ(preview.columns[0].field, Field::GivenName);
+    ASSERT_EQ(preview.rows.size(), 1u);
+    EXPECT_EQ(preview.rows[0].line, 3u);
+    EXPECT_EQ(preview.rows[0].details.full_name(), "Berg, Anna");
+
+    // A comment of a rating-list file may take two lines too.
+    const Preview listed = read_file("#brenmoor-rating-list;\n\"#note\nmore\";x\nSurname\nLund\n");
+    ASSERT_EQ(listed.rows.size(), 1u);
+    EXPECT_EQ(listed.columns[0].label, "Surname");
+    EXPECT_EQ(listed.rows[0].line, 5u);
+}
+
+TEST(QuotedLineBreaks, CountOnceTowardsTheLimits) {
+    ReadOptions two_rows;
+    two_rows.bounds.rows = 2;
+    EXPECT_EQ(read_file("Surname;Notes\nA;\"x\ny\nz\"\nB;w\n", two_rows).rows.size(), 2u);
+    EXPECT_EQ(read_failure("Surname;Notes\nA;\"x\ny\"\nB\nC\n", two_rows).message(),
+              "line 5: the file has more than 2 rows");
+
+    // The line break is part of the cell's bytes: a line feed is one, a carriage return and a
+    // line feed two.
+    ReadOptions five_bytes;
+    five_bytes.bounds.cell_length = 5;
+    EXPECT_EQ(read_file("Name\n\"ab\ncd\"\n", five_bytes).rows[0].details.surname, "ab cd");
+    EXPECT_EQ(read_failure("Name\n\"ab\r\ncd\"\n", five_bytes).message(), "line 2 has a cell longer than 5 bytes");
+}
+
 TEST(Limits, EndTheReadAtTheirLine) {
     ReadOptions two_rows;
     two_rows.bounds.rows = 2;

@@ -130,6 +130,11 @@ refusal__app-round-beyond-schedule = Round { INT($round) } is after the last rou
 refusal__app-round-not-complete = Round { INT($round) } has a game without a result; there are no standings after it yet.
 # args: round=int
 refusal__app-round-not-paired = Round { INT($round) } has not been paired yet.
+# args: given=text limit=int parameter=text problem=keyword rounds=int
+refusal__app-scoring-out-of-range = { $problem ->
+        [denominator] { $given } as { $parameter } is a finer fraction than the pairing adds up exactly: all points of a tournament together must have a common denominator of at most { INT($limit) }.
+       *[total] { $given } as { $parameter } over { INT($rounds) } rounds is more than the pairing adds up exactly: the largest points of a round, counted in the scoring's common fraction, times the number of rounds may be at most { INT($limit) }.
+    }
 # args: round=int
 refusal__app-stale-pairing = The pairing of round { INT($round) } was generated from other facts; generate it again.
 # args: text=text
@@ -180,6 +185,8 @@ refusal__app-zero-number = The { $what } number must not be 0.
 
 # args: detail=text path=code
 refusal__bridge-document-read = Could not read { $path }: { $detail }
+# args: limit=int path=code size=int
+refusal__bridge-document-too-large = The tournament was not saved: its document would be { INT($size) } bytes, more than the { INT($limit) } bytes a document may have to be opened again. { $path } keeps what it held.
 # args: detail=text path=code
 refusal__bridge-document-write = Could not write { $path }: { $detail }
 # args: detail=text

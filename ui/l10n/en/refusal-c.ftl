@@ -316,6 +316,7 @@ refusal__val-round-not-next = The pairing is not for the next round.
 refusal__val-self-pairing = Participant { LIST($participants) } is paired with themself in encounter { LIST($encounters) }.
 refusal__val-unknown-participant = The pairing names a participant who is not in the tournament.
 
+refusal__parameter__round-points = the points recorded for a game or a round
 refusal__parameter__scoring-points-draw = the points for a draw
 refusal__parameter__scoring-points-loss = the points for a loss
 refusal__parameter__scoring-points-win = the points for a win

@@ -65,6 +65,30 @@ describe('reading the file', () => {
     await closePage(page);
   });
 
+  it('reads a quoted cell holding line breaks as one cell of its row, and adds the rows by the lines they begin on', async () => {
+    await newTournament(desk.host, []);
+    const page = await openDesk(desk);
+    const file = utf8(
+      'Surname;First name;Rating;Fed;Notes\r\n'
+      + 'Novák;Jan;2100;CZE;"Arrives late,\r\nleaves early"\r\n'
+      + '"van der\r\nBerg";Anna;1950;NED;\r\n'
+      + 'Svoboda;Petr;2000;CZE;\r\n',
+    );
+    await dropAndPreview(page, 'notes.csv', file);
+    assert.equal(await textOf(page, 'import-counts'), 'Rows in the file: 3. To import: 3. Left out: 0. With findings: 0.');
+    assert.equal(await cell(page, 'surname', 2), 'Novák');
+    assert.equal(await cell(page, 'given_name', 2), 'Jan');
+    assert.equal(await cell(page, 'surname', 4), 'van der Berg');
+    assert.equal(await cell(page, 'surname', 6), 'Svoboda');
+    assert.equal(await page.getByTestId('import-cell-surname-3').count(), 0, 'no row begins inside a cell');
+    await screenshot(page, 'import-line-breaks');
+    const mark = page.sent.length;
+    await page.getByTestId('import-confirm').click();
+    await page.getByTestId('import-dialog').waitFor({ state: 'detached' });
+    assert.deepEqual(sentSince(page, mark)[0].args.request.lines, [2, 4, 6]);
+    await closePage(page);
+  });
+
   it('asks for the encoding of a file that is not UTF-8, and reads it in the one chosen', async () => {
     await newTournament(desk.host, []);
     const page = await openDesk(desk);

@@ -199,6 +199,47 @@ describe('the document toolbar, autosave and the unsaved-changes guard', () => {
     await page.context().close();
   });
 
+  it('shows an autosave refused for the document\'s size like any failed save, and keeps the changes unsaved', async () => {
+    const host = await freshHost();
+    await createTournament(host);
+    const file = path.join(work, 'too-large.brenmoor');
+    const page = await openApp(browser, host, { clock: true });
+    await page.clock.pauseAt(Date.now() + 60_000);
+    await host.answerDialog({ path: file });
+    await page.getByTestId('toolbar-save-as').click();
+    const status = page.getByTestId('document-status');
+    await status.filter({ hasText: file }).waitFor();
+    // The native refusal as the save command sends it for a document too large to open again.
+    const refusal = {
+      code: 'BRIDGE_DOCUMENT_TOO_LARGE',
+      message: `Could not save ${file}: the document would be 70000000 bytes, more than the 67108864 bytes a document may have to be opened again; the file keeps what it held.`,
+      violations: [],
+      arguments: [
+        { name: 'path', kind: 'path', value: file },
+        { name: 'size', kind: 'int', value: 70000000 },
+        { name: 'limit', kind: 'int', value: 67108864 },
+      ],
+    };
+    await page.route('**/ipc/save_document', reply(refusal, 400));
+    await page.getByTestId('add-player-surname').fill('Abel');
+    await page.getByTestId('add-player-submit').click();
+    await page.locator('table.players td', { hasText: 'Abel' }).first().waitFor();
+    await page.clock.runFor(2_000);
+    await page.getByTestId('error-banner').waitFor();
+    assert.equal(await page.getByTestId('error-code').textContent(), 'BRIDGE_DOCUMENT_TOO_LARGE');
+    assert.equal(
+      await text(page.getByTestId('error-message')),
+      `The tournament was not saved: its document would be 70000000 bytes, more than the 67108864 bytes a document may have to be opened again. ${file} keeps what it held.`,
+    );
+    assert.equal(await text(status), `${file} (unsaved changes)`);
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await page.screenshot({ path: path.join(UI_ROOT, 'test-output', 'uishell-autosave-too-large.png') });
+    // Not tried again while nothing changes.
+    await page.clock.runFor(10_000);
+    assert.equal(sentNames(page).filter((name) => name === 'save_document').length, 1);
+    await page.context().close();
+  });
+
   it('asks before open and import with unsaved changes, never before save, and cancels leaving only while unsaved', async () => {
     const host = await freshHost();
     await createTournament(host);
