@@ -155,16 +155,17 @@ Result<void, ApplicationError> check_points_range(const Snapshot& snapshot) {
         std::max<std::uint64_t>(configured_rounds(snapshot.configuration()), snapshot.rounds().size());
 
     // The common denominator, refused at the points that take it past the bound; it stays at
-    // most 2^20, so the next least common multiple cannot leave 128 bits.
+    // most 2^32, so the next least common multiple cannot leave 128 bits.
     u128 denominator = 1;
     for (const Award& award : awards) {
         const u128 given = award.points.denominator();
         denominator = denominator / std::gcd(denominator, given) * given;
-        if (denominator > kPointsRange)
+        if (denominator > kPointsDenominatorRange)
             return fail(ApplicationError::scoring_out_of_range(award.source, award.points, rounds, "denominator",
-                                                              kPointsRange));
+                                                              kPointsDenominatorRange));
     }
-    // The largest points in that denominator (below 2^64 · 2^20), over the rounds (below 2^32).
+    // The largest points in that denominator (below 2^64 · 2^32), over the rounds (below 2^33):
+    // the product is only formed once the points alone are within the bound.
     const Award* largest = nullptr;
     u128 most = 0;
     for (const Award& award : awards) {
@@ -174,9 +175,9 @@ Result<void, ApplicationError> check_points_range(const Snapshot& snapshot) {
             most = units;
         }
     }
-    if (largest != nullptr && most * rounds > kPointsRange)
-        return fail(
-            ApplicationError::scoring_out_of_range(largest->source, largest->points, rounds, "total", kPointsRange));
+    if (largest != nullptr && (most > kPointsTotalRange || most * rounds > kPointsTotalRange))
+        return fail(ApplicationError::scoring_out_of_range(largest->source, largest->points, rounds, "total",
+                                                          kPointsTotalRange));
     return {};
 }
 

@@ -91,24 +91,27 @@ DecisionPolicy default_decision_policy();
 /// it is already the largest round number.
 Round next_round(const Snapshot& snapshot);
 
-/// The largest common denominator of a tournament's points, and the largest total of its
-/// largest points over its rounds counted in that denominator (`check_points_range`).
-inline constexpr std::uint64_t kPointsRange = std::uint64_t{1} << 20;
+/// The largest common denominator of a tournament's points (`check_points_range`).
+inline constexpr std::uint64_t kPointsDenominatorRange = std::uint64_t{1} << 32;
+/// The largest total of its largest points over its rounds, counted in that denominator.
+inline constexpr std::uint64_t kPointsTotalRange = std::uint64_t{1} << 40;
 
-/// Whether the engine and the standings can add up the snapshot's points exactly: the points of
-/// its scoring (win, draw, loss, pairing-allocated bye, absence, a late entry's missed round) and
-/// every award its rounds record. Let D be the least common denominator of all of them, A the
-/// largest of their magnitudes counted in 1/D, and R the number of rounds (the scheduled one, or
-/// the number recorded when that is more). A score is then at most R·A/D, a difference or a sum
-/// of two scores twice that, a Buchholz or progressive sum R times a score, a Sonneborn-Berger
-/// sum (R·A)² over D², the average of the opponents' Buchholz sums R²·R·A over D times a count
-/// of at most R. With D and R·A both at most kPointsRange (2^20) every one of these stays below
-/// 2^62 over a denominator below 2^42, so nothing the engine or the tie-breaks compute can
-/// overflow; a scoring outside it would stop the tournament rounds later. No real scoring comes
-/// near it: a thousandth of a point still allows a thousand rounds. Otherwise
-/// APP_SCORING_OUT_OF_RANGE naming the points that pass the bound first: the parameter whose
-/// denominator makes D too large, else the largest points (problem "total"); points a round
-/// records that no parameter gives are named "round.points".
+/// Whether the engine can add up the snapshot's points exactly: the points of its scoring (win,
+/// draw, loss, pairing-allocated bye, absence, a late entry's missed round) and every award its
+/// rounds record. Let D be the least common denominator of all of them, A the largest of their
+/// magnitudes counted in 1/D, and R the number of rounds (the scheduled one, or the number
+/// recorded when that is more). A score is then at most R·A/D; what the engine computes from
+/// scores (a score difference, the sum of two scores, half the win times the rounds before the
+/// last) at most twice that, over a denominator that divides D. With D at most
+/// kPointsDenominatorRange (2^32) and R·A at most kPointsTotalRange (2^40), every one of these
+/// holds in 64 bits with room to spare, whatever the number of rounds is set to: a scoring
+/// outside it would stop the tournament rounds later. No real scoring comes near it: a
+/// thousandth of a point allows a billion rounds, and wins and halves any number of rounds.
+/// (The standings' tie-breaks, which multiply scores, check their own arithmetic and refuse
+/// with an error what they cannot hold.) Otherwise APP_SCORING_OUT_OF_RANGE naming the points
+/// that pass a bound first: the parameter whose denominator makes D too large (problem
+/// "denominator"), else the largest points (problem "total"); points a round records that no
+/// parameter gives are named "round.points".
 Result<void, ApplicationError> check_points_range(const Snapshot& snapshot);
 
 /// The one supported ruleset, "fide:dutch:2026-02-01".

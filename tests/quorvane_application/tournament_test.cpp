@@ -239,11 +239,17 @@ TEST(PointsRange, RefusesAScoringTheEngineCannotAddUp) {
     const Case cases[] = {
         {"Usual", 11, {}, "", ""},
         {"ThreeForAWin", 13, {{"scoring.points.win", points(3)}, {"scoring.points.draw", points(1)}}, "", ""},
-        // A thousandth of a point over a thousand rounds is still within the bound.
-        {"Thousandths", 1000, {{"scoring.points.draw", points(1, 1000)}}, "", ""},
-        // The default draw is a half, so a win counts 2 halves: 2 x 524288 is the bound itself.
-        {"AtTheBound", 524288, {}, "", ""},
-        {"OneRoundTooMany", 524289, {}, "total", "scoring.points.win", points(1)},
+        // A thousandth of a point over a million rounds is still within the bound.
+        {"Thousandths", 1000000, {{"scoring.points.draw", points(1, 1000)}}, "", ""},
+        // Wins and halves over the largest number of rounds there is.
+        {"EveryRoundNumber", 4294967295U, {}, "", ""},
+        // A win of 2^8 halves over 2^32 - 1 rounds stays below 2^40; one more half does not.
+        {"AtTheBound", 4294967295U, {{"scoring.points.win", points(128)}}, "", ""},
+        {"JustPastTheBound", 4294967295U, {{"scoring.points.win", points(257, 2)}}, "total", "scoring.points.win",
+         points(257, 2)},
+        // Points alone past the bound, whatever the rounds.
+        {"WinPastTheBoundAlone", 1, {{"scoring.points.win", points(std::int64_t{1} << 41)}}, "total",
+         "scoring.points.win", points(std::int64_t{1} << 41)},
         {"WinOfTwoToTheSixtySecond", 9, {{"scoring.points.win", points(kLargest / 2 + 1)}}, "total",
          "scoring.points.win", points(kLargest / 2 + 1)},
         {"ByeOfTheLargestPoints", 9, {{"swiss.pab.points", points(kLargest)}}, "total", "swiss.pab.points",
@@ -255,10 +261,11 @@ TEST(PointsRange, RefusesAScoringTheEngineCannotAddUp) {
          {{"scoring.points.win", points(1, std::uint64_t{1} << 63)}, {"scoring.points.draw", points(1, 3)}},
          "denominator", "scoring.points.win", points(1, std::uint64_t{1} << 63)},
         // Each denominator alone is small; together they are not.
-        {"CommonDenominator", 9, {{"scoring.points.win", points(1, 1024)}, {"scoring.points.draw", points(1, 1025)}},
-         "denominator", "scoring.points.draw", points(1, 1025)},
-        {"AbsenceOfAnOddFraction", 9, {{"swiss.absence.points", points(1, 1048583)}}, "denominator",
-         "swiss.absence.points", points(1, 1048583)},
+        {"CommonDenominator", 9,
+         {{"scoring.points.win", points(1, 65536)}, {"scoring.points.draw", points(1, 65537)}}, "denominator",
+         "scoring.points.draw", points(1, 65537)},
+        {"AbsenceOfAnOddFraction", 9, {{"swiss.absence.points", points(1, 4294967311)}}, "denominator",
+         "swiss.absence.points", points(1, 4294967311)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,7 +287,8 @@ TEST(PointsRange, RefusesAScoringTheEngineCannotAddUp) {
         EXPECT_EQ(arguments[2], Argument::count("rounds", c.rounds));
         EXPECT_EQ(arguments[3].name, "problem");
         EXPECT_EQ(std::get<quorvane_core::arguments::KeywordArgument>(arguments[3].value.value).word, c.problem);
-        EXPECT_EQ(arguments[4], Argument::count("limit", kPointsRange));
+        EXPECT_EQ(arguments[4], Argument::count("limit", c.problem == "denominator" ? kPointsDenominatorRange
+                                                                                    : kPointsTotalRange));
     }
 }
 
@@ -291,14 +299,14 @@ TEST(PointsRange, SaysWhatThePointsAreAndWhatTheBoundIs) {
     EXPECT_EQ(setup.create().error().message(),
               "APP_SCORING_OUT_OF_RANGE: the points 4611686018427387904 of scoring.points.win over 9 rounds are more "
               "than the engine adds up exactly: the largest points of a round, counted in the scoring's common "
-              "fraction, times the number of rounds are at most 1048576");
+              "fraction, times the number of rounds are at most 1099511627776");
     TournamentSetup fine;
-    fine.number_of_rounds(9).set("scoring.points.draw", {Setting::Points{points(1, 2097152)}},
+    fine.number_of_rounds(9).set("scoring.points.draw", {Setting::Points{points(1, std::uint64_t{1} << 33)}},
                                  Origin::TournamentDefined);
     EXPECT_EQ(fine.create().error().message(),
-              "APP_SCORING_OUT_OF_RANGE: the points 1/2097152 of scoring.points.draw are a finer fraction than the "
+              "APP_SCORING_OUT_OF_RANGE: the points 1/8589934592 of scoring.points.draw are a finer fraction than the "
               "engine adds up exactly: all points of a tournament together have a common denominator of at most "
-              "1048576");
+              "4294967296");
 }
 
 TEST(TournamentSetup, DrawsAnIdentityWhenNoneIsGiven) {

@@ -108,10 +108,10 @@ TEST(TournamentView, ListsTheAnnouncementsOfTheRoundsStillToBePaired) {
 // The longest schedule a tournament of wins and halves may have: 524,288 rounds, whose totals
 // of two halves a round stay within what the engine adds up exactly.
 TEST(TournamentView, VisitsOnlyTheStoredAnnouncementsOfAnEndlessSchedule) {
-    auto tournament = testing_support::tournament_of({{"Berg", "Anna"}, {"Dahl", "Per"}}, 524288U);
+    auto tournament = testing_support::tournament_of({{"Berg", "Anna"}, {"Dahl", "Per"}}, 4294967295U);
     must(attendance::announce_absence(tournament, id(1), round(500000U)));
     const TournamentView view = view_of(tournament, std::nullopt, false);
-    EXPECT_EQ(view.number_of_rounds, 524288U);
+    EXPECT_EQ(view.number_of_rounds, 4294967295U);
     ASSERT_EQ(view.announcements.size(), 1U);
     EXPECT_EQ(view.announcements[0].round, 500000U);
 }

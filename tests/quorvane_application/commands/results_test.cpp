@@ -170,7 +170,7 @@ const Refused kRefused[] = {
     {"UnplayedLargest", 3, false, {GameResult::Unplayed{{kWin, points(INT64_MAX)}, {kLoss, points(0)}}},
      "APP_SCORING_OUT_OF_RANGE"},
     {"UnplayedTinyFraction", 1, true,
-     {GameResult::Unplayed{{kDraw, points(1, 3)}, {kDraw, points(1, 1048576)}}}, "APP_SCORING_OUT_OF_RANGE"},
+     {GameResult::Unplayed{{kDraw, points(1, 3)}, {kDraw, points(1, std::uint64_t{1} << 32)}}}, "APP_SCORING_OUT_OF_RANGE"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, ResultRefusal, ::testing::ValuesIn(kRefused),
                          [](const auto& info) { return std::string(info.param.name); });
