@@ -21,13 +21,14 @@ namespace quorvane_app::arguments::texts {
 /// A person's name: a surname, a given name, the chief arbiter, a deputy chief arbiter.
 inline constexpr std::size_t kName = 100;
 /// A short code or date: a federation, a title code, a FIDE ID, a sex, a birth date, a start or
-/// end date, a round date, a rating list, a time of publication.
+/// end date, a round date, a rating list.
 inline constexpr std::size_t kCode = 32;
 /// A longer code or label: an unrecognised title, a tie-break descriptor, the rule for remaining
 /// ties, a time control code, an order key, the reason code of an override.
 inline constexpr std::size_t kLabel = 64;
 /// A line of the tournament's information: its name, its place, its time control; and the
-/// fingerprint an acknowledgement repeats.
+/// fingerprint an acknowledgement repeats; a time of publication, which the tournament judges
+/// itself (it is kept nowhere).
 inline constexpr std::size_t kLine = 200;
 /// The arbiter's explanation of an override.
 inline constexpr std::size_t kExplanation = 5000;

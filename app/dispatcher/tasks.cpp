@@ -209,7 +209,7 @@ Result<Answer, ArgumentFailure> task(Command command, const Context& context, re
         case Command::PublicationSettings: return answer(o.publication_settings(s));
         case Command::SetPublicationSettings:
             return answer(o.set_publication_settings(s, TRY(a.required("settings", read::bounded_text(bound::kRecord)))));
-        case Command::Publication: return answer(o.publication(s, TRY(a.required("publishedAt", read::bounded_text(bound::kCode)))));
+        case Command::Publication: return answer(o.publication(s, TRY(a.required("publishedAt", read::bounded_text(bound::kLine)))));
         case Command::ExportPageFile: {
             auto contents = TRY(a.required("contents", read::text));
             auto dialog = TRY(a.required("dialog", files::read_dialog));
