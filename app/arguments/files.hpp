@@ -12,6 +12,7 @@
 
 #include "app/arguments/players.hpp"
 #include "app/wire/read.hpp"
+#include "quorvane_json/dto/participants_file.hpp"
 
 namespace quorvane_app::arguments::files {
 
@@ -45,14 +46,8 @@ struct ColumnMappingDto {
 };
 
 /// The limits of reading the participants file, each none (the reader's maximum) or a value the
-/// file reader lowers to its maximum.
-struct BoundsDto {
-    std::optional<std::uint64_t> file_size;
-    std::optional<std::uint64_t> rows;
-    std::optional<std::uint64_t> columns;
-    std::optional<std::uint64_t> cell_length;
-    bool operator==(const BoundsDto&) const = default;
-};
+/// file reader lowers to its maximum: the file reader's own record, read here by the channel.
+using quorvane_json::dto::participants_file::BoundsDto;
 
 /// How the participants file is read; every option may be left out. The encoding and the
 /// separator are their keywords; an empty mapping lets the header decide every column.
