@@ -56,7 +56,7 @@ Result<views::ParticipantsFileChoice, BridgeError> choose_participants_file(
 Result<pfl::options::ReadOptions, BridgeError> read_options(const arguments::files::ReadOptionsDto& options) {
     // The page's options, checked in form by the argument reader, are written back as the
     // exchange record's text and read by its reader, the one place that turns the words into
-    // the file reader's values and knows the limits.
+    // the file reader's values.
     wire::writer::JsonWriter w;
     w.begin_object();
     if (options.encoding) {
@@ -84,23 +84,11 @@ Result<pfl::options::ReadOptions, BridgeError> read_options(const arguments::fil
         }
         w.end_array();
     }
-    if (options.bounds) {
-        w.key("bounds");
-        w.begin_object();
-        const auto limit = [&w](std::string_view key, const std::optional<std::uint64_t>& value) {
-            if (!value) return;
-            w.key(key);
-            w.number(*value);
-        };
-        limit("file_size", options.bounds->file_size);
-        limit("rows", options.bounds->rows);
-        limit("columns", options.bounds->columns);
-        limit("cell_length", options.bounds->cell_length);
-        w.end_object();
-    }
     w.end_object();
     auto dto = quorvane_json::codec::read_plain_document<pfl::dto::ReadOptionsDto>(w.text());
     if (!dto.ok()) return quorvane_core::fail(BridgeError::of(dto.error()));
+    // The bounds are already the exchange record's own.
+    dto.value().bounds = options.bounds;
     return pfl::dto::options_from_dto(dto.value());
 }
 

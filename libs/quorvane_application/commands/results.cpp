@@ -103,8 +103,8 @@ Result<void, ApplicationError> store(Tournament& tournament, GameId game, const 
     draft.rounds[place->round] = std::move(changed);
     tournament::Snapshot built = TRY(std::move(draft).build());
     // The points of an unplayed game are the arbiter's own: they must stay within what the
-    // engine adds up exactly, like the scoring's.
-    TRY(tournament::check_points_range(built));
+    // engine adds up exactly, like the scoring's, which every other result takes its points from.
+    if (std::holds_alternative<GameResult::Unplayed>(result.value)) TRY(tournament::check_points_range(built));
     tournament.commit(std::move(built));
     return {};
 }

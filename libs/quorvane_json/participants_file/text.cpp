@@ -169,23 +169,6 @@ Result<Decoded, FileError> decode(std::span<const std::uint8_t> bytes, std::opti
     throw quorvane_core::Defect("an encoding outside its list");
 }
 
-Lines::Lines(std::string_view text) : rest_(text) {
-    if (!rest_.empty() && rest_.back() == '\n') rest_.remove_suffix(1);
-}
-
-std::optional<Line> Lines::next() {
-    if (done_) return std::nullopt;
-    std::string_view line = rest_;
-    if (const std::size_t feed = rest_.find('\n'); feed != std::string_view::npos) {
-        line = rest_.substr(0, feed);
-        rest_.remove_prefix(feed + 1);
-    } else {
-        done_ = true;
-    }
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return Line{++number_, line};
-}
-
 Records::Records(std::string_view text) : text_(text) {
     if (!text_.empty() && text_.back() == '\n') text_.remove_suffix(1);
 }

@@ -80,21 +80,6 @@ struct Line {
     std::string_view text;
 };
 
-/// The lines of a text, one after the other: one line feed at the very end is dropped, the rest
-/// is cut at every line feed, and one carriage return at the end of a line is dropped. A
-/// carriage return anywhere else is an ordinary character. The empty text is one empty line.
-class Lines {
-public:
-    explicit Lines(std::string_view text);
-    /// The next line; none after the last.
-    std::optional<Line> next();
-
-private:
-    std::string_view rest_;
-    std::uint64_t number_ = 0;
-    bool done_ = false;
-};
-
 /// One record of the text: the line it begins on, its text (the lines it takes, with the line
 /// breaks inside its quoted cells as they stand and without the line break that ends it, nor one
 /// carriage return before that), and the number of lines it takes.
@@ -104,16 +89,18 @@ struct Record {
     std::uint64_t lines;
 };
 
-/// The text cut into records, from its first line on. The lines are those of `Lines`; a record
-/// begins on a line and ends at the first line feed outside a quoted cell, or at the end of the
-/// text. A quoted cell takes the lines up to its closing quote only when that quote ends the cell
-/// properly (the separator, the end of its line or of the text follows it); a quoted cell that
-/// no later quote closes, or closes badly, ends with its own line, which then fails to split, and
-/// the next line begins the next record. Where a record ends depends on the separator (a double
-/// quote opens a cell only at the start of the record or after a separator), so it is given
-/// with every step. A closing quote is looked for from each opening one only up to the next run
-/// of an odd number of quotes, so each character is looked at a bounded number of times and a
-/// whole file is cut in time linear in its length.
+/// The text cut into records, from its first line on. Its lines: one line feed at the very end is
+/// dropped, the rest is cut at every line feed, and one carriage return at the end of a line is
+/// dropped; a carriage return anywhere else is an ordinary character, and the empty text is one
+/// empty line. A record begins on a line and ends at the first line feed outside a quoted cell, or
+/// at the end of the text. A quoted cell takes the lines up to its closing quote only when that
+/// quote ends the cell properly (the separator, the end of its line or of the text follows it); a
+/// quoted cell that no later quote closes, or closes badly, ends with its own line, which then
+/// fails to split, and the next line begins the next record. Where a record ends depends on the
+/// separator (a double quote opens a cell only at the start of the record or after a separator), so
+/// it is given with every step. A closing quote is looked for from each opening one only up to the
+/// next run of an odd number of quotes, so each character is looked at a bounded number of times
+/// and a whole file is cut in time linear in its length.
 class Records {
 public:
     explicit Records(std::string_view text);

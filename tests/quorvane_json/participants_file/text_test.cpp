@@ -154,12 +154,13 @@ TEST(Lines, EndAtLineFeedsAndDropOneCarriageReturnBeforeThem) {
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(::testing::PrintToString(text));
-        Lines lines(text);
+        Records lines(text);
         std::vector<std::string> found;
         std::uint64_t number = 0;
-        while (std::optional<Line> line = lines.next()) {
+        while (std::optional<Line> line = lines.line()) {
             EXPECT_EQ(line->number, ++number);
             found.emplace_back(line->text);
+            lines.skip_line();
         }
         EXPECT_EQ(found, expected);
     }
