@@ -2,7 +2,7 @@
 // heading, the focus kept inside while it is open and given back when it closes, Escape to cancel.
 
 import { h } from 'preact';
-import { useEffect, useId, useRef } from 'preact/hooks';
+import { useId, useLayoutEffect, useRef } from 'preact/hooks';
 
 const FOCUSABLE = [
   'button:not([disabled])',
@@ -24,7 +24,9 @@ export function ModalDialog({ heading, testId, wide = false, role = 'dialog', de
   const cancel = useRef(onCancel);
   cancel.current = onCancel;
 
-  useEffect(() => {
+  // The focus moves in as the dialog is drawn, before it is painted: a key pressed as soon as the
+  // dialog shows (Escape, say) reaches it rather than the control that opened it.
+  useLayoutEffect(() => {
     const before = document.activeElement;
     const element = box.current;
     const first = element.querySelector('[data-autofocus]') || focusableIn(element)[0] || element;
