@@ -109,6 +109,14 @@ std::set<std::string> named_federations(const std::vector<record::Record>& recor
     return federations;
 }
 
+/// What the first record that says the file holds a team tournament says ("013", "192 ..."),
+/// in file order; none when no record says so.
+std::optional<std::string> first_team_evidence(const std::vector<record::Record>& records) {
+    for (const record::Record& any : records)
+        if (std::optional<std::string> evidence = record::team_evidence(any)) return evidence;
+    return std::nullopt;
+}
+
 Result<void, MapError> classify_tournament_record(const TournamentRecord& record, std::uint64_t line,
                                                   std::set<std::string_view>& seen, Classified& kept) {
     const std::string_view code = record.tag.code();
@@ -233,8 +241,13 @@ Result<Classified, MapError> classify(const TrfFile& file) {
         if (const auto* tournament = std::get_if<TournamentRecord>(&any)) {
             TRY(classify_tournament_record(*tournament, line, seen, kept));
         } else if (const auto* player = std::get_if<PlayerRecord>(&any)) {
-            if (!kept.players.emplace(player->starting_rank, player).second)
+            if (!kept.players.emplace(player->starting_rank, player).second) {
+                // A team tournament's player lines may list a player once per team or match: the
+                // file is refused as the team tournament it is, whatever its player lines hold.
+                if (std::optional<std::string> team = first_team_evidence(file.records))
+                    return fail(map_case::TeamTournamentUnsupported{*std::move(team)});
                 return fail(map_case::DuplicateStartingRank{player->starting_rank});
+            }
         } else if (const auto* bye = std::get_if<record::ByeRecord>(&any)) {
             kept.byes.push_back(bye);
         } else if (const auto* other = std::get_if<OtherRecord>(&any)) {

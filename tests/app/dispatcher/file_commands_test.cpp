@@ -4,6 +4,7 @@
 #include "app/dispatcher/dispatcher.hpp"
 #include "app/files/files_support.hpp"
 #include "app/replies/records.hpp"
+#include "app/wire/value.hpp"
 #include "app/wire/writer.hpp"
 
 namespace quorvane_app::dispatcher::dispatcher {
@@ -31,7 +32,8 @@ struct FileChannel {
         return o;
     }
 
-    FileChannel() : app(scratch / "data"), dispatcher(shared, app, breakable()) {}
+    explicit FileChannel(Operations operations = breakable())
+        : app(scratch / "data"), dispatcher(shared, app, std::move(operations)) {}
 
     Answer call(std::string_view name, std::string json) {
         Recorder recorder;
@@ -144,6 +146,54 @@ TEST(DocumentCommands, AHugeNameIsRefusedAndTheSavedDocumentStillOpens) {
     const Answer opened = channel.call("open_recent_document", R"({"path":")" + path.native() + R"("})");
     ASSERT_TRUE(opened.ok) << opened.json;
     EXPECT_NE(opened.json.find("Berg-Lund"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TRF files.
+
+const std::string kTrfDialog = R"({"dialog":{"filter":"TRF files","fileStem":"Club"}})";
+
+/// A tournament of `rounds` rounds created through the commands, with these players (surname,
+/// given name), identifiers 1, 2, ... in that order.
+void set_up(FileChannel& channel, std::uint64_t rounds, const std::vector<testing_support::Name>& players) {
+    const Answer created = channel.call(
+        "create_tournament",
+        fmt::format(R"({{"setup":{{"numberOfRounds":{},"initialColour":"white","configuration":{{}},"info":{{}}}}}})",
+                    rounds));
+    if (!created.ok) throw std::runtime_error(created.json);
+    for (const auto& [surname, given_name] : players) {
+        const Answer added = channel.call("add_player", fmt::format(R"({{"player":{{"surname":{},"givenName":{}}}}})",
+                                                                    wire::writer::json_string(surname),
+                                                                    wire::writer::json_string(given_name)));
+        if (!added.ok) throw std::runtime_error(added.json);
+    }
+}
+
+/// A parsed answer; the values refer into it.
+struct ParsedAnswer {
+    explicit ParsedAnswer(std::string_view json) : document(wire::value::parse(json).value()) {}
+    wire::value::Json root() const { return wire::value::Json(document.root()); }
+    wire::value::Document document;
+};
+
+const std::vector<testing_support::Name> kFour = {{"Berg", "Anna"}, {"Dahl", "Bo"}, {"Ek", "Cy"}, {"Falk", "Di"}};
+
+// A team tournament's file whose player lines give a starting rank twice is refused as the team
+// tournament it is, and the open tournament stays.
+TEST(TrfImportCommand, ATeamFileWithARepeatedStartingRankIsRefusedAsATeamFile) {
+    FileChannel channel(Operations::standard());
+    set_up(channel, 5, kFour);
+    const std::string line = "001    1      Ashdown, Tom" + std::string(63, ' ') + "  0002 w 1\n";
+    files::testing::put_file(channel.scratch / "league.trf",
+                             "012 League\n" + line + "001    2      Brook, Ann\n" + line + "013 York Knights    1    2\n");
+    channel.app.dialogs().answer(channel.scratch / "league.trf");
+    const Answer refused = channel.call("import_trf", kTrfDialog);
+    ASSERT_FALSE(refused.ok);
+    const ParsedAnswer error(refused.json);
+    EXPECT_EQ(error.root().find("code")->text(), "TRF_TEAM_TOURNAMENT_UNSUPPORTED");
+    EXPECT_EQ(error.root().find("message")->text(), "team tournaments are not supported (013)");
+    const Answer view = channel.call("tournament", "{}");
+    EXPECT_NE(view.json.find("Falk, Di"), std::string::npos);
 }
 
 }  // namespace
