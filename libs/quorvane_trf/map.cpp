@@ -17,6 +17,7 @@
 #include "quorvane_core/rules/config/parameter.hpp"
 #include "quorvane_core/systems/swiss/common/parameters.hpp"
 #include "quorvane_trf/characters.hpp"
+#include "quorvane_trf/map/names.hpp"
 #include "quorvane_trf/text.hpp"
 
 namespace quorvane_trf::map {
@@ -366,12 +367,8 @@ Result<quorvane_application::types::PlayerDetails, MapError> details_of(const Pl
         if (!details.international_rating)
             return fail(map_case::InvalidRating{player.rating, player.starting_rank});
     }
-    // "Surname, Given name": the first comma separates them; without one it is all surname.
-    const std::string_view name = trimmed(player.name);
-    const std::size_t comma = name.find(',');
-    std::string surname(trimmed(name.substr(0, comma)));
-    std::string given = comma == std::string_view::npos ? std::string() : std::string(trimmed(name.substr(comma + 1)));
-    details = std::move(details).with_surname(std::move(surname)).with_given_name(std::move(given));
+    names::NameParts name = names::read(player.name);
+    details = std::move(details).with_surname(std::move(name.surname)).with_given_name(std::move(name.given_name));
     details.national_rating = national;
     auto text = [](const std::string& field) { return std::optional<std::string>(trimmed(field)); };
     return std::move(details)

@@ -15,6 +15,7 @@
 #include "quorvane_core/chess/snapshot.hpp"
 #include "quorvane_trf/characters.hpp"
 #include "quorvane_trf/layout.hpp"
+#include "quorvane_trf/map/names.hpp"
 #include "quorvane_trf/report.hpp"
 #include "quorvane_trf/text.hpp"
 
@@ -44,20 +45,6 @@ constexpr std::uint32_t kLargestStartingRank = 9999;
 
 TournamentRecord header(std::string_view code, std::string text) {
     return {*TournamentTag::from_code(code), std::move(text)};
-}
-
-/// The name of a player record: "Surname, Given name", or "Surname,Given name" when only the
-/// blank makes it too long for its column, so that a name the import read from a full column
-/// (written without the blank) is written back as it was. A name of one part is written alone,
-/// except a given name that holds a comma: the import reads the text before a name's first
-/// comma as the surname, so that given name is written after a comma (", A, B") to read back
-/// as the given name it is.
-std::string record_name(const quorvane_application::types::PlayerDetails& details) {
-    const bool given_name_with_comma = details.surname.empty() && details.given_name.find(',') != std::string::npos;
-    if (!given_name_with_comma && (details.surname.empty() || details.given_name.empty())) return details.full_name();
-    std::string name = details.surname + ", " + details.given_name;
-    if (characters::count(name) <= layout::kName.width) return name;
-    return details.surname + "," + details.given_name;
 }
 
 /// Refuses, naming the participant, a player record the writer cannot write: a text with a
@@ -427,7 +414,7 @@ Result<ExportOptions, MapError> ExportOptions::of_tournament(const Tournament& t
         options.players.push_back(PlayerDetails{
             details.sex.value_or(""),
             details.title ? std::string(details.title->code()) : std::string(),
-            record_name(details),
+            names::written(details),
             details.international_rating ? fmt::format("{}", *details.international_rating) : std::string(),
             details.federation.value_or(""),
             details.fide_id.value_or(""),

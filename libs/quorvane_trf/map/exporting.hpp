@@ -77,12 +77,10 @@ struct ExportOptions {
 
     /// The options of the tournament: its configuration's settings (their refusal), the
     /// information records, the players' texts (the title by its code; a title text that is
-    /// none is not written; the name "Surname, Given name", without the blank after the comma
-    /// when only that makes it fit in 33 characters, and a given name alone after a comma when
-    /// it holds a comma itself), the national ratings, round dates and time control, and, with a
-    /// tie-break sequence, the sequence and the standings' ranks. A date of a round after the
-    /// last one record 132 holds is refused (TRF_ROUND_NOT_WRITABLE) before the list of dates is
-    /// built.
+    /// none is not written; the name as `names::written` puts it), the national ratings, round
+    /// dates and time control, and, with a tie-break sequence, the sequence and the standings'
+    /// ranks. A date of a round after the last one record 132 holds is refused
+    /// (TRF_ROUND_NOT_WRITABLE) before the list of dates is built.
     static Result<ExportOptions, MapError> of_tournament(const Tournament& tournament);
 };
 

@@ -150,7 +150,7 @@ TEST(DocumentCommands, AHugeNameIsRefusedAndTheSavedDocumentStillOpens) {
 
 // ---------------------------------------------------------------------------------------------
 // TRF files: what no file can hold is refused before anything is built, and the session keeps
-// the tournament as it was, unsaved work included.
+// the tournament as it was, unsaved work included; what a file changes is said in a notice.
 
 const std::string kTrfDialog = R"({"dialog":{"filter":"TRF files","fileStem":"Club"}})";
 
@@ -268,6 +268,47 @@ TEST(TrfExportCommand, RoundsAFileCannotName) {
             EXPECT_NE(argument(error.root(), "participant").json_text().find(R"("tpn":)"), std::string::npos);
         }
         EXPECT_FALSE(std::filesystem::exists(channel.scratch / "club.trf"));
+    }
+}
+
+// A name that the file makes another on reading is written, and the export names it in a notice
+// with the text written; the file read back holds the name the notice says.
+TEST(TrfExportCommand, NamesThatReadBackAsOthersAreNamedInANotice) {
+    const struct {
+        const char* name;
+        testing_support::Name player;
+        std::string written;  // empty: no notice
+        std::string read_back;
+    } cases[] = {
+        {"SurnameAndGivenName", {"Smith", "John"}, "", "Smith, John"},
+        {"SurnameWithAComma", {"Smith, Jr", "John"}, "Smith, Jr, John", "Smith, Jr, John"},
+        {"SurnameWithACommaAlone", {"Smith, Jr", ""}, "Smith, Jr", "Smith, Jr"},
+        {"BlanksAtTheEnds", {" Lee", "Ann "}, " Lee, Ann ", "Lee, Ann"},
+        {"SurnameOfBlanks", {"   ", ""}, "   ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileChannel channel(Operations::standard());
+        set_up(channel, 5, {{"Berg", "Anna"}, c.player});
+        const Answer exported = export_as(channel, "club.trf");
+        ASSERT_TRUE(exported.ok) << exported.json;
+        const ParsedAnswer outcome(exported.json);
+        const std::vector<wire::value::Json> notices = outcome.root().find("notices")->elements();
+        if (c.written.empty()) {
+            EXPECT_TRUE(notices.empty()) << exported.json;
+        } else {
+            ASSERT_EQ(notices.size(), 1U) << exported.json;
+            EXPECT_EQ(notices[0].find("code")->text(), "TRF_NAME_NOT_KEPT");
+            EXPECT_EQ(argument(notices[0], "written").text(), c.written);
+            EXPECT_EQ(argument(notices[0], "player").find("id")->as_unsigned(), 2U);
+        }
+        channel.app.dialogs().answer(channel.scratch / "club.trf");
+        const Answer imported = channel.call("import_trf", kTrfDialog);
+        ASSERT_TRUE(imported.ok) << imported.json;
+        const ParsedAnswer view(imported.json);
+        const std::vector<wire::value::Json> players = view.root().find("tournament")->find("players")->elements();
+        ASSERT_EQ(players.size(), 2U);
+        EXPECT_EQ(players[1].find("fullName")->text(), c.read_back);
     }
 }
 

@@ -240,6 +240,8 @@ refusal__trf-invalid-tie-breaks = Line { INT($line) }: the tie-breaks of record 
 # args: field=keyword
 refusal__trf-missing-field = The field { $field } is missing.
 refusal__trf-missing-separator = A blank was expected after the record identifier.
+# args: given_name=text player=text player_tpn=int surname=text written=text
+refusal__trf-name-not-kept = The name of player { INT($player_tpn) }, { $player }, is written as “{ $written }”, which a program reading the file takes as the surname “{ $surname }” and the given name “{ $given_name }”.
 # args: rating=int
 refusal__trf-national-rating-not-exported = A national rating ({ INT($rating) }) is not written: the tournament names no federation for national ratings.
 refusal__trf-not-chess-layout = The tournament's games are not White against Black.
