@@ -10,6 +10,7 @@
 // error); 2 for a bad command line or a path that cannot be read as a file (none, a folder, no
 // permission), with its message.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include <fmt/format.h>
 
 #include "next_round/next_round.hpp"
+#include "quorvane_trf/layout.hpp"
 
 namespace {
 
@@ -44,9 +46,16 @@ std::optional<std::string> read_file(const char* path) {
         fmt::print(stderr, "pair_next_round: cannot open {}: {}\n", path, std::strerror(errno));
         return std::nullopt;
     }
+    // One byte past the largest TRF text is enough for the parser to refuse a larger file, with
+    // the same error as the whole of it: a huge file is never read into memory.
+    constexpr std::size_t kEnough = quorvane_trf::layout::kMaxTextBytes + 1;
     std::string text;
     char buffer[1 << 16];
-    while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, file.get())) text.append(buffer, read);
+    while (text.size() < kEnough) {
+        const std::size_t read = std::fread(buffer, 1, std::min(sizeof buffer, kEnough - text.size()), file.get());
+        if (read == 0) break;
+        text.append(buffer, read);
+    }
     if (std::ferror(file.get())) {
         fmt::print(stderr, "pair_next_round: cannot read {}\n", path);
         return std::nullopt;

@@ -176,8 +176,8 @@ constexpr std::array<std::string_view, 3> kReportRecordWords = {"before_first_da
 constexpr std::array<std::string_view, 3> kReportRecordPhrases = {
     "text before the position of the first date", "not a date written YY/MM/DD", "not an encoded time control"};
 
-template <class Problem>
-std::string_view entry(Problem problem, const std::array<std::string_view, 3>& table) {
+template <class Problem, std::size_t N>
+std::string_view entry(Problem problem, const std::array<std::string_view, N>& table) {
     return table.at(static_cast<std::size_t>(problem));
 }
 
@@ -317,8 +317,9 @@ std::vector<Argument> ParticipantMissingFromRound::arguments() const {
 }
 
 namespace {
-constexpr std::array<std::string_view, 3> kPlayerFieldWords = {"too_long", "control_character",
-                                                               "points_not_representable"};
+constexpr std::array<std::string_view, 4> kPlayerFieldWords = {"too_long", "control_character",
+                                                               "points_not_representable", "round_out_of_range"};
+constexpr std::array<std::string_view, 2> kRoundProblemWords = {"date", "games"};
 }  // namespace
 
 std::string PlayerNotWritable::message() const {
@@ -330,13 +331,35 @@ std::string PlayerNotWritable::message() const {
             return fmt::format("participant {}: the {} contains a control character", participant, field);
         case PlayerFieldProblem::PointsNotRepresentable:
             return fmt::format("participant {}: the {} cannot be written in {} characters", participant, field, width);
+        case PlayerFieldProblem::RoundOutOfRange:
+            return fmt::format("participant {}: the {} {} cannot be written in the {} digits of its column",
+                               participant, field, round.value_or(0), width);
     }
     quorvane_core::unreachable("a player field problem outside its cases");
 }
 std::vector<Argument> PlayerNotWritable::arguments() const {
-    return {Argument::participant("participant", participant), detail::field_argument(field),
-            Argument::keyword("problem", entry(problem, kPlayerFieldWords), kPlayerFieldWords),
-            Argument::count("width", width)};
+    std::vector<Argument> all{Argument::participant("participant", participant), detail::field_argument(field),
+                              Argument::keyword("problem", entry(problem, kPlayerFieldWords), kPlayerFieldWords),
+                              Argument::count("width", width)};
+    if (round) all.push_back(Argument::count("round", *round));
+    return all;
+}
+
+std::string RoundNotWritable::message() const {
+    switch (problem) {
+        case RoundProblem::Date:
+            return fmt::format("round {}: its date cannot be written: record 132 holds the dates of rounds 1 to {}",
+                               round, last);
+        case RoundProblem::Games:
+            return fmt::format("round {}: its games cannot be written: a player record holds rounds 1 to {}", round,
+                               last);
+    }
+    quorvane_core::unreachable("a round problem outside its cases");
+}
+std::vector<Argument> RoundNotWritable::arguments() const {
+    return {Argument::count("round", round),
+            Argument::keyword("problem", entry(problem, kRoundProblemWords), kRoundProblemWords),
+            Argument::count("last", last)};
 }
 
 std::string HeaderConflict::message() const {

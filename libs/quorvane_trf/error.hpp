@@ -253,8 +253,11 @@ enum class NationalRatingProblem : std::uint8_t { Rating, Rank, Repeated };
 enum class TieBreaksProblem : std::uint8_t { Malformed, Repeated, Both };
 /// Why a record of the rating report's inputs (132, 222) cannot be read.
 enum class ReportRecordProblem : std::uint8_t { BeforeFirstDate, Date, TimeControl };
-/// Why a participant's player record cannot be written.
-enum class PlayerFieldProblem : std::uint8_t { TooLong, ControlCharacter, PointsNotRepresentable };
+/// Why a participant's player record (or the round of a bye record naming the participant)
+/// cannot be written.
+enum class PlayerFieldProblem : std::uint8_t { TooLong, ControlCharacter, PointsNotRepresentable, RoundOutOfRange };
+/// What of a round a file cannot hold.
+enum class RoundProblem : std::uint8_t { Date, Games };
 
 namespace map_case {
 
@@ -504,17 +507,33 @@ struct ConflictingRecords {
 
 /// A participant whose player record no file can hold: a text longer than its column or
 /// holding a control character, or points that the four characters of their column cannot
-/// write. The export finds it before any text is written and names the participant and the
-/// field, so that the arbiter knows whose details to change.
+/// write; or a bye or absence announced for a round that no bye record can name
+/// (RoundOutOfRange, with that round). The export finds it before any text is written and names
+/// the participant and the field, so that the arbiter knows whose details to change.
 struct PlayerNotWritable {
     std::uint64_t participant;
-    std::string_view field;  // a label of the player record's fields
+    std::string_view field;  // a label of the player record's fields, or the bye round
     std::uint64_t width;     // of the field's column, in characters
     PlayerFieldProblem problem;
+    std::optional<std::uint32_t> round = std::nullopt;  // the bye round, with RoundOutOfRange
     std::string_view code() const { return "TRF_PLAYER_NOT_WRITABLE"; }
     std::string message() const;
     std::vector<Argument> arguments() const;
     bool operator==(const PlayerNotWritable&) const = default;
+};
+
+/// A round of the tournament that no file can hold: a date after the last round whose date
+/// record 132 has columns for (Date), or games after the last round a player record can hold
+/// (Games). `last` is that last round. The export finds it before anything is built, so that a
+/// round number far beyond the tournament's games makes no work of its size.
+struct RoundNotWritable {
+    std::uint32_t round;
+    RoundProblem problem;
+    std::uint32_t last;
+    std::string_view code() const { return "TRF_ROUND_NOT_WRITABLE"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const RoundNotWritable&) const = default;
 };
 
 /// A file without any record but comments: an empty file, or one of blank lines and comments.
@@ -549,7 +568,7 @@ class MapError
           map_case::ParticipantMissingFromRound, map_case::HeaderConflict, map_case::ConfigurationUnreadable,
           map_case::SnapshotInconsistent, map_case::InvalidRating, map_case::InvalidNationalRating,
           map_case::InvalidTieBreaks, map_case::InvalidReportRecord, map_case::ConflictingRecords,
-          map_case::PlayerNotWritable, map_case::EmptyFile, map_case::Refused> {
+          map_case::PlayerNotWritable, map_case::RoundNotWritable, map_case::EmptyFile, map_case::Refused> {
 public:
     using ErrorCases::ErrorCases;
 

@@ -56,6 +56,9 @@ inline constexpr std::array<std::size_t, 4> kRoundBlankOffsets = {4, 6, 8, 9};
 
 constexpr std::size_t first_round_column(std::size_t k) { return kFirstRoundColumn + kRoundWidth * k; }
 
+/// The round of a bye record ("240"), as the writer places it: three digits from column 7.
+inline constexpr Field kByeRound{7, 3, error::label::kByeRound};
+
 // Limits, so that no input makes the parser allocate without bound. The longest record the
 // format allows is a 240 record naming each of the 9,999 possible starting ranks in four digits
 // ("240 F 999" and 9,999 times " 9999"); a player record with a block for each of the 999
@@ -63,5 +66,13 @@ constexpr std::size_t first_round_column(std::size_t k) { return kFirstRoundColu
 // limits, so that it never writes a text the parser refuses.
 inline constexpr std::uint64_t kMaxLineCharacters = 9 + 5 * 9999;
 inline constexpr std::uint64_t kMaxTextBytes = 64 * 1024 * 1024;
+
+/// The last round whose date record 132 can hold: round k's date (eight characters) stands in
+/// the columns of round k's block, from first_round_column(k - 1), and no line is longer than
+/// kMaxLineCharacters.
+inline constexpr std::uint32_t kLastDatedRound =
+    static_cast<std::uint32_t>((kMaxLineCharacters - (kFirstRoundColumn + 7)) / kRoundWidth + 1);
+static_assert(first_round_column(kLastDatedRound - 1) + 7 <= kMaxLineCharacters &&
+              first_round_column(kLastDatedRound) + 7 > kMaxLineCharacters);
 
 }  // namespace quorvane_trf::layout

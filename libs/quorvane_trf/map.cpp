@@ -17,6 +17,7 @@
 #include "quorvane_core/rules/config/parameter.hpp"
 #include "quorvane_core/systems/swiss/common/parameters.hpp"
 #include "quorvane_trf/characters.hpp"
+#include "quorvane_trf/map/names.hpp"
 #include "quorvane_trf/text.hpp"
 
 namespace quorvane_trf::map {
@@ -107,6 +108,14 @@ std::set<std::string> named_federations(const std::vector<record::Record>& recor
         if (const auto* tournament = std::get_if<TournamentRecord>(&any); tournament && tournament->tag.code() == "172")
             if (auto federation = first_nrs_federation({any})) federations.insert(*federation);
     return federations;
+}
+
+/// What the first record that says the file holds a team tournament says ("013", "192 ..."),
+/// in file order; none when no record says so.
+std::optional<std::string> first_team_evidence(const std::vector<record::Record>& records) {
+    for (const record::Record& any : records)
+        if (std::optional<std::string> evidence = record::team_evidence(any)) return evidence;
+    return std::nullopt;
 }
 
 Result<void, MapError> classify_tournament_record(const TournamentRecord& record, std::uint64_t line,
@@ -233,8 +242,13 @@ Result<Classified, MapError> classify(const TrfFile& file) {
         if (const auto* tournament = std::get_if<TournamentRecord>(&any)) {
             TRY(classify_tournament_record(*tournament, line, seen, kept));
         } else if (const auto* player = std::get_if<PlayerRecord>(&any)) {
-            if (!kept.players.emplace(player->starting_rank, player).second)
+            if (!kept.players.emplace(player->starting_rank, player).second) {
+                // A team tournament's player lines may list a player once per team or match: the
+                // file is refused as the team tournament it is, whatever its player lines hold.
+                if (std::optional<std::string> team = first_team_evidence(file.records))
+                    return fail(map_case::TeamTournamentUnsupported{*std::move(team)});
                 return fail(map_case::DuplicateStartingRank{player->starting_rank});
+            }
         } else if (const auto* bye = std::get_if<record::ByeRecord>(&any)) {
             kept.byes.push_back(bye);
         } else if (const auto* other = std::get_if<OtherRecord>(&any)) {
@@ -353,12 +367,8 @@ Result<quorvane_application::types::PlayerDetails, MapError> details_of(const Pl
         if (!details.international_rating)
             return fail(map_case::InvalidRating{player.rating, player.starting_rank});
     }
-    // "Surname, Given name": the first comma separates them; without one it is all surname.
-    const std::string_view name = trimmed(player.name);
-    const std::size_t comma = name.find(',');
-    std::string surname(trimmed(name.substr(0, comma)));
-    std::string given = comma == std::string_view::npos ? std::string() : std::string(trimmed(name.substr(comma + 1)));
-    details = std::move(details).with_surname(std::move(surname)).with_given_name(std::move(given));
+    names::NameParts name = names::read(player.name);
+    details = std::move(details).with_surname(std::move(name.surname)).with_given_name(std::move(name.given_name));
     details.national_rating = national;
     auto text = [](const std::string& field) { return std::optional<std::string>(trimmed(field)); };
     return std::move(details)

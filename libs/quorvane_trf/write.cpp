@@ -90,7 +90,7 @@ Result<std::string, TrfError> player_line(const PlayerRecord& player, std::uint6
 }
 
 Result<std::string, TrfError> bye_line(const ByeRecord& bye, std::uint64_t n) {
-    if (bye.round < 1 || bye.round > 999) return fail(NumberOutOfRange{{n, 7}, label::kByeRound});
+    if (bye.round < 1 || bye.round > 999) return fail(NumberOutOfRange{{n, layout::kByeRound.column}, label::kByeRound});
     std::string line = fmt::format("240 {} {:03}", character(bye.type), bye.round);
     for (std::uint32_t rank : bye.starting_ranks) {
         // The rank's own column: the line so far is ASCII, so its characters are its bytes.

@@ -34,7 +34,9 @@ Argument problem(std::string_view word, std::span<const std::string_view> allowe
 constexpr std::string_view kNationalWords[] = {"rating", "rank", "repeated"};
 constexpr std::string_view kTieBreakWords[] = {"malformed", "repeated", "both"};
 constexpr std::string_view kReportWords[] = {"before_first_date", "date", "time_control"};
-constexpr std::string_view kPlayerFieldWords[] = {"too_long", "control_character", "points_not_representable"};
+constexpr std::string_view kPlayerFieldWords[] = {"too_long", "control_character", "points_not_representable",
+                                                  "round_out_of_range"};
+constexpr std::string_view kRoundWords[] = {"date", "games"};
 
 Argument field_of(std::string_view word) { return Argument::keyword("field", word, field_keywords()); }
 
@@ -119,6 +121,9 @@ TEST(MapError, EveryCaseHasItsCodeMessageAndArguments) {
          "participant 2: the name is longer than 33 characters, the width of its column",
          {Argument::participant("participant", 2), field_of("name"), problem("too_long", kPlayerFieldWords),
           integer("width", 33)}},
+        {RoundNotWritable{4992, RoundProblem::Date, 4991}, "TRF_ROUND_NOT_WRITABLE",
+         "round 4992: its date cannot be written: record 132 holds the dates of rounds 1 to 4991",
+         {integer("round", 4992), problem("date", kRoundWords), integer("last", 4991)}},
         {EmptyFile{}, "TRF_EMPTY_FILE", "the file is empty: it holds no record", {}},
         {MapError::refused(quorvane_application::errors::ApplicationError(
              quorvane_application::errors::RoundBeyondSchedule{quorvane_core::domain::round::RoundNumber::make(10).value(), 9})),
@@ -152,6 +157,15 @@ TEST(MapError, PlayerNotWritableSaysWhatTheColumnCannotHold) {
     const MapError points = PlayerNotWritable{1, label::kPoints, 4, PlayerFieldProblem::PointsNotRepresentable};
     EXPECT_EQ(points.message(), "participant 1: the points cannot be written in 4 characters");
     EXPECT_EQ(points.arguments()[2], problem("points_not_representable", kPlayerFieldWords));
+    // A bye or absence names its round, last.
+    const MapError bye = PlayerNotWritable{3, label::kByeRound, 3, PlayerFieldProblem::RoundOutOfRange, 1000};
+    EXPECT_EQ(bye.message(), "participant 3: the bye round 1000 cannot be written in the 3 digits of its column");
+    EXPECT_EQ(bye.arguments(),
+              (std::vector<Argument>{Argument::participant("participant", 3), field_of("bye_round"),
+                                     problem("round_out_of_range", kPlayerFieldWords), integer("width", 3),
+                                     integer("round", 1000)}));
+    const MapError games = RoundNotWritable{1000, RoundProblem::Games, 999};
+    EXPECT_EQ(games.message(), "round 1000: its games cannot be written: a player record holds rounds 1 to 999");
 }
 
 TEST(MapError, CarriesAnotherComponentsRefusalWithItsOwnCode) {

@@ -130,6 +130,13 @@ const Refusal kRefusals[] = {
     {"Repeated142", {"142 9", "142 9"}, DuplicateRecord{"142"}},
     {"Repeated162", {"162 W 1", "162 W 3"}, DuplicateRecord{"162"}},
     {"RepeatedStartingRank", {kWhiteWins, kBlackLoses, player_line(1, {})}, DuplicateStartingRank{1}},
+    // A team tournament's player lines give ranks twice: the file is refused as the team
+    // tournament it is, whatever its player lines hold, the first record that says so named.
+    {"RepeatedStartingRankOfATeamFile",
+     {"012 League", kWhiteWins, kBlackLoses, player_line(1, {}), "013 Knights    1    2", "192 FIDE_TEAM_X"},
+     TeamTournamentUnsupported{"013"}},
+    {"RecordBeforeTheTeamFilesRepeatedRank",
+     {"250 x", kWhiteWins, player_line(1, {}), "013 Knights    1    2"}, UnsupportedRecord{"250"}},
     {"TeamRecord", {kWhiteWins, "310 x"}, TeamTournamentUnsupported{"310"}},
     {"Record250", {"250 x"}, UnsupportedRecord{"250"}},
     {"Record299", {"299 x"}, UnsupportedRecord{"299"}},

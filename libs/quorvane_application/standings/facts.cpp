@@ -1,5 +1,7 @@
 #include "quorvane_application/standings/facts.hpp"
 
+#include <algorithm>
+
 #include "quorvane_application/queries/result_facts.hpp"
 #include "quorvane_core/base/defect.hpp"
 
@@ -78,10 +80,13 @@ Result<void, ApplicationError> StandingsFacts::participation(Round round, Player
 Result<View, ApplicationError> StandingsFacts::view(Round round) const {
     if (players_.empty()) return fail(problem(FactsProblem::Empty));
     View view{unrated_rating_, scoring_.win, scoring_.draw, scoring_.loss, {}, {}, {}, round.value()};
+    // A player has an entry for each round up to `round` only where every round has a record of
+    // each player: no more than the records allow, however far the round asked for lies.
+    const std::size_t rounds = std::min<std::size_t>(round.value(), records_.size() / players_.size());
     for (const auto& [id, fact] : players_) {
         view.pairing_numbers.emplace(id, fact.tpn);
         view.ratings.emplace(id, fact.rating);
-        view.entries[id].reserve(round.value());
+        view.entries[id].reserve(rounds);
     }
     for (std::uint32_t number = 1; number <= round.value(); ++number) {
         const Round r = Round::make(number).value();

@@ -15,6 +15,7 @@
 #include "quorvane_core/chess/snapshot.hpp"
 #include "quorvane_trf/characters.hpp"
 #include "quorvane_trf/layout.hpp"
+#include "quorvane_trf/map/names.hpp"
 #include "quorvane_trf/report.hpp"
 #include "quorvane_trf/text.hpp"
 
@@ -44,20 +45,6 @@ constexpr std::uint32_t kLargestStartingRank = 9999;
 
 TournamentRecord header(std::string_view code, std::string text) {
     return {*TournamentTag::from_code(code), std::move(text)};
-}
-
-/// The name of a player record: "Surname, Given name", or "Surname,Given name" when only the
-/// blank makes it too long for its column, so that a name the import read from a full column
-/// (written without the blank) is written back as it was. A name of one part is written alone,
-/// except a given name that holds a comma: the import reads the text before a name's first
-/// comma as the surname, so that given name is written after a comma (", A, B") to read back
-/// as the given name it is.
-std::string record_name(const quorvane_application::types::PlayerDetails& details) {
-    const bool given_name_with_comma = details.surname.empty() && details.given_name.find(',') != std::string::npos;
-    if (!given_name_with_comma && (details.surname.empty() || details.given_name.empty())) return details.full_name();
-    std::string name = details.surname + ", " + details.given_name;
-    if (characters::count(name) <= layout::kName.width) return name;
-    return details.surname + "," + details.given_name;
 }
 
 /// Refuses, naming the participant, a player record the writer cannot write: a text with a
@@ -299,6 +286,56 @@ bool within_schedule(const TrfSettings& settings, std::uint32_t round) {
     return !settings.number_of_rounds || round <= *settings.number_of_rounds;
 }
 
+/// Refuses the first recorded round after the last one a player record can hold: the import
+/// reads no more round blocks than a bye record can name rounds.
+Result<void, MapError> check_recorded_rounds(const Snapshot& snapshot) {
+    for (const auto& record : snapshot.rounds())
+        if (record.round().value() > rounds::kMaxRounds)
+            return fail(map_case::RoundNotWritable{record.round().value(), error::RoundProblem::Games, rounds::kMaxRounds});
+    return {};
+}
+
+/// By round, then F, H, Z: the starting ranks of the bye records of the coming rounds.
+using ComingByes = std::map<std::uint32_t, std::array<std::set<std::uint32_t>, 3>>;
+
+/// The bye records from the next round on: the announcements (F and H requested byes worth a
+/// win and a draw, Z a zero-point bye or an absence), and in the next round also the
+/// participants not taking part in it (Z) while it is within the number of rounds. A round after
+/// the last one a bye record can name is refused, naming the participant whose bye or absence it
+/// is: the first in the order of the rounds, then of the announcements, then of starting ranks.
+Result<ComingByes, MapError> coming_byes(const Tournament& tournament, const TrfSettings& settings) {
+    namespace attendance = quorvane_application::commands::attendance;
+    const std::uint32_t next = tournament.next_round().value();
+    ComingByes listed;
+    auto list = [&](const Enrolment& enrolment, std::uint32_t round, ByeType type) -> Result<void, MapError> {
+        if (round > rounds::kMaxRounds)
+            return fail(map_case::PlayerNotWritable{enrolment.participant.value(), layout::kByeRound.label,
+                                                    layout::kByeRound.width, error::PlayerFieldProblem::RoundOutOfRange,
+                                                    round});
+        listed[round][static_cast<std::size_t>(type)].insert(enrolment.pairing_number.value());
+        return {};
+    };
+    std::set<std::uint64_t> announced;  // in the next round
+    for (const auto& [key, announcement] : tournament.announcements()) {
+        if (announcement.round.value() < next) continue;
+        const Enrolment* enrolment = tournament.enrolment(announcement.player.value());
+        if (enrolment == nullptr) throw quorvane_core::Defect("an announcement names an enrolled participant");
+        ByeType type = ByeType::Z;
+        if (announcement.kind.bye == attendance::ByeValue::Full) type = ByeType::F;
+        else if (announcement.kind.bye == attendance::ByeValue::Half) type = ByeType::H;
+        TRY(list(*enrolment, announcement.round.value(), type));
+        if (announcement.round.value() == next) announced.insert(enrolment->participant.value());
+    }
+    if (within_schedule(settings, next)) {
+        std::vector<const Enrolment*> absent;
+        for (const Enrolment& enrolment : tournament.snapshot().enrolments())
+            if (!active(enrolment, next) && !announced.contains(enrolment.participant.value())) absent.push_back(&enrolment);
+        std::ranges::sort(absent, {}, [](const Enrolment* enrolment) { return enrolment->pairing_number.value(); });
+        for (const Enrolment* enrolment : absent) TRY(list(*enrolment, next, ByeType::Z));
+    }
+    return listed;
+}
+
 }  // namespace
 
 std::vector<TournamentRecord> info_records(const TournamentInfo& info) {
@@ -357,6 +394,10 @@ Result<ExportOptions, MapError> ExportOptions::of_tournament(const Tournament& t
     }
     const auto& inputs = tournament.report_inputs();
     if (!inputs.round_dates().empty()) {
+        // The list holds an element for every round up to the last dated one: a date that
+        // record 132 has no columns for is refused before it is built.
+        if (auto beyond = inputs.round_dates().upper_bound(layout::kLastDatedRound); beyond != inputs.round_dates().end())
+            return fail(map_case::RoundNotWritable{beyond->first, error::RoundProblem::Date, layout::kLastDatedRound});
         const std::uint32_t last = inputs.round_dates().rbegin()->first;
         for (std::uint32_t round = 1; round <= last; ++round) options.round_dates.push_back(inputs.round_date(round));
     }
@@ -373,7 +414,7 @@ Result<ExportOptions, MapError> ExportOptions::of_tournament(const Tournament& t
         options.players.push_back(PlayerDetails{
             details.sex.value_or(""),
             details.title ? std::string(details.title->code()) : std::string(),
-            record_name(details),
+            names::written(details),
             details.international_rating ? fmt::format("{}", *details.international_rating) : std::string(),
             details.federation.value_or(""),
             details.fide_id.value_or(""),
@@ -387,6 +428,7 @@ Result<ExportOptions, MapError> ExportOptions::of_tournament(const Tournament& t
 Result<TrfFile, MapError> export_file(const Tournament& tournament, const ExportOptions& options) {
     const Snapshot& snapshot = tournament.snapshot();
     if (!(snapshot.layout() == quorvane_core::chess::snapshot::chess_layout())) return fail(map_case::NotChessLayout{});
+    TRY(check_recorded_rounds(snapshot));
     TRY(check_supplied(options));
     for (const Enrolment& enrolment : snapshot.enrolments())
         if (enrolment.pairing_number.value() > kLargestStartingRank)
@@ -443,37 +485,19 @@ Result<TrfFile, MapError> export_file(const Tournament& tournament, const Export
 }
 
 Result<TrfExport, MapError> export_tournament(const Tournament& tournament) {
+    // What no file can hold is refused before the file is built: a date without columns (by the
+    // options), games after the last round a player record holds, a bye or absence in a round no
+    // bye record names.
     const ExportOptions options = TRY(ExportOptions::of_tournament(tournament));
+    TRY(check_recorded_rounds(tournament.snapshot()));
+    const ComingByes coming = TRY(coming_byes(tournament, options.settings));
     TrfFile file = TRY(export_file(tournament, options));
     const std::uint32_t next = tournament.next_round().value();
     std::erase_if(file.records, [&](const record::Record& any) {
         const auto* bye = std::get_if<ByeRecord>(&any);
         return bye != nullptr && bye->round == next;
     });
-
-    // By round, then F, H, Z: the starting ranks.
-    std::map<std::uint32_t, std::array<std::set<std::uint32_t>, 3>> listed;
-    std::set<std::uint32_t> announced;  // in the next round
-    auto rank_of = [&](std::uint64_t participant) {
-        const Enrolment* enrolment = tournament.enrolment(participant);
-        if (enrolment == nullptr) throw quorvane_core::Defect("an announcement names an enrolled participant");
-        return enrolment->pairing_number.value();
-    };
-    namespace attendance = quorvane_application::commands::attendance;
-    for (const auto& [key, announcement] : tournament.announcements()) {
-        if (announcement.round.value() < next) continue;
-        ByeType type = ByeType::Z;
-        if (announcement.kind.bye == attendance::ByeValue::Full) type = ByeType::F;
-        else if (announcement.kind.bye == attendance::ByeValue::Half) type = ByeType::H;
-        const std::uint32_t rank = rank_of(announcement.player.value());
-        listed[announcement.round.value()][static_cast<std::size_t>(type)].insert(rank);
-        if (announcement.round.value() == next) announced.insert(rank);
-    }
-    std::vector<std::uint32_t> absent = not_playing(tournament.snapshot(), next);
-    std::erase_if(absent, [&](std::uint32_t rank) { return announced.contains(rank); });
-    if (!absent.empty() && within_schedule(options.settings, next))
-        listed[next][static_cast<std::size_t>(ByeType::Z)].insert(absent.begin(), absent.end());
-    for (const auto& [round, types] : listed)
+    for (const auto& [round, types] : coming)
         for (ByeType type : {ByeType::F, ByeType::H, ByeType::Z}) {
             const auto& ranks = types[static_cast<std::size_t>(type)];
             if (!ranks.empty()) file.records.emplace_back(ByeRecord{type, round, {ranks.begin(), ranks.end()}});

@@ -77,10 +77,10 @@ struct ExportOptions {
 
     /// The options of the tournament: its configuration's settings (their refusal), the
     /// information records, the players' texts (the title by its code; a title text that is
-    /// none is not written; the name "Surname, Given name", without the blank after the comma
-    /// when only that makes it fit in 33 characters, and a given name alone after a comma when
-    /// it holds a comma itself), the national ratings, round dates and time control, and, with a
-    /// tie-break sequence, the sequence and the standings' ranks.
+    /// none is not written; the name as `names::written` puts it), the national ratings, round
+    /// dates and time control, and, with a tie-break sequence, the sequence and the standings'
+    /// ranks. A date of a round after the last one record 132 holds is refused
+    /// (TRF_ROUND_NOT_WRITABLE) before the list of dates is built.
     static Result<ExportOptions, MapError> of_tournament(const Tournament& tournament);
 };
 
@@ -88,8 +88,12 @@ struct ExportOptions {
 /// announcements (F and H requested byes worth a win and a draw, Z a zero-point bye or an
 /// absence), and in the next round also the participants not taking part in it (Z) while it is
 /// within the number of rounds. A tournament that gives no record at all is written as an empty
-/// record 012, so that the file is not empty. The first refusal of the options or of
-/// `export_file`.
+/// record 012, so that the file is not empty. Refused, before the file is built, where the
+/// tournament names a round no file can hold: a dated round after the last one record 132
+/// holds and a recorded round after the last one a player record holds (TRF_ROUND_NOT_WRITABLE,
+/// naming the round), and a bye or absence in a round after the last one a bye record names
+/// (TRF_PLAYER_NOT_WRITABLE, naming the participant and the round); then the first refusal of
+/// the options or of `export_file`.
 Result<TrfExport, MapError> export_tournament(const Tournament& tournament);
 
 /// One record per present field of the information, in the order 012 name, 022 place, 032
@@ -112,7 +116,8 @@ std::optional<EntryResult> bye_code(Points points, ByeOrder order, const TrfScor
 
 /// The file of the tournament with these options, and the bye record (Z) of the participants
 /// not taking part in the next round. Refused, in this order: an encounter layout or a game
-/// that is not White against Black (TRF_NOT_CHESS_LAYOUT); a supplied record of a tag the export
+/// that is not White against Black (TRF_NOT_CHESS_LAYOUT); a recorded round after the last one
+/// a player record holds (TRF_ROUND_NOT_WRITABLE); a supplied record of a tag the export
 /// writes itself (TRF_HEADER_CONFLICT) or of a team tournament; a pairing number above 9999
 /// (TRF_IDENTIFIER_OUT_OF_RANGE); round by round, an adjourned game, an outcome or
 /// participation without a TRF result or with other points than its result's

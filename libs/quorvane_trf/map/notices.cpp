@@ -6,6 +6,7 @@
 
 #include "quorvane_application/standings/ranking.hpp"
 #include "quorvane_application/text.hpp"
+#include "quorvane_trf/map/names.hpp"
 
 namespace quorvane_trf::map::notices {
 
@@ -22,6 +23,16 @@ ExportNotice title_not_exported(const PlayerInfo& player, const std::string& tit
             fmt::format("player {}: the title {} is none of TRF's codes and is written as no title", player.tpn.value(),
                         quorvane_application::text::quoted(title)),
             {Argument::participant("player", player.player.value()), Argument::text("title", title)}};
+}
+
+ExportNotice name_not_kept(const PlayerInfo& player, const std::string& written, const names::NameParts& read) {
+    using quorvane_application::text::quoted;
+    return {"TRF_NAME_NOT_KEPT",
+            fmt::format("player {}: the name is written as {}, which reads back as the surname {} and the given "
+                        "name {}",
+                        player.tpn.value(), quoted(written), quoted(read.surname), quoted(read.given_name)),
+            {Argument::participant("player", player.player.value()), Argument::text("written", written),
+             Argument::text("surname", read.surname), Argument::text("given_name", read.given_name)}};
 }
 
 ExportNotice national_rating_not_exported(const PlayerInfo& player, std::uint32_t rating,
@@ -89,6 +100,10 @@ std::vector<ExportNotice> export_notices(const Tournament& tournament, const std
     std::ranges::stable_sort(players, {}, [](const PlayerInfo& player) { return player.tpn.value(); });
     for (const PlayerInfo& player : players) {
         if (player.details.title_text) notices.push_back(title_not_exported(player, *player.details.title_text));
+        const std::string written = names::written(player.details);
+        if (names::NameParts read = names::read(written);
+            read != names::NameParts{player.details.surname, player.details.given_name})
+            notices.push_back(name_not_kept(player, written, read));
         if (player.details.national_rating && !federation)
             notices.push_back(national_rating_not_exported(player, *player.details.national_rating,
                                                            tournament.info().national_rating_federation));

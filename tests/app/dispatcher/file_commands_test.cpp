@@ -4,6 +4,7 @@
 #include "app/dispatcher/dispatcher.hpp"
 #include "app/files/files_support.hpp"
 #include "app/replies/records.hpp"
+#include "app/wire/value.hpp"
 #include "app/wire/writer.hpp"
 
 namespace quorvane_app::dispatcher::dispatcher {
@@ -31,7 +32,8 @@ struct FileChannel {
         return o;
     }
 
-    FileChannel() : app(scratch / "data"), dispatcher(shared, app, breakable()) {}
+    explicit FileChannel(Operations operations = breakable())
+        : app(scratch / "data"), dispatcher(shared, app, std::move(operations)) {}
 
     Answer call(std::string_view name, std::string json) {
         Recorder recorder;
@@ -144,6 +146,188 @@ TEST(DocumentCommands, AHugeNameIsRefusedAndTheSavedDocumentStillOpens) {
     const Answer opened = channel.call("open_recent_document", R"({"path":")" + path.native() + R"("})");
     ASSERT_TRUE(opened.ok) << opened.json;
     EXPECT_NE(opened.json.find("Berg-Lund"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TRF files: what no file can hold is refused before anything is built, and the session keeps
+// the tournament as it was, unsaved work included; what a file changes is said in a notice.
+
+const std::string kTrfDialog = R"({"dialog":{"filter":"TRF files","fileStem":"Club"}})";
+
+/// A tournament of `rounds` rounds created through the commands, with these players (surname,
+/// given name), identifiers 1, 2, ... in that order.
+void set_up(FileChannel& channel, std::uint64_t rounds, const std::vector<testing_support::Name>& players) {
+    const Answer created = channel.call(
+        "create_tournament",
+        fmt::format(R"({{"setup":{{"numberOfRounds":{},"initialColour":"white","configuration":{{}},"info":{{}}}}}})",
+                    rounds));
+    if (!created.ok) throw std::runtime_error(created.json);
+    for (const auto& [surname, given_name] : players) {
+        const Answer added = channel.call("add_player", fmt::format(R"({{"player":{{"surname":{},"givenName":{}}}}})",
+                                                                    wire::writer::json_string(surname),
+                                                                    wire::writer::json_string(given_name)));
+        if (!added.ok) throw std::runtime_error(added.json);
+    }
+}
+
+/// The tournament exported through the command to a file of that name in the scratch directory.
+Answer export_as(FileChannel& channel, std::string_view name) {
+    channel.app.dialogs().answer(channel.scratch / name);
+    return channel.call("export_trf", kTrfDialog);
+}
+
+/// A parsed answer; the values refer into it.
+struct ParsedAnswer {
+    explicit ParsedAnswer(std::string_view json) : document(wire::value::parse(json).value()) {}
+    wire::value::Json root() const { return wire::value::Json(document.root()); }
+    wire::value::Document document;
+};
+
+/// The argument of that name among an error record's or a notice's arguments.
+wire::value::Json argument(const wire::value::Json& record, std::string_view name) {
+    for (const wire::value::Json& each : record.find("arguments")->elements())
+        if (each.find("name")->text() == name) return *each.find("value");
+    throw std::runtime_error(fmt::format("no argument {}", name));
+}
+
+const std::vector<testing_support::Name> kFour = {{"Berg", "Anna"}, {"Dahl", "Bo"}, {"Ek", "Cy"}, {"Falk", "Di"}};
+
+// A round number as large as a round can be once ran the export until memory was gone and lost
+// the session with the player and the date not yet saved.
+TEST(TrfExportCommand, ADateNoFileHoldsIsRefusedAndTheUnsavedWorkStays) {
+    FileChannel channel(Operations::standard());
+    set_up(channel, 4294967295, kFour);
+    channel.app.dialogs().answer(channel.scratch / "club.brenmoor");
+    ASSERT_TRUE(channel.call("save_document", R"({"dialog":{"filter":"Tournaments","fileStem":"Club"}})").ok);
+    ASSERT_TRUE(channel.call("add_player", R"({"player":{"surname":"Gran","givenName":"Ea"}})").ok);
+    ASSERT_TRUE(channel.call("set_round_date", R"({"round":4294967295,"date":"2026-05-01"})").ok);
+
+    const Answer refused = export_as(channel, "club.trf");
+    ASSERT_FALSE(refused.ok);
+    const ParsedAnswer error(refused.json);
+    EXPECT_EQ(error.root().find("code")->text(), "TRF_ROUND_NOT_WRITABLE");
+    EXPECT_EQ(error.root().find("message")->text(),
+              "round 4294967295: its date cannot be written: record 132 holds the dates of rounds 1 to 4991");
+    EXPECT_EQ(argument(error.root(), "round").as_unsigned(), 4294967295U);
+    EXPECT_FALSE(std::filesystem::exists(channel.scratch / "club.trf"));
+
+    EXPECT_FALSE(channel.shared.lost());
+    const Answer view = channel.call("tournament", "{}");
+    ASSERT_TRUE(view.ok) << view.json;
+    EXPECT_NE(view.json.find("Gran, Ea"), std::string::npos);
+    EXPECT_NE(view.json.find(R"("unsavedChanges":true)"), std::string::npos);
+    const Answer inputs = channel.call("report_inputs", "{}");
+    ASSERT_TRUE(inputs.ok) << inputs.json;
+    EXPECT_NE(inputs.json.find("4294967295"), std::string::npos) << inputs.json;
+    EXPECT_NE(inputs.json.find("2026-05-01"), std::string::npos) << inputs.json;
+
+    // Without the date the tournament exports, and the unsaved work is saved.
+    ASSERT_TRUE(channel.call("set_round_date", R"({"round":4294967295,"date":null})").ok);
+    EXPECT_TRUE(export_as(channel, "club.trf").ok);
+    EXPECT_TRUE(channel.call("save_document", R"({"dialog":{"filter":"Tournaments","fileStem":"Club"}})").ok);
+}
+
+// A round the file cannot name is refused naming the round, and a bye or absence also the
+// participant whose it is, not a line of a file never written; the last rounds a file names
+// are written.
+TEST(TrfExportCommand, RoundsAFileCannotName) {
+    const struct {
+        const char* name;
+        std::string command;
+        std::string arguments;
+        std::string code;     // empty: the file is written
+        std::string message;  // of the refusal; or a line the file holds
+    } cases[] = {
+        {"AbsenceInRound1000", "announce_absence", R"({"announcement":{"player":3,"round":1000}})",
+         "TRF_PLAYER_NOT_WRITABLE", "participant 3: the bye round 1000 cannot be written in the 3 digits of its column"},
+        {"RequestedByeInRound1000", "request_bye", R"({"request":{"player":2,"round":1000,"value":"half"}})",
+         "TRF_PLAYER_NOT_WRITABLE", "participant 2: the bye round 1000 cannot be written in the 3 digits of its column"},
+        {"AbsenceInRound999", "announce_absence", R"({"announcement":{"player":3,"round":999}})", "",
+         "240 Z 999 003\r\n"},
+        {"DateOfRound4992", "set_round_date", R"({"round":4992,"date":"2026-05-01"})", "TRF_ROUND_NOT_WRITABLE",
+         "round 4992: its date cannot be written: record 132 holds the dates of rounds 1 to 4991"},
+        {"DateOfRound4991", "set_round_date", R"({"round":4991,"date":"2026-05-01"})", "", "  26/05/01\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileChannel channel(Operations::standard());
+        set_up(channel, 5000, kFour);
+        ASSERT_TRUE(channel.call(c.command, c.arguments).ok);
+        const Answer answer = export_as(channel, "club.trf");
+        if (c.code.empty()) {
+            ASSERT_TRUE(answer.ok) << answer.json;
+            EXPECT_NE(files::testing::file_bytes(channel.scratch / "club.trf").find(c.message), std::string::npos);
+            continue;
+        }
+        ASSERT_FALSE(answer.ok);
+        const ParsedAnswer error(answer.json);
+        EXPECT_EQ(error.root().find("code")->text(), c.code);
+        EXPECT_EQ(error.root().find("message")->text(), c.message);
+        if (c.code == "TRF_PLAYER_NOT_WRITABLE") {
+            EXPECT_EQ(argument(error.root(), "round").as_unsigned(), 1000U);
+            EXPECT_NE(argument(error.root(), "participant").json_text().find(R"("tpn":)"), std::string::npos);
+        }
+        EXPECT_FALSE(std::filesystem::exists(channel.scratch / "club.trf"));
+    }
+}
+
+// A name that the file makes another on reading is written, and the export names it in a notice
+// with the text written; the file read back holds the name the notice says.
+TEST(TrfExportCommand, NamesThatReadBackAsOthersAreNamedInANotice) {
+    const struct {
+        const char* name;
+        testing_support::Name player;
+        std::string written;  // empty: no notice
+        std::string read_back;
+    } cases[] = {
+        {"SurnameAndGivenName", {"Smith", "John"}, "", "Smith, John"},
+        {"SurnameWithAComma", {"Smith, Jr", "John"}, "Smith, Jr, John", "Smith, Jr, John"},
+        {"SurnameWithACommaAlone", {"Smith, Jr", ""}, "Smith, Jr", "Smith, Jr"},
+        {"BlanksAtTheEnds", {" Lee", "Ann "}, " Lee, Ann ", "Lee, Ann"},
+        {"SurnameOfBlanks", {"   ", ""}, "   ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileChannel channel(Operations::standard());
+        set_up(channel, 5, {{"Berg", "Anna"}, c.player});
+        const Answer exported = export_as(channel, "club.trf");
+        ASSERT_TRUE(exported.ok) << exported.json;
+        const ParsedAnswer outcome(exported.json);
+        const std::vector<wire::value::Json> notices = outcome.root().find("notices")->elements();
+        if (c.written.empty()) {
+            EXPECT_TRUE(notices.empty()) << exported.json;
+        } else {
+            ASSERT_EQ(notices.size(), 1U) << exported.json;
+            EXPECT_EQ(notices[0].find("code")->text(), "TRF_NAME_NOT_KEPT");
+            EXPECT_EQ(argument(notices[0], "written").text(), c.written);
+            EXPECT_EQ(argument(notices[0], "player").find("id")->as_unsigned(), 2U);
+        }
+        channel.app.dialogs().answer(channel.scratch / "club.trf");
+        const Answer imported = channel.call("import_trf", kTrfDialog);
+        ASSERT_TRUE(imported.ok) << imported.json;
+        const ParsedAnswer view(imported.json);
+        const std::vector<wire::value::Json> players = view.root().find("tournament")->find("players")->elements();
+        ASSERT_EQ(players.size(), 2U);
+        EXPECT_EQ(players[1].find("fullName")->text(), c.read_back);
+    }
+}
+
+// A team tournament's file whose player lines give a starting rank twice is refused as the team
+// tournament it is, and the open tournament stays.
+TEST(TrfImportCommand, ATeamFileWithARepeatedStartingRankIsRefusedAsATeamFile) {
+    FileChannel channel(Operations::standard());
+    set_up(channel, 5, kFour);
+    const std::string line = "001    1      Ashdown, Tom" + std::string(63, ' ') + "  0002 w 1\n";
+    files::testing::put_file(channel.scratch / "league.trf",
+                             "012 League\n" + line + "001    2      Brook, Ann\n" + line + "013 York Knights    1    2\n");
+    channel.app.dialogs().answer(channel.scratch / "league.trf");
+    const Answer refused = channel.call("import_trf", kTrfDialog);
+    ASSERT_FALSE(refused.ok);
+    const ParsedAnswer error(refused.json);
+    EXPECT_EQ(error.root().find("code")->text(), "TRF_TEAM_TOURNAMENT_UNSUPPORTED");
+    EXPECT_EQ(error.root().find("message")->text(), "team tournaments are not supported (013)");
+    const Answer view = channel.call("tournament", "{}");
+    EXPECT_NE(view.json.find("Falk, Di"), std::string::npos);
 }
 
 }  // namespace

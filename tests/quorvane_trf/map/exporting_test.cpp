@@ -221,6 +221,20 @@ TEST_P(ExportRefusal, RefusesWithTheFirstProblem) {
     EXPECT_EQ(error.message(), GetParam().expected.message());
 }
 
+/// Four players and no round recorded, in a tournament of as many rounds as a round number
+/// can count; `change` dates rounds or announces byes and absences.
+Tournament far_rounds(const std::function<void(Tournament&)>& change) {
+    Tournament made = from_facts(enrolled(4), {},
+                                 configured({{parameters::kNumberOfRounds, ParameterValue::integer(4294967295)}}));
+    change(made);
+    return made;
+}
+
+void dated(Tournament& made, std::uint32_t round) {
+    made.set_round_date(round_number(round), quorvane_application::rating_report::inputs::CalendarDate::make(2026, 5, 1))
+        .value();
+}
+
 /// Four players in round 1, and player 5's participation worth `points`.
 Tournament with_participation(ParticipationKind kind, Points worth, Configuration configuration = {}) {
     return from_facts(enrolled(5), {four_players(1).participation({participant(5), std::move(kind), worth})},
@@ -351,10 +365,66 @@ const RefusedCase kRefusals[] = {
                            configured({{parameters::kWinPoints, ParameterValue::points(points(21, 4))}}));
      },
      map_case::PlayerNotWritable{1, error::label::kPoints, 4, error::PlayerFieldProblem::PointsNotRepresentable}},
+    // A round no file can name is refused before anything is built, however far it lies: the
+    // dates of rounds 1 to 4991 fit the longest line record 132 may have, a 240 record names
+    // rounds 1 to 999.
+    {"DateAfterTheLastDatedRound",
+     [] { return far_rounds([](Tournament& made) {
+             dated(made, 4991);
+             dated(made, 4992);
+             dated(made, 6000);
+         }); },
+     map_case::RoundNotWritable{4992, error::RoundProblem::Date, 4991}},
+    {"DateOfTheLastRoundOfAll", [] { return far_rounds([](Tournament& made) { dated(made, 4294967295); }); },
+     map_case::RoundNotWritable{4294967295, error::RoundProblem::Date, 4991}},
+    {"AbsenceAfterRound999",
+     [] {
+         return far_rounds([](Tournament& made) {
+             namespace attendance = quorvane_application::commands::attendance;
+             attendance::announce_absence(made, participant(2), round_number(999)).value();
+             attendance::announce_absence(made, participant(3), round_number(1000)).value();
+         });
+     },
+     map_case::PlayerNotWritable{3, error::label::kByeRound, 3, error::PlayerFieldProblem::RoundOutOfRange, 1000}},
+    {"RequestedByeOfTheLastRoundOfAll",
+     [] {
+         return far_rounds([](Tournament& made) {
+             namespace attendance = quorvane_application::commands::attendance;
+             attendance::request_bye(made, participant(4), round_number(4294967295), attendance::ByeValue::Half).value();
+         });
+     },
+     map_case::PlayerNotWritable{4, error::label::kByeRound, 3, error::PlayerFieldProblem::RoundOutOfRange,
+                                 4294967295}},
+    {"GamesAfterRound999",
+     [] {
+         // Both players absent in every round: a thousand rounds without a game.
+         std::vector<RoundRecord> rounds;
+         for (std::uint32_t round = 1; round <= 1000; ++round)
+             rounds.push_back(RoundRecord::make(round_number(round), Provenance::Manual)
+                                  .participation({participant(1), ParticipationKind::absence(), points(0)})
+                                  .participation({participant(2), ParticipationKind::absence(), points(0)}));
+         return from_facts(enrolled(2), std::move(rounds));
+     },
+     map_case::RoundNotWritable{1000, error::RoundProblem::Games, 999}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExportRefusal, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The last round a file names is written, and the file reads back with it.
+TEST(ExportRounds, TheLastRoundsAFileCanName) {
+    const Tournament made = far_rounds([](Tournament& made) {
+        dated(made, 4991);
+        quorvane_application::commands::attendance::announce_absence(made, participant(2), round_number(999)).value();
+    });
+    const std::string text = written(made);
+    EXPECT_NE(text.find("26/05/01\r\n"), std::string::npos) << "the date of round 4991 ends its line";
+    EXPECT_NE(text.find("240 Z 999 002\r\n"), std::string::npos);
+    const std::optional<Tournament> read = read_text(text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->report_inputs(), made.report_inputs());
+    EXPECT_EQ(read->announcements(), made.announcements());
+}
 
 // Tournaments hold their configuration through the schema, so these come from a configuration
 // given to `export_file` directly.

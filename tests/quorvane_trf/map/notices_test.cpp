@@ -84,6 +84,57 @@ TEST(ExportNotices, PlayersInPairingNumberOrder) {
     EXPECT_EQ(codes(export_notices(made)), (std::vector<std::string>{"TRF_TITLE_NOT_EXPORTED"}));
 }
 
+// A name the file writes so that it reads back as another surname or given name is named,
+// with the text written and what it reads as; every other name is written to read back as it is.
+TEST(ExportNotices, NamesThatReadBackAsAnother) {
+    const struct {
+        const char* name;
+        std::string surname;
+        std::string given_name;
+        std::string written;  // empty: no notice
+        std::string read_surname;
+        std::string read_given_name;
+    } cases[] = {
+        {"SurnameAndGivenName", "Smith", "John", "", "", ""},
+        {"SurnameAlone", "Smith", "", "", "", ""},
+        {"GivenNameWithAComma", "", "Jr, John", "", "", ""},
+        {"FullColumnWithoutTheBlank", "Abcdefghijklmnopqrst", "Uvwxyzabcdef", "", "", ""},
+        {"SurnameWithAComma", "Smith, Jr", "John", "Smith, Jr, John", "Smith", "Jr, John"},
+        {"SurnameWithACommaAlone", "Smith, Jr", "", "Smith, Jr", "Smith", "Jr"},
+        {"BlanksAtTheEnds", " Smith", "John ", " Smith, John ", "Smith", "John"},
+        {"SurnameOfBlanks", "   ", "", "   ", "", ""},
+        {"GivenNameAlone", "", "John", "John", "John", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Enrolment> enrolments = enrolled(1);
+        enrolments[0].pairing_number = pairing_number(4);
+        const Tournament made = from_facts(
+            enrolments, {}, {}, {{participant(1), PlayerDetails{}.with_surname(c.surname).with_given_name(c.given_name)}});
+        const std::vector<ExportNotice> notices = export_notices(made);
+        if (c.written.empty()) {
+            EXPECT_TRUE(notices.empty()) << notices.front().message();
+            continue;
+        }
+        ASSERT_EQ(codes(notices), std::vector<std::string>{"TRF_NAME_NOT_KEPT"});
+        EXPECT_EQ(notices[0].arguments(),
+                  (std::vector<Argument>{Argument::participant("player", 1), Argument::text("written", c.written),
+                                         Argument::text("surname", c.read_surname),
+                                         Argument::text("given_name", c.read_given_name)}));
+    }
+}
+
+TEST(ExportNotices, ANameNoticeBetweenTitleAndNationalRating) {
+    PlayerDetails details = PlayerDetails{}.with_surname("Smith, Jr").with_given_name("John").with_title_text("AGM");
+    details.national_rating = 1850;
+    const std::vector<ExportNotice> notices = export_notices(from_facts(enrolled(1), {}, {}, {{participant(1), details}}));
+    ASSERT_EQ(codes(notices), (std::vector<std::string>{"TRF_TITLE_NOT_EXPORTED", "TRF_NAME_NOT_KEPT",
+                                                        "TRF_NATIONAL_RATING_NOT_EXPORTED"}));
+    EXPECT_EQ(notices[1].message(),
+              "player 1: the name is written as \"Smith, Jr, John\", which reads back as the surname \"Smith\" and "
+              "the given name \"Jr, John\"");
+}
+
 TEST(ExportNotices, StandingsSettingsOnlyWithATieBreakSequence) {
     Tournament made = from_facts(enrolled(2), {});
     made.set_remaining_ties(RemainingTies::Shared).value();

@@ -240,6 +240,8 @@ refusal__trf-invalid-tie-breaks = Line { INT($line) }: the tie-breaks of record 
 # args: field=keyword
 refusal__trf-missing-field = The field { $field } is missing.
 refusal__trf-missing-separator = A blank was expected after the record identifier.
+# args: given_name=text player=text player_tpn=int surname=text written=text
+refusal__trf-name-not-kept = The name of player { INT($player_tpn) }, { $player }, is written as “{ $written }”, which a program reading the file takes as the surname “{ $surname }” and the given name “{ $given_name }”.
 # args: rating=int
 refusal__trf-national-rating-not-exported = A national rating ({ INT($rating) }) is not written: the tournament names no federation for national ratings.
 refusal__trf-not-chess-layout = The tournament's games are not White against Black.
@@ -255,7 +257,7 @@ refusal__trf-pairing-record-not-exported = Round { INT($round) }: TRF-2026 canno
 refusal__trf-partial-result = Player { INT($player) }, round { INT($round) }: only one side of the game has a result.
 # args: participant=text round=int
 refusal__trf-participant-missing-from-round = Round { INT($round) }: participant { $participant } has neither a game nor a record of the round.
-# args: field=keyword participant=text participant_tpn=int problem=keyword width=int
+# args: field=keyword participant=text participant_tpn=int problem=keyword round=int width=int
 refusal__trf-player-not-writable = { $problem ->
         [control_character] The { $field ->
             [fide_number] FIDE ID
@@ -263,6 +265,7 @@ refusal__trf-player-not-writable = { $problem ->
            *[other] { $field }
         } of participant { INT($participant_tpn) }, { $participant }, holds a control character, which a TRF file cannot hold: correct it to export the tournament.
         [points_not_representable] The points of participant { INT($participant_tpn) }, { $participant }, cannot be written in the { INT($width) } characters of their column in a TRF file.
+        [round_out_of_range] The bye or absence of participant { INT($participant_tpn) }, { $participant }, in round { INT($round) } cannot be written: a TRF file names rounds 1 to 999 only. Cancel it to export the tournament.
        *[too_long] The { $field ->
             [fide_number] FIDE ID
             [birth_date] birth date
@@ -279,6 +282,11 @@ refusal__trf-record-left-out = Line { INT($line) }: record { $identifier } of a 
 refusal__trf-report-input-not-exported = { $input } is not written: TRF-2026 has no record for it.
 # args: round=int
 refusal__trf-round-date-not-imported = The date of round { INT($round) } in the file is not imported.
+# args: last=int problem=keyword round=int
+refusal__trf-round-not-writable = { $problem ->
+        [games] The games of round { INT($round) } cannot be written: a TRF file holds rounds 1 to { INT($last) } only.
+       *[date] The date of round { INT($round) } cannot be written: a TRF file holds the dates of rounds 1 to { INT($last) } only. Remove that date to export the tournament.
+    }
 # args: round=int
 refusal__trf-round-read-as-announcements = Round { INT($round) } of the file is not paired yet; its byes are read as announcements.
 # args: player=int round=int
