@@ -5,7 +5,7 @@
 // Needs QUORVANE_UI_TEST_HOST (ctest sets it).
 
 import assert from 'node:assert/strict';
-import { mkdir, mkdtemp, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, readFile, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -138,6 +138,68 @@ describe('start-up and the frame', () => {
     await page.locator('[data-engine="native"]').waitFor();
     await page.getByTestId('new-tournament-form').waitFor();
     assert.equal(await page.getByTestId('error-banner').count(), 0);
+    await page.context().close();
+  });
+});
+
+describe('refusals where the arbiter sees them', () => {
+  it('writes the refusals of a damaged document in its own words, points as points', async () => {
+    const host = await freshHost();
+    await createTournament(host);
+    await addPlayer(host, 'Abel');
+    const view = await addPlayer(host, 'Baker');
+    const baker = view.players.find((p) => p.surname === 'Baker');
+    await host.call('request_bye', { request: { player: baker.id, round: 1, value: 'full' } });
+    const saved = path.join(work, 'damaged-source.brenmoor');
+    await host.answerDialog({ path: saved });
+    assert.equal((await host.call('save_document_as', { dialog: { filter: 'Brenmoor tournament', fileStem: 'tournament' } })).status, 200);
+    const source = await readFile(saved, 'utf8');
+    const edited = (change) => {
+      const document = JSON.parse(source);
+      change(document);
+      return JSON.stringify(document, null, 2);
+    };
+    // Each case: the document's text, the code the native side refuses it with and the text shown.
+    const documents = [
+      {
+        name: 'points',
+        text: edited((d) => { d.announcements[0].points = { numerator: 1, denominator: 2 }; }),
+        code: 'APP_DOCUMENT_POINTS',
+        shown: "The document's announcement awards ½, but the tournament gives 1.",
+      },
+      {
+        name: 'unknown-field',
+        text: edited((d) => { d.players[0].nickname = 'Ab'; }),
+        code: 'JSN_UNKNOWN_FIELD',
+        shown: 'The text holds a field that does not belong where it stands.',
+      },
+      {
+        name: 'invalid-type',
+        text: edited((d) => { d.players[0].international_rating = 'high'; }),
+        code: 'JSN_INVALID_TYPE',
+        shown: 'A value in the text is of the wrong type (a text where a number belongs, for example).',
+      },
+      // A member given twice, an integer out of its member's range, and a value the document's
+      // own checks refuse: three records of one code, with and without "field".
+      { name: 'repeated', text: source.replace('{', '{\n  "schema_version": 11,'), code: 'JSN_INVALID_VALUE', shown: 'A value in the text is not valid where it stands.' },
+      { name: 'range', text: edited((d) => { d.players[0].id = -1; }), code: 'JSN_INVALID_VALUE', shown: 'A value in the text is not valid where it stands.' },
+      { name: 'checked', text: edited((d) => { d.identity = 'not hexadecimal'; }), code: 'JSN_INVALID_VALUE', shown: 'A value in the text is not valid where it stands.' },
+    ];
+    const page = await openApp(browser, host);
+    await page.getByTestId('players').waitFor();
+    for (const d of documents) {
+      const file = path.join(work, `damaged-${d.name}.brenmoor`);
+      await writeFile(file, d.text);
+      await host.answerDialog({ path: file });
+      await page.getByTestId('toolbar-open').click();
+      await page.getByTestId('error-banner').waitFor();
+      await page.waitForFunction(() => !document.querySelector('[data-testid="toolbar-open"]').disabled);
+      assert.equal(await page.getByTestId('error-code').textContent(), d.code, d.name);
+      assert.equal(await text(page.getByTestId('error-message')), d.shown, d.name);
+      assert.doesNotMatch(await page.getByTestId('error-banner').textContent(), /\[[A-Z]+_/, d.name);
+      if (d.name === 'points') await page.screenshot({ path: path.join(UI_ROOT, 'test-output', 'uishell-refusal-document-points.png') });
+    }
+    await page.screenshot({ path: path.join(UI_ROOT, 'test-output', 'uishell-refusal-document-checked.png') });
     await page.context().close();
   });
 });
