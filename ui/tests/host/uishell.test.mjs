@@ -807,7 +807,7 @@ describe('the players', () => {
   });
 });
 
-describe('the dialog frame and the go-there search (probe page)', () => {
+describe('the dialog frame, the go-there search and the focus keeper (probe page)', () => {
   let host;
   let probeScript;
 
@@ -887,4 +887,39 @@ describe('the dialog frame and the go-there search (probe page)', () => {
     assert.equal(found.focused, 'later-field');
     await page.context().close();
   });
+
+  // A busy spell disables the buttons and a focused one loses the focus to the page. Each case: the
+  // control focused as the spell begins, the keys typed during it, what was done once it ended and
+  // where the focus is then. Nothing is done before the end.
+  const spells = [
+    { name: 'Enter on a button is pressed once the button is back', focus: 'save', keys: ['Enter'], done: 'save', focused: 'save' },
+    { name: 'Space likewise', focus: 'save', keys: [' '], done: 'save', focused: 'save' },
+    { name: 'no key: the focus comes back to the button', focus: 'save', keys: [], done: '', focused: 'save' },
+    { name: 'Tab goes on to the choice, whose option an arrow steps to', focus: 'save', keys: ['Tab', 'ArrowDown'], done: 'choose b', focused: 'choice' },
+    { name: 'a letter chooses the option it begins', focus: 'save', keys: ['Tab', 'c'], done: 'choose c', focused: 'choice' },
+    { name: 'Shift+Tab goes back to the field, typed into and submitted', focus: 'submit', keys: ['Shift+Tab', 'B', 'o', 'Enter'], done: 'submit Bo', focused: 'field' },
+    { name: 'Enter in a field whose submit button the spell disabled submits afterwards', focus: 'field', typed: 'Ann', keys: ['Enter'], done: 'submit Ann', focused: 'field' },
+    { name: 'a pointer press elsewhere lets the button go', focus: 'save', keys: [], press: true, done: '', focused: 'BODY' },
+  ];
+  for (const c of spells) {
+    it(`keeps the focus's place through a busy spell: ${c.name}`, async () => {
+      const page = await probePage();
+      await page.evaluate(() => window.shellProbe.keeper());
+      if (c.typed) await page.locator('#field').fill(c.typed);
+      await page.locator(`#${c.focus}`).focus();
+      await page.evaluate(() => window.shellProbe.spell(true));
+      if (c.focus !== 'field') await page.waitForFunction(() => document.activeElement === document.body);
+      for (const key of c.keys) await page.keyboard.press(key);
+      if (c.press) await page.mouse.click(700, 500);
+      assert.equal(await page.locator('#done').textContent(), '');
+      await page.evaluate(() => window.shellProbe.spell(false));
+      const settled = () => page.evaluate(() => [document.querySelector('#done').textContent, document.activeElement.id || document.activeElement.tagName]);
+      await page.waitForFunction(([done, focused]) => document.querySelector('#done').textContent === done && (document.activeElement.id || document.activeElement.tagName) === focused, [c.done, c.focused])
+        .catch(async () => assert.fail(`expected ${JSON.stringify([c.done, c.focused])}, found ${JSON.stringify(await settled())}`));
+      // Nothing more comes later.
+      await page.waitForTimeout(100);
+      assert.deepEqual(await settled(), [c.done, c.focused]);
+      await page.context().close();
+    });
+  }
 });
