@@ -195,7 +195,14 @@ function Root({ l10n, bridge, settings, template, now, language }) {
   // Overlapping wrapped commands keep the page busy until the last of them ends.
   const busyCount = useRef(0);
   // The controls a busy spell disables give the focus back, and keep the keys typed meanwhile.
-  const keeper = useMemo(() => createFocusKeeper({ isBusy: () => busyCount.current > 0 }), []);
+  // A refused command whose control went away leaves the keyboard on the error banner.
+  const keeper = useMemo(
+    () => createFocusKeeper({
+      isBusy: () => busyCount.current > 0,
+      lost: () => (current.current.error ? document.querySelector('[data-testid="error-banner"]') : null),
+    }),
+    [],
+  );
   const enterBusy = useCallback(() => {
     busyCount.current += 1;
     keeper.begin();

@@ -143,6 +143,108 @@ describe('start-up and the frame', () => {
 });
 
 describe('refusals where the arbiter sees them', () => {
+  /** The box of the element with `testId` against the window: {top, bottom, inside}. */
+  const placed = (page, testId) =>
+    page.evaluate((id) => {
+      const box = document.querySelector(`[data-testid="${id}"]`).getBoundingClientRect();
+      return { top: Math.round(box.top), bottom: Math.round(box.bottom), inside: box.top >= 0 && box.bottom <= window.innerHeight };
+    }, testId);
+  const focusedTestId = (page) => page.evaluate(() => document.activeElement.dataset.testid || document.activeElement.tagName);
+
+  // Each case: the command is started from a control at the bottom of a long screen and refused;
+  // the banner is in the window, the control (or what the screen gives the keyboard next) keeps
+  // the focus, and the screen has not moved.
+  const cases = [
+    {
+      name: 'a late entry in round 0, from the add-player form below the players',
+      act: async (page) => {
+        await page.getByTestId('add-player-surname').fill('Late');
+        await page.getByTestId('add-player-late-entry').fill('0');
+        await page.getByTestId('add-player-submit').scrollIntoViewIfNeeded();
+        await page.getByTestId('add-player-submit').click();
+        return 'add-player-submit';
+      },
+      kept: async (page) => {
+        assert.equal(await page.getByTestId('add-player-surname').inputValue(), 'Late');
+        assert.equal(await page.getByTestId('add-player-late-entry').inputValue(), '0');
+      },
+    },
+    {
+      name: 'withdrawing, from the last row of the players table, a player withdrawn meanwhile',
+      act: async (page, { host, last }) => {
+        const withdraw = page.getByTestId(`withdraw-${last.id}`);
+        await withdraw.scrollIntoViewIfNeeded();
+        await host.call('withdraw_player', { player: last.id });
+        await withdraw.focus();
+        await page.keyboard.press('Enter');
+        return `withdraw-${last.id}`;
+      },
+    },
+    {
+      name: 'an absence, from the choices below the last row, of a player withdrawn meanwhile',
+      act: async (page, { host, last }) => {
+        await page.getByTestId(`announce-menu-${last.id}`).scrollIntoViewIfNeeded();
+        await page.getByTestId(`announce-menu-${last.id}`).click();
+        await host.call('withdraw_player', { player: last.id });
+        await page.getByTestId(`announce-absence-${last.id}`).focus();
+        await page.keyboard.press('Enter');
+        // The choices close as one is taken: the keyboard goes on from the banner.
+        return 'error-banner';
+      },
+    },
+    {
+      name: 'recording, on the Rounds screen, the last game\'s result recorded meanwhile',
+      act: async (page, { host, games }) => {
+        await page.getByRole('navigation').getByRole('button', { name: /^Rounds/ }).click();
+        const last = games[games.length - 1];
+        await page.getByTestId('load-games').click();
+        const row = page.getByTestId(`game-${last.id}`);
+        await row.getByTestId('edit-result').waitFor();
+        await row.getByTestId('edit-result').scrollIntoViewIfNeeded();
+        await row.getByTestId('edit-result').focus();
+        await page.keyboard.press('Enter');
+        await row.getByTestId('save-result').waitFor();
+        await host.call('record_result', { input: { game: last.id, result: { kind: 'draw' } } });
+        await row.getByTestId('save-result').focus();
+        await page.keyboard.press('Enter');
+        // Refused, the row stays open with the keyboard on its result choice.
+        return 'result-kind';
+      },
+    },
+  ];
+  for (const c of cases) {
+    it(`shows in the window a refusal of ${c.name}`, async () => {
+      const host = await freshHost();
+      await createTournament(host);
+      let view;
+      for (let index = 1; index <= 40; index += 1) view = await addPlayer(host, `Player${String(index).padStart(2, '0')}`, { rating: 2400 - index });
+      const last = view.players[view.players.length - 1];
+      await host.call('generate_next_round', { acknowledgingMissingResults: null });
+      await host.call('accept_round');
+      const games = (await host.call('games', { round: 1 })).value;
+      for (const colorScheme of ['light', 'dark']) {
+        if (colorScheme === 'dark' && c !== cases[0]) continue;
+        const page = await openApp(browser, host, { colorScheme });
+        await page.getByTestId('players').waitFor();
+        const control = await c.act(page, { host, last, games });
+        await page.getByTestId('error-banner').waitFor();
+        await page.waitForFunction((id) => document.activeElement.dataset.testid === id || document.activeElement.closest('[data-testid="error-banner"]'), control)
+          .catch(async () => assert.fail(`the focus on ${control}, found ${await focusedTestId(page)}`));
+        const banner = await placed(page, 'error-banner');
+        assert.ok(banner.inside, `the banner at ${banner.top}–${banner.bottom}px`);
+        assert.ok(await page.evaluate(() => window.scrollY) > 760, 'the screen kept its place low on the page');
+        const used = await page.evaluate(() => {
+          const box = document.activeElement.getBoundingClientRect();
+          return box.top >= 0 && box.bottom <= window.innerHeight;
+        });
+        assert.ok(used, 'the focused control in the window');
+        if (c.kept) await c.kept(page);
+        await page.screenshot({ path: path.join(UI_ROOT, 'test-output', `uishell-refusal-${cases.indexOf(c) + 1}-${colorScheme}.png`) });
+        await page.context().close();
+      }
+    });
+  }
+
   it('writes the refusals of a damaged document in its own words, points as points', async () => {
     const host = await freshHost();
     await createTournament(host);
