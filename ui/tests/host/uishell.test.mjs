@@ -844,48 +844,82 @@ describe('the players', () => {
     await page.context().close();
   });
 
-  it('shows at least 15 players a screen at 1100×760, one line each, light and dark', async () => {
+  it('shows at least 15 players a screen at 1100×760, one line each, the table within its column in every row state, light and dark', async () => {
     const { host, id } = await desk();
+    const long = 'Wolfeschlegelsteinhausenbergerdorff';
+    await addPlayer(host, 'Van der Berg', { givenName: 'Annemarie Johanna', rating: 2000, details: { title: 'WFM', federation: 'NED' } });
+    await addPlayer(host, long, { givenName: 'Hubert Blaine Maximilian', rating: 1990, details: { federation: 'GER' } });
     for (let index = 1; index <= 20; index += 1) await addPlayer(host, `Field${String(index).padStart(2, '0')}`, { givenName: 'Given', rating: 1900 - index, details: { federation: 'ENG' } });
-    // The longest statuses a row shows after round 1: a bye requested, a withdrawal, a late entry.
+    const ids = (await host.call('tournament')).value.players.reduce((all, player) => ({ ...all, [player.surname]: player.id }), {});
+    // Every state a row has after round 1: active, a half and a full bye requested, an absence, a
+    // withdrawal, a late entry for a later round and one for the next round with an absence.
     for (const [name, args] of [
       ['generate_next_round', { acknowledgingMissingResults: null }], ['accept_round', {}],
       ['request_bye', { request: { player: id('Baker'), round: 2, value: 'half' } }], ['withdraw_player', { player: id('Cole') }],
+      ['request_bye', { request: { player: ids.Field01, round: 2, value: 'full' } }],
+      ['announce_absence', { announcement: { player: ids['Van der Berg'], round: 2 } }],
+      ['add_late_entry', { entry: { player: { surname: 'Eve', givenName: '', internationalRating: null, nationalRating: null, details: { federation: null, title: null, unrecognizedTitle: null, fideId: null, sex: null, birthDate: null } }, round: 2 } }],
     ]) {
       const answer = await host.call(name, args);
       assert.equal(answer.status, 200, JSON.stringify(answer.value));
     }
+    const eve = (await host.call('tournament')).value.players.find((p) => p.surname === 'Eve').id;
+    assert.equal((await host.call('announce_absence', { announcement: { player: eve, round: 2 } })).status, 200);
+    // And an unrecognised title, as an import can leave one.
+    const unrecognized = {
+      tournament: async (route) => {
+        const response = await route.fetch();
+        const view = await response.json();
+        view.players.find((p) => p.surname === 'Field02').details.unrecognizedTitle = 'Grandmaster of the Isles';
+        await route.fulfill({ response, json: view });
+      },
+    };
+    // The table's width beyond the column's content box (at most 0), and the tallest row.
+    const measure = (page) => page.evaluate(() => {
+      const table = document.querySelector('[data-testid="players"]');
+      const main = document.querySelector('main.app-main');
+      const column = main.getBoundingClientRect().right - parseFloat(getComputedStyle(main).paddingRight);
+      const rows = [...table.querySelectorAll('tr.player-row')].map((row) => row.getBoundingClientRect());
+      return {
+        beyond: table.getBoundingClientRect().right - column,
+        visible: rows.filter((box) => box.top >= 0 && box.bottom <= window.innerHeight).length,
+        tallest: Math.max(...rows.map((box) => box.height)),
+        line: parseFloat(getComputedStyle(table.querySelector('td')).lineHeight),
+        overflow: document.documentElement.scrollWidth - window.innerWidth,
+      };
+    });
     for (const colorScheme of ['light', 'dark']) {
-      const page = await openApp(browser, host, { colorScheme });
+      const page = await openApp(browser, host, { colorScheme, routes: unrecognized });
       const first = page.getByTestId(`player-row-${id('Abel')}`);
       await first.waitFor();
+      assert.deepEqual(await page.getByTestId(`player-row-${eve}`).locator('td.actions button').allTextContents(), ['Edit', 'Withdraw', 'Cancel announcement']);
       // The first player's row at the top of the window.
       await page.evaluate((testId) => window.scrollBy(0, document.querySelector(`[data-testid="${testId}"]`).getBoundingClientRect().top), `player-row-${id('Abel')}`);
-      const measured = await page.evaluate(() => {
-        const rows = [...document.querySelectorAll('[data-testid="players"] tr.player-row')].map((row) => row.getBoundingClientRect());
-        const line = parseFloat(getComputedStyle(document.querySelector('[data-testid="players"] td')).lineHeight);
-        return {
-          visible: rows.filter((box) => box.top >= 0 && box.bottom <= window.innerHeight).length,
-          tallest: Math.max(...rows.map((box) => box.height)),
-          line,
-          overflow: document.documentElement.scrollWidth - window.innerWidth,
-        };
-      });
+      const measured = await measure(page);
       await page.screenshot({ path: path.join(UI_ROOT, 'test-output', `uishell-players-1100x760-${colorScheme}.png`) });
       assert.ok(measured.visible >= 15, `${colorScheme}: ${measured.visible} rows in view`);
       assert.ok(measured.tallest < 2 * measured.line, `${colorScheme}: a row ${measured.tallest}px high, a line ${measured.line}px`);
+      assert.ok(measured.beyond <= 0.5, `${colorScheme}: the table ${measured.beyond}px wider than its column`);
       assert.ok(measured.overflow <= 0, `${colorScheme}: ${measured.overflow}px wider than the window`);
+      // A name too long for its cell is cut with an ellipsis; the cell's title holds all of it.
+      const cut = await page.getByTestId(`player-row-${ids[long]}`).locator('td.surname').evaluate((cell) => ({
+        cut: cell.scrollWidth > cell.clientWidth, ellipsis: getComputedStyle(cell).textOverflow, title: cell.title, text: cell.textContent,
+      }));
+      assert.deepEqual(cut, { cut: true, ellipsis: 'ellipsis', title: long, text: long });
+      const status = page.getByTestId(`player-status-${ids.Field01}`);
+      assert.equal(await status.getAttribute('title'), await status.textContent());
 
       // Asked for, the announcement's choices open below the row, which stays one line high.
       const height = await first.evaluate((row) => row.getBoundingClientRect().height);
       await page.getByTestId(`announce-menu-${id('Abel')}`).click();
       await page.getByTestId(`announce-row-${id('Abel')}`).waitFor();
       assert.equal(await first.evaluate((row) => row.getBoundingClientRect().height), height);
+      assert.ok((await measure(page)).beyond <= 0.5, `${colorScheme}: the table with the choices open within its column`);
       await page.screenshot({ path: path.join(UI_ROOT, 'test-output', `uishell-players-announce-${colorScheme}.png`) });
       // The details editor wraps its fields within the table's width.
       await page.getByTestId(`edit-details-${id('Baker')}`).click();
       await page.getByTestId('edit-player-surname').waitFor();
-      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), `${colorScheme}: the editor within the window`);
+      assert.ok((await measure(page)).beyond <= 0.5, `${colorScheme}: the editor within the column`);
       await page.context().close();
     }
   });
