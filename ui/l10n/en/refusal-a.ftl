@@ -40,8 +40,8 @@ refusal__app-document-override-rules = An override of the document names no rule
 refusal__app-document-pairing-record = The document's pairing records do not fit the rounds it holds ({ $problem }).
 # args: problem=keyword
 refusal__app-document-players = The document's players do not fit its tournament ({ $problem }).
-# args: awarded=code saved=code
-refusal__app-document-points = The document's announcement awards { $saved }, but the tournament gives { $awarded }.
+# args: awarded=points saved=points
+refusal__app-document-points = The document's announcement awards { POINTS($saved) }, but the tournament gives { POINTS($awarded) }.
 # args: problem=keyword
 refusal__app-document-registration = The document's registration records do not fit its players ({ $problem }).
 # args: problem=keyword

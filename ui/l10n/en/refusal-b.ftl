@@ -89,10 +89,8 @@ refusal__gen-parameter-reserved = The configuration parameter is reserved by the
 refusal__gen-points-too-large = The points are too large.
 
 refusal__jsn-invalid-document = The document is not a tournament document.
-# args: path=code
-refusal__jsn-invalid-type = The value at { $path } has the wrong type.
-# args: field=text
-refusal__jsn-invalid-value = The value of { $field } is not valid.
+refusal__jsn-invalid-type = A value in the text is of the wrong type (a text where a number belongs, for example).
+refusal__jsn-invalid-value = A value in the text is not valid where it stands.
 # args: field=text
 refusal__jsn-missing-field = The field { $field } is missing.
 refusal__jsn-missing-outcome = Every seat of a finished game needs a result.
@@ -101,8 +99,7 @@ refusal__jsn-not-a-pairing = The text is not a pairing.
 # args: column=int line=int
 refusal__jsn-syntax = The text is not valid JSON (line { INT($line) }, column { INT($column) }).
 refusal__jsn-unexpected-outcome = Only a finished game has results.
-# args: path=code
-refusal__jsn-unknown-field = The field { $path } is not known here.
+refusal__jsn-unknown-field = The text holds a field that does not belong where it stands.
 # args: role=text
 refusal__jsn-unknown-role = { $role } is not a seat of this tournament.
 # args: field=text

@@ -60,16 +60,39 @@ export function fractionOf(x) {
   return { numerator: Math.round(100 * x), denominator: 100 };
 }
 
+/**
+ * The pattern with each code replaced by its text, every occurrence, in one pass over the
+ * pattern: an inserted text is never searched for codes (a list item that reads "{1}" stays as
+ * it is) and is taken literally (no "$&" replacement patterns). Where two codes start at one
+ * place, the first of `codes` wins.
+ */
+export function fillPattern(pattern, codes) {
+  let out = '';
+  let at = 0;
+  while (at < pattern.length) {
+    const found = codes.find(([code]) => pattern.startsWith(code, at));
+    if (found) {
+      out += found[1];
+      at += found[0].length;
+    } else {
+      out += pattern[at];
+      at += 1;
+    }
+  }
+  return out;
+}
+
 /** An ISO date "YYYY-MM-DD" by the profile's pattern; a text that is not one, unchanged. */
 export function writeDate(text, profile) {
   const pieces = text.split('-');
   if (pieces.length !== 3) return { ok: false, error: `not an ISO date: ${text}`, text };
   const month = Number(pieces[1]);
   if (!Number.isInteger(month) || month < 1 || month > 12) return { ok: false, error: `month out of range in ${text}`, text };
-  const written = profile.datePattern
-    .replace('%d', String(Number(pieces[2])))
-    .replace('%B', profile.monthNames[month - 1])
-    .replace('%Y', String(Number(pieces[0])));
+  const written = fillPattern(profile.datePattern, [
+    ['%d', String(Number(pieces[2]))],
+    ['%B', profile.monthNames[month - 1]],
+    ['%Y', String(Number(pieces[0]))],
+  ]);
   return { ok: true, text: written };
 }
 
@@ -77,10 +100,11 @@ export function writeDate(text, profile) {
 export function joinList(items, profile) {
   if (items.length === 0) return '';
   if (items.length === 1) return items[0];
-  if (items.length === 2) return profile.listTwoItemPattern.replace('{0}', items[0]).replace('{1}', items[1]);
-  return profile.listPattern
-    .replace('{0}', items.slice(0, -1).join(profile.listSeparator))
-    .replace('{1}', items[items.length - 1]);
+  if (items.length === 2) return fillPattern(profile.listTwoItemPattern, [['{0}', items[0]], ['{1}', items[1]]]);
+  return fillPattern(profile.listPattern, [
+    ['{0}', items.slice(0, -1).join(profile.listSeparator)],
+    ['{1}', items[items.length - 1]],
+  ]);
 }
 
 /** The four functions, bound to a formatting profile, as the formatter calls them. */

@@ -45,6 +45,7 @@ import { ErrorBanner, NoticesBanner, PublishOffer } from './banners.js';
 import { BridgeError } from './client.js';
 import { LanguageSelector } from './language.js';
 import { DocumentToolbar } from './toolbar.js';
+import { createFocusKeeper } from './focus-keeper.js';
 import { byTestId, seekElement } from './go-there.js';
 
 /** The eight screens in navigation order. */
@@ -193,10 +194,20 @@ function Root({ l10n, bridge, settings, template, now, language }) {
   }, []);
   // Overlapping wrapped commands keep the page busy until the last of them ends.
   const busyCount = useRef(0);
+  // The controls a busy spell disables give the focus back, and keep the keys typed meanwhile.
+  // A refused command whose control went away leaves the keyboard on the error banner.
+  const keeper = useMemo(
+    () => createFocusKeeper({
+      isBusy: () => busyCount.current > 0,
+      lost: () => (current.current.error ? document.querySelector('[data-testid="error-banner"]') : null),
+    }),
+    [],
+  );
   const enterBusy = useCallback(() => {
     busyCount.current += 1;
+    keeper.begin();
     set({ busy: true });
-  }, [set]);
+  }, [set, keeper]);
   const leaveBusy = useCallback(() => {
     if (busyCount.current === 0) return;
     busyCount.current -= 1;
@@ -435,6 +446,11 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     }, AUTOSAVE_DELAY_MS);
     return () => clearTimeout(timer);
   }, [autosaveKey]);
+
+  // A spell is over once the page has been drawn idle and the screens' own effects have run.
+  useEffect(() => {
+    if (!state.busy) keeper.end();
+  }, [state.busy]);
 
   // Leaving the page while unsaved is cancelled.
   useEffect(() => {

@@ -10,7 +10,8 @@ export function ErrorBanner({ error, onDismiss }) {
   const { t, Phrase } = useTexts('app');
   return h(
     'div',
-    { class: 'error-banner', role: 'alert', 'data-testid': 'error-banner' },
+    // Focusable by the page (not by Tab), for the keyboard to go on from after a refusal.
+    { class: 'error-banner', role: 'alert', tabIndex: -1, 'data-testid': 'error-banner' },
     h('p', { class: 'error-message', 'data-testid': 'error-message' }, l10n.refusalText(error)),
     error.violations && error.violations.length > 0
       ? h(

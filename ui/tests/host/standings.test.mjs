@@ -83,6 +83,19 @@ describe('standings screen', () => {
     await page.context().close();
   });
 
+  it('writes a tie-break code that reads like a list placeholder as it was typed', async () => {
+    await newTournament(host, { players: 2, sequence: ['OTHER_{1}', 'BH'] });
+    await playRound(host);
+    const page = await openApp(browser, host);
+    await show(page, 'Standings');
+    await page.getByTestId('standings-table').waitFor();
+    assert.equal(await text(page.getByTestId('standings-sequence')), 'Ranked by points, then by: OTHER_{1} and BH.');
+    assert.equal(await text(page.getByTestId('standings-key')), 'Columns: PTS = Points, OTHER_{1} and BH = Buchholz.');
+    await screenshot(page, 'standings-placeholder-code');
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+  });
+
   it('records a drawing made at the venue in the order the arbiter put it, then draws lots for another group', async () => {
     await newTournament(host, { players: 4, sequence: ['BH'] });
     await playRound(host);

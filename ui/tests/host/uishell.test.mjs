@@ -5,7 +5,7 @@
 // Needs QUORVANE_UI_TEST_HOST (ctest sets it).
 
 import assert from 'node:assert/strict';
-import { mkdir, mkdtemp, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, readFile, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -138,6 +138,170 @@ describe('start-up and the frame', () => {
     await page.locator('[data-engine="native"]').waitFor();
     await page.getByTestId('new-tournament-form').waitFor();
     assert.equal(await page.getByTestId('error-banner').count(), 0);
+    await page.context().close();
+  });
+});
+
+describe('refusals where the arbiter sees them', () => {
+  /** The box of the element with `testId` against the window: {top, bottom, inside}. */
+  const placed = (page, testId) =>
+    page.evaluate((id) => {
+      const box = document.querySelector(`[data-testid="${id}"]`).getBoundingClientRect();
+      return { top: Math.round(box.top), bottom: Math.round(box.bottom), inside: box.top >= 0 && box.bottom <= window.innerHeight };
+    }, testId);
+  const focusedTestId = (page) => page.evaluate(() => document.activeElement.dataset.testid || document.activeElement.tagName);
+
+  // Each case: the command is started from a control at the bottom of a long screen and refused;
+  // the banner is in the window, the control (or what the screen gives the keyboard next) keeps
+  // the focus, and the screen has not moved.
+  const cases = [
+    {
+      name: 'a late entry in round 0, from the add-player form below the players',
+      act: async (page) => {
+        await page.getByTestId('add-player-surname').fill('Late');
+        await page.getByTestId('add-player-late-entry').fill('0');
+        await page.getByTestId('add-player-submit').scrollIntoViewIfNeeded();
+        await page.getByTestId('add-player-submit').click();
+        return 'add-player-submit';
+      },
+      kept: async (page) => {
+        assert.equal(await page.getByTestId('add-player-surname').inputValue(), 'Late');
+        assert.equal(await page.getByTestId('add-player-late-entry').inputValue(), '0');
+      },
+    },
+    {
+      name: 'withdrawing, from the last row of the players table, a player withdrawn meanwhile',
+      act: async (page, { host, last }) => {
+        const withdraw = page.getByTestId(`withdraw-${last.id}`);
+        await withdraw.scrollIntoViewIfNeeded();
+        await host.call('withdraw_player', { player: last.id });
+        await withdraw.focus();
+        await page.keyboard.press('Enter');
+        return `withdraw-${last.id}`;
+      },
+    },
+    {
+      name: 'an absence, from the choices below the last row, of a player withdrawn meanwhile',
+      act: async (page, { host, last }) => {
+        await page.getByTestId(`announce-menu-${last.id}`).scrollIntoViewIfNeeded();
+        await page.getByTestId(`announce-menu-${last.id}`).click();
+        await host.call('withdraw_player', { player: last.id });
+        await page.getByTestId(`announce-absence-${last.id}`).focus();
+        await page.keyboard.press('Enter');
+        // The choices close as one is taken: the keyboard goes on from the banner.
+        return 'error-banner';
+      },
+    },
+    {
+      name: 'recording, on the Rounds screen, the last game\'s result recorded meanwhile',
+      act: async (page, { host, games }) => {
+        await page.getByRole('navigation').getByRole('button', { name: /^Rounds/ }).click();
+        const last = games[games.length - 1];
+        await page.getByTestId('load-games').click();
+        const row = page.getByTestId(`game-${last.id}`);
+        await row.getByTestId('edit-result').waitFor();
+        await row.getByTestId('edit-result').scrollIntoViewIfNeeded();
+        await row.getByTestId('edit-result').focus();
+        await page.keyboard.press('Enter');
+        await row.getByTestId('save-result').waitFor();
+        await host.call('record_result', { input: { game: last.id, result: { kind: 'draw' } } });
+        await row.getByTestId('save-result').focus();
+        await page.keyboard.press('Enter');
+        // Refused, the row stays open with the keyboard on its result choice.
+        return 'result-kind';
+      },
+    },
+  ];
+  for (const c of cases) {
+    it(`shows in the window a refusal of ${c.name}`, async () => {
+      const host = await freshHost();
+      await createTournament(host);
+      let view;
+      for (let index = 1; index <= 40; index += 1) view = await addPlayer(host, `Player${String(index).padStart(2, '0')}`, { rating: 2400 - index });
+      const last = view.players[view.players.length - 1];
+      await host.call('generate_next_round', { acknowledgingMissingResults: null });
+      await host.call('accept_round');
+      const games = (await host.call('games', { round: 1 })).value;
+      for (const colorScheme of ['light', 'dark']) {
+        if (colorScheme === 'dark' && c !== cases[0]) continue;
+        const page = await openApp(browser, host, { colorScheme });
+        await page.getByTestId('players').waitFor();
+        const control = await c.act(page, { host, last, games });
+        await page.getByTestId('error-banner').waitFor();
+        await page.waitForFunction((id) => document.activeElement.dataset.testid === id || document.activeElement.closest('[data-testid="error-banner"]'), control)
+          .catch(async () => assert.fail(`the focus on ${control}, found ${await focusedTestId(page)}`));
+        const banner = await placed(page, 'error-banner');
+        assert.ok(banner.inside, `the banner at ${banner.top}–${banner.bottom}px`);
+        assert.ok(await page.evaluate(() => window.scrollY) > 760, 'the screen kept its place low on the page');
+        const used = await page.evaluate(() => {
+          const box = document.activeElement.getBoundingClientRect();
+          return box.top >= 0 && box.bottom <= window.innerHeight;
+        });
+        assert.ok(used, 'the focused control in the window');
+        if (c.kept) await c.kept(page);
+        await page.screenshot({ path: path.join(UI_ROOT, 'test-output', `uishell-refusal-${cases.indexOf(c) + 1}-${colorScheme}.png`) });
+        await page.context().close();
+      }
+    });
+  }
+
+  it('writes the refusals of a damaged document in its own words, points as points', async () => {
+    const host = await freshHost();
+    await createTournament(host);
+    await addPlayer(host, 'Abel');
+    const view = await addPlayer(host, 'Baker');
+    const baker = view.players.find((p) => p.surname === 'Baker');
+    await host.call('request_bye', { request: { player: baker.id, round: 1, value: 'full' } });
+    const saved = path.join(work, 'damaged-source.brenmoor');
+    await host.answerDialog({ path: saved });
+    assert.equal((await host.call('save_document_as', { dialog: { filter: 'Brenmoor tournament', fileStem: 'tournament' } })).status, 200);
+    const source = await readFile(saved, 'utf8');
+    const edited = (change) => {
+      const document = JSON.parse(source);
+      change(document);
+      return JSON.stringify(document, null, 2);
+    };
+    // Each case: the document's text, the code the native side refuses it with and the text shown.
+    const documents = [
+      {
+        name: 'points',
+        text: edited((d) => { d.announcements[0].points = { numerator: 1, denominator: 2 }; }),
+        code: 'APP_DOCUMENT_POINTS',
+        shown: "The document's announcement awards ½, but the tournament gives 1.",
+      },
+      {
+        name: 'unknown-field',
+        text: edited((d) => { d.players[0].nickname = 'Ab'; }),
+        code: 'JSN_UNKNOWN_FIELD',
+        shown: 'The text holds a field that does not belong where it stands.',
+      },
+      {
+        name: 'invalid-type',
+        text: edited((d) => { d.players[0].international_rating = 'high'; }),
+        code: 'JSN_INVALID_TYPE',
+        shown: 'A value in the text is of the wrong type (a text where a number belongs, for example).',
+      },
+      // A member given twice, an integer out of its member's range, and a value the document's
+      // own checks refuse: three records of one code, with and without "field".
+      { name: 'repeated', text: source.replace('{', '{\n  "schema_version": 11,'), code: 'JSN_INVALID_VALUE', shown: 'A value in the text is not valid where it stands.' },
+      { name: 'range', text: edited((d) => { d.players[0].id = -1; }), code: 'JSN_INVALID_VALUE', shown: 'A value in the text is not valid where it stands.' },
+      { name: 'checked', text: edited((d) => { d.identity = 'not hexadecimal'; }), code: 'JSN_INVALID_VALUE', shown: 'A value in the text is not valid where it stands.' },
+    ];
+    const page = await openApp(browser, host);
+    await page.getByTestId('players').waitFor();
+    for (const d of documents) {
+      const file = path.join(work, `damaged-${d.name}.brenmoor`);
+      await writeFile(file, d.text);
+      await host.answerDialog({ path: file });
+      await page.getByTestId('toolbar-open').click();
+      await page.getByTestId('error-banner').waitFor();
+      await page.waitForFunction(() => !document.querySelector('[data-testid="toolbar-open"]').disabled);
+      assert.equal(await page.getByTestId('error-code').textContent(), d.code, d.name);
+      assert.equal(await text(page.getByTestId('error-message')), d.shown, d.name);
+      assert.doesNotMatch(await page.getByTestId('error-banner').textContent(), /\[[A-Z]+_/, d.name);
+      if (d.name === 'points') await page.screenshot({ path: path.join(UI_ROOT, 'test-output', 'uishell-refusal-document-points.png') });
+    }
+    await page.screenshot({ path: path.join(UI_ROOT, 'test-output', 'uishell-refusal-document-checked.png') });
     await page.context().close();
   });
 });
@@ -680,48 +844,82 @@ describe('the players', () => {
     await page.context().close();
   });
 
-  it('shows at least 15 players a screen at 1100×760, one line each, light and dark', async () => {
+  it('shows at least 15 players a screen at 1100×760, one line each, the table within its column in every row state, light and dark', async () => {
     const { host, id } = await desk();
+    const long = 'Wolfeschlegelsteinhausenbergerdorff';
+    await addPlayer(host, 'Van der Berg', { givenName: 'Annemarie Johanna', rating: 2000, details: { title: 'WFM', federation: 'NED' } });
+    await addPlayer(host, long, { givenName: 'Hubert Blaine Maximilian', rating: 1990, details: { federation: 'GER' } });
     for (let index = 1; index <= 20; index += 1) await addPlayer(host, `Field${String(index).padStart(2, '0')}`, { givenName: 'Given', rating: 1900 - index, details: { federation: 'ENG' } });
-    // The longest statuses a row shows after round 1: a bye requested, a withdrawal, a late entry.
+    const ids = (await host.call('tournament')).value.players.reduce((all, player) => ({ ...all, [player.surname]: player.id }), {});
+    // Every state a row has after round 1: active, a half and a full bye requested, an absence, a
+    // withdrawal, a late entry for a later round and one for the next round with an absence.
     for (const [name, args] of [
       ['generate_next_round', { acknowledgingMissingResults: null }], ['accept_round', {}],
       ['request_bye', { request: { player: id('Baker'), round: 2, value: 'half' } }], ['withdraw_player', { player: id('Cole') }],
+      ['request_bye', { request: { player: ids.Field01, round: 2, value: 'full' } }],
+      ['announce_absence', { announcement: { player: ids['Van der Berg'], round: 2 } }],
+      ['add_late_entry', { entry: { player: { surname: 'Eve', givenName: '', internationalRating: null, nationalRating: null, details: { federation: null, title: null, unrecognizedTitle: null, fideId: null, sex: null, birthDate: null } }, round: 2 } }],
     ]) {
       const answer = await host.call(name, args);
       assert.equal(answer.status, 200, JSON.stringify(answer.value));
     }
+    const eve = (await host.call('tournament')).value.players.find((p) => p.surname === 'Eve').id;
+    assert.equal((await host.call('announce_absence', { announcement: { player: eve, round: 2 } })).status, 200);
+    // And an unrecognised title, as an import can leave one.
+    const unrecognized = {
+      tournament: async (route) => {
+        const response = await route.fetch();
+        const view = await response.json();
+        view.players.find((p) => p.surname === 'Field02').details.unrecognizedTitle = 'Grandmaster of the Isles';
+        await route.fulfill({ response, json: view });
+      },
+    };
+    // The table's width beyond the column's content box (at most 0), and the tallest row.
+    const measure = (page) => page.evaluate(() => {
+      const table = document.querySelector('[data-testid="players"]');
+      const main = document.querySelector('main.app-main');
+      const column = main.getBoundingClientRect().right - parseFloat(getComputedStyle(main).paddingRight);
+      const rows = [...table.querySelectorAll('tr.player-row')].map((row) => row.getBoundingClientRect());
+      return {
+        beyond: table.getBoundingClientRect().right - column,
+        visible: rows.filter((box) => box.top >= 0 && box.bottom <= window.innerHeight).length,
+        tallest: Math.max(...rows.map((box) => box.height)),
+        line: parseFloat(getComputedStyle(table.querySelector('td')).lineHeight),
+        overflow: document.documentElement.scrollWidth - window.innerWidth,
+      };
+    });
     for (const colorScheme of ['light', 'dark']) {
-      const page = await openApp(browser, host, { colorScheme });
+      const page = await openApp(browser, host, { colorScheme, routes: unrecognized });
       const first = page.getByTestId(`player-row-${id('Abel')}`);
       await first.waitFor();
+      assert.deepEqual(await page.getByTestId(`player-row-${eve}`).locator('td.actions button').allTextContents(), ['Edit', 'Withdraw', 'Cancel announcement']);
       // The first player's row at the top of the window.
       await page.evaluate((testId) => window.scrollBy(0, document.querySelector(`[data-testid="${testId}"]`).getBoundingClientRect().top), `player-row-${id('Abel')}`);
-      const measured = await page.evaluate(() => {
-        const rows = [...document.querySelectorAll('[data-testid="players"] tr.player-row')].map((row) => row.getBoundingClientRect());
-        const line = parseFloat(getComputedStyle(document.querySelector('[data-testid="players"] td')).lineHeight);
-        return {
-          visible: rows.filter((box) => box.top >= 0 && box.bottom <= window.innerHeight).length,
-          tallest: Math.max(...rows.map((box) => box.height)),
-          line,
-          overflow: document.documentElement.scrollWidth - window.innerWidth,
-        };
-      });
+      const measured = await measure(page);
       await page.screenshot({ path: path.join(UI_ROOT, 'test-output', `uishell-players-1100x760-${colorScheme}.png`) });
       assert.ok(measured.visible >= 15, `${colorScheme}: ${measured.visible} rows in view`);
       assert.ok(measured.tallest < 2 * measured.line, `${colorScheme}: a row ${measured.tallest}px high, a line ${measured.line}px`);
+      assert.ok(measured.beyond <= 0.5, `${colorScheme}: the table ${measured.beyond}px wider than its column`);
       assert.ok(measured.overflow <= 0, `${colorScheme}: ${measured.overflow}px wider than the window`);
+      // A name too long for its cell is cut with an ellipsis; the cell's title holds all of it.
+      const cut = await page.getByTestId(`player-row-${ids[long]}`).locator('td.surname').evaluate((cell) => ({
+        cut: cell.scrollWidth > cell.clientWidth, ellipsis: getComputedStyle(cell).textOverflow, title: cell.title, text: cell.textContent,
+      }));
+      assert.deepEqual(cut, { cut: true, ellipsis: 'ellipsis', title: long, text: long });
+      const status = page.getByTestId(`player-status-${ids.Field01}`);
+      assert.equal(await status.getAttribute('title'), await status.textContent());
 
       // Asked for, the announcement's choices open below the row, which stays one line high.
       const height = await first.evaluate((row) => row.getBoundingClientRect().height);
       await page.getByTestId(`announce-menu-${id('Abel')}`).click();
       await page.getByTestId(`announce-row-${id('Abel')}`).waitFor();
       assert.equal(await first.evaluate((row) => row.getBoundingClientRect().height), height);
+      assert.ok((await measure(page)).beyond <= 0.5, `${colorScheme}: the table with the choices open within its column`);
       await page.screenshot({ path: path.join(UI_ROOT, 'test-output', `uishell-players-announce-${colorScheme}.png`) });
       // The details editor wraps its fields within the table's width.
       await page.getByTestId(`edit-details-${id('Baker')}`).click();
       await page.getByTestId('edit-player-surname').waitFor();
-      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), `${colorScheme}: the editor within the window`);
+      assert.ok((await measure(page)).beyond <= 0.5, `${colorScheme}: the editor within the column`);
       await page.context().close();
     }
   });
@@ -745,7 +943,7 @@ describe('the players', () => {
   });
 });
 
-describe('the dialog frame and the go-there search (probe page)', () => {
+describe('the dialog frame, the go-there search and the focus keeper (probe page)', () => {
   let host;
   let probeScript;
 
@@ -825,4 +1023,39 @@ describe('the dialog frame and the go-there search (probe page)', () => {
     assert.equal(found.focused, 'later-field');
     await page.context().close();
   });
+
+  // A busy spell disables the buttons and a focused one loses the focus to the page. Each case: the
+  // control focused as the spell begins, the keys typed during it, what was done once it ended and
+  // where the focus is then. Nothing is done before the end.
+  const spells = [
+    { name: 'Enter on a button is pressed once the button is back', focus: 'save', keys: ['Enter'], done: 'save', focused: 'save' },
+    { name: 'Space likewise', focus: 'save', keys: [' '], done: 'save', focused: 'save' },
+    { name: 'no key: the focus comes back to the button', focus: 'save', keys: [], done: '', focused: 'save' },
+    { name: 'Tab goes on to the choice, whose option an arrow steps to', focus: 'save', keys: ['Tab', 'ArrowDown'], done: 'choose b', focused: 'choice' },
+    { name: 'a letter chooses the option it begins', focus: 'save', keys: ['Tab', 'c'], done: 'choose c', focused: 'choice' },
+    { name: 'Shift+Tab goes back to the field, typed into and submitted', focus: 'submit', keys: ['Shift+Tab', 'B', 'o', 'Enter'], done: 'submit Bo', focused: 'field' },
+    { name: 'Enter in a field whose submit button the spell disabled submits afterwards', focus: 'field', typed: 'Ann', keys: ['Enter'], done: 'submit Ann', focused: 'field' },
+    { name: 'a pointer press elsewhere lets the button go', focus: 'save', keys: [], press: true, done: '', focused: 'BODY' },
+  ];
+  for (const c of spells) {
+    it(`keeps the focus's place through a busy spell: ${c.name}`, async () => {
+      const page = await probePage();
+      await page.evaluate(() => window.shellProbe.keeper());
+      if (c.typed) await page.locator('#field').fill(c.typed);
+      await page.locator(`#${c.focus}`).focus();
+      await page.evaluate(() => window.shellProbe.spell(true));
+      if (c.focus !== 'field') await page.waitForFunction(() => document.activeElement === document.body);
+      for (const key of c.keys) await page.keyboard.press(key);
+      if (c.press) await page.mouse.click(700, 500);
+      assert.equal(await page.locator('#done').textContent(), '');
+      await page.evaluate(() => window.shellProbe.spell(false));
+      const settled = () => page.evaluate(() => [document.querySelector('#done').textContent, document.activeElement.id || document.activeElement.tagName]);
+      await page.waitForFunction(([done, focused]) => document.querySelector('#done').textContent === done && (document.activeElement.id || document.activeElement.tagName) === focused, [c.done, c.focused])
+        .catch(async () => assert.fail(`expected ${JSON.stringify([c.done, c.focused])}, found ${JSON.stringify(await settled())}`));
+      // Nothing more comes later.
+      await page.waitForTimeout(100);
+      assert.deepEqual(await settled(), [c.done, c.focused]);
+      await page.context().close();
+    });
+  }
 });

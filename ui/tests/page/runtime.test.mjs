@@ -5,6 +5,8 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { nativeCodes, refusalPrefixes } from '../../scripts/native-codes.mjs';
+import { writeDate } from '../../src/l10n/functions.js';
+import { FORMATTING_PROFILES } from '../../src/l10n/languages.js';
 import { UI_ROOT, launchBrowser, openPage } from '../support/browser.mjs';
 import { openPageHost } from '../support/page-host.mjs';
 import { builtPage, probeRoutes } from '../support/page-build.mjs';
@@ -60,6 +62,10 @@ describe('formatting phrases', () => {
     { name: 'list of two', id: 'app.rounds.notice.message', args: { rounds: ['A', 'B'] }, text: `Results are still missing for ${FSI}A${PDI} and ${FSI}B${PDI}.` },
     { name: 'list of three', id: 'app.rounds.notice.message', args: { rounds: ['A', 'B', 'C'] }, text: `Results are still missing for ${FSI}A${PDI}, ${FSI}B${PDI} and ${FSI}C${PDI}.` },
     { name: 'list items that are numbers', id: 'app.rounds.notice.message', args: { rounds: [1, 12345] }, text: 'Results are still missing for 1 and 12345.' },
+    // An item is put in as it reads: never filled in again, never taken as a replacement pattern.
+    { name: 'list of two whose first item reads {1}', id: 'app.rounds.notice.message', args: { rounds: ['{1}', 'B'] }, text: `Results are still missing for ${FSI}{1}${PDI} and ${FSI}B${PDI}.` },
+    { name: 'list of three whose items read {0} and {1}', id: 'app.rounds.notice.message', args: { rounds: ['{1}', '{0}', 'C'] }, text: `Results are still missing for ${FSI}{1}${PDI}, ${FSI}{0}${PDI} and ${FSI}C${PDI}.` },
+    { name: 'list items holding replacement patterns', id: 'app.rounds.notice.message', args: { rounds: ["$&", "$'"] }, text: `Results are still missing for ${FSI}$&${PDI} and ${FSI}$'${PDI}.` },
     // Isolation: a text argument cannot open markup.
     { name: 'markup character in an argument', id: 'app.players.title-unrecognized.message', args: { title: 'a\uE000b\uE002c' }, text: `${FSI}a\uFFFDb\uFFFDc${PDI} (waiting for a choice)` },
     // Failures show the id and leave the page working.
@@ -87,6 +93,19 @@ describe('formatting phrases', () => {
       { kind: 'close', name: 'code' },
     ]);
   });
+});
+
+describe('a date pattern', () => {
+  // A language whose month name holds a code of the pattern, and one whose pattern repeats one.
+  const cases = [
+    { name: 'a month name is put in as it reads', profile: { datePattern: '%d %B %Y', monthNames: Array(12).fill('%Y-%d $&') }, text: '1 %Y-%d $& 2026' },
+    { name: 'every place of a code is filled', profile: { datePattern: '%Y/%d/%d', monthNames: Array(12).fill('') }, text: '2026/1/1' },
+  ];
+  for (const c of cases) {
+    it(c.name, () => {
+      assert.deepEqual(writeDate('2026-02-01', { ...FORMATTING_PROFILES.en, ...c.profile }), { ok: true, text: c.text });
+    });
+  }
 });
 
 describe('error records', () => {

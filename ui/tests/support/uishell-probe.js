@@ -1,9 +1,10 @@
-// The shell's probe: the dialog frame and the go-there search on a page of their own, driven
-// through `window.shellProbe`.
+// The shell's probe: the dialog frame, the go-there search and the focus keeper on a page of their
+// own, driven through `window.shellProbe`.
 
 import { h, render } from 'preact';
-import { useState } from 'preact/hooks';
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { ModalDialog } from '../../src/shell/dialog.js';
+import { createFocusKeeper } from '../../src/shell/focus-keeper.js';
 import { byTestId, seekElement } from '../../src/shell/go-there.js';
 
 function Harness({ autofocus }) {
@@ -36,7 +37,53 @@ function Harness({ autofocus }) {
   );
 }
 
+/**
+ * A form (a field and its submit button), a button and a choice, the buttons disabled while
+ * busy, as the screens draw them; the keeper wired as the shell wires it. What the controls do
+ * is written to `#done`, joined by "|".
+ */
+function KeeperHarness() {
+  const [busy, setBusy] = useState(false);
+  const [name, setName] = useState('');
+  const [choice, setChoice] = useState('a');
+  const [done, setDone] = useState([]);
+  const spells = useRef(0);
+  const keeper = useMemo(() => createFocusKeeper({ isBusy: () => spells.current > 0 }), []);
+  window.shellProbe.spell = (on) => {
+    spells.current += on ? 1 : -1;
+    if (on) keeper.begin();
+    setBusy(spells.current > 0);
+  };
+  useEffect(() => {
+    if (!busy) keeper.end();
+  }, [busy]);
+  const note = (what) => setDone((list) => [...list, what]);
+  return h(
+    'div',
+    null,
+    h(
+      'form',
+      { onSubmit: (event) => { event.preventDefault(); note(`submit ${name}`); } },
+      h('input', { id: 'field', value: name, onInput: (event) => setName(event.currentTarget.value) }),
+      h('button', { id: 'submit', type: 'submit', disabled: busy }, 'Add'),
+    ),
+    h('button', { id: 'save', type: 'button', disabled: busy, onClick: () => note('save') }, 'Save'),
+    h(
+      'select',
+      { id: 'choice', value: choice, onChange: (event) => { setChoice(event.currentTarget.value); note(`choose ${event.currentTarget.value}`); } },
+      h('option', { value: 'a' }, 'Alpha'),
+      h('option', { value: 'b' }, 'Bravo'),
+      h('option', { value: 'c' }, 'Charlie'),
+    ),
+    h('output', { id: 'done' }, done.join('|')),
+  );
+}
+
 window.shellProbe = {
+  keeper() {
+    render(null, document.getElementById('root'));
+    render(h(KeeperHarness), document.getElementById('root'));
+  },
   dialog(autofocus) {
     render(null, document.getElementById('root'));
     render(h(Harness, { autofocus }), document.getElementById('root'));

@@ -224,37 +224,27 @@ function GameRow({ game, busy, onSave, onCancel }) {
 }
 
 /**
- * Keeps the keyboard on one game's result control (the Record or Correct button): it is focused
- * once the page is not busy, and focused again whenever a busy spell (a save, a reload, the
- * autosave) disabled it and the focus fell to the page body; focusing anything else, or a
- * pointer press anywhere else, lets go.
+ * Puts the keyboard on one game's result control (its Record or Correct button) once the page is
+ * idle, unless the arbiter has put the focus elsewhere meanwhile: after a save the next game's,
+ * after Cancel the row's own. Through a busy spell that disables the control, the shell keeps the
+ * focus's place.
  */
 function useKeyboardPlace(section, busy) {
   const place = useRef(null); // the game's id, or null
-  const waiting = useRef(busy);
-  waiting.current = busy;
   const control = (id) => section.current && section.current.querySelector(`[data-testid="game-${id}"] [data-testid="edit-result"]`);
-  const focusPlace = () => {
-    if (place.current === null || waiting.current) return;
-    const active = document.activeElement;
-    if (active && active !== document.body && active !== control(place.current)) return;
-    const element = control(place.current);
-    if (element && !element.disabled) element.focus();
-  };
   useEffect(() => {
-    const letGo = (event) => {
-      if (place.current !== null && event.target !== control(place.current)) place.current = null;
-    };
-    document.addEventListener('focusin', letGo);
-    document.addEventListener('pointerdown', letGo);
-    return () => {
-      document.removeEventListener('focusin', letGo);
-      document.removeEventListener('pointerdown', letGo);
-    };
-  }, []);
+    if (place.current === null || busy) return;
+    const active = document.activeElement;
+    const elsewhere = active && active !== document.body && !(section.current && section.current.contains(active));
+    const element = control(place.current);
+    if (elsewhere) place.current = null;
+    else if (element && !element.disabled) {
+      place.current = null;
+      element.focus();
+    }
+  });
   // A new place draws the section again, so that the focus is tried once the rows are drawn.
   const [, placed] = useReducer((count) => count + 1, 0);
-  useEffect(focusPlace);
   return (id) => {
     // The row's Save or Cancel button that had the focus is about to go.
     const active = document.activeElement;

@@ -248,10 +248,16 @@ function PlayerRowView({ player, place, announcement, announcing, nextRound, bus
   const details = player.details || {};
   const withdrawn = player.withdrawalRound !== null && player.withdrawalRound !== undefined;
   const extra = table.rowProps(player, place) || {};
-  const titleCell =
+  // An unrecognised title can be long: cut to its cell, the whole text in the cell's title.
+  const unrecognizedTitle =
     details.unrecognizedTitle !== null && details.unrecognizedTitle !== undefined
       ? t('app.players.title-unrecognized.message', { title: details.unrecognizedTitle })
-      : details.title ?? '';
+      : null;
+  const titleCell =
+    unrecognizedTitle !== null
+      ? h('td', { title: unrecognizedTitle }, h('span', { class: 'cut-text' }, unrecognizedTitle))
+      : h('td', null, details.title ?? '');
+  const status = rowStatus(t, texts, player, announcement);
   const dueNextRound = !withdrawn && player.entryRound <= nextRound;
   const offersAnnouncement = dueNextRound && !announcement;
   const row = h(
@@ -259,13 +265,13 @@ function PlayerRowView({ player, place, announcement, announcing, nextRound, bus
     { ...extra, key: 'row', class: joinClass('player-row', extra.class), 'data-testid': `player-row-${player.id}` },
     table.selectCell(player, place, player.fullName),
     h('td', { class: 'tpn' }, player.tpn),
-    h('td', { class: 'name' }, player.surname),
-    h('td', { class: 'name' }, player.givenName),
-    h('td', null, titleCell),
+    h('td', { class: 'cut surname', title: player.surname }, player.surname),
+    h('td', { class: 'cut given-name', title: player.givenName }, player.givenName),
+    titleCell,
     h('td', { class: 'number' }, ratingText(player.internationalRating)),
     h('td', { class: 'number' }, ratingText(player.nationalRating)),
     h('td', null, details.federation ?? ''),
-    h('td', { class: 'status', 'data-testid': `player-status-${player.id}` }, rowStatus(t, texts, player, announcement)),
+    h('td', { class: 'status', title: status, 'data-testid': `player-status-${player.id}` }, h('span', { class: 'cut-text' }, status)),
     h(
       'td',
       { class: 'actions' },
