@@ -6,6 +6,8 @@ import { Fragment, h } from 'preact';
 import { formatDates, formatPoints, participantName, realizationNote, resultParts, unpairedKind } from './format.js';
 import { canonicalFragment } from './route.js';
 
+const MOST_ROUND_ROWS = 999;
+
 export const eventTitle = (record) => (record.event.name ? String(record.event.name) : 'Tournament');
 
 export function participantOf(record, number) {
@@ -183,7 +185,10 @@ function HomePage({ record, choice }) {
     ['Participants', String(record.participants.length)],
   ].filter(Boolean);
   const rows = [];
-  for (let number = 1; number <= event.number_of_rounds; number++) {
+  // A row per round, at most the first 999: a record may give any number of rounds, and no
+  // tournament with games after round 999 can be exported anyway.
+  const listed = Math.min(event.number_of_rounds, MOST_ROUND_ROWS);
+  for (let number = 1; number <= listed; number++) {
     const entry = event.schedule.find((item) => item && item.round === number);
     rows.push(
       h(

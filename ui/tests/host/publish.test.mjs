@@ -104,6 +104,16 @@ describe('the page file opened from disk', () => {
     await page.context().close();
   });
 
+  it('lists the first 999 rounds of a record scheduled for more', async () => {
+    const page = await newPage();
+    const record = sampleRecord();
+    await page.goto(await files.write({ ...record, event: { ...record.event, number_of_rounds: 4294967295 } }));
+    await page.locator('#page-heading').waitFor();
+    assert.equal(await page.locator('table.rounds tbody tr').count(), 999);
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+  });
+
   it('puts the choice of the address in normal form, drops unknown numbers and keeps it in storage', async () => {
     const context = await browser.newContext({ viewport: { width: 1100, height: 760 } });
     const page = await newPage({ context });

@@ -713,4 +713,17 @@ describe('results, round dates and history', () => {
     assert.deepEqual(inputs.round_dates, [{ round: 3, date: '2026-03-09' }]);
     await close(page);
   });
+
+  it('lists the first 999 rounds of a tournament scheduled for as many rounds as set-up takes', async () => {
+    await field(host, { players: 4, rounds: 4294967295 });
+    await ok(host, 'set_round_date', { round: 999, date: '2026-03-09' });
+    const page = await openRounds(browser, host);
+    await page.waitForFunction(() => document.querySelector('[data-testid="round-date-999"]')?.value === '2026-03-09');
+    assert.equal(await page.getByTestId('round-dates').locator('input').count(), 999);
+    assert.equal(await page.getByTestId('round-date-1000').count(), 0);
+    await page.getByRole('button', { name: 'Publish', exact: true }).click();
+    await page.getByTestId('publish-schedule-999').waitFor();
+    assert.equal(await page.getByTestId('publish-schedule-1000').count(), 0);
+    await close(page);
+  });
 });

@@ -9,6 +9,7 @@
 import { h } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { useTexts } from '../../l10n/texts.js';
+import { listedRounds } from '../../shell/listed-rounds.js';
 import { buildPageFile } from './page-file.js';
 import { isMinor, publicationTime } from './publish-rules.js';
 import { loadTemplate } from './template.js';
@@ -139,7 +140,7 @@ function PublicationEditor({ bridge, tournament, busy, run, onTournament, templa
   const minors = players.filter((player) => isMinor(player.details && player.details.birthDate, minorsAt));
   const playerItem = (player) => t('app.publish.player.item', { tpn: player.tpn, name: player.fullName });
   const paired = Math.max(0, (tournament.nextRound ?? 1) - 1);
-  const rounds = Array.from({ length: tournament.numberOfRounds ?? 0 }, (_, i) => i + 1);
+  const rounds = listedRounds(tournament.numberOfRounds);
   const storedTime = (round) => {
     const entry = schedule.find((item) => item && item.round === round);
     return entry && typeof entry.time === 'string' ? entry.time : '';

@@ -4,6 +4,7 @@
 import { h } from 'preact';
 import { useEffect, useReducer, useRef, useState } from 'preact/hooks';
 import { BridgeError } from '../../shell/client.js';
+import { listedRounds } from '../../shell/listed-rounds.js';
 import { useL10n, useTexts } from '../../l10n/texts.js';
 import { playerCell } from './pairing-panel.js';
 import { RESULT_KINDS, buildChoice, countOf, hasColour } from './read.js';
@@ -50,7 +51,7 @@ export function RoundDates({ tournament, bridge, busy, onTournament }) {
         const before = previous.current;
         setTexts((current) => {
           const next = { ...current };
-          for (let round = 1; round <= tournament.numberOfRounds; round += 1) {
+          for (const round of listedRounds(tournament.numberOfRounds)) {
             const text = current[round] ?? '';
             if (text === (before[round] ?? '')) next[round] = dates[round] ?? '';
           }
@@ -77,8 +78,7 @@ export function RoundDates({ tournament, bridge, busy, onTournament }) {
     }
   };
 
-  const rounds = [];
-  for (let round = 1; round <= tournament.numberOfRounds; round += 1) rounds.push(round);
+  const rounds = listedRounds(tournament.numberOfRounds);
   return h(
     'section',
     { class: 'rounds-dates', 'data-testid': 'round-dates' },
