@@ -1,10 +1,12 @@
 // Fuzz target of the participants-file reader and, where the build has the tournament service,
-// of the preview against a tournament, its reply and adding the rows. The first byte chooses the read
+// of what the arbiter does with a file: its preview against a tournament, the preview's reply,
+// and the adding of every row the preview offers as addable. The first byte chooses the read
 // options (a named encoding or none, a named separator or none, the maximum limits or small
-// ones); the rest is the file. Any bytes must give a preview or a FileError, never a crash, a
-// hang or a run-away allocation, and a preview must keep its own rules: rows within the row
-// limit in ascending lines, only rows with a surname addable, only addable rows selected, every
-// value taken in its field's form.
+// ones, a column mapping); the rest is the file. Any bytes must give a preview or a FileError,
+// never a crash, a hang or a run-away allocation; a preview must keep its own rules (rows within
+// the row limit in ascending lines, only rows with a surname addable, only addable rows
+// selected, every value taken in its field's form); and every addable row must be added, the
+// tournament afterwards passing its own consistency check.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include "quorvane_json/participants_file/reading.hpp"
 #if QUORVANE_FUZZ_TOURNAMENT
 #include "quorvane_application/starting_list.hpp"
+#include "quorvane_application/tournament.hpp"
 #include "quorvane_json/codec.hpp"
 #include "quorvane_json/participants_file.hpp"
 #include "quorvane_json/participants_file/dto.hpp"
@@ -85,8 +88,11 @@ void check(const reading::Preview& preview, const ReadOptions& options) {
 }
 
 #if QUORVANE_FUZZ_TOURNAMENT
-/// The preview against a tournament of two participants, and the selected rows added to it.
-void against_a_tournament(std::span<const std::uint8_t> file, const ReadOptions& options) {
+/// The preview against a tournament of two participants, then every row it offers as addable
+/// added to it: the adding must take them all (or refuse a file with a header problem, which
+/// offers none), and the tournament must rebuild through its consistency check into the very
+/// snapshot it holds.
+void against_a_tournament(std::span<const std::uint8_t> file, const ReadOptions& options, bool header_problems) {
     using quorvane_application::types::Player;
     using quorvane_application::types::PlayerDetails;
     quorvane_application::tournament::TournamentSetup setup;
@@ -105,15 +111,23 @@ void against_a_tournament(std::span<const std::uint8_t> file, const ReadOptions&
     if (!quorvane_json::codec::write_compact(dto::preview_to_dto(previewed.value(), tournament)).ok()) __builtin_trap();
     std::vector<std::uint64_t> lines;
     for (const Row& row : previewed.value().rows)
-        if (row.selected) lines.push_back(row.line);
+        if (row.addable) lines.push_back(row.line);
     auto added = add(tournament, file, options, lines, {AddedNumbering::AfterExisting{}});
     const std::size_t participants = quorvane_application::starting_list::starting_list(tournament).size();
+    // A file with a header problem (the preview shows it among its findings) offers no row and
+    // is refused whole, the tournament unchanged; any other file gives every row it offers.
+    if (header_problems) {
+        if (added.ok() || participants != 2) __builtin_trap();
+        return show(added.error());
+    }
     if (!added.ok()) {
         show(added.error());
-        if (participants != 2) __builtin_trap();
-        return;
+        __builtin_trap();
     }
     if (added.value().size() != lines.size() || participants != 2 + lines.size()) __builtin_trap();
+    if (tournament.player_details().size() != participants) __builtin_trap();
+    auto rebuilt = quorvane_application::tournament::Draft::of(tournament.snapshot()).build();
+    if (!rebuilt.ok() || !(rebuilt.value() == tournament.snapshot())) __builtin_trap();
 }
 #endif
 
@@ -132,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A read is a function of its bytes and options alone.
     if (!(reading::read(file, options).value() == read.value())) __builtin_trap();
 #if QUORVANE_FUZZ_TOURNAMENT
-    against_a_tournament(file, options);
+    against_a_tournament(file, options, !read.value().problems.empty());
 #endif
     return 0;
 }

@@ -62,7 +62,9 @@ void set_icon(GtkWindow* window) {
 MainWindow open_main_window(const shell::assets::AssetSet& assets, dispatcher::dispatcher::Dispatcher& dispatcher,
                             GCallback on_closed, gpointer data) {
     const auto& config = configuration::kMainWindow;
-    WebKitWebContext* context = webkit_web_context_new();
+    // Ephemeral: the page keeps nothing in web storage, so the view needs no website data or cache
+    // of its own on disk; the program keeps its files in its own data folder only.
+    WebKitWebContext* context = webkit_web_context_new_ephemeral();
     schemes::register_schemes(context, assets, dispatcher);
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();

@@ -4,10 +4,12 @@
 #   check-package.sh BUILD_FOLDER [UI_FOLDER]
 #
 # cpack (CPACK, else the one on the path) builds the package from the build tree; its control
-# fields are read; it is unpacked into a fresh root, where the Debian tools judge its menu entry
-# and its document type, and the program, the icons, the licence and the third-party notices
-# (libcrypto, and every npm package the page in UI_FOLDER depends on when the program carries the
-# page) are looked for; the unpacked program's self-check must pass.
+# fields are read; lintian, when the machine has it, judges the package by Debian's policy and
+# may find no error and no warning; it is unpacked into a fresh root, where the Debian tools judge
+# its menu entry and its document type, and the program, the icons, the licence, the third-party
+# notices and the copyright file (libcrypto, and every npm package the page in UI_FOLDER depends
+# on when the program carries the page) are looked for; the unpacked program's self-check must
+# pass.
 set -euo pipefail
 build=$1
 ui=${2:+$(realpath "$2")}
@@ -28,11 +30,15 @@ echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
 
 echo "== its control fields"
 field() { dpkg-deb --field "$deb" "$1"; }
-for expected in "Package=quorvane-app" "Version=0.1.0" "Architecture=$arch" \
-                "Description=Desktop program for running Swiss chess tournaments under the FIDE Dutch System"; do
+for expected in "Package=quorvane-app" "Version=0.1.0" "Architecture=$arch" "Section=misc"; do
     name=${expected%%=*}
     [[ $(field "$name") == "${expected#*=}" ]] || fail "$name is \"$(field "$name")\", not \"${expected#*=}\""
 done
+# The one-sentence synopsis, then an extended description.
+description=$(field Description)
+[[ $(head -n 1 <<<"$description") == "Desktop program for running Swiss chess tournaments under the FIDE Dutch System" ]] \
+    || fail "the synopsis is \"$(head -n 1 <<<"$description")\""
+(($(wc -l <<<"$description") > 1)) || fail "no extended description"
 [[ -n $(field Maintainer) ]] || fail "no Maintainer"
 depends=$(field Depends)
 echo "Depends: $depends"
@@ -41,10 +47,16 @@ for library in libc6 libgtk-3-0 libwebkit2gtk-4.1-0; do
     [[ ",$depends," =~ [,\ ]$library[\ ,] ]] || fail "Depends names no $library"
 done
 
+if command -v lintian >/dev/null; then
+    echo "== lintian"
+    lintian --fail-on error,warning -EIL +pedantic "$deb" || fail "lintian finds errors or warnings"
+fi
+
 echo "== its files"
 # Exactly these files and nothing else (no test program or library slips in).
 expected_files=$(printf '%s\n' ./usr/bin/brenmoor ./usr/share/applications/app.brenmoor.desktop \
     ./usr/share/doc/quorvane-app/END_USER_LICENCE.txt ./usr/share/doc/quorvane-app/THIRD_PARTY_NOTICES.txt \
+    ./usr/share/doc/quorvane-app/copyright ./usr/share/doc/quorvane-app/changelog.gz ./usr/share/man/man1/brenmoor.1.gz \
     ./usr/share/icons/hicolor/128x128/apps/app.brenmoor.png ./usr/share/icons/hicolor/32x32/apps/app.brenmoor.png \
     ./usr/share/mime/packages/app.brenmoor.xml | sort)
 files=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort)
@@ -77,10 +89,15 @@ for side in 32 128; do
     [[ $(identify -format '%m %wx%h' "$icon") == "PNG ${side}x$side" ]] || fail "$icon is no $side × $side PNG"
 done
 
-echo "== the licence and the notices"
+echo "== the licence, the notices and the copyright file"
 doc=$share/doc/quorvane-app
 cmp "$doc/END_USER_LICENCE.txt" /usr/share/common-licenses/Apache-2.0 || fail "the licence is not the Apache License 2.0"
 notices=$doc/THIRD_PARTY_NOTICES.txt
+copyright=$doc/copyright
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" \
+    || fail "the copyright file is not in the machine-readable format"
+# The program's own licence for every file but the parts of other authors.
+grep -A 2 -x 'Files: \*' "$copyright" | grep -qx 'License: Apache-2.0' || fail "the copyright file names no licence of the program"
 contains() { python3 -c 'import sys; sys.exit(open(sys.argv[2]).read().strip() not in open(sys.argv[1]).read())' "$@"; }
 # Every package the page depends on is bundled into it, each with its licence file when it has one;
 # the page's build tools are not.
@@ -98,6 +115,7 @@ for package in $dependencies; do
     folder=$ui/node_modules/$package
     version=$(node -p 'require(process.argv[1]).version' "$folder/package.json")
     grep -q "^$package $version: npm package, bundled into the page" "$notices" || fail "the notices do not name $package $version"
+    grep -qx "Files: ui/node_modules/$package/\*" "$copyright" || fail "the copyright file does not name $package"
     for licence in "$folder"/LICEN[CS]E*; do
         [[ -f $licence ]] || continue
         contains "$notices" "$licence" || fail "the notices do not carry $licence"
@@ -109,6 +127,7 @@ done
 heading=$(grep '^libcrypto: linked statically from ' "$notices") || fail "the notices do not name libcrypto"
 [[ $heading =~ \(Debian\ package\ ([^ ]+)\  ]] || fail "libcrypto's notice names no Debian package"
 contains "$notices" "/usr/share/doc/${BASH_REMATCH[1]}/copyright" || fail "the notices do not carry libcrypto's copyright file"
+grep -q "^Comment: libcrypto: linked statically from " "$copyright" || fail "the copyright file does not name libcrypto"
 
 echo "== the installed program"
 line=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/brenmoor" --self-check) || { echo "$line"; fail "the self-check failed"; }

@@ -15,7 +15,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import * as esbuild from 'esbuild';
 import { CatalogError, catalogModule, compileCatalogs, readSources } from './catalogs.mjs';
-import { bundledPackages } from './packages.mjs';
+import { PackageLicenceError, bundledPackages } from './packages.mjs';
 import { TemplateError, buildPublishedPages, templateModulePlugin } from './pages.mjs';
 
 export const UI_ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -100,7 +100,8 @@ async function main(argv) {
     console.log(`page built in ${out}: ${script}, ${stylesheet}`);
     return 0;
   } catch (error) {
-    console.error(error instanceof CatalogError || error instanceof TemplateError ? error.message : error);
+    const known = [CatalogError, TemplateError, PackageLicenceError].some((kind) => error instanceof kind);
+    console.error(known ? error.message : error);
     return 1;
   }
 }

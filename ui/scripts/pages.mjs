@@ -7,14 +7,19 @@
 //   as the default export of assets/pages-template-<hash>.js, which the main page imports when
 //   it exports a page file.
 //
+// The template names the npm packages bundled into its script, each with its licence, in a comment
+// at the top of its head (scripts/packages.mjs finds them and their licences), so that every page
+// file the program exports carries their notices.
+//
 // The template is checked before it is written: the empty slot occurs exactly once (so the first
-// occurrence, which the export fills, is the slot in the body), and neither the inline script nor
-// the inline style can end its element early.
+// occurrence, which the export fills, is the slot in the body), neither the inline script nor the
+// inline style can end its element early, and no licence text can end the comment.
 
 import { createHash } from 'node:crypto';
 import { mkdir, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import * as esbuild from 'esbuild';
+import { bundledPackages } from './packages.mjs';
 
 /** The empty publication slot, exactly as the export looks for it. */
 export const PUBLICATION_SLOT = '<script id="quorvane-publication" type="application/json"></script>';
@@ -40,6 +45,7 @@ function documentText(head) {
     '<html lang="en">',
     '<head>',
     '<meta charset="UTF-8">',
+    ...(head.notice ? [head.notice] : []),
     '<meta name="viewport" content="width=device-width, initial-scale=1.0">',
     head.policy,
     '<meta name="referrer" content="no-referrer">',
@@ -66,15 +72,32 @@ function occurrences(text, part) {
 }
 
 /**
- * The template from the bundled script and stylesheet; throws a TemplateError when the script or
- * the style could end its element, or when the slot does not occur exactly once.
+ * The comment naming the given packages (`bundledPackages`) with their licence texts, "" for none.
+ * It follows the charset declaration, which stays within the first 1024 bytes the browser reads
+ * it from.
  */
-export function templateText(script, style) {
+export function noticeComment(packages) {
+  if (packages.length === 0) return '';
+  const notices = packages.map(
+    ({ name, version, license, licenceText }) => `${name} ${version}${license ? ` (${license})` : ''}:\n\n${licenceText}`,
+  );
+  const text = `This page contains code of other authors, each under its own licence:\n\n${notices.join('\n\n')}`;
+  if (/<!--|--!?>/.test(text)) throw new TemplateError('a licence text of the page template could end its comment');
+  return `<!--\n${text}\n-->`;
+}
+
+/**
+ * The template from the bundled script and stylesheet, naming the packages bundled into them
+ * (`bundledPackages`); throws a TemplateError when the script or the style could end its element,
+ * when a licence text could end the comment, or when the slot does not occur exactly once.
+ */
+export function templateText(script, style, packages = []) {
   const lowerScript = script.toLowerCase();
   if (lowerScript.includes('</script')) throw new TemplateError('the inline script of the page template holds "</script"');
   if (lowerScript.includes('<!--')) throw new TemplateError('the inline script of the page template holds "<!--"');
   if (style.toLowerCase().includes('</style')) throw new TemplateError('the inline style of the page template holds "</style"');
   const text = documentText({
+    notice: noticeComment(packages),
     policy: policyMeta(PAGE_FILE_POLICY),
     style: `<style>${style}</style>`,
     script: `<script type="module">${script}</script>`,
@@ -130,7 +153,7 @@ export async function buildPublishedPages({ root, out }) {
     }),
   );
 
-  const template = templateText(file.script, file.style);
+  const template = templateText(file.script, file.style, await bundledPackages([file.metafile], process.cwd()));
   const module = `export default ${JSON.stringify(template)};\n`;
   const templateModule = `/assets/pages-template-${hashOf(module)}.js`;
   await mkdir(path.join(out, 'assets'), { recursive: true });

@@ -10,6 +10,7 @@
 #    color-scheme is 1 and turns light when it changes to 2.
 # 3. brenmoor opens one window titled "Brenmoor", 1100 × 760 with a minimum of 720 × 480; a
 #    picture of the screen is ARTEFACTS/window.png.
+#    It leaves no folder of the web view's own (website data, cache) in the user's folders.
 # 4. brenmoor without a display says "the application failed to start: ..." and exits 101.
 set -euo pipefail
 host=$1
@@ -67,7 +68,7 @@ dbus-run-session -- bash -c '
 
 echo "== brenmoor's window"
 home=$(mktemp -d)
-HOME=$home XDG_DATA_HOME=$home/data "$brenmoor" 2>"$artefacts/brenmoor-stderr.txt" &
+HOME=$home XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache "$brenmoor" 2>"$artefacts/brenmoor-stderr.txt" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brenmoor$' | head -n 1) || fail "no window titled Brenmoor"
@@ -83,6 +84,8 @@ import -window root "$artefacts/window.png"
 kill -0 "$pid" || fail "brenmoor ended while its window was open"
 kill "$pid"
 wait "$pid" || true
+leftover=$(find "$home" -name brenmoor)
+[[ -z $leftover ]] || fail "brenmoor left folders of its web view: $leftover"
 
 echo "== brenmoor without a display"
 set +e

@@ -576,6 +576,12 @@ describe('the Publication screen against the commands', () => {
     const written = await readFile(target, 'utf8');
     const slot = /<script id="quorvane-publication" type="application\/json">([^]*?)<\/script>/.exec(written);
     assert.ok(slot && slot[1].length > 0);
+    // The page carries preact, and names it with its licence.
+    const preact = new URL('../../node_modules/preact/', import.meta.url);
+    const { version } = JSON.parse(await readFile(new URL('package.json', preact), 'utf8'));
+    const notice = /<!--\n([^]*?)\n-->/.exec(written)[1];
+    assert.ok(notice.includes(`\n\npreact ${version} (MIT):\n\n`), notice);
+    assert.ok(notice.includes((await readFile(new URL('LICENSE', preact), 'utf8')).trim()), notice);
     assert.equal(written.split('<script id="quorvane-publication"').length, 2);
     assert.ok(!slot[1].includes('<'));
     assert.ok(slot[1].includes('\\u003c/script>\\u003cimg src=x onerror=alert(1)>$&'));

@@ -141,6 +141,23 @@ describe('the page file', () => {
     ];
     for (const [script, style] of refused) assert.throws(() => templateText(script, style), TemplateError, script);
   });
+
+  it('names the packages bundled into it in a comment after the charset, which no licence text can end', () => {
+    const mit = { name: 'preact', version: '10.0.0', license: 'MIT', licenceText: 'Copyright (c) 2015 Someone\n\nMIT terms' };
+    const plain = { name: 'tiny', version: '1.2.3', license: null, licenceText: 'Free to use.' };
+    const text = templateText('1', 'x{}', [mit, plain]);
+    const comment = /<!--\n([^]*?)\n-->/.exec(text);
+    assert.equal(
+      comment[1],
+      'This page contains code of other authors, each under its own licence:\n\n' +
+        'preact 10.0.0 (MIT):\n\nCopyright (c) 2015 Someone\n\nMIT terms\n\ntiny 1.2.3:\n\nFree to use.',
+    );
+    assert.ok(text.indexOf('<meta charset="UTF-8">') < comment.index);
+    assert.ok(!templateText('1', 'x{}').includes('<!--'));
+    for (const licenceText of ['ends --> here', 'ends --!> here', 'opens <!-- here']) {
+      assert.throws(() => templateText('1', 'x{}', [{ ...mit, licenceText }]), TemplateError, licenceText);
+    }
+  });
 });
 
 describe('the publication screen rules', () => {
