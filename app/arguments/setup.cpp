@@ -61,4 +61,10 @@ Read<NewTournament> read_new_tournament(const Json& value) {
     return record(value, {"NewTournament"}, fields);
 }
 
+Read<RemainingTiesChoice> read_remaining_ties(const Json& value) {
+    static const std::vector<Keyword<RemainingTiesChoice>> table = {
+        {"DRAWING_OF_LOTS", RemainingTiesChoice::DrawingOfLots}, {"SHARED", RemainingTiesChoice::Shared}};
+    return keyword(value, table);
+}
+
 }  // namespace quorvane_app::arguments::setup

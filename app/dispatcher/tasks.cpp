@@ -173,13 +173,14 @@ Result<Answer, ArgumentFailure> task(Command command, const Context& context, re
         case Command::Standings: return answer(o.standings(s, TRY(a.required("round", read::u32))));
         case Command::SetSequence: return answer(o.set_sequence(s, TRY(a.required("sequence", sequence))));
         case Command::ClearSequence: return answer(o.clear_sequence(s));
-        case Command::SetRemainingTies: return answer(o.set_remaining_ties(s, TRY(a.required("rule", read::bounded_text(bound::kLabel)))));
+        case Command::SetRemainingTies:
+            return answer(o.set_remaining_ties(s, TRY(a.required("rule", setup::read_remaining_ties))));
         case Command::SetUnratedRating:
             return answer(o.set_unrated_rating(s, TRY(a.optional("rating", read::u32))));
         case Command::CorrectSequence: {
             auto given = TRY(a.optional("sequence", sequence));
-            auto rule = TRY(a.required("remainingTies", read::bounded_text(bound::kLabel)));
-            return answer(o.correct_sequence(s, std::move(given), std::move(rule)));
+            const auto rule = TRY(a.required("remainingTies", setup::read_remaining_ties));
+            return answer(o.correct_sequence(s, std::move(given), rule));
         }
         case Command::DrawLots: {
             const std::uint32_t round = TRY(a.required("round", read::u32));

@@ -116,6 +116,13 @@ const ArgumentCase kArgumentCases[] = {
     {"withdraw_player", R"({"player":"3"})", "player", R"(invalid type: string "3", expected u64)"},
     {"correct_sequence", R"({"sequence":["BH"]})", "remainingTies",
      "command correct_sequence missing required key remainingTies"},
+    // The rule for remaining ties is a keyword like any other, refused before the session is
+    // looked at.
+    {"set_remaining_ties", R"({"rule":"shared"})", "rule",
+     "unknown variant `shared`, expected `DRAWING_OF_LOTS` or `SHARED`"},
+    {"set_remaining_ties", R"({"rule":5})", "rule", "invalid type: integer `5`, expected string or map"},
+    {"correct_sequence", R"({"sequence":["BH"],"remainingTies":"LOTS"})", "remainingTies",
+     "unknown variant `LOTS`, expected `DRAWING_OF_LOTS` or `SHARED`"},
     {"move_changes", R"({"place":-1})", "player", "command move_changes missing required key player"},
     // Set-up.
     {"create_tournament", R"({"setup":{"numberOfRounds":9.5,"initialColour":"white","configuration":{},"info":{}}})",
@@ -340,7 +347,8 @@ TEST(ArgumentFailures, TextsLongerThanWhatTheyHoldAreRefused) {
          longer(5001, "5000")},
         {"set_time_control_code", R"({"code":")" + std::string(65, '9') + R"("})", "code", longer(65, "64")},
         {"set_sequence", R"({"sequence":)" + many(101, "BH") + "}", "sequence", over_the_list},
-        {"correct_sequence", R"({"remainingTies":")" + std::string(65, 'S') + R"("})", "remainingTies", longer(65, "64")},
+        {"correct_sequence", R"({"sequence":["BH",")" + std::string(65, 'S') + R"("],"remainingTies":"SHARED"})",
+         "sequence", longer(65, "64")},
         {"set_publication_settings", R"({"settings":")" + std::string((std::size_t{1} << 20) + 1, ' ') + R"("})",
          "settings", longer((std::size_t{1} << 20) + 1, "1048576")},
     };
@@ -367,7 +375,7 @@ TEST(ArgumentFailures, ARawOrUnreadableBodyHasNoArguments) {
 struct Captured {
     std::optional<std::optional<arguments::rounds::MissingResultsAcknowledgementView>> acknowledgement;
     std::optional<std::optional<std::vector<std::string>>> sequence;
-    std::string rule;
+    std::optional<arguments::setup::RemainingTiesChoice> rule;
     std::optional<arguments::rounds::GameResultInput> input;
     std::optional<arguments::setup::NewTournament> setup;
 };
@@ -379,7 +387,7 @@ Operations capturing(Captured& captured) {
         captured.acknowledgement = acknowledgement;
         return refused();
     };
-    o.correct_sequence = [&, refused](SharedSession&, auto sequence, std::string rule) -> Result<operations::View, BridgeError> {
+    o.correct_sequence = [&, refused](SharedSession&, auto sequence, auto rule) -> Result<operations::View, BridgeError> {
         captured.sequence = sequence;
         captured.rule = rule;
         return refused();
@@ -410,7 +418,7 @@ TEST(ArgumentReading, HandsOptionalAndRepeatedArgumentsToTheOperation) {
 
     EXPECT_EQ(channel.call("correct_sequence", R"({"remainingTies":"SHARED","extra":[1,2]})"), refused);
     EXPECT_EQ(*captured.sequence, std::nullopt);
-    EXPECT_EQ(captured.rule, "SHARED");
+    EXPECT_EQ(captured.rule, arguments::setup::RemainingTiesChoice::Shared);
 
     EXPECT_EQ(channel.call("record_result", R"({"input":[7,{"kind":"whiteWins"}]})"), refused);
     EXPECT_EQ(captured.input->game, 7U) << "the array form reads as the object form";
