@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "app/app_support.hpp"
-#include "app/arguments/texts.hpp"
 #include "app/bridge/tournament_view.hpp"
 #include "app/bridge/user_files.hpp"
 #include "app/files/files_support.hpp"
 #include "app/files/read.hpp"
 #include "quorvane_application/services/pairing.hpp"
+#include "quorvane_application/types/bounds.hpp"
 
 namespace quorvane_app::bridge::documents {
 namespace {
@@ -183,7 +183,7 @@ std::string repeated(std::string_view character, std::size_t count) {
 // The largest texts the commands take, in characters of three bytes, for 10,000 players and
 // the tournament: the document stays far below the size a document may have, and opens again.
 TEST(SaveDocument, TenThousandPlayersWithEveryTextAtItsBoundSaveAndOpen) {
-    namespace bound = arguments::texts;
+    namespace bound = quorvane_application::types::bounds;
     const std::string_view wide = "\u8a9e";  // one character, three bytes in UTF-8
     quorvane_application::tournament::TournamentSetup setup;
     setup.number_of_rounds(11);
