@@ -35,6 +35,8 @@ constexpr std::string_view kNationalWords[] = {"rating", "rank", "repeated"};
 constexpr std::string_view kTieBreakWords[] = {"malformed", "repeated", "both"};
 constexpr std::string_view kReportWords[] = {"before_first_date", "date", "time_control"};
 constexpr std::string_view kPlayerFieldWords[] = {"too_long", "control_character", "points_not_representable"};
+constexpr std::string_view kPartWords[] = {"text", "tie_break"};
+constexpr std::string_view kItemWords[] = {"deputy_chief_arbiters", "tie_breaks"};
 
 Argument field_of(std::string_view word) { return Argument::keyword("field", word, field_keywords()); }
 
@@ -119,6 +121,14 @@ TEST(MapError, EveryCaseHasItsCodeMessageAndArguments) {
          "participant 2: the name is longer than 33 characters, the width of its column",
          {Argument::participant("participant", 2), field_of("name"), problem("too_long", kPlayerFieldWords),
           integer("width", 33)}},
+        {TextTooLong{"012", 2, std::nullopt, 40000, 200}, "TRF_TEXT_TOO_LONG",
+         "line 2: record 012: a text of 40000 characters, more than the 200 the tournament keeps",
+         {integer("line", 2), text("identifier", "012"), Argument::keyword("part", "text", kPartWords),
+          integer("item", 0), integer("length", 40000), integer("limit", 200)}},
+        {TooManyItems{"202", 3, 100}, "TRF_TOO_MANY_ITEMS",
+         "line 3: record 202 lists more than the 100 tie-breaks the tournament keeps",
+         {integer("line", 3), text("identifier", "202"), Argument::keyword("what", "tie_breaks", kItemWords),
+          integer("limit", 100)}},
         {EmptyFile{}, "TRF_EMPTY_FILE", "the file is empty: it holds no record", {}},
         {MapError::refused(quorvane_application::errors::ApplicationError(
              quorvane_application::errors::RoundBeyondSchedule{quorvane_core::domain::round::RoundNumber::make(10).value(), 9})),

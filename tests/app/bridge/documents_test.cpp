@@ -256,6 +256,32 @@ TEST(OpenDocument, ReadsTheDocumentBackAndReplacesTheOpenTournament) {
     EXPECT_EQ(desk.app.dialogs().saved().size(), 1U);
 }
 
+// Opening is no road that bounds texts: an earlier version saved whatever its other roads let
+// in (a surname of a thousand characters from a participants file, a hundred and fifty deputy
+// chief arbiters from a TRF file), and such a document opens with its texts whole. Its editors
+// then name the text to shorten.
+TEST(OpenDocument, TextsLongerThanTheEditorsTakeStillOpenWhole) {
+    DocumentDesk desk;
+    const std::string surname(1000, 's');
+    desk.look([&](Session& session) {
+        auto& tournament = *session.tournament;
+        auto [player, details] = *tournament.player_details().begin();
+        details.surname = surname;
+        tournament.put_details(player, details);
+        tournament.set_info(quorvane_application::types::TournamentInfo{}.with_deputy_chief_arbiters(
+            std::vector<std::string>(150, "Deputy")));
+        session.changed();
+    });
+    const fs::path path = desk.saved("long.brenmoor");
+    desk.look([&](Session& session) {
+        session.install(testing_support::tournament_of({{"Other", "One"}}, 3));
+        const auto opened = open_path(session, path);
+        ASSERT_TRUE(opened.ok()) << opened.error().message();
+        EXPECT_EQ(session.tournament->player_details().begin()->second.surname, surname);
+        EXPECT_EQ(session.tournament->info().deputy_chief_arbiters.size(), 150U);
+    });
+}
+
 TEST(OpenDocument, ACancelledDialogChangesNothing) {
     DocumentDesk desk;
     const fs::path path = desk.saved("club.brenmoor");
