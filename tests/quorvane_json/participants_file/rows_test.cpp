@@ -333,6 +333,32 @@ TEST(QuotedLineBreaks, AQuoteLeftOpenIsAFindingOnItsOwnRow) {
                 ElementsAre("PFL_ROW_NOT_READ: line 6 is not read: a quoted cell does not end properly"));
 }
 
+// A note with unescaped quotes over two lines: the line that closes the quote left open is part of
+// the row that is not read, never a row of its own holding a stray quote.
+TEST(QuotedLineBreaks, ALineClosingABrokenCellIsPartOfItsRow) {
+    const std::pair<const char*, const char*> broken[] = {
+        {"Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"", "then left\""},
+        {"Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"", "then left\" "},
+        {"Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"", "then left\" and more"},
+        {"Nov\u00e1k;Jan;2100;CZE; \"He said \"hi\"", "then left\""},
+        {"Nov\u00e1k;Jan;2100;CZE;\"Arrives late,", "leaves early\" "},
+    };
+    for (const auto& [first, second] : broken) {
+        SCOPED_TRACE(second);
+        const Preview preview =
+            read_file(fmt::format("Surname;First name;Rating;Fed;Notes\n{}\n{}\nSvoboda;Petr;2000;CZE;\n", first, second));
+        ASSERT_EQ(preview.rows.size(), 2u);
+        EXPECT_EQ(preview.rows[0].line, 2u);
+        EXPECT_THAT(findings(preview.rows[0].findings),
+                    ElementsAre("PFL_ROW_NOT_READ: line 2 is not read: a quoted cell does not end properly"));
+        EXPECT_FALSE(preview.rows[0].addable);
+        EXPECT_EQ(preview.rows[1].line, 4u);
+        EXPECT_EQ(preview.rows[1].details.full_name(), "Svoboda, Petr");
+    }
+    // A cell quoted after a blank reads as quoted: no quote stays in its text.
+    EXPECT_EQ(read_file("Surname;Given name\nLund; \"Ada\"\n").rows.at(0).details.given_name, "Ada");
+}
+
 TEST(QuotedLineBreaks, TheHeaderRowAndItsSeparatorSeeTheWholeRow) {
     // Read with the comma, the first cell is quoted over two lines and the row has two names;
     // with the semicolon or the tab the closing quote is followed by a comma, which no split takes.
