@@ -173,8 +173,10 @@ std::vector<Finding> document_problems(const Registration& registration, const t
         }
         for (const auto& [detail, taken] : record.taken) {
             const std::string at = fmt::format("{}.taken.{}", prefix, details::word(detail));
+            // Named, not captured as a binding: clang 14 takes no structured binding into a lambda.
+            const auto& publisher = taken.publisher;
             const bool has_source = std::ranges::any_of(
-                record.sources, [&](const record::Source& source) { return source.publisher == taken.publisher; });
+                record.sources, [&](const record::Source& source) { return source.publisher == publisher; });
             if (!has_source) findings.push_back({at, RegistrationProblem::TakenWithoutSource});
             if (!suits(detail, taken.value)) findings.push_back({at + ".value", RegistrationProblem::Value});
             if (details::is_rating(detail) != taken.rating.has_value())
