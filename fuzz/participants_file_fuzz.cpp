@@ -5,14 +5,17 @@
 // ones, a column mapping); the rest is the file. Any bytes must give a preview or a FileError,
 // never a crash, a hang or a run-away allocation; a preview must keep its own rules (rows within
 // the row limit in ascending lines, only rows with a surname addable, only addable rows
-// selected, every value taken in its field's form); and every addable row must be added, the
-// tournament afterwards passing its own consistency check.
+// selected, every value taken in its field's form and within the bound a tournament keeps for
+// it); and every addable row must be added, the tournament afterwards passing its own
+// consistency check.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "quorvane_application/text.hpp"
+#include "quorvane_application/types/bounds.hpp"
 #include "quorvane_json/participants_file/reading.hpp"
 #if QUORVANE_FUZZ_TOURNAMENT
 #include "quorvane_application/starting_list.hpp"
@@ -79,6 +82,13 @@ void check(const reading::Preview& preview, const ReadOptions& options) {
         if (row.addable && (row.details.surname.empty() || !preview.problems.empty())) __builtin_trap();
         const auto& details = row.details;
         if (details.title && details.title_text) __builtin_trap();
+        {
+            namespace bounds = quorvane_application::types::bounds;
+            using quorvane_application::text::characters;
+            if (characters(details.surname) > bounds::kName || characters(details.given_name) > bounds::kName)
+                __builtin_trap();
+            if (details.title_text && characters(*details.title_text) > bounds::kLabel) __builtin_trap();
+        }
         if (details.fide_id && !digits(*details.fide_id, 1, 11)) __builtin_trap();
         if (details.international_rating && (*details.international_rating == 0 || *details.international_rating > 9999))
             __builtin_trap();

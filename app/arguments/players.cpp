@@ -1,20 +1,21 @@
 #include "app/arguments/players.hpp"
 
-#include "app/arguments/texts.hpp"
+#include "quorvane_application/types/bounds.hpp"
 
 namespace quorvane_app::arguments::players {
 
 using namespace wire::read;
+namespace bounds = quorvane_application::types::bounds;
 
 Read<PlayerDetailsInput> read_details(const Json& value) {
     using D = PlayerDetailsInput;
     static const std::vector<Field<D>> fields = {
-        optional("federation", &D::federation, bounded_text(texts::kCode)),
-        optional("title", &D::title, bounded_text(texts::kCode)),
-        optional("unrecognizedTitle", &D::unrecognized_title, bounded_text(texts::kLabel)),
-        optional("fideId", &D::fide_id, bounded_text(texts::kCode)),
-        optional("sex", &D::sex, bounded_text(texts::kCode)),
-        optional("birthDate", &D::birth_date, bounded_text(texts::kCode)),
+        optional("federation", &D::federation, bounded_text(bounds::kCode)),
+        optional("title", &D::title, bounded_text(bounds::kCode)),
+        optional("unrecognizedTitle", &D::unrecognized_title, bounded_text(bounds::kLabel)),
+        optional("fideId", &D::fide_id, bounded_text(bounds::kCode)),
+        optional("sex", &D::sex, bounded_text(bounds::kCode)),
+        optional("birthDate", &D::birth_date, bounded_text(bounds::kCode)),
     };
     return record(value, {"PlayerDetailsInput"}, fields);
 }
@@ -22,8 +23,8 @@ Read<PlayerDetailsInput> read_details(const Json& value) {
 Read<NewPlayer> read_new_player(const Json& value) {
     using P = NewPlayer;
     static const std::vector<Field<P>> fields = {
-        required("surname", &P::surname, bounded_text(texts::kName)),
-        optional("givenName", &P::given_name, bounded_text(texts::kName)),
+        required("surname", &P::surname, bounded_text(bounds::kName)),
+        optional("givenName", &P::given_name, bounded_text(bounds::kName)),
         optional("internationalRating", &P::international_rating, u32),
         optional("nationalRating", &P::national_rating, u32),
         optional("tpn", &P::tpn, u32),
@@ -36,8 +37,8 @@ Read<PlayerDetailsUpdate> read_details_update(const Json& value) {
     using U = PlayerDetailsUpdate;
     static const std::vector<Field<U>> fields = {
         required("player", &U::player, u64),
-        required("surname", &U::surname, bounded_text(texts::kName)),
-        optional("givenName", &U::given_name, bounded_text(texts::kName)),
+        required("surname", &U::surname, bounded_text(bounds::kName)),
+        optional("givenName", &U::given_name, bounded_text(bounds::kName)),
         optional("internationalRating", &U::international_rating, u32),
         optional("nationalRating", &U::national_rating, u32),
         defaulted("details", &U::details, read_details),
@@ -74,7 +75,7 @@ Read<RequestedBye> read_requested_bye(const Json& value) {
 
 Read<OrderKeyView> read_order_key(const Json& value) {
     static const std::vector<Field<OrderKeyView>> fields = {
-        required("key", &OrderKeyView::key, bounded_text(texts::kLabel)),
+        required("key", &OrderKeyView::key, bounded_text(bounds::kLabel)),
         required("direction", &OrderKeyView::direction,
                  keywords<DirectionChoice>(
                      {{"ascending", DirectionChoice::Ascending}, {"descending", DirectionChoice::Descending}})),

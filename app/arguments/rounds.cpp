@@ -2,12 +2,13 @@
 
 #include <array>
 
-#include "app/arguments/texts.hpp"
+#include "quorvane_application/types/bounds.hpp"
 #include "quorvane_core/base/defect.hpp"
 
 namespace quorvane_app::arguments::rounds {
 
 using namespace wire::read;
+namespace bounds = quorvane_application::types::bounds;
 
 namespace {
 
@@ -38,7 +39,7 @@ Read<MissingResultsAcknowledgementView> read_acknowledgement(const Json& value) 
     static const std::vector<Field<A>> fields = {
         required("round", &A::round, u32),
         required("games", &A::games, list_of(u64)),
-        required("snapshot", &A::snapshot, bounded_text(texts::kLine)),
+        required("snapshot", &A::snapshot, bounded_text(bounds::kLine)),
         required("knownAbsences", &A::known_absences, list_of(u64)),
     };
     return record(value, {"MissingResultsAcknowledgementView", true}, fields);
@@ -65,8 +66,8 @@ Read<ManualPairingInput> read_manual_pairing(const Json& value) {
 
 Read<OverrideInput> read_override(const Json& value) {
     static const std::vector<Field<OverrideInput>> fields = {
-        required("reasonCode", &OverrideInput::reason_code, bounded_text(texts::kLabel)),
-        required("explanation", &OverrideInput::explanation, bounded_text(texts::kExplanation)),
+        required("reasonCode", &OverrideInput::reason_code, bounded_text(bounds::kLabel)),
+        required("explanation", &OverrideInput::explanation, bounded_text(bounds::kExplanation)),
     };
     return record(value, {"OverrideInput"}, fields);
 }

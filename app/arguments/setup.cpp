@@ -1,10 +1,11 @@
 #include "app/arguments/setup.hpp"
 
-#include "app/arguments/texts.hpp"
+#include "quorvane_application/types/bounds.hpp"
 
 namespace quorvane_app::arguments::setup {
 
 using namespace wire::read;
+namespace bounds = quorvane_application::types::bounds;
 
 Read<InitialColourChoice> read_initial_colour(const Json& value) {
     static const std::vector<Keyword<InitialColourChoice>> table = {
@@ -36,16 +37,16 @@ Read<TournamentConfiguration> read_configuration(const Json& value) {
 Read<NewTournamentInfo> read_tournament_info(const Json& value) {
     using I = NewTournamentInfo;
     static const std::vector<Field<I>> fields = {
-        optional("name", &I::name, bounded_text(texts::kLine)),
-        optional("place", &I::place, bounded_text(texts::kLine)),
-        optional("federation", &I::federation, bounded_text(texts::kCode)),
-        optional("startDate", &I::start_date, bounded_text(texts::kCode)),
-        optional("endDate", &I::end_date, bounded_text(texts::kCode)),
-        optional("chiefArbiter", &I::chief_arbiter, bounded_text(texts::kName)),
+        optional("name", &I::name, bounded_text(bounds::kLine)),
+        optional("place", &I::place, bounded_text(bounds::kLine)),
+        optional("federation", &I::federation, bounded_text(bounds::kCode)),
+        optional("startDate", &I::start_date, bounded_text(bounds::kCode)),
+        optional("endDate", &I::end_date, bounded_text(bounds::kCode)),
+        optional("chiefArbiter", &I::chief_arbiter, bounded_text(bounds::kName)),
         defaulted("deputyChiefArbiters", &I::deputy_chief_arbiters,
-                  bounded_list(texts::kListItems, bounded_text(texts::kName))),
-        optional("timeControl", &I::time_control, bounded_text(texts::kLine)),
-        optional("nationalRatingFederation", &I::national_rating_federation, bounded_text(texts::kCode)),
+                  bounded_list(bounds::kListItems, bounded_text(bounds::kName))),
+        optional("timeControl", &I::time_control, bounded_text(bounds::kLine)),
+        optional("nationalRatingFederation", &I::national_rating_federation, bounded_text(bounds::kCode)),
     };
     return record(value, {"NewTournamentInfo"}, fields);
 }
@@ -59,6 +60,12 @@ Read<NewTournament> read_new_tournament(const Json& value) {
         required("info", &N::info, read_tournament_info),
     };
     return record(value, {"NewTournament"}, fields);
+}
+
+Read<RemainingTiesChoice> read_remaining_ties(const Json& value) {
+    static const std::vector<Keyword<RemainingTiesChoice>> table = {
+        {"DRAWING_OF_LOTS", RemainingTiesChoice::DrawingOfLots}, {"SHARED", RemainingTiesChoice::Shared}};
+    return keyword(value, table);
 }
 
 }  // namespace quorvane_app::arguments::setup

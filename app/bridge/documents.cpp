@@ -50,10 +50,12 @@ Result<DocumentOutcome, BridgeError> save_to(Session& session, const std::filesy
     auto text = quorvane_json::document::tournament_to_json(*tournament, device);
     if (!text.ok()) return quorvane_core::fail(BridgeError::of(text.error()));
     // Opening refuses a document larger than this; writing one would replace a file that opens
-    // by one that does not.
+    // by one that does not. The refusal says whether a file at the path keeps what it held.
     if (text.value().size() > files::read::kDocumentLimit) {
-        return quorvane_core::fail(
-            error::document_too_large(files::display::path_text(path), text.value().size(), files::read::kDocumentLimit));
+        std::error_code unknown;
+        const bool kept = std::filesystem::is_regular_file(path, unknown);
+        return quorvane_core::fail(error::document_too_large(files::display::path_text(path), text.value().size(),
+                                                             files::read::kDocumentLimit, kept));
     }
     auto written = files::atomic_write::write_file(path, text.value());
     if (!written.ok()) return quorvane_core::fail(user_files::file_error(written.error()));

@@ -79,13 +79,15 @@ BridgeError no_participants_file() {
     return BridgeError::session_with("BRIDGE_NO_PARTICIPANTS_FILE", "No participants file has been chosen.");
 }
 
-BridgeError document_too_large(std::string_view path, std::uint64_t size, std::uint64_t limit) {
+BridgeError document_too_large(std::string_view path, std::uint64_t size, std::uint64_t limit, bool kept) {
+    static constexpr std::string_view kFileWords[] = {"kept", "absent"};
     return BridgeError::session_with(
         "BRIDGE_DOCUMENT_TOO_LARGE",
         fmt::format("Could not save {}: the document would be {} bytes, more than the {} bytes a document may have "
-                    "to be opened again; the file keeps what it held.",
-                    path, size, limit),
-        {Argument::path("path", path), Argument::count("size", size), Argument::count("limit", limit)});
+                    "to be opened again; {}.",
+                    path, size, limit, kept ? "the file keeps what it held" : "no file was written"),
+        {Argument::path("path", path), Argument::count("size", size), Argument::count("limit", limit),
+         Argument::keyword("file", kept ? kFileWords[0] : kFileWords[1], kFileWords)});
 }
 
 BridgeError failure(std::string message, std::vector<Argument> arguments) {

@@ -129,9 +129,11 @@ BridgeError invalid_acknowledgement();
 /// BRIDGE_NO_PARTICIPANTS_FILE.
 BridgeError no_participants_file();
 /// BRIDGE_DOCUMENT_TOO_LARGE: the document of the open tournament would be `size` bytes, more
-/// than the `limit` a document may have to be opened again, so it is not written; `path` is the
-/// display form of the file that keeps what it held. Arguments "path", "size", "limit".
-BridgeError document_too_large(std::string_view path, std::uint64_t size, std::uint64_t limit);
+/// than the `limit` a document may have to be opened again, so it is not written to `path` (its
+/// display form). `kept` tells a file there that keeps what it held from a path where no file
+/// is, and none was written. Arguments "path", "size", "limit", "file" (keyword "kept" or
+/// "absent").
+BridgeError document_too_large(std::string_view path, std::uint64_t size, std::uint64_t limit, bool kept);
 /// BRIDGE_FAILURE with the message given.
 BridgeError failure(std::string message, std::vector<Argument> arguments = {});
 /// BRIDGE_FAILURE of an operation that ended abnormally (an exception), with the exception's

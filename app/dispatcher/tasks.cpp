@@ -5,10 +5,10 @@
 
 #include <fmt/format.h>
 
-#include "app/arguments/texts.hpp"
 #include "app/bridge/tournament_view.hpp"
 #include "app/replies/records.hpp"
 #include "app/wire/writer.hpp"
+#include "quorvane_application/types/bounds.hpp"
 #include "quorvane_core/base/defect.hpp"
 
 namespace quorvane_app::dispatcher::tasks {
@@ -26,6 +26,10 @@ namespace players = arguments::players;
 namespace rounds = arguments::rounds;
 namespace files = arguments::files;
 
+/// A settings record sent as JSON text (the publication settings, the interface settings): 1 MiB,
+/// far more than any holds, so that a paste cannot reach the reader of the record.
+constexpr std::size_t kRecord = std::size_t{1} << 20;
+
 /// The failure of an argument: the whole text of the JSON string the task answers.
 struct ArgumentFailure {
     std::string text;
@@ -41,9 +45,9 @@ public:
         -> Result<typename decltype(reader(std::declval<const Json&>()))::value_type, ArgumentFailure> {
         const std::optional<Json> value = TRY(lookup(key));
         if (!value) return fail(key, fmt::format("command {} missing required key {}", command_, key));
-        auto read = reader(*value);
-        if (!read.ok()) return fail(key, std::move(read).error().text);
-        return std::move(read).value();
+        auto taken = reader(*value);
+        if (!taken.ok()) return fail(key, read::worded(taken.error(), key));
+        return std::move(taken).value();
     }
 
     template <class Reader>
@@ -52,9 +56,9 @@ public:
         using T = typename decltype(reader(std::declval<const Json&>()))::value_type;
         const std::optional<Json> value = TRY(lookup(key));
         if (!value || value->is_null()) return std::optional<T>();
-        auto read = reader(*value);
-        if (!read.ok()) return fail(key, std::move(read).error().text);
-        return std::optional<T>(std::move(read).value());
+        auto taken = reader(*value);
+        if (!taken.ok()) return fail(key, read::worded(taken.error(), key));
+        return std::optional<T>(std::move(taken).value());
     }
 
 private:
@@ -96,7 +100,7 @@ Result<Answer, ArgumentFailure> task(Command command, const Context& context, re
     const operations::Operations& o = context.operations;
     auto& s = context.session;
     auto& app = context.app;
-    namespace bound = arguments::texts;
+    namespace bound = quorvane_application::types::bounds;
     const auto sequence = read::bounded_list(bound::kListItems, read::bounded_text(bound::kLabel));
     const auto ids = read::list_of(read::u64);
     switch (command) {
@@ -173,13 +177,14 @@ Result<Answer, ArgumentFailure> task(Command command, const Context& context, re
         case Command::Standings: return answer(o.standings(s, TRY(a.required("round", read::u32))));
         case Command::SetSequence: return answer(o.set_sequence(s, TRY(a.required("sequence", sequence))));
         case Command::ClearSequence: return answer(o.clear_sequence(s));
-        case Command::SetRemainingTies: return answer(o.set_remaining_ties(s, TRY(a.required("rule", read::bounded_text(bound::kLabel)))));
+        case Command::SetRemainingTies:
+            return answer(o.set_remaining_ties(s, TRY(a.required("rule", setup::read_remaining_ties))));
         case Command::SetUnratedRating:
             return answer(o.set_unrated_rating(s, TRY(a.optional("rating", read::u32))));
         case Command::CorrectSequence: {
             auto given = TRY(a.optional("sequence", sequence));
-            auto rule = TRY(a.required("remainingTies", read::bounded_text(bound::kLabel)));
-            return answer(o.correct_sequence(s, std::move(given), std::move(rule)));
+            const auto rule = TRY(a.required("remainingTies", setup::read_remaining_ties));
+            return answer(o.correct_sequence(s, std::move(given), rule));
         }
         case Command::DrawLots: {
             const std::uint32_t round = TRY(a.required("round", read::u32));
@@ -208,7 +213,7 @@ Result<Answer, ArgumentFailure> task(Command command, const Context& context, re
         }
         case Command::PublicationSettings: return answer(o.publication_settings(s));
         case Command::SetPublicationSettings:
-            return answer(o.set_publication_settings(s, TRY(a.required("settings", read::bounded_text(bound::kRecord)))));
+            return answer(o.set_publication_settings(s, TRY(a.required("settings", read::bounded_text(kRecord)))));
         case Command::Publication: return answer(o.publication(s, TRY(a.required("publishedAt", read::bounded_text(bound::kLine)))));
         case Command::ExportPageFile: {
             auto contents = TRY(a.required("contents", read::text));
@@ -220,7 +225,7 @@ Result<Answer, ArgumentFailure> task(Command command, const Context& context, re
             return answer(o.open_recent_document(app, s, TRY(a.required("path", read::text))));
         case Command::InterfaceSettings: return answer(o.interface_settings(app));
         case Command::SetInterfaceSettings:
-            return answer(o.set_interface_settings(app, TRY(a.required("settings", read::bounded_text(bound::kRecord)))));
+            return answer(o.set_interface_settings(app, TRY(a.required("settings", read::bounded_text(kRecord)))));
         case Command::SetMenuLabels:
             return answer(o.set_menu_labels(app, TRY(a.required("labels", files::read_menu_labels))));
     }

@@ -418,21 +418,14 @@ std::string error_record(const bridge::error::BridgeError& error) {
     using wire::writer::member;
     wire::writer::JsonWriter w;
     w.begin_object();
-    w.key("arguments");
-    wire::writer::put_arguments(w, error.arguments());
     member(w, "code", error.code());
     member(w, "message", error.message());
     w.key("violations");
     w.begin_array();
-    for (const auto& violation : error.violations()) {
-        w.begin_object();
-        w.key("arguments");
-        wire::writer::put_arguments(w, violation.arguments);
-        member(w, "code", violation.code);
-        member(w, "message", violation.message);
-        w.end_object();
-    }
+    for (const auto& violation : error.violations()) bridge::error::put(w, violation);
     w.end_array();
+    w.key("arguments");
+    wire::writer::put_arguments(w, error.arguments());
     w.end_object();
     return std::move(w).take();
 }

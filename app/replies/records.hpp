@@ -87,9 +87,9 @@ std::string reply_text(const T& value) {
     return std::move(w).take();
 }
 
-/// The error record as the page receives it: one JSON object whose keys, and those of its
-/// violations and argument records, stand in alphabetical order: arguments, code, message,
-/// violations.
+/// The error record as the page receives it: one JSON object with its keys in their declared
+/// order, code, message, violations, arguments; each violation code, message, arguments (the
+/// problem view of the replies).
 std::string error_record(const bridge::error::BridgeError& error);
 
 }  // namespace quorvane_app::replies::records

@@ -5,6 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "quorvane_application/text.hpp"
+#include "quorvane_core/base/defect.hpp"
+
 namespace quorvane_app::wire::read {
 
 namespace {
@@ -38,16 +41,34 @@ Read<std::string> text(const Json& value) {
 Read<std::string> text_up_to(const Json& value, std::size_t most) {
     if (!value.is_string()) return fail(invalid_type(value, "a string"));
     const std::string_view text = value.text();
-    // Characters, not bytes: every byte but a UTF-8 continuation byte starts one.
-    const auto length = static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
+    const std::size_t length = quorvane_application::text::characters(text);
     if (length > most)
-        return fail(Complaint{fmt::format("invalid length {}, expected a string of at most {} characters", length, most)});
+        return fail(Complaint{fmt::format("invalid length {}, expected a string of at most {} characters", length, most),
+                              std::string()});
     return std::string(text);
 }
 
 Complaint too_many_elements(std::size_t length, std::size_t most) {
-    return {fmt::format("invalid length {}, expected a sequence of at most {} elements", length, most)};
+    return {fmt::format("invalid length {}, expected a sequence of at most {} elements", length, most), std::string()};
+}
+
+Complaint below(Complaint complaint, std::string_view step) {
+    if (!complaint.where) return complaint;
+    std::string& where = *complaint.where;
+    if (!where.empty() && where.front() != '[') where.insert(0, 1, '.');
+    where.insert(0, step);
+    return complaint;
+}
+
+std::string worded(const Complaint& complaint, std::string_view key) {
+    if (!complaint.where) return complaint.text;
+    // The complaints that name their value are those about a length, "invalid length N, ...":
+    // the value's path follows their first words.
+    const std::size_t words = complaint.text.find(',');
+    if (!complaint.text.starts_with("invalid length ") || words == std::string::npos)
+        throw quorvane_core::Defect("a complaint naming its value that is not about a length");
+    const Complaint named = below(complaint, key);
+    return fmt::format("{} of `{}`{}", complaint.text.substr(0, words), *named.where, complaint.text.substr(words));
 }
 
 Read<bool> boolean(const Json& value) {

@@ -15,6 +15,10 @@
 //     invalid length N, expected a string of at most M characters
 //     invalid length N, expected a sequence of at most M elements
 //
+// A complaint about a value's length also names the value, by its path from the argument: the
+// task writes "invalid length 101 of `player.surname`, expected a string of at most 100
+// characters", so that the arbiter knows which of the texts sent is too long.
+//
 // The members of an object are taken in ascending key order (the order the parsed value keeps),
 // so of two problems the one under the key that sorts first is reported; a missing required
 // field is reported only after every present key was read, the first one in declaration order.
@@ -34,11 +38,25 @@ namespace quorvane_app::wire::read {
 
 using value::Json;
 
-/// What a reader found wrong: one text.
+/// What a reader found wrong: one text. A complaint about a value's length (a text or a list
+/// longer than its bound) keeps where the value stands below what was read: the fields and list
+/// positions down to it ("surname", "details.federation", "deputyChiefArbiters[3]"), empty for
+/// the value read itself; every record and list it is read in puts its own step in front.
 struct Complaint {
+    Complaint(std::string text, std::optional<std::string> where = std::nullopt)
+        : text(std::move(text)), where(std::move(where)) {}
     std::string text;
+    std::optional<std::string> where;
     bool operator==(const Complaint&) const = default;
 };
+
+/// The complaint's text for the argument `key`: one about a value's length names the value by
+/// the key and the path below it ("invalid length 101 of `player.surname`, expected ...").
+std::string worded(const Complaint& complaint, std::string_view key);
+
+/// The complaint with `step` (a field name, or a list position "[3]") put in front of where its
+/// value stands; a complaint that names no value is returned as it is.
+Complaint below(Complaint complaint, std::string_view step);
 
 template <class T>
 using Read = quorvane_core::Result<T, Complaint>;
@@ -75,7 +93,11 @@ auto list(const Json& value, Reader&& element) -> Read<std::vector<typename decl
     using T = typename decltype(element(value))::value_type;
     if (!value.is_array()) return quorvane_core::fail(invalid_type(value, "a sequence"));
     std::vector<T> items;
-    for (const Json& item : value.elements()) items.push_back(TRY(element(item)));
+    for (const Json& item : value.elements()) {
+        auto read = element(item);
+        if (!read.ok()) return quorvane_core::fail(below(std::move(read).error(), "[" + std::to_string(items.size()) + "]"));
+        items.push_back(std::move(read).value());
+    }
     return items;
 }
 
@@ -241,7 +263,7 @@ Read<R> record(const Json& value, const RecordShape& shape, const std::vector<Fi
                 return quorvane_core::fail(detail::unknown_field(member.key, detail::names(fields)));
             }
             if (auto complaint = detail::read_field(fields[i], member.value, record)) {
-                return quorvane_core::fail(std::move(*complaint));
+                return quorvane_core::fail(below(std::move(*complaint), fields[i].name));
             }
             present[i] = true;
         }
@@ -257,7 +279,7 @@ Read<R> record(const Json& value, const RecordShape& shape, const std::vector<Fi
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (i < elements.size()) {
                 if (auto complaint = detail::read_field(fields[i], elements[i], record)) {
-                    return quorvane_core::fail(std::move(*complaint));
+                    return quorvane_core::fail(below(std::move(*complaint), fields[i].name));
                 }
             } else if (fields[i].kind != FieldKind::Defaulted) {
                 return quorvane_core::fail(detail::length_short(i, shape.name, fields.size()));

@@ -50,14 +50,14 @@ void put_value(JsonWriter& w, const ArgumentValue& value) {
                 w.number(held.value);
             } else if constexpr (std::is_same_v<T, PointsArgument>) {
                 w.begin_object();
-                member(w, "denominator", held.denominator);
                 member(w, "numerator", held.numerator);
+                member(w, "denominator", held.denominator);
                 w.end_object();
             } else if constexpr (std::is_same_v<T, ParticipantArgument>) {
                 w.begin_object();
                 member(w, "id", held.id);
-                member(w, "name", held.name);
                 member(w, "tpn", held.tpn);
+                member(w, "name", held.name);
                 w.end_object();
             } else if constexpr (std::is_same_v<T, KeywordArgument>) {
                 w.string(held.word);
@@ -151,8 +151,8 @@ void put_arguments(JsonWriter& w, const std::vector<Argument>& arguments) {
     w.begin_array();
     for (const Argument& argument : arguments) {
         w.begin_object();
-        member(w, "kind", argument.value.kind().display());
         member(w, "name", argument.name);
+        member(w, "kind", argument.value.kind().display());
         w.key("value");
         put_value(w, argument.value);
         w.end_object();

@@ -83,9 +83,9 @@ void member(JsonWriter& w, std::string_view key, const T& value) {
 }
 
 /// A list of error arguments as the page reads them everywhere: an array of argument records
-/// {kind, name, value} with their keys in alphabetical order; a participant value is {id, name,
-/// tpn} (null where the pairing number or the name is unknown), a points value {denominator,
-/// numerator}, a keyword its word, a list an array of such values.
+/// {name, kind, value} with their keys in declared order; a participant value is {id, tpn,
+/// name} (null where the pairing number or the name is unknown), a points value {numerator,
+/// denominator}, a keyword its word, a list an array of such values.
 void put_arguments(JsonWriter& w, const std::vector<quorvane_core::arguments::Argument>& arguments);
 
 }  // namespace quorvane_app::wire::writer

@@ -64,8 +64,9 @@ Result<std::vector<PlayerId>, AddError> add(Tournament& tournament, std::span<co
 
     std::ranges::sort(lines);
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    // At most one row a line, however many lines were asked for.
     std::vector<const Row*> chosen;
-    chosen.reserve(lines.size());
+    chosen.reserve(std::min(lines.size(), read_file.rows.size()));
     for (std::uint64_t line : lines) {
         // Rows are in file order, so in ascending order of their lines.
         const auto found = std::ranges::lower_bound(read_file.rows, line, {}, &Row::line);

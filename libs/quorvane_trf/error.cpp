@@ -362,6 +362,39 @@ std::vector<Argument> RoundNotWritable::arguments() const {
             Argument::count("last", last)};
 }
 
+std::string TextTooLong::message() const {
+    if (item)
+        return fmt::format("line {}: record {}, tie-break {}: {} characters, more than the {} the tournament keeps", line,
+                           identifier, *item, length, limit);
+    return fmt::format("line {}: record {}: a text of {} characters, more than the {} the tournament keeps", line,
+                       identifier, length, limit);
+}
+namespace {
+constexpr std::array<std::string_view, 2> kPartWords = {"text", "tie_break"};
+constexpr std::array<std::string_view, 2> kItemWords = {"deputy_chief_arbiters", "tie_breaks"};
+}  // namespace
+
+std::vector<Argument> TextTooLong::arguments() const {
+    // The tie-break's place is 0 for the record's whole text.
+    return {Argument::count("line", line), Argument::text("identifier", identifier),
+            Argument::keyword("part", item ? kPartWords[1] : kPartWords[0], kPartWords),
+            Argument::count("item", item.value_or(0)), Argument::count("length", length),
+            Argument::count("limit", limit)};
+}
+
+std::string TooManyItems::message() const {
+    if (identifier == "112")
+        return fmt::format("line {}: record 112 names a deputy chief arbiter beyond the {} the tournament keeps", line,
+                           limit);
+    return fmt::format("line {}: record {} lists more than the {} tie-breaks the tournament keeps", line, identifier,
+                       limit);
+}
+std::vector<Argument> TooManyItems::arguments() const {
+    return {Argument::count("line", line), Argument::text("identifier", identifier),
+            Argument::keyword("what", identifier == "112" ? kItemWords[0] : kItemWords[1], kItemWords),
+            Argument::count("limit", limit)};
+}
+
 std::string HeaderConflict::message() const {
     return fmt::format("the supplied header contains record {}, which the adapter writes itself", identifier);
 }

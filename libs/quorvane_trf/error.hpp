@@ -536,6 +536,34 @@ struct RoundNotWritable {
     bool operator==(const RoundNotWritable&) const = default;
 };
 
+/// A tournament record whose text is longer than the tournament keeps for what it holds (the
+/// bounds every road into a tournament shares, so that its own editor takes back whatever an
+/// import gave it): the tournament's information, the time control code, or one tie-break of
+/// the list of a record 202 or 212 (`item`, counted from 1). Lengths count characters.
+struct TextTooLong {
+    std::string_view identifier;  // the record: "012", "022", ..., "202", "212", "222"
+    std::uint64_t line;
+    std::optional<std::uint64_t> item;
+    std::uint64_t length;
+    std::uint64_t limit;
+    std::string_view code() const { return "TRF_TEXT_TOO_LONG"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const TextTooLong&) const = default;
+};
+
+/// More deputy chief arbiters (records 112) or tie-breaks (the list of a 202 or 212) than the
+/// tournament keeps; `line` is the record that goes past the bound.
+struct TooManyItems {
+    std::string_view identifier;  // "112", "202" or "212"
+    std::uint64_t line;
+    std::uint64_t limit;
+    std::string_view code() const { return "TRF_TOO_MANY_ITEMS"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const TooManyItems&) const = default;
+};
+
 /// A file without any record but comments: an empty file, or one of blank lines and comments.
 struct EmptyFile {
     std::string_view code() const { return "TRF_EMPTY_FILE"; }
@@ -568,7 +596,8 @@ class MapError
           map_case::ParticipantMissingFromRound, map_case::HeaderConflict, map_case::ConfigurationUnreadable,
           map_case::SnapshotInconsistent, map_case::InvalidRating, map_case::InvalidNationalRating,
           map_case::InvalidTieBreaks, map_case::InvalidReportRecord, map_case::ConflictingRecords,
-          map_case::PlayerNotWritable, map_case::RoundNotWritable, map_case::EmptyFile, map_case::Refused> {
+          map_case::PlayerNotWritable, map_case::RoundNotWritable, map_case::TextTooLong, map_case::TooManyItems,
+          map_case::EmptyFile, map_case::Refused> {
 public:
     using ErrorCases::ErrorCases;
 

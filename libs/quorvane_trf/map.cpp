@@ -11,6 +11,8 @@
 
 #include "quorvane_application/commands/attendance.hpp"
 #include "quorvane_application/errors.hpp"
+#include "quorvane_application/text.hpp"
+#include "quorvane_application/types/bounds.hpp"
 #include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/chess/snapshot.hpp"
 #include "quorvane_core/domain/ids.hpp"
@@ -150,7 +152,7 @@ Result<void, MapError> classify_tournament_record(const TournamentRecord& record
     if (code == "142" && !kept.rounds_line) kept.rounds_line = line;
     if (code == "152" && !kept.colour_line) kept.colour_line = line;
     if (code == "142" || code == "152" || code == "162") return {};
-    kept.header_records.push_back({record.text, record.tag});
+    kept.header_records.push_back({record.text, record.tag, line});
     return {};
 }
 
@@ -607,6 +609,52 @@ TournamentInfo TrfImport::tournament_info() const {
         .with_national_rating_federation(support_federation);
 }
 
+namespace {
+
+/// The bound of the text of a tournament record the tournament keeps: its information and its
+/// time control code; none for the other records.
+std::optional<std::size_t> text_bound(std::string_view code) {
+    namespace bounds = quorvane_application::types::bounds;
+    if (code == "012" || code == "022" || code == "122") return bounds::kLine;
+    if (code == "032" || code == "042" || code == "052") return bounds::kCode;
+    if (code == "102" || code == "112") return bounds::kName;
+    if (code == "222") return bounds::kLabel;
+    return std::nullopt;
+}
+
+/// Whatever the tournament keeps of the file's tournament records is within the bounds its own
+/// editor takes: every text of its information and its time control code (trimmed, as it is
+/// kept), the number of deputy chief arbiters, and the tie-breaks of the list with their number.
+/// The first record past a bound, in file order, is refused.
+Result<void, MapError> check_kept_texts(const TrfImport& import) {
+    namespace bounds = quorvane_application::types::bounds;
+    using quorvane_application::text::characters;
+    std::size_t deputies = 0;
+    for (const HeaderRecord& header : import.header_records) {
+        const std::string_view code = header.tag.code();
+        const std::string_view text = trimmed(header.text);
+        if (const std::optional<std::size_t> bound = text_bound(code)) {
+            if (const std::size_t length = characters(text); length > *bound)
+                return fail(map_case::TextTooLong{code, header.line, std::nullopt, length, *bound});
+            if (code == "112" && !text.empty() && ++deputies > bounds::kListItems)
+                return fail(map_case::TooManyItems{code, header.line, bounds::kListItems});
+        }
+        if ((code == "202" || code == "212") && import.tie_breaks) {
+            // The list as the tournament keeps it, each tie-break in the form its editor shows.
+            const auto& descriptors = import.tie_breaks->descriptors();
+            if (descriptors.size() > bounds::kListItems)
+                return fail(map_case::TooManyItems{code, header.line, bounds::kListItems});
+            for (std::size_t index = 0; index < descriptors.size(); ++index) {
+                if (const std::size_t length = characters(descriptors[index].display()); length > bounds::kLabel)
+                    return fail(map_case::TextTooLong{code, header.line, index + 1, length, bounds::kLabel});
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
 Result<Snapshot, quorvane_core::state::consistency::InconsistentSnapshot> TrfImport::build(
     TournamentConfiguration configuration) && {
     if (checked && checked->configuration() == configuration) return *std::move(checked);
@@ -735,6 +783,7 @@ Result<TrfImport, MapError> import(const TrfFile& file, const ImportContext& con
 
 Result<Tournament, MapError> tournament_of(TrfImport import, DecisionPolicy decision_policy) {
     TournamentConfiguration configuration = TRY(configuration_of(import.settings));
+    TRY(check_kept_texts(import));
     const TournamentInfo info = import.tournament_info();
 
     const std::map<std::uint32_t, std::uint32_t> national(import.national_ratings.begin(),

@@ -201,10 +201,11 @@ public:
     std::string display() const { return message(); }
 };
 
-/// A tournament record kept as the file gives it.
+/// A tournament record kept as the file gives it, with its line.
 struct HeaderRecord {
     std::string text;
     record::TournamentTag tag;
+    std::uint64_t line = 0;
     bool operator==(const HeaderRecord&) const = default;
 };
 
@@ -269,8 +270,11 @@ Result<TrfImport, MapError> import(const TrfFile& file, const ImportContext& con
 /// draw) and absences (Z) of the coming rounds. The round dates and announcements of rounds after
 /// the number of rounds, or of every round without one, are left out (the import's notices name
 /// them). A refusal of the
-/// configuration or of the application is carried with its own code; a rating that is not a
-/// whole number is TRF_INVALID_RATING.
+/// configuration or of the application is carried with its own code; then a text of the
+/// tournament's information, its time control code or a tie-break longer than the tournament
+/// keeps is TRF_TEXT_TOO_LONG, and more deputy chief arbiters or tie-breaks than it keeps
+/// TRF_TOO_MANY_ITEMS, the first in file order, each naming its record's line; a rating that is
+/// not a whole number is TRF_INVALID_RATING.
 Result<Tournament, MapError> tournament_of(TrfImport import, DecisionPolicy decision_policy);
 
 /// `import`, then `tournament_of`.

@@ -37,6 +37,8 @@ constexpr std::string_view kReportWords[] = {"before_first_date", "date", "time_
 constexpr std::string_view kPlayerFieldWords[] = {"too_long", "control_character", "points_not_representable",
                                                   "round_out_of_range"};
 constexpr std::string_view kRoundWords[] = {"date", "games"};
+constexpr std::string_view kPartWords[] = {"text", "tie_break"};
+constexpr std::string_view kItemWords[] = {"deputy_chief_arbiters", "tie_breaks"};
 
 Argument field_of(std::string_view word) { return Argument::keyword("field", word, field_keywords()); }
 
@@ -124,6 +126,14 @@ TEST(MapError, EveryCaseHasItsCodeMessageAndArguments) {
         {RoundNotWritable{4992, RoundProblem::Date, 4991}, "TRF_ROUND_NOT_WRITABLE",
          "round 4992: its date cannot be written: record 132 holds the dates of rounds 1 to 4991",
          {integer("round", 4992), problem("date", kRoundWords), integer("last", 4991)}},
+        {TextTooLong{"012", 2, std::nullopt, 40000, 200}, "TRF_TEXT_TOO_LONG",
+         "line 2: record 012: a text of 40000 characters, more than the 200 the tournament keeps",
+         {integer("line", 2), text("identifier", "012"), Argument::keyword("part", "text", kPartWords),
+          integer("item", 0), integer("length", 40000), integer("limit", 200)}},
+        {TooManyItems{"202", 3, 100}, "TRF_TOO_MANY_ITEMS",
+         "line 3: record 202 lists more than the 100 tie-breaks the tournament keeps",
+         {integer("line", 3), text("identifier", "202"), Argument::keyword("what", "tie_breaks", kItemWords),
+          integer("limit", 100)}},
         {EmptyFile{}, "TRF_EMPTY_FILE", "the file is empty: it holds no record", {}},
         {MapError::refused(quorvane_application::errors::ApplicationError(
              quorvane_application::errors::RoundBeyondSchedule{quorvane_core::domain::round::RoundNumber::make(10).value(), 9})),

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "quorvane_application/text.hpp"
 #include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/rules/config/parameter.hpp"
 #include "quorvane_core/systems/swiss/common/parameters.hpp"
@@ -647,6 +648,75 @@ TEST(ImportTournament, InformationRoundDatesAndTimeControl) {
     EXPECT_EQ(inputs.time_control_code()->text(), "5400+30");
     EXPECT_EQ(made.snapshot().tournament().value(), 1u);
     EXPECT_EQ(made.snapshot().rounds()[0].provenance(), Provenance::Manual);
+}
+
+// Whatever a file gives the tournament is within the bounds its own editor takes, the bounds of
+// every road in: a longer text of the information, time control code or tie-break, or more
+// deputy chief arbiters or tie-breaks, refuses the file naming the first such record's line.
+TEST(ImportTournament, KeepsOnlyWhatItsEditorTakesBack) {
+    const auto times = [](std::string_view text, std::size_t count, std::string_view between = "") {
+        std::string out;
+        for (std::size_t i = 0; i < count; ++i) out += std::string(i > 0 ? between : "") + std::string(text);
+        return out;
+    };
+    const auto deputies = [](std::size_t count) {
+        Lines lines;
+        for (std::size_t i = 0; i < count; ++i) lines.push_back(fmt::format("112 Deputy {}", i + 1));
+        return lines;
+    };
+    const auto with = [](Lines lines) {
+        lines.push_back(kWhiteWins);
+        lines.push_back(kBlackLoses);
+        return lines;
+    };
+    struct BoundCase {
+        std::string_view name;
+        Lines lines;
+        std::optional<MapError> refused;
+    };
+    Lines at_bounds = {"012 " + times("\u00e9", 200), "032 " + times("N", 32), "102 " + times("C", 100),
+                       "222 " + times("60", 21, ":") + ":6", "202 " + times("BH", 100, ", ")};
+    for (Lines more = deputies(100); std::string& line : more) at_bounds.push_back(std::move(line));
+    at_bounds.push_back("112   ");  // an empty deputy is none
+    Lines one_deputy_too_many = deputies(101);
+    const BoundCase cases[] = {
+        {"EveryTextAtItsBound", with(at_bounds), std::nullopt},
+        {"TheNameOfTheIssue", with({"142 9", "012 " + times("x", 40'000)}), TextTooLong{"012", 2, std::nullopt, 40'000, 200}},
+        {"APlacePastItsBound", with({"022 " + times("p", 201)}), TextTooLong{"022", 1, std::nullopt, 201, 200}},
+        {"TheFirstInFileOrder", with({"032 " + times("N", 33), "012 " + times("x", 201)}),
+         TextTooLong{"032", 1, std::nullopt, 33, 32}},
+        {"AChiefArbiterPastItsBound", with({"102 " + times("\u00e9", 101)}), TextTooLong{"102", 1, std::nullopt, 101, 100}},
+        {"ADeputyPastItsBound", with({"112 A", "112 " + times("D", 101)}), TextTooLong{"112", 2, std::nullopt, 101, 100}},
+        {"OneDeputyTooMany", with(one_deputy_too_many), TooManyItems{"112", 101, 100}},
+        {"ATimeControlCodePastItsBound", with({"222 " + times("60", 22, ":") + ":60"}),
+         TextTooLong{"222", 1, std::nullopt, 68, 64}},
+        {"ATieBreakPastItsBound", with({"202 BH, OTHER_" + times("X", 59)}), TextTooLong{"202", 1, 2, 65, 64}},
+        {"OneTieBreakTooMany", with({"202 " + times("BH", 101, ", ")}), TooManyItems{"202", 1, 100}},
+        // Record 212's leading points are no tie-break the tournament keeps.
+        {"PointsAndAHundredTieBreaks", with({"212 PTS, " + times("BH", 100, ", ")}), std::nullopt},
+    };
+    for (const BoundCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto made = import_tournament(file_of(c.lines), kContext, quorvane_application::tournament::default_decision_policy());
+        if (!c.refused) {
+            ASSERT_TRUE(made.ok()) << made.error().message();
+            continue;
+        }
+        ASSERT_FALSE(made.ok());
+        EXPECT_EQ(made.error(), *c.refused);
+        EXPECT_EQ(made.error().message(), c.refused->message());
+    }
+    // The two other ways of naming what is too long or too many.
+    const MapError tie_break = TextTooLong{"202", 7, 2, 65, 64};
+    EXPECT_EQ(tie_break.message(), "line 7: record 202, tie-break 2: 65 characters, more than the 64 the tournament keeps");
+    EXPECT_EQ(tie_break.arguments().at(3), quorvane_core::arguments::Argument::count("item", 2));
+    const MapError deputy = TooManyItems{"112", 101, 100};
+    EXPECT_EQ(deputy.message(), "line 101: record 112 names a deputy chief arbiter beyond the 100 the tournament keeps");
+
+    // At the bounds, the tournament keeps every text whole.
+    const Tournament made = tournament(with(at_bounds));
+    EXPECT_EQ(made.info().deputy_chief_arbiters.size(), 100u);
+    EXPECT_EQ(quorvane_application::text::characters(*made.info().name), 200u);
 }
 
 TEST(ImportTournament, ConfigurationOfTheSettings) {

@@ -121,6 +121,16 @@ Finding Finding::value_invalid(std::uint64_t line, std::uint64_t column, Field f
              Argument{"text", {quorvane_core::arguments::TextArgument{std::string(cell)}}}}};
 }
 
+Finding Finding::value_too_long(std::uint64_t line, std::uint64_t column, Field field, std::uint64_t length,
+                                std::uint64_t limit) {
+    return {"PFL_VALUE_TOO_LONG",
+            fmt::format("line {}, column {}: the {} has {} characters, more than the {} it may have; it is not taken",
+                        line, column, options::keyword(field), length, limit),
+            {line_argument(line), Argument::count("column", column),
+             Argument::keyword("field", options::keyword(field), options::field_keywords()),
+             Argument::count("length", length), Argument::count("limit", limit)}};
+}
+
 Finding Finding::row_not_read(std::uint64_t line, RowProblem problem) {
     const std::string_view why = problem == RowProblem::Quoting ? "a quoted cell does not end properly"
                                                                 : "it has more cells than the header has columns";

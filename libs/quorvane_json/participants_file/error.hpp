@@ -199,6 +199,10 @@ struct Finding {
     static Finding column_not_read(std::uint64_t column, std::string_view label);
     /// A cell that is not a valid value of its column's field: PFL_VALUE_INVALID.
     static Finding value_invalid(std::uint64_t line, std::uint64_t column, Field field, std::string_view cell);
+    /// A text longer than a tournament keeps for its field (`length` characters, more than
+    /// `limit`): PFL_VALUE_TOO_LONG. The text itself is left out of the message: it is long.
+    static Finding value_too_long(std::uint64_t line, std::uint64_t column, Field field, std::uint64_t length,
+                                  std::uint64_t limit);
     /// PFL_ROW_NOT_READ.
     static Finding row_not_read(std::uint64_t line, RowProblem problem);
     /// PFL_TITLE_NOT_RECOGNIZED.

@@ -209,7 +209,7 @@ Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadO
     if (bytes.size() > bounds.file_size) return fail(TooLarge{Bound::FileSize, bounds.file_size, 0});
     const text::Decoded decoded = TRY(text::decode(bytes, options.encoding));
 
-    text::Records records(decoded.text);
+    text::Records records(decoded.text, bounds.cell_length);
     const std::optional<Separator> marker = marker_separator(records.line()->text);
     std::optional<Separator> separator = options.separator ? options.separator : marker;
     const SeparatorSource separator_source = options.separator ? SeparatorSource::Named

@@ -8,12 +8,14 @@
 
 #include "quorvane_application/starting_list/order.hpp"
 #include "quorvane_application/text.hpp"
+#include "quorvane_application/types/bounds.hpp"
 #include "quorvane_core/base/defect.hpp"
 
 namespace quorvane_json::participants_file::rows {
 
 namespace {
 
+namespace bounds = quorvane_application::types::bounds;
 using quorvane_application::types::Title;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -58,54 +60,71 @@ std::optional<std::optional<std::uint32_t>> rating(std::string_view cell) {
     return value == 0 ? std::optional<std::uint32_t>() : std::optional<std::uint32_t>(value);
 }
 
-/// Reads one cell into the row; false when the value is not valid.
-bool take(Field field, const std::string& cell, Row& row) {
+/// Whether the text of a title cell is longer than an unrecognised title may be.
+std::optional<std::size_t> title_too_long(std::string_view cell) {
+    const std::size_t length = quorvane_application::text::characters(cell);
+    if (length > bounds::kLabel) return length;
+    return std::nullopt;
+}
+
+/// Reads one cell into the row, or gives the row the finding of a value it does not take: one
+/// that is not valid for the column's field, or a name longer than a tournament keeps.
+void take(std::uint64_t line, const Column& column, const std::string& cell, Row& row) {
     PlayerDetails& details = row.details;
+    const Field field = *column.field;
+    const auto invalid = [&] { row.findings.push_back(Finding::value_invalid(line, column.number, field, cell)); };
+    const auto name = [&](Field part, std::string_view text, std::string& into) {
+        if (const std::size_t length = quorvane_application::text::characters(text); length > bounds::kName)
+            row.findings.push_back(Finding::value_too_long(line, column.number, part, length, bounds::kName));
+        else
+            into = std::string(text);
+    };
     switch (field) {
-        case Field::Surname: details.surname = cell; return true;
-        case Field::GivenName: details.given_name = cell; return true;
+        case Field::Surname: name(Field::Surname, cell, details.surname); return;
+        case Field::GivenName: name(Field::GivenName, cell, details.given_name); return;
         case Field::Name:
             if (const std::size_t comma = cell.find(','); comma != std::string::npos) {
                 const std::string_view text = cell;
-                details.surname = std::string(quorvane_application::text::trim_white_space(text.substr(0, comma)));
-                details.given_name = std::string(quorvane_application::text::trim_white_space(text.substr(comma + 1)));
+                name(Field::Surname, quorvane_application::text::trim_white_space(text.substr(0, comma)), details.surname);
+                name(Field::GivenName, quorvane_application::text::trim_white_space(text.substr(comma + 1)),
+                     details.given_name);
             } else {
-                details.surname = cell;
+                name(Field::Surname, cell, details.surname);
             }
-            return true;
+            return;
         case Field::Title:
-        case Field::WomenTitle: return true;  // collected by the caller
+        case Field::WomenTitle: return;  // collected by the caller
         case Field::InternationalRating:
         case Field::NationalRating: {
             const auto value = rating(cell);
-            if (!value) return false;
+            if (!value) return invalid();
             (field == Field::InternationalRating ? details.international_rating : details.national_rating) = *value;
-            return true;
+            return;
         }
         case Field::Federation:
-            if (cell.size() != 3 || !std::ranges::all_of(cell, is_letter)) return false;
+            if (cell.size() != 3 || !std::ranges::all_of(cell, is_letter)) return invalid();
             details.federation = cell;
-            return true;
+            return;
         case Field::FideId:
-            if (!digits(cell, 1, 11)) return false;
+            if (!digits(cell, 1, 11)) return invalid();
             details.fide_id = cell;
-            return true;
+            return;
         case Field::BirthDate: {
             std::optional<std::string> date = birth_date(cell);
-            if (!date) return false;
+            if (!date) return invalid();
             details.birth_date = std::move(date);
-            return true;
+            return;
         }
         case Field::Sex: {
             std::optional<std::string> value = sex(cell);
-            if (!value) return false;
+            if (!value) return invalid();
             details.sex = std::move(value);
-            return true;
+            return;
         }
         case Field::Tpn:
-            if (!digits(cell, 1, 9) || number(cell) == 0) return false;
+            if (!digits(cell, 1, 9) || number(cell) == 0) return invalid();
             row.tpn = number(cell);
-            return true;
+            return;
     }
     throw quorvane_core::Defect("a field outside its list");
 }
@@ -137,9 +156,15 @@ Row read_row(std::uint64_t line, const std::vector<std::string>& cells, const st
         const std::string& cell = cells[i];
         if (!column.read() || cell.empty()) continue;
         const Field field = *column.field;
-        if (field == Field::Title || field == Field::WomenTitle)
-            titles.push_back({column.number, &cell, Title::recognize(cell)});
-        if (!take(field, cell, row)) row.findings.push_back(Finding::value_invalid(line, column.number, field, cell));
+        if (field == Field::Title || field == Field::WomenTitle) {
+            // A text too long for an unrecognised title is no title either: it is not taken.
+            if (const auto length = title_too_long(cell))
+                row.findings.push_back(Finding::value_too_long(line, column.number, field, *length, bounds::kLabel));
+            else
+                titles.push_back({column.number, &cell, Title::recognize(cell)});
+            continue;
+        }
+        take(line, column, cell, row);
     }
     std::optional<Title> best;
     for (const TitleCell& cell : titles)

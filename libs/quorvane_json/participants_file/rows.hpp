@@ -5,13 +5,17 @@
 // taken and gives a finding; the rest of the row is still read. Rows that repeat an earlier
 // row's player are marked once all rows are read.
 //
-// The fields (digits and letters are ASCII):
-//   surname, given_name   any text
-//   name                  "Surname, Given name": split at the first comma, each part trimmed;
-//                         without a comma the whole cell is the surname
+// The fields (digits and letters are ASCII; the bounds are those of every road into a
+// tournament, so that its editor takes back whatever a file gave it):
+//   surname, given_name   any text of at most 100 characters
+//   name                  "Surname, Given name": split at the first comma, each part trimmed
+//                         and at most 100 characters; without a comma the whole cell is the
+//                         surname
 //   title, women_title    a FIDE title in any letter case; the best one recognised is taken
-//                         (GM, IM, WGM, FM, WIM, CM, WFM, WCM), else the first cell's text is
-//                         kept as an unrecognised title
+//                         (GM, IM, WGM, FM, WIM, CM, WFM, WCM), else the text of the first cell
+//                         of at most 64 characters is kept as an unrecognised title
+// A text longer than its bound is not taken and gives a finding of its own, naming the field,
+// its length and the bound; a surname not taken leaves the row without one, so not addable.
 //   international_rating, national_rating
 //                         1 to 4 digits; 0 is no rating
 //   federation            3 letters, as written

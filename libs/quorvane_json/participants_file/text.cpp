@@ -169,7 +169,32 @@ Result<Decoded, FileError> decode(std::span<const std::uint8_t> bytes, std::opti
     throw quorvane_core::Defect("an encoding outside its list");
 }
 
-Records::Records(std::string_view text) : text_(text) {
+namespace {
+
+/// The length of the white space character at `at` that a cell collapses: a byte below 0x20,
+/// the space, DELETE, or NO-BREAK SPACE (C2 A0 in UTF-8); 0 for any other character.
+std::size_t blank_at(std::string_view text, std::size_t at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte <= 0x20 || byte == 0x7f) return 1;
+    if (byte == 0xc2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) == 0xa0) return 2;
+    return 0;
+}
+
+/// The position of the double quote that opens the cell beginning at `at` (white space before
+/// it is no part of the cell); none when the cell is not quoted.
+std::optional<std::size_t> opening_quote(std::string_view text, std::size_t at, char separator) {
+    while (at < text.size() && text[at] != separator && text[at] != '\n') {
+        if (text[at] == '"') return at;
+        const std::size_t blank = blank_at(text, at);
+        if (blank == 0) return std::nullopt;
+        at += blank;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Records::Records(std::string_view text, std::uint64_t cell_length) : text_(text), cell_length_(cell_length) {
     if (!text_.empty() && text_.back() == '\n') text_.remove_suffix(1);
 }
 
@@ -177,6 +202,11 @@ std::size_t Records::quotes_at(std::size_t at) const {
     std::size_t end = at;
     while (end < text_.size() && text_[end] == '"') ++end;
     return end - at;
+}
+
+std::size_t Records::line_end(std::size_t at) const {
+    const std::size_t feed = text_.find('\n', at);
+    return feed == std::string_view::npos ? text_.size() : feed;
 }
 
 std::optional<Line> Records::line() const {
@@ -196,10 +226,6 @@ void Records::skip_line() {
 }
 
 std::size_t Records::record_end(std::size_t from, char separator) const {
-    const auto line_end = [&](std::size_t at) {
-        const std::size_t feed = text_.find('\n', at);
-        return feed == std::string_view::npos ? text_.size() : feed;
-    };
     bool cell_start = true;
     std::size_t at = from;
     while (at < text_.size()) {
@@ -210,37 +236,62 @@ std::size_t Records::record_end(std::size_t from, char separator) const {
             ++at;
             continue;
         }
-        if (!cell_start || c != '"') {
-            cell_start = false;
+        const std::optional<std::size_t> opening = cell_start ? opening_quote(text_, at, separator) : std::nullopt;
+        cell_start = false;
+        if (!opening) {
             ++at;
             continue;
         }
         // A quoted cell. Its opening quote begins a run of quotes, the rest of which are pairs
         // standing for one quote each, and an odd rest ends with the closing quote; otherwise
         // the cell is closed by the last quote of the first later run of an odd number of them.
-        cell_start = false;
-        const std::size_t opening = at;
-        const std::size_t run = quotes_at(at);
-        at += run;
-        if (run % 2 == 1) {
-            for (;;) {
-                at = text_.find('"', at);
-                if (at == std::string_view::npos) return line_end(opening);  // never closed
-                const std::size_t later = quotes_at(at);
-                at += later;
-                if (later % 2 == 1) break;
-            }
+        const std::size_t run = quotes_at(*opening);
+        at = *opening + run;
+        bool closed = run % 2 == 0;
+        while (!closed) {
+            at = text_.find('"', at);
+            if (at == std::string_view::npos) return broken_end(*opening, separator);
+            const std::size_t later = quotes_at(at);
+            at += later;
+            closed = later % 2 == 1;
         }
-        // Closed on a later line, the cell holds line breaks; it takes them only when it ends
-        // properly there, at the separator or the end of that line.
-        if (text_.substr(opening, at - opening).find('\n') != std::string_view::npos) {
-            const std::string_view after = text_.substr(at, 2);
-            const bool proper = after.empty() || after[0] == separator || after[0] == '\n' ||
-                                after == "\r\n" || (after == "\r" && at + 1 == text_.size());
-            if (!proper) return line_end(opening);
-        }
+        // The cell ends properly at the separator or the end of its line (it holds the line
+        // breaks before); otherwise the record is broken there.
+        const std::string_view after = text_.substr(at, 2);
+        const bool proper = after.empty() || after[0] == separator || after[0] == '\n' || after == "\r\n" ||
+                            (after == "\r" && at + 1 == text_.size());
+        if (!proper) return broken_end(*opening, separator);
     }
     return text_.size();
+}
+
+std::size_t Records::broken_end(std::size_t opening, char separator) const {
+    const std::size_t own = line_end(opening);
+    std::size_t quotes = static_cast<std::size_t>(std::count(text_.begin() + opening, text_.begin() + own, '"'));
+    // No line is taken that ends further from the opening quote than a cell and its two quotes
+    // may reach; nothing past that is looked at.
+    const std::size_t reach = opening + static_cast<std::size_t>(std::min<std::uint64_t>(cell_length_, text_.size())) + 2;
+    std::size_t end = own;
+    while (quotes % 2 == 1 && end < text_.size()) {
+        const std::size_t start = end + 1;
+        if (start > reach) return own;
+        const std::string_view ahead = text_.substr(start, reach - start);
+        std::size_t stop = ahead.find('\n');
+        if (stop != std::string_view::npos) stop += start;
+        else if (start + ahead.size() == text_.size() || text_[reach] == '\n') stop = start + ahead.size();
+        else return own;
+        const std::string_view line = text_.substr(start, stop - start);
+        // A line whose first quote opens a cell begins a row of its own.
+        const std::size_t first = line.find('"');
+        if (first != std::string_view::npos) {
+            const std::size_t separator_before = line.rfind(separator, first);
+            const std::size_t cell = separator_before == std::string_view::npos ? 0 : separator_before + 1;
+            if (opening_quote(line, cell, separator) == first) return own;
+        }
+        quotes += static_cast<std::size_t>(std::count(line.begin(), line.end(), '"'));
+        end = stop;
+    }
+    return quotes % 2 == 0 ? end : own;
 }
 
 std::optional<Record> Records::peek(char separator) const {
@@ -260,15 +311,6 @@ std::optional<Record> Records::next(char separator) {
 }
 
 namespace {
-
-/// The length of the white space character at `at` that a cell collapses: a byte below 0x20,
-/// the space, DELETE, or NO-BREAK SPACE (C2 A0 in UTF-8); 0 for any other character.
-std::size_t blank_at(std::string_view text, std::size_t at) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte <= 0x20 || byte == 0x7f) return 1;
-    if (byte == 0xc2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) == 0xa0) return 2;
-    return 0;
-}
 
 std::string collapsed(std::string_view raw) {
     std::string out;
@@ -299,8 +341,8 @@ Result<std::vector<std::string>, CellFailure> cells(std::string_view line, char 
     for (;;) {
         raw.clear();
         bool separator_follows = false;
-        if (at < line.size() && line[at] == '"') {
-            std::size_t i = at + 1;
+        if (const std::optional<std::size_t> opening = opening_quote(line, at, separator)) {
+            std::size_t i = *opening + 1;
             bool closed = false;
             while (i < line.size()) {
                 const std::size_t quote = line.find('"', i);

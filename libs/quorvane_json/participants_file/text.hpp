@@ -10,13 +10,14 @@
 // the read at its offset in the file.
 //
 // A record (a row of the file) is split into cells at the separator. A cell that begins with a
-// double quote is quoted: two double quotes in it stand for one, and the separator and line
-// breaks are part of it, so a quoted cell may continue on the next lines and its record with it;
-// the closing quote must be followed by the separator or the end of the record. A quoted cell
-// that no later double quote closes properly ends with its own line, which then cannot be
-// split. Every run of white space in a cell (the characters below U+0020, the space, NO-BREAK
-// SPACE and DELETE, line breaks included) becomes one space, and such runs at either end are
-// removed.
+// double quote, after white space if any, is quoted: two double quotes in it stand for one, and
+// the separator and line breaks are part of it, so a quoted cell may continue on the next lines
+// and its record with it; the closing quote must be followed by the separator or the end of the
+// record. A quoted cell that no later double quote closes properly is broken: its record cannot
+// be split, and it takes the lines that close the quote it leaves open, so that none of them
+// becomes a row of its own. Every run of white space in a cell (the characters below U+0020, the
+// space, NO-BREAK SPACE and DELETE, line breaks included) becomes one space, and such runs at
+// either end are removed.
 
 #include <array>
 #include <cstdint>
@@ -93,17 +94,26 @@ struct Record {
 /// dropped, the rest is cut at every line feed, and one carriage return at the end of a line is
 /// dropped; a carriage return anywhere else is an ordinary character, and the empty text is one
 /// empty line. A record begins on a line and ends at the first line feed outside a quoted cell, or
-/// at the end of the text. A quoted cell takes the lines up to its closing quote only when that
-/// quote ends the cell properly (the separator, the end of its line or of the text follows it); a
-/// quoted cell that no later quote closes, or closes badly, ends with its own line, which then
-/// fails to split, and the next line begins the next record. Where a record ends depends on the
-/// separator (a double quote opens a cell only at the start of the record or after a separator), so
-/// it is given with every step. A closing quote is looked for from each opening one only up to the
-/// next run of an odd number of quotes, so each character is looked at a bounded number of times
-/// and a whole file is cut in time linear in its length.
+/// at the end of the text. A quoted cell takes the lines up to its closing quote when that quote
+/// ends the cell properly (the separator, the end of its line or of the text follows it).
+///
+/// A quoted cell that no later quote closes, or closes badly, is broken and its record fails to
+/// split. The record ends with the cell's own line, unless that line leaves a quote open (an odd
+/// number of quotes from the opening one to its end): then the lines that close it are the
+/// record's too, up to the one after which the number is even, as a spreadsheet would have read
+/// a cell holding stray quotes and line breaks, so that no such line is offered as a row. A line
+/// whose first quote opens a cell begins a record of its own instead, and no line is taken that
+/// ends further from the opening quote than a cell may be long (`cell_length` bytes and its two
+/// quotes).
+///
+/// Where a record ends depends on the separator (a double quote opens a cell only at the start of
+/// the record or after a separator, white space before it aside), so it is given with every step.
+/// A closing quote is looked for from each opening one only up to the next run of an odd number of
+/// quotes, and the lines a broken cell takes only within the cell-length bound, so each character
+/// is looked at a bounded number of times and a whole file is cut in time linear in its length.
 class Records {
 public:
-    explicit Records(std::string_view text);
+    Records(std::string_view text, std::uint64_t cell_length);
     /// The next line as it stands, without taking it; none after the last.
     std::optional<Line> line() const;
     /// Takes the next line alone (a blank line, which holds no double quote).
@@ -117,10 +127,15 @@ private:
     /// Where the record that begins at `from` ends: the position of its closing line feed, or
     /// the end of the text.
     std::size_t record_end(std::size_t from, char separator) const;
+    /// Where the record ends whose quoted cell, opened at `opening`, does not end properly.
+    std::size_t broken_end(std::size_t opening, char separator) const;
     /// The number of double quotes in a row from `at`.
     std::size_t quotes_at(std::size_t at) const;
+    /// The position of the line feed that ends the line holding `at`, or the end of the text.
+    std::size_t line_end(std::size_t at) const;
 
     std::string_view text_;  // without the one line feed at its very end
+    std::uint64_t cell_length_;
     std::size_t at_ = 0;     // where the next line begins
     std::uint64_t number_ = 1;
     bool done_ = false;

@@ -8,7 +8,7 @@
 #include "app/arguments/players.hpp"
 #include "app/arguments/rounds.hpp"
 #include "app/arguments/setup.hpp"
-#include "app/arguments/texts.hpp"
+#include "quorvane_application/types/bounds.hpp"
 
 namespace quorvane_app::arguments {
 namespace {
@@ -73,20 +73,21 @@ TEST(TextBounds, CountCharactersAndTakeATextAtItsBound) {
     // A hundred characters of two, three and four bytes are a name; one more is not.
     for (const std::string_view character : {"a", "\u00e9", "\u8a9e", "\U0001f600"}) {
         SCOPED_TRACE(::testing::PrintToString(std::string(character)));
-        const std::string name = text_of(character, arguments::texts::kName);
+        const std::string name = text_of(character, quorvane_application::types::bounds::kName);
         const std::string body = R"({"surname":")" + name + R"("})";
         EXPECT_EQ(read_ok(players::read_new_player(json(body.c_str()))).surname, name);
         const std::string longer = R"({"surname":")" + name + std::string(character) + R"("})";
         const auto refused = players::read_new_player(json(longer.c_str()));
         ASSERT_FALSE(refused.ok());
         EXPECT_EQ(refused.error().text, "invalid length 101, expected a string of at most 100 characters");
+        EXPECT_EQ(refused.error().where, "surname");
     }
     // A list at its bound reads; the bound is on its length, whatever its texts.
     std::string deputies = R"({"deputyChiefArbiters":[)";
-    for (std::size_t i = 0; i < arguments::texts::kListItems; ++i) deputies += i > 0 ? R"(,"D")" : R"("D")";
+    for (std::size_t i = 0; i < quorvane_application::types::bounds::kListItems; ++i) deputies += i > 0 ? R"(,"D")" : R"("D")";
     deputies += "]}";
     EXPECT_EQ(read_ok(setup::read_tournament_info(json(deputies.c_str()))).deputy_chief_arbiters.size(),
-              arguments::texts::kListItems);
+              quorvane_application::types::bounds::kListItems);
 }
 
 TEST(RoundRecords, ReadResultsAcknowledgementsAndManualPairings) {

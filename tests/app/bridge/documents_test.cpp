@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "app/app_support.hpp"
-#include "app/arguments/texts.hpp"
 #include "app/bridge/tournament_view.hpp"
 #include "app/bridge/user_files.hpp"
 #include "app/files/files_support.hpp"
 #include "app/files/read.hpp"
 #include "quorvane_application/services/pairing.hpp"
+#include "quorvane_application/types/bounds.hpp"
 
 namespace quorvane_app::bridge::documents {
 namespace {
@@ -117,39 +117,59 @@ TEST(SaveDocument, AFailedWriteKeepsThePathTheFlagAndTheOldFile) {
 }
 
 TEST(SaveDocument, NeverReplacesAFileByADocumentTooLargeToOpen) {
-    DocumentDesk desk;
-    const fs::path path = desk.saved("club.brenmoor");
-    const std::string old = file_bytes(path);
-    // A surname of 65 MiB, which no command takes, standing for texts that reach the tournament
-    // by another road (a document or a TRF file of many players, a participants file added
-    // again and again).
-    desk.look([](Session& session) {
-        auto& tournament = *session.tournament;
-        auto [player, details] = *tournament.player_details().begin();
-        details.surname = std::string(std::size_t{65} << 20, 'x');
-        tournament.put_details(player, details);
-        session.changed();
-    });
-    const auto refused = save_document_command(desk.app, desk.shared, desk.dialog);
-    ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error().code(), "BRIDGE_DOCUMENT_TOO_LARGE");
-    const std::vector<Argument> arguments = refused.error().arguments();
-    ASSERT_EQ(arguments.size(), 3U);
-    EXPECT_EQ(arguments[0], Argument::path("path", path.native()));
-    EXPECT_EQ(arguments[1].name, "size");
-    const std::int64_t size = std::get<quorvane_core::arguments::IntArgument>(arguments[1].value.value).value;
-    EXPECT_GT(size, std::int64_t{65} << 20);
-    EXPECT_EQ(arguments[2], Argument::count("limit", std::uint64_t{64} << 20));
-    EXPECT_EQ(refused.error().message(),
-              fmt::format("Could not save {}: the document would be {} bytes, more than the 67108864 bytes a document "
-                          "may have to be opened again; the file keeps what it held.",
-                          path.native(), size));
-    desk.look([&](Session& session) {
-        EXPECT_EQ(session.document_path, path);
-        EXPECT_TRUE(session.unsaved) << "the change is still to be saved";
-    });
-    EXPECT_EQ(file_bytes(path), old);
-    desk.look([&](Session& session) { EXPECT_TRUE(open_path(session, path).ok()) << "the old document opens"; });
+    // Saved again to the document it was opened from, and saved as a new file: the refusal says
+    // what became of the path.
+    struct Case {
+        const char* name;
+        bool to_new_file;
+        const char* file;  // the keyword of the argument "file"
+        const char* ending;
+    };
+    const Case cases[] = {
+        {"the document's own file", false, "kept", "the file keeps what it held."},
+        {"a new file", true, "absent", "no file was written."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentDesk desk;
+        const fs::path path = desk.saved("club.brenmoor");
+        const std::string old = file_bytes(path);
+        // A surname of 65 MiB, which no command takes, standing for texts that reach the
+        // tournament by another road (a document an earlier version saved).
+        desk.look([](Session& session) {
+            auto& tournament = *session.tournament;
+            auto [player, details] = *tournament.player_details().begin();
+            details.surname = std::string(std::size_t{65} << 20, 'x');
+            tournament.put_details(player, details);
+            session.changed();
+        });
+        const fs::path target = c.to_new_file ? desk.scratch / "new.brenmoor" : path;
+        if (c.to_new_file) desk.app.dialogs().answer(target);
+        const auto refused = c.to_new_file ? save_document_as_command(desk.app, desk.shared, desk.dialog)
+                                           : save_document_command(desk.app, desk.shared, desk.dialog);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().code(), "BRIDGE_DOCUMENT_TOO_LARGE");
+        const std::vector<Argument> arguments = refused.error().arguments();
+        ASSERT_EQ(arguments.size(), 4U);
+        EXPECT_EQ(arguments[0], Argument::path("path", target.native()));
+        EXPECT_EQ(arguments[1].name, "size");
+        const std::int64_t size = std::get<quorvane_core::arguments::IntArgument>(arguments[1].value.value).value;
+        EXPECT_GT(size, std::int64_t{65} << 20);
+        EXPECT_EQ(arguments[2], Argument::count("limit", std::uint64_t{64} << 20));
+        static constexpr std::string_view kFileWords[] = {"kept", "absent"};
+        EXPECT_EQ(arguments[3], Argument::keyword("file", c.file, kFileWords));
+        EXPECT_EQ(refused.error().message(),
+                  fmt::format("Could not save {}: the document would be {} bytes, more than the 67108864 bytes a "
+                              "document may have to be opened again; {}",
+                              target.native(), size, c.ending));
+        desk.look([&](Session& session) {
+            EXPECT_EQ(session.document_path, path);
+            EXPECT_TRUE(session.unsaved) << "the change is still to be saved";
+        });
+        EXPECT_EQ(file_bytes(path), old);
+        EXPECT_FALSE(fs::exists(desk.scratch / "new.brenmoor"));
+        desk.look([&](Session& session) { EXPECT_TRUE(open_path(session, path).ok()) << "the old document opens"; });
+    }
 }
 
 /// `count` times the character.
@@ -163,7 +183,7 @@ std::string repeated(std::string_view character, std::size_t count) {
 // The largest texts the commands take, in characters of three bytes, for 10,000 players and
 // the tournament: the document stays far below the size a document may have, and opens again.
 TEST(SaveDocument, TenThousandPlayersWithEveryTextAtItsBoundSaveAndOpen) {
-    namespace bound = arguments::texts;
+    namespace bound = quorvane_application::types::bounds;
     const std::string_view wide = "\u8a9e";  // one character, three bytes in UTF-8
     quorvane_application::tournament::TournamentSetup setup;
     setup.number_of_rounds(11);
@@ -234,6 +254,32 @@ TEST(OpenDocument, ReadsTheDocumentBackAndReplacesTheOpenTournament) {
     // "save_document" now writes to the opened path.
     ASSERT_TRUE(save_document_command(desk.app, desk.shared, desk.dialog).ok());
     EXPECT_EQ(desk.app.dialogs().saved().size(), 1U);
+}
+
+// Opening is no road that bounds texts: an earlier version saved whatever its other roads let
+// in (a surname of a thousand characters from a participants file, a hundred and fifty deputy
+// chief arbiters from a TRF file), and such a document opens with its texts whole. Its editors
+// then name the text to shorten.
+TEST(OpenDocument, TextsLongerThanTheEditorsTakeStillOpenWhole) {
+    DocumentDesk desk;
+    const std::string surname(1000, 's');
+    desk.look([&](Session& session) {
+        auto& tournament = *session.tournament;
+        auto [player, details] = *tournament.player_details().begin();
+        details.surname = surname;
+        tournament.put_details(player, details);
+        tournament.set_info(quorvane_application::types::TournamentInfo{}.with_deputy_chief_arbiters(
+            std::vector<std::string>(150, "Deputy")));
+        session.changed();
+    });
+    const fs::path path = desk.saved("long.brenmoor");
+    desk.look([&](Session& session) {
+        session.install(testing_support::tournament_of({{"Other", "One"}}, 3));
+        const auto opened = open_path(session, path);
+        ASSERT_TRUE(opened.ok()) << opened.error().message();
+        EXPECT_EQ(session.tournament->player_details().begin()->second.surname, surname);
+        EXPECT_EQ(session.tournament->info().deputy_chief_arbiters.size(), 150U);
+    });
 }
 
 TEST(OpenDocument, ACancelledDialogChangesNothing) {

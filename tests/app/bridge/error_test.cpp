@@ -134,7 +134,7 @@ TEST(NoticeView, NamesTheParticipantsOfAnExportNotice) {
     EXPECT_EQ(view.arguments[0].value, (ArgumentValue{ParticipantArgument{1, 1, std::string("Berg, Anna")}}));
     EXPECT_EQ(replies::records::reply_text(view),
               R"({"path":null,"code":"TRF_TITLE_NOT_EXPORTED","message":"a title is left out","arguments":)"
-              R"([{"kind":"participant","name":"player","value":{"id":1,"name":"Berg, Anna","tpn":1}}]})");
+              R"([{"name":"player","kind":"participant","value":{"id":1,"tpn":1,"name":"Berg, Anna"}}]})");
 }
 
 TEST(BridgeErrorResolution, NamesEnrolledParticipantsEverywhereAndLeavesTheRest) {
@@ -162,15 +162,15 @@ TEST(BridgeErrorResolution, NamesEnrolledParticipantsEverywhereAndLeavesTheRest)
     EXPECT_EQ(resolved.violations()[0].arguments[0].value, ArgumentValue{olsen});
 }
 
-TEST(ErrorRecord, IsOneObjectWithAlphabeticalKeysAtEveryLevel) {
+TEST(ErrorRecord, IsOneObjectWithItsKeysInDeclaredOrderAtEveryLevel) {
     const BridgeError error("APP_INCONSISTENT", "broken", {{"SNP_A", "v", {Argument::integer("n", 1)}}},
                             {Argument::participant("player", 3)});
     EXPECT_EQ(replies::records::error_record(error),
-              R"({"arguments":[{"kind":"participant","name":"player","value":{"id":3,"name":null,"tpn":null}}],)"
-              R"("code":"APP_INCONSISTENT","message":"broken",)"
-              R"("violations":[{"arguments":[{"kind":"int","name":"n","value":1}],"code":"SNP_A","message":"v"}]})");
+              R"({"code":"APP_INCONSISTENT","message":"broken",)"
+              R"("violations":[{"code":"SNP_A","message":"v","arguments":[{"name":"n","kind":"int","value":1}]}],)"
+              R"("arguments":[{"name":"player","kind":"participant","value":{"id":3,"tpn":null,"name":null}}]})");
     EXPECT_EQ(replies::records::error_record(no_tournament()),
-              R"({"arguments":[],"code":"BRIDGE_NO_TOURNAMENT","message":"No tournament is open.","violations":[]})");
+              R"({"code":"BRIDGE_NO_TOURNAMENT","message":"No tournament is open.","violations":[],"arguments":[]})");
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ std::string Desk::ok(std::string_view command, std::string arguments) {
 std::string code(std::string_view code) { return fmt::format(R"("code":"{}")", code); }
 
 std::string keyword(std::string_view name, std::string_view value) {
-    return fmt::format(R"({{"kind":"keyword","name":"{}","value":"{}"}})", name, value);
+    return fmt::format(R"({{"name":"{}","kind":"keyword","value":"{}"}})", name, value);
 }
 
 void run(Desk& desk, const std::vector<Step>& steps, std::string_view where) {

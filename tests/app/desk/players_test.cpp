@@ -82,7 +82,7 @@ TEST(DeskPlayers, ConvertsTitlesAndDetailsAndChecksInOrder) {
             {"set_player_details", R"({"update":{"player":0,"surname":"X","details":{"title":"gm"}}})", false,
              {kZero, keyword("what", "player")}},
             {"set_player_details", R"({"update":{"player":2,"surname":"X","details":{"title":"gm"}}})", false,
-             {code("APP_UNRECOGNIZED_TITLE"), R"("value":{"id":2,"name":"Only","tpn":2})"}},
+             {code("APP_UNRECOGNIZED_TITLE"), R"("value":{"id":2,"tpn":2,"name":"Only"})"}},
             {"set_player_details", R"({"update":{"player":99,"surname":"X"}})", false, {code("APP_UNKNOWN_PLAYER")}},
             {"set_player_details", R"({"update":{"player":1,"surname":"Changed","nationalRating":1800}})", true,
              {R"("surname":"Changed","givenName":"","fullName":"Changed","internationalRating":null,"nationalRating":1800)"}},

@@ -22,7 +22,7 @@ std::string publication_settings(const std::string& released, const std::string&
            released + R"(,\"schedule\":[],\"participants_informed\":)" + informed + R"(,\"online\":null}")";
 }
 const std::string kDefaultPublication = publication_settings(R"(\"released_rounds\":[])", "false");
-const std::string kRuleMessage = R"("message":"the rule for remaining ties is DRAWING_OF_LOTS or SHARED")";
+const std::string kUnknownRule = "unknown variant `{}`, expected `DRAWING_OF_LOTS` or `SHARED`";
 
 /// Four players, round 1 paired, accepted and played.
 std::vector<std::uint64_t> played_round(Desk& desk) {
@@ -45,12 +45,14 @@ TEST(DeskStandings, ConvertsBeforeOrAfterTheOpenTournamentAsEachCommandSays) {
     Desk desk;
     run(desk,
         {
-            {"set_remaining_ties", R"({"rule":"shared"})", false, {code("BRIDGE_FAILURE"), kRuleMessage, R"("arguments":[])"}},
+            {"set_remaining_ties", R"({"rule":"shared"})", false,
+             {"invalid args `rule` for command `set_remaining_ties`: " + fmt::format(fmt::runtime(kUnknownRule), "shared")}},
             {"set_remaining_ties", R"({"rule":"SHARED"})", false, {kNoTournament}},
             {"set_sequence", R"({"sequence":["BH","XYZ/"]})", false, {R"("code":"APP_TIEBREAK_)", R"("violations":[{)"}},
             {"set_sequence", R"({"sequence":["BH"]})", false, {kNoTournament}},
-            {"correct_sequence", R"({"sequence":["??"],"remainingTies":"x"})", false, {R"("code":"APP_TIEBREAK_)"}},
-            {"correct_sequence", R"({"sequence":null,"remainingTies":"x"})", false, {code("BRIDGE_FAILURE"), kRuleMessage}},
+            {"correct_sequence", R"({"sequence":["??"],"remainingTies":"x"})", false,
+             {"invalid args `remainingTies` for command `correct_sequence`: " + fmt::format(fmt::runtime(kUnknownRule), "x")}},
+            {"correct_sequence", R"({"sequence":["??"],"remainingTies":"SHARED"})", false, {R"("code":"APP_TIEBREAK_)"}},
             {"correct_sequence", R"({"remainingTies":"SHARED"})", false, {kNoTournament}},
             {"draw_lots", R"({"round":0,"group":[1,0]})", false, {code("APP_ZERO_NUMBER"), keyword("what", "player")}},
             {"draw_lots", R"({"round":0,"group":[1,2]})", false, {kNoTournament}},

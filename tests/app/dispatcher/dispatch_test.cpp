@@ -116,6 +116,13 @@ const ArgumentCase kArgumentCases[] = {
     {"withdraw_player", R"({"player":"3"})", "player", R"(invalid type: string "3", expected u64)"},
     {"correct_sequence", R"({"sequence":["BH"]})", "remainingTies",
      "command correct_sequence missing required key remainingTies"},
+    // The rule for remaining ties is a keyword like any other, refused before the session is
+    // looked at.
+    {"set_remaining_ties", R"({"rule":"shared"})", "rule",
+     "unknown variant `shared`, expected `DRAWING_OF_LOTS` or `SHARED`"},
+    {"set_remaining_ties", R"({"rule":5})", "rule", "invalid type: integer `5`, expected string or map"},
+    {"correct_sequence", R"({"sequence":["BH"],"remainingTies":"LOTS"})", "remainingTies",
+     "unknown variant `LOTS`, expected `DRAWING_OF_LOTS` or `SHARED`"},
     {"move_changes", R"({"place":-1})", "player", "command move_changes missing required key player"},
     // Set-up.
     {"create_tournament", R"({"setup":{"numberOfRounds":9.5,"initialColour":"white","configuration":{},"info":{}}})",
@@ -300,8 +307,9 @@ TEST(ArgumentFailures, AreTheReadersComplaintsAfterTheTasksPrefix) {
 }
 
 // Every text a command keeps has a bound for what it holds, counted in characters; a list of
-// them a bound on its length. The complaint is worded like the other reading failures.
-TEST(ArgumentFailures, TextsLongerThanWhatTheyHoldAreRefused) {
+// them a bound on its length. The complaint is worded like the other reading failures and names
+// the value by its path from the argument, so that the arbiter knows which text to shorten.
+TEST(ArgumentFailures, TextsLongerThanWhatTheyHoldAreRefusedNamingTheirPlace) {
     const std::string a101(101, 'a');
     std::string accented;
     for (int i = 0; i < 101; ++i) accented += "\u00e9";  // 202 bytes, 101 characters
@@ -310,10 +318,12 @@ TEST(ArgumentFailures, TextsLongerThanWhatTheyHoldAreRefused) {
         for (std::size_t i = 0; i < count; ++i) list += fmt::format("{}\"{}\"", i > 0 ? "," : "", item);
         return list + "]";
     };
-    const auto longer = [](std::size_t length, std::string_view bound) {
-        return fmt::format("invalid length {}, expected a string of at most {} characters", length, bound);
+    const auto longer = [](std::size_t length, std::string_view where, std::string_view bound) {
+        return fmt::format("invalid length {} of `{}`, expected a string of at most {} characters", length, where, bound);
     };
-    const std::string over_the_list = "invalid length 101, expected a sequence of at most 100 elements";
+    const auto over_the_list = [](std::string_view where) {
+        return fmt::format("invalid length 101 of `{}`, expected a sequence of at most 100 elements", where);
+    };
     struct Case {
         std::string command;
         std::string body;
@@ -321,28 +331,35 @@ TEST(ArgumentFailures, TextsLongerThanWhatTheyHoldAreRefused) {
         std::string complaint;
     };
     const Case cases[] = {
-        {"add_player", R"({"player":{"surname":")" + a101 + R"("}})", "player", longer(101, "100")},
+        {"add_player", R"({"player":{"surname":")" + a101 + R"("}})", "player", longer(101, "player.surname", "100")},
+        {"add_player", R"({"player":[")" + a101 + R"("]})", "player", longer(101, "player.surname", "100")},
         {"set_player_details", R"({"update":{"player":1,"surname":"B","givenName":")" + accented + R"("}})", "update",
-         longer(101, "100")},
+         longer(101, "update.givenName", "100")},
         {"add_late_entry",
          R"({"entry":{"round":2,"player":{"surname":"B","details":{"federation":")" + std::string(33, 'N') + R"("}}}})",
-         "entry", longer(33, "32")},
+         "entry", longer(33, "entry.player.details.federation", "32")},
         {"add_player", R"({"player":{"surname":"B","details":{"unrecognizedTitle":")" + std::string(65, 'T') + R"("}}})",
-         "player", longer(65, "64")},
+         "player", longer(65, "player.details.unrecognizedTitle", "64")},
         {"create_tournament",
          R"({"setup":{"numberOfRounds":9,"initialColour":"white","configuration":{},"info":{"place":")" +
              std::string(201, 'p') + R"("}}})",
-         "setup", longer(201, "200")},
-        {"set_tournament_info", R"({"info":{"deputyChiefArbiters":)" + many(101, "D") + "}}", "info", over_the_list},
-        {"set_tournament_info", R"({"info":{"deputyChiefArbiters":[")" + a101 + R"("]}})", "info", longer(101, "100")},
+         "setup", longer(201, "setup.info.place", "200")},
+        {"set_tournament_info", R"({"info":{"deputyChiefArbiters":)" + many(101, "D") + "}}", "info",
+         over_the_list("info.deputyChiefArbiters")},
+        {"set_tournament_info", R"({"info":{"deputyChiefArbiters":["D",")" + a101 + R"("]}})", "info",
+         longer(101, "info.deputyChiefArbiters[1]", "100")},
         {"record_manual_pairing",
          R"({"overrideInput":{"reasonCode":"X","explanation":")" + std::string(5001, 'e') + R"("}})", "overrideInput",
-         longer(5001, "5000")},
-        {"set_time_control_code", R"({"code":")" + std::string(65, '9') + R"("})", "code", longer(65, "64")},
-        {"set_sequence", R"({"sequence":)" + many(101, "BH") + "}", "sequence", over_the_list},
-        {"correct_sequence", R"({"remainingTies":")" + std::string(65, 'S') + R"("})", "remainingTies", longer(65, "64")},
+         longer(5001, "overrideInput.explanation", "5000")},
+        {"set_order_specification", R"({"order":[{"key":"surname","direction":"ascending"},{"key":")" +
+             std::string(65, 'k') + R"(","direction":"ascending"}]})",
+         "order", longer(65, "order[1].key", "64")},
+        {"set_time_control_code", R"({"code":")" + std::string(65, '9') + R"("})", "code", longer(65, "code", "64")},
+        {"set_sequence", R"({"sequence":)" + many(101, "BH") + "}", "sequence", over_the_list("sequence")},
+        {"correct_sequence", R"({"sequence":["BH",")" + std::string(65, 'S') + R"("],"remainingTies":"SHARED"})",
+         "sequence", longer(65, "sequence[1]", "64")},
         {"set_publication_settings", R"({"settings":")" + std::string((std::size_t{1} << 20) + 1, ' ') + R"("})",
-         "settings", longer((std::size_t{1} << 20) + 1, "1048576")},
+         "settings", longer((std::size_t{1} << 20) + 1, "settings", "1048576")},
     };
     Channel channel;
     for (const Case& c : cases) {
@@ -367,7 +384,7 @@ TEST(ArgumentFailures, ARawOrUnreadableBodyHasNoArguments) {
 struct Captured {
     std::optional<std::optional<arguments::rounds::MissingResultsAcknowledgementView>> acknowledgement;
     std::optional<std::optional<std::vector<std::string>>> sequence;
-    std::string rule;
+    std::optional<arguments::setup::RemainingTiesChoice> rule;
     std::optional<arguments::rounds::GameResultInput> input;
     std::optional<arguments::setup::NewTournament> setup;
 };
@@ -379,7 +396,7 @@ Operations capturing(Captured& captured) {
         captured.acknowledgement = acknowledgement;
         return refused();
     };
-    o.correct_sequence = [&, refused](SharedSession&, auto sequence, std::string rule) -> Result<operations::View, BridgeError> {
+    o.correct_sequence = [&, refused](SharedSession&, auto sequence, auto rule) -> Result<operations::View, BridgeError> {
         captured.sequence = sequence;
         captured.rule = rule;
         return refused();
@@ -410,7 +427,7 @@ TEST(ArgumentReading, HandsOptionalAndRepeatedArgumentsToTheOperation) {
 
     EXPECT_EQ(channel.call("correct_sequence", R"({"remainingTies":"SHARED","extra":[1,2]})"), refused);
     EXPECT_EQ(*captured.sequence, std::nullopt);
-    EXPECT_EQ(captured.rule, "SHARED");
+    EXPECT_EQ(captured.rule, arguments::setup::RemainingTiesChoice::Shared);
 
     EXPECT_EQ(channel.call("record_result", R"({"input":[7,{"kind":"whiteWins"}]})"), refused);
     EXPECT_EQ(captured.input->game, 7U) << "the array form reads as the object form";

@@ -131,7 +131,7 @@ TEST(DocumentCommands, AHugeNameIsRefusedAndTheSavedDocumentStillOpens) {
     const std::string huge(std::size_t{65} << 20, 'x');
     EXPECT_EQ(channel.call("set_player_details", R"({"update":{"player":1,"surname":")" + huge + R"("}})"),
               (Answer{false, wire::writer::json_string("invalid args `update` for command `set_player_details`: "
-                                                       "invalid length 68157440, expected a string of at most 100 "
+                                                       "invalid length 68157440 of `update.surname`, expected a string of at most 100 "
                                                        "characters")}));
     channel.shared.frame([](Session& session) -> Result<bool, BridgeError> {
         EXPECT_EQ(session.tournament->players().at(0).details.surname, "Berg");

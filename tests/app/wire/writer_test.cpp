@@ -49,7 +49,7 @@ TEST(ReplyText, IsCompactWithCommasOnlyBetweenValues) {
     EXPECT_EQ(w.text(), R"({"a":[1,2],"b":null,"c":[{},[]],"d":-5})");
 }
 
-TEST(ReplyText, ArgumentRecordsKeepTheirKeysInAlphabeticalOrder) {
+TEST(ReplyText, ArgumentRecordsKeepTheirKeysInDeclaredOrder) {
     static constexpr std::string_view kWords[] = {"gone", "failed"};
     ParticipantArgument resolved{7, 3, std::string("Berg, Anna")};
     std::vector<Argument> arguments = {
@@ -67,16 +67,16 @@ TEST(ReplyText, ArgumentRecordsKeepTheirKeysInAlphabeticalOrder) {
     JsonWriter w;
     put_arguments(w, arguments);
     EXPECT_EQ(w.text(),
-              R"([{"kind":"int","name":"count","value":-2},)"
-              R"({"kind":"points","name":"points","value":{"denominator":2,"numerator":1}},)"
-              R"({"kind":"participant","name":"player","value":{"id":9,"name":null,"tpn":null}},)"
-              R"({"kind":"participant","name":"named","value":{"id":7,"name":"Berg, Anna","tpn":3}},)"
-              R"({"kind":"text","name":"detail","value":"x"},)"
-              R"({"kind":"keyword","name":"reason","value":"failed"},)"
-              R"({"kind":"parameter","name":"parameter","value":"swiss.number_of_rounds"},)"
-              R"({"kind":"code","name":"code","value":"RPT_X"},)"
-              R"({"kind":"path","name":"path","value":"/tmp/a"},)"
-              R"({"kind":"list<participant>","name":"players","value":[{"id":4,"name":null,"tpn":null}]}])");
+              R"([{"name":"count","kind":"int","value":-2},)"
+              R"({"name":"points","kind":"points","value":{"numerator":1,"denominator":2}},)"
+              R"({"name":"player","kind":"participant","value":{"id":9,"tpn":null,"name":null}},)"
+              R"({"name":"named","kind":"participant","value":{"id":7,"tpn":3,"name":"Berg, Anna"}},)"
+              R"({"name":"detail","kind":"text","value":"x"},)"
+              R"({"name":"reason","kind":"keyword","value":"failed"},)"
+              R"({"name":"parameter","kind":"parameter","value":"swiss.number_of_rounds"},)"
+              R"({"name":"code","kind":"code","value":"RPT_X"},)"
+              R"({"name":"path","kind":"path","value":"/tmp/a"},)"
+              R"({"name":"players","kind":"list<participant>","value":[{"id":4,"tpn":null,"name":null}]}])");
 }
 
 }  // namespace

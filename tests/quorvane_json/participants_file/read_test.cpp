@@ -93,8 +93,10 @@ TEST(Header, CellLengthIsCountedInUtf8WhateverTheEncoding) {
     // č is one byte in windows-1250 and two in UTF-8.
     ReadOptions options;
     options.encoding = Encoding::Windows1250;
-    EXPECT_EQ(read_file("Surname\n" + std::string(512, '\xe8') + "\n", options).rows.at(0).details.surname.size(),
-              1024u);
+    // A cell of 1,024 UTF-8 bytes is read; as a surname, its 512 characters are more than a
+    // tournament keeps.
+    EXPECT_EQ(read_file("Surname\n" + std::string(512, '\xe8') + "\n", options).rows.at(0).findings.at(0).message,
+              "line 2, column 1: the surname has 512 characters, more than the 100 it may have; it is not taken");
     EXPECT_EQ(read_failure("Surname\n" + std::string(1024, '\xe8') + "\n", options).message(),
               "line 2 has a cell longer than 1024 bytes");
 }

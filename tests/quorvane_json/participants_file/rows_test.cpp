@@ -188,6 +188,70 @@ TEST(Titles, TheBestRecognisedOneIsTaken) {
     }
 }
 
+// A text longer than a tournament keeps for its field (100 characters for a name, 64 for an
+// unrecognised title, counted in characters, not bytes) is not taken: a player the file gives
+// can always be edited afterwards with its own details.
+TEST(TextBounds, ALongerTextIsNotTakenAndNamesItsField) {
+    const auto times = [](std::string_view character, std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) text += character;
+        return text;
+    };
+    const std::string name = times("\u00e9", 100);  // 100 characters, 200 bytes
+    const std::string longer = name + "\u00e9";
+    struct BoundCase {
+        const char* what;
+        std::string header;
+        std::string cells;
+        std::string surname;
+        std::string given_name;
+        std::optional<std::string> unrecognized;
+        std::vector<std::string> findings;
+        bool addable;
+    };
+    const auto too_long = [](int column, std::string_view field, std::size_t length, std::size_t limit) {
+        return fmt::format("PFL_VALUE_TOO_LONG: line 2, column {}: the {} has {} characters, more than the {} it "
+                           "may have; it is not taken",
+                           column, field, length, limit);
+    };
+    const std::string unrecognized_64 = times("T", 64);
+    const BoundCase cases[] = {
+        {"names at the bound", "Surname;Given name", name + ";" + name, name, name, std::nullopt, {}, true},
+        {"a surname past it", "Surname;Given name", longer + ";Jan", "", "Jan", std::nullopt,
+         {too_long(1, "surname", 101, 100), "PFL_ROW_WITHOUT_NAME: line 2 has no surname; it is not added"}, false},
+        {"a given name past it", "Surname;Given name", "Nov\u00e1k;" + longer, "Nov\u00e1k", "", std::nullopt,
+         {too_long(2, "given_name", 101, 100)}, true},
+        {"a name cell's surname past it", "Name", longer + ", Jan", "", "Jan", std::nullopt,
+         {too_long(1, "surname", 101, 100), "PFL_ROW_WITHOUT_NAME: line 2 has no surname; it is not added"}, false},
+        {"a name cell's given name past it", "Name", "Nov\u00e1k, " + longer, "Nov\u00e1k", "", std::nullopt,
+         {too_long(1, "given_name", 101, 100)}, true},
+        {"an unrecognised title at its bound", "Surname;Title", "Lund;" + unrecognized_64, "Lund", "", unrecognized_64,
+         {fmt::format("PFL_TITLE_NOT_RECOGNIZED: line 2, column 2: \"{}\" is not one of FIDE's titles; it is kept as "
+                      "an unrecognized title for the arbiter to choose",
+                      unrecognized_64)},
+         true},
+        {"a title past it, beside one that is short", "Surname;Title;Women title", "Lund;" + times("T", 65) + ";XYZ",
+         "Lund", "", std::string("XYZ"),
+         {too_long(2, "title", 65, 64),
+          "PFL_TITLE_NOT_RECOGNIZED: line 2, column 3: \"XYZ\" is not one of FIDE's titles; it is kept as an "
+          "unrecognized title for the arbiter to choose"},
+         true},
+    };
+    for (const BoundCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Preview preview = read_file(c.header + "\n" + c.cells + "\n");
+        const Row& row = preview.rows.at(0);
+        EXPECT_EQ(row.details.surname, c.surname);
+        EXPECT_EQ(row.details.given_name, c.given_name);
+        EXPECT_EQ(row.details.title_text, c.unrecognized);
+        EXPECT_EQ(findings(row.findings), c.findings);
+        EXPECT_EQ(row.addable, c.addable);
+    }
+    const Row row = read_file("Surname\n" + longer + "\n").rows.at(0);
+    EXPECT_THAT(arguments(row.findings.at(0).arguments),
+                ElementsAre("line=2", "column=1", "field=surname", "length=101", "limit=100"));
+}
+
 TEST(Findings, ComeInTheirOrder) {
     const Preview preview = read_file("Title;Rating;Given name;Surname;Fed\nXX;abc;John;;DE\n");
     EXPECT_THAT(findings(preview.rows.at(0).findings),
@@ -267,6 +331,32 @@ TEST(QuotedLineBreaks, AQuoteLeftOpenIsAFindingOnItsOwnRow) {
     EXPECT_EQ(preview.rows[2].details.surname, "Dvo\u0159\u00e1k");
     EXPECT_THAT(findings(preview.rows[3].findings),
                 ElementsAre("PFL_ROW_NOT_READ: line 6 is not read: a quoted cell does not end properly"));
+}
+
+// A note with unescaped quotes over two lines: the line that closes the quote left open is part of
+// the row that is not read, never a row of its own holding a stray quote.
+TEST(QuotedLineBreaks, ALineClosingABrokenCellIsPartOfItsRow) {
+    const std::pair<const char*, const char*> broken[] = {
+        {"Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"", "then left\""},
+        {"Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"", "then left\" "},
+        {"Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"", "then left\" and more"},
+        {"Nov\u00e1k;Jan;2100;CZE; \"He said \"hi\"", "then left\""},
+        {"Nov\u00e1k;Jan;2100;CZE;\"Arrives late,", "leaves early\" "},
+    };
+    for (const auto& [first, second] : broken) {
+        SCOPED_TRACE(second);
+        const Preview preview =
+            read_file(fmt::format("Surname;First name;Rating;Fed;Notes\n{}\n{}\nSvoboda;Petr;2000;CZE;\n", first, second));
+        ASSERT_EQ(preview.rows.size(), 2u);
+        EXPECT_EQ(preview.rows[0].line, 2u);
+        EXPECT_THAT(findings(preview.rows[0].findings),
+                    ElementsAre("PFL_ROW_NOT_READ: line 2 is not read: a quoted cell does not end properly"));
+        EXPECT_FALSE(preview.rows[0].addable);
+        EXPECT_EQ(preview.rows[1].line, 4u);
+        EXPECT_EQ(preview.rows[1].details.full_name(), "Svoboda, Petr");
+    }
+    // A cell quoted after a blank reads as quoted: no quote stays in its text.
+    EXPECT_EQ(read_file("Surname;Given name\nLund; \"Ada\"\n").rows.at(0).details.given_name, "Ada");
 }
 
 TEST(QuotedLineBreaks, TheHeaderRowAndItsSeparatorSeeTheWholeRow) {

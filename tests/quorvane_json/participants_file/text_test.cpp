@@ -154,7 +154,7 @@ TEST(Lines, EndAtLineFeedsAndDropOneCarriageReturnBeforeThem) {
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(::testing::PrintToString(text));
-        Records lines(text);
+        Records lines(text, 1024);
         std::vector<std::string> found;
         std::uint64_t number = 0;
         while (std::optional<Line> line = lines.line()) {
@@ -163,6 +163,42 @@ TEST(Lines, EndAtLineFeedsAndDropOneCarriageReturnBeforeThem) {
             lines.skip_line();
         }
         EXPECT_EQ(found, expected);
+    }
+}
+
+// Where records end: a quoted cell that closes properly takes its line breaks; a broken one takes
+// the lines that close the quote it leaves open, and no further.
+TEST(Records, ABrokenCellTakesTheLinesThatCloseTheQuoteItLeavesOpen) {
+    struct RecordsCase {
+        const char* what;
+        std::string text;
+        std::uint64_t cell_length;
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> records;  // first line, lines taken
+    };
+    const RecordsCase cases[] = {
+        {"a proper cell over two lines", "a;\"b\nc\";d\ne", 1024, {{1, 2}, {3, 1}}},
+        {"stray quotes closed on the next line", "a;\"He said \"hi\"\nthen left\"\ne", 1024, {{1, 2}, {3, 1}}},
+        {"a blank after the closing quote", "a;\"x\ny\" \ne", 1024, {{1, 2}, {3, 1}}},
+        {"text after the closing quote", "a;\"x\ny\"z\ne", 1024, {{1, 2}, {3, 1}}},
+        {"a blank before the opening quote", "a; \"He said \"hi\"\nthen left\"\ne", 1024, {{1, 2}, {3, 1}}},
+        {"lines without quotes between", "a;\"x\"y\"\nb\nc\"\ne", 1024, {{1, 3}, {4, 1}}},
+        {"a line whose quotes pair up stays open", "a;\"x\"y\"\nb \"c\" d\ne\"\nf", 1024, {{1, 3}, {4, 1}}},
+        // Even from the opening quote to the end of its line: nothing is left open.
+        {"stray quotes that pair up", "a;\"x\"y\"\"\nb\"\nc", 1024, {{1, 1}, {2, 1}, {3, 1}}},
+        {"never closed", "a;\"x\nb\nc", 1024, {{1, 1}, {2, 1}, {3, 1}}},
+        // A quote that opens a cell begins a row of its own.
+        {"the next line opens a cell", "a;\"x\"y\"\n\"b\";c\nd", 1024, {{1, 1}, {2, 1}, {3, 1}}},
+        {"the next line opens a later cell", "a;\"x\"y\"\nb; \"c\nd", 1024, {{1, 1}, {2, 1}, {3, 1}}},
+        // A quote further from the opening one than a cell may be long closes nothing.
+        {"beyond the cell length", "a;\"x\"y\"\n0123456789\nz\"\nd", 8, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}},
+        {"within the cell length", "a;\"x\"y\"\n0123456789\nz\"\nd", 20, {{1, 3}, {4, 1}}},
+    };
+    for (const RecordsCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Records records(c.text, c.cell_length);
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> found;
+        while (std::optional<Record> record = records.next(';')) found.emplace_back(record->line, record->lines);
+        EXPECT_EQ(found, c.records);
     }
 }
 
@@ -184,6 +220,9 @@ const CellsCase kCells[] = {
     {"UnclosedQuote", "\"ab", ';', 256, 1024, std::nullopt, CellFailure::Quoting},
     {"LoneQuoteAtTheEnd", "a;\"", ';', 256, 1024, std::nullopt, CellFailure::Quoting},
     {"QuoteInsideIsOrdinary", "a\"b", ';', 256, 1024, std::vector<std::string>{"a\"b"}},
+    // White space before an opening quote is no part of the cell, which is quoted all the same.
+    {"BlankBeforeTheOpeningQuote", "a; \t\"x;y\";z", ';', 256, 1024, std::vector<std::string>{"a", "x;y", "z"}},
+    {"BlankBeforeABrokenQuote", "a; \"x\"y", ';', 256, 1024, std::nullopt, CellFailure::Quoting},
     {"WhiteSpaceCollapsed", "  Smith  ,  John ", ',', 256, 1024, std::vector<std::string>{"Smith", "John"}},
     {"InnerRunsBecomeOneSpace", "van\t\x7f der\xc2\xa0 Berg", ';', 256, 1024,
      std::vector<std::string>{"van der Berg"}},

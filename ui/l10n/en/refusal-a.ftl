@@ -185,8 +185,11 @@ refusal__app-zero-number = The { $what } number must not be 0.
 
 # args: detail=text path=code
 refusal__bridge-document-read = Could not read { $path }: { $detail }
-# args: limit=int path=code size=int
-refusal__bridge-document-too-large = The tournament was not saved: its document would be { INT($size) } bytes, more than the { INT($limit) } bytes a document may have to be opened again. { $path } keeps what it held.
+# args: file=keyword limit=int path=code size=int
+refusal__bridge-document-too-large = The tournament was not saved: its document would be { INT($size) } bytes, more than the { INT($limit) } bytes a document may have to be opened again. { $file ->
+        [absent] No file was written at { $path }.
+       *[other] { $path } keeps what it held.
+    }
 # args: detail=text path=code
 refusal__bridge-document-write = Could not write { $path }: { $detail }
 # args: detail=text

@@ -194,3 +194,10 @@ refusal__pfl-value-invalid = Line { INT($line) }, column { INT($column) }: "{ $t
         [sex] sex
        *[tpn] pairing number
     }; it is not taken.
+# args: column=int field=keyword length=int limit=int line=int
+refusal__pfl-value-too-long = Line { INT($line) }, column { INT($column) }: the { $field ->
+        [surname] surname
+        [given_name] given name
+        [women_title] women's title
+       *[title] title
+    } has { INT($length) } characters, more than the { INT($limit) } it may have; it is not taken.

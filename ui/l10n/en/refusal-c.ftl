@@ -298,8 +298,18 @@ refusal__trf-standings-setting-not-exported = { $parameter } is not written: TRF
 refusal__trf-team-tournament-unsupported = Team tournaments are not supported ({ $evidence }).
 # args: limit=int
 refusal__trf-text-too-large = The file is larger than { INT($limit) } bytes, the largest TRF file that can be read.
+# args: identifier=text item=int length=int limit=int line=int part=keyword
+refusal__trf-text-too-long = Line { INT($line) }: { $part ->
+        [tie_break] tie-break { INT($item) } of record { $identifier }
+       *[text] the text of record { $identifier }
+    } has { INT($length) } characters, more than the { INT($limit) } a tournament keeps. Shorten it to import the file.
 # args: title=text
 refusal__trf-title-not-exported = The title { $title } is none of TRF's codes and is written as no title.
+# args: identifier=text limit=int line=int what=keyword
+refusal__trf-too-many-items = Line { INT($line) }: { $what ->
+        [deputy_chief_arbiters] the file names more deputy chief arbiters than the { INT($limit) } a tournament keeps.
+       *[tie_breaks] record { $identifier } lists more tie-breaks than the { INT($limit) } a tournament keeps.
+    }
 # args: player=int round=int
 refusal__trf-unknown-bye-player = The 240 record of round { INT($round) } names player { INT($player) }, who is not in the file.
 # args: opponent=int player=int round=int

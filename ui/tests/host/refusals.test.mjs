@@ -39,13 +39,24 @@ const exportReport = (acknowledged = []) => refused('export_rating_report', { re
 const PREFIX = 'The rating report is not given for a file: ';
 
 describe('the error record', () => {
-  it('is one JSON object whose keys, and those of its violations, stand in alphabetical order', async () => {
+  it('is one JSON object whose keys, and those of its violations and argument records, stand in declared order', async () => {
     await newTournament(host, { players: 2 });
     const record = await refused('set_sequence', { sequence: ['XYZ/Q'] });
-    assert.deepEqual(Object.keys(record), ['arguments', 'code', 'message', 'violations']);
+    assert.deepEqual(Object.keys(record), ['code', 'message', 'violations', 'arguments']);
     assert.ok(record.violations.length > 0);
-    for (const violation of record.violations) assert.deepEqual(Object.keys(violation), ['arguments', 'code', 'message']);
-    assert.deepEqual(Object.keys(await refused('accept_round')), ['arguments', 'code', 'message', 'violations']);
+    const argumentRecords = [...record.arguments];
+    for (const violation of record.violations) {
+      assert.deepEqual(Object.keys(violation), ['code', 'message', 'arguments']);
+      argumentRecords.push(...violation.arguments);
+    }
+    const unknown = await refused('withdraw_player', { player: 99 });
+    assert.deepEqual(Object.keys(unknown), ['code', 'message', 'violations', 'arguments']);
+    argumentRecords.push(...unknown.arguments);
+    assert.ok(argumentRecords.length > 1);
+    for (const argument of argumentRecords) assert.deepEqual(Object.keys(argument), ['name', 'kind', 'value']);
+    const participant = unknown.arguments.find((argument) => argument.kind === 'participant');
+    assert.deepEqual(Object.keys(participant.value), ['id', 'tpn', 'name']);
+    assert.deepEqual(Object.keys(await refused('accept_round')), ['code', 'message', 'violations', 'arguments']);
   });
 });
 

@@ -382,6 +382,7 @@ describe('the document toolbar, autosave and the unsaved-changes guard', () => {
         { name: 'path', kind: 'path', value: file },
         { name: 'size', kind: 'int', value: 70000000 },
         { name: 'limit', kind: 'int', value: 67108864 },
+        { name: 'file', kind: 'keyword', value: 'kept' },
       ],
     };
     await page.route('**/ipc/save_document', reply(refusal, 400));

@@ -156,6 +156,11 @@ describe('error records', () => {
       record: { code: 'DUT_PLAYERS_LEFT_UNPAIRED', message: 'native', arguments: [{ name: 'players', kind: 'list<participant>', value: [participant, { id: 5, tpn: 5, name: 'Bo' }] }] },
       text: `Players were left unpaired after the last bracket: ${FSI}Smith, Ann${PDI} and ${FSI}Bo${PDI}.`,
     },
+    {
+      name: 'a document too large for a path where no file is',
+      record: { code: 'BRIDGE_DOCUMENT_TOO_LARGE', message: 'native', arguments: [{ name: 'path', kind: 'path', value: '/t/new.brenmoor' }, { name: 'size', kind: 'int', value: 70000000 }, { name: 'limit', kind: 'int', value: 67108864 }, { name: 'file', kind: 'keyword', value: 'absent' }] },
+      text: `The tournament was not saved: its document would be 70000000 bytes, more than the 67108864 bytes a document may have to be opened again. No file was written at /t/new.brenmoor.`,
+    },
     { name: 'a code without a phrase', record: { code: 'XYZ_NEW', message: 'native', arguments: [] }, text: 'native' },
     {
       name: 'an argument of a kind the page does not type',

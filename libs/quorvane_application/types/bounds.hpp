@@ -1,9 +1,13 @@
 #pragma once
 
-// How long the texts of the command arguments may be, by what they hold, counted in characters.
-// A longer text is refused by the argument's reader ("invalid length N, expected a string of at
-// most M characters") before the session is touched, so one paste into a name box can neither
-// reach the tournament nor make its document too large to open again.
+// How long the texts a tournament keeps may be, by what they hold, counted in characters (code
+// points, `text::characters`). Every road by which a text enters a tournament holds it to the
+// same bound, so that whatever the tournament holds its own editor takes back: the readers of
+// the command arguments refuse a longer text before the session is touched, the participants
+// file gives the row a finding and does not take the text, and the TRF import refuses the file
+// naming the record. A tournament document is read as it was saved: an earlier version may
+// have saved longer texts, and such a document still opens (its editor then names the text to
+// shorten).
 //
 // No real tournament comes near these bounds, and they keep the texts of any document far below
 // the 64 MiB a document may have: a player holds at most 2 names of kName characters, five
@@ -16,7 +20,7 @@
 
 #include <cstddef>
 
-namespace quorvane_app::arguments::texts {
+namespace quorvane_application::types::bounds {
 
 /// A person's name: a surname, a given name, the chief arbiter, a deputy chief arbiter.
 inline constexpr std::size_t kName = 100;
@@ -32,9 +36,7 @@ inline constexpr std::size_t kLabel = 64;
 inline constexpr std::size_t kLine = 200;
 /// The arbiter's explanation of an override.
 inline constexpr std::size_t kExplanation = 5000;
-/// A settings record sent as JSON text (the publication settings, the interface settings).
-inline constexpr std::size_t kRecord = std::size_t{1} << 20;
 /// The deputy chief arbiters of a tournament; the tie-breaks of a sequence.
 inline constexpr std::size_t kListItems = 100;
 
-}  // namespace quorvane_app::arguments::texts
+}  // namespace quorvane_application::types::bounds

@@ -1,1 +1,0 @@
-#include "app/text/assembly.hpp"

@@ -1,0 +1,221 @@
+// Players and tournaments that come in from files, through the commands as the page sends them:
+// a participants file whose quoted cell is broken offers no row made of its other lines, and
+// whatever a participants file or a TRF file gives the tournament, the tournament's own editor
+// takes back (the texts of every road in share their bounds).
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "app/app_support.hpp"
+#include "app/desk/desk_support.hpp"
+#include "app/files/files_support.hpp"
+#include "app/wire/writer.hpp"
+
+namespace quorvane_app::desk_testing::imports_steps {
+namespace {
+
+using files::testing::file_bytes;
+using files::testing::put_file;
+using files::testing::ScratchDirectory;
+using wire::value::Json;
+
+/// Sends the file's bytes as the page sends a dropped file.
+void load(Desk& desk, std::string_view file) {
+    testing_support::Recorder recorder;
+    desk.dispatcher.dispatch_command("load_participants_file",
+                                     dispatcher::request::Body::bytes(std::vector<std::uint8_t>(file.begin(), file.end())),
+                                     recorder.reply());
+    const auto answers = recorder.wait(1);
+    ASSERT_EQ(answers.size(), 1U);
+    ASSERT_TRUE(answers[0].answer.ok) << answers[0].answer.json;
+}
+
+/// The rows of a preview reply: line, surname and the codes of its findings.
+struct PreviewRow {
+    std::uint64_t line;
+    std::string surname;
+    std::vector<std::string> findings;
+    bool addable;
+    bool operator==(const PreviewRow&) const = default;
+};
+
+void PrintTo(const PreviewRow& row, std::ostream* out) {
+    *out << row.line << " " << ::testing::PrintToString(row.surname) << " " << ::testing::PrintToString(row.findings)
+         << (row.addable ? " addable" : "");
+}
+
+std::vector<PreviewRow> rows_of(std::string_view preview) {
+    const Parsed reply(preview);
+    std::vector<PreviewRow> rows;
+    for (const Json& row : at(reply.root(), "rows").elements()) {
+        std::vector<std::string> findings;
+        for (const Json& finding : at(row, "findings").elements()) findings.emplace_back(at(finding, "code").text());
+        rows.push_back({number(at(row, "line")), std::string(at(row, "surname").text()), std::move(findings),
+                        at(row, "addable").boolean()});
+    }
+    return rows;
+}
+
+/// `count` times the text.
+std::string times(std::string_view text, std::size_t count) {
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) out += text;
+    return out;
+}
+
+/// The player of the tournament view with the surname, sent back with "set_player_details"
+/// exactly as the view shows it.
+std::string details_as_shown(std::string_view view, std::string_view surname) {
+    const Parsed reply(view);
+    for (const Json& player : at(at(reply.root(), "tournament"), "players").elements()) {
+        if (at(player, "surname").text() != surname) continue;
+        return fmt::format(R"({{"update":{{"player":{},"surname":{},"givenName":{},"internationalRating":{},)"
+                           R"("nationalRating":{},"details":{}}}}})",
+                           number(at(player, "id")), at(player, "surname").json_text(),
+                           at(player, "givenName").json_text(), at(player, "internationalRating").json_text(),
+                           at(player, "nationalRating").json_text(), at(player, "details").json_text());
+    }
+    throw std::runtime_error(fmt::format("no player {} in the view", surname));
+}
+
+const std::string kHeader = "Surname;First name;Rating;Fed;Notes\n";
+
+TEST(DeskParticipantsFile, ALineClosingABrokenQuotedCellIsNoRowOfItsOwn) {
+    // A note with unescaped quotes over two lines, with a blank or text after its closing quote,
+    // or a blank before its opening one: the line is not read, and the line that closes its
+    // quote belongs to it.
+    const std::string cases[] = {
+        "Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"\nthen left\"\n",
+        "Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"\nthen left\" \n",
+        "Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"\nthen left\"; later\n",
+        "Nov\u00e1k;Jan;2100;CZE; \"He said \"hi\"\nthen left\"\n",
+    };
+    for (const std::string& rows : cases) {
+        SCOPED_TRACE(rows);
+        Desk desk;
+        desk.ok("create_tournament", new_tournament(5));
+        load(desk, kHeader + rows + "Svoboda;Petr;2000;CZE;\n");
+        const std::string preview = desk.ok("preview_participants_file", R"({"options":{}})");
+        EXPECT_EQ(rows_of(preview), (std::vector<PreviewRow>{{2, "", {"PFL_ROW_NOT_READ"}, false},
+                                                             {4, "Svoboda", {}, true}}));
+        EXPECT_EQ(preview.find("then left"), std::string::npos) << "no row holds the closing line";
+        run(desk,
+            {
+                {"add_participants_from_file", R"({"request":{"lines":[3],"numbering":"after_existing"}})", false,
+                 {code("PFL_UNKNOWN_ROW")}},
+                {"add_participants_from_file", R"({"request":{"lines":[2],"numbering":"after_existing"}})", false,
+                 {code("PFL_ROW_NOT_ADDABLE")}},
+                {"add_participants_from_file", R"({"request":{"lines":[4],"numbering":"after_existing"}})", true,
+                 {R"("added":1)"}},
+            },
+            "broken cell");
+    }
+}
+
+TEST(DeskParticipantsFile, ANameLongerThanAPlayerKeepsIsNotTakenAndWhatIsTakenCanBeEditedBack) {
+    Desk desk;
+    desk.ok("create_tournament", new_tournament(5));
+    const std::string surname = times("\u00e9", 100);  // 100 characters of two bytes
+    const std::string title = times("T", 64);
+    load(desk, "Surname;Given name;Title\n" + times("s", 1000) + ";Jan;\n" + surname + ";" + times("g", 101) +
+                   ";" + title + "\nLund;Ada;" + times("T", 65) + "\n");
+    const std::string preview = desk.ok("preview_participants_file", R"({"options":{}})");
+    EXPECT_EQ(rows_of(preview),
+              (std::vector<PreviewRow>{{2, "", {"PFL_VALUE_TOO_LONG", "PFL_ROW_WITHOUT_NAME"}, false},
+                                       {3, surname, {"PFL_VALUE_TOO_LONG", "PFL_TITLE_NOT_RECOGNIZED"}, true},
+                                       {4, "Lund", {"PFL_VALUE_TOO_LONG"}, true}}));
+    EXPECT_NE(preview.find(keyword("field", "surname")), std::string::npos);
+    EXPECT_NE(preview.find(keyword("field", "given_name")), std::string::npos);
+    EXPECT_NE(preview.find(keyword("field", "title")), std::string::npos);
+    run(desk, {{"add_participants_from_file", R"({"request":{"lines":[2],"numbering":"after_existing"}})", false,
+                {code("PFL_ROW_NOT_ADDABLE")}}});
+
+    const std::string added =
+        desk.ok("add_participants_from_file", R"({"request":{"lines":[3,4],"numbering":"after_existing"}})");
+    // What the file gave each player, sent back unchanged by the player's editor.
+    for (const std::string_view who : {std::string_view(surname), std::string_view("Lund")}) {
+        SCOPED_TRACE(who.substr(0, 8));
+        desk.ok("set_player_details", details_as_shown(added, who));
+    }
+    EXPECT_NE(added.find(title), std::string::npos) << "the unrecognised title at its bound is kept";
+}
+
+/// A desk whose TRF files lie in a scratch directory.
+struct TrfDesk {
+    ScratchDirectory scratch;
+    Desk desk;
+    static constexpr std::string_view kDialog = R"({"dialog":{"filter":"TRF files","fileStem":"club"}})";
+
+    /// A tournament of four players exported, its file's text.
+    std::string exported() {
+        desk.ok("create_tournament", new_tournament(5));
+        for (int i = 0; i < 4; ++i) desk.ok("add_player", new_player(fmt::format("P{}", i), 2000 - 10 * i));
+        desk.app.dialogs().answer(scratch / "club.trf");
+        desk.ok("export_trf", std::string(kDialog));
+        return file_bytes(scratch / "club.trf");
+    }
+
+    /// Imports the text as a file.
+    dispatcher::request::Answer imported(std::string_view text) {
+        put_file(scratch / "in.trf", text);
+        desk.app.dialogs().answer(scratch / "in.trf");
+        return desk.call("import_trf", std::string(kDialog));
+    }
+};
+
+/// The lines, each ended by a line feed.
+std::string lines_of(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+TEST(DeskImportTrf, RefusesTextsTheTournamentsEditorWouldNotTakeBackNamingTheRecord) {
+    std::vector<std::string> deputies;
+    for (int i = 1; i <= 150; ++i) deputies.push_back(fmt::format("112 Deputy {}", i));
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::vector<std::string> holds;
+    };
+    const Case cases[] = {
+        {"a name of 40,000 characters",
+         {"012 " + times("n", 40'000)},
+         {code("TRF_TEXT_TOO_LONG"), R"({"name":"line","kind":"int","value":1})",
+          R"({"name":"identifier","kind":"text","value":"012"})", R"({"name":"length","kind":"int","value":40000})",
+          R"({"name":"limit","kind":"int","value":200})"}},
+        {"150 deputy chief arbiters",
+         deputies,
+         {code("TRF_TOO_MANY_ITEMS"), R"({"name":"line","kind":"int","value":101})", keyword("what", "deputy_chief_arbiters"),
+          R"({"name":"limit","kind":"int","value":100})"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TrfDesk trf;
+        const std::string file = trf.exported();
+        const std::string before = trf.desk.ok("tournament");
+        const auto answer = trf.imported(lines_of(c.lines) + file);
+        EXPECT_FALSE(answer.ok);
+        for (const std::string& text : c.holds) EXPECT_NE(answer.json.find(text), std::string::npos) << text << "\nin " << answer.json;
+        EXPECT_EQ(trf.desk.ok("tournament"), before) << "the open tournament stays";
+    }
+}
+
+TEST(DeskImportTrf, WhatAFileGivesAtTheBoundsIsTakenBackByTheEditor) {
+    TrfDesk trf;
+    std::vector<std::string> lines = {"012 " + times("\u00e9", 200), "022 " + times("p", 200), "102 " + times("c", 100),
+                                      "122 " + times("t", 200)};
+    for (int i = 1; i <= 100; ++i) lines.push_back(fmt::format("112 {:03}", i) + times("d", 97));
+    // After the exported records, so that they replace what the export wrote.
+    std::string file = trf.exported();
+    if (!file.empty() && file.back() != '\n') file += '\n';
+    const auto answer = trf.imported(file + lines_of(lines));
+    ASSERT_TRUE(answer.ok) << answer.json;
+    const Parsed reply(answer.json);
+    const Json info = at(at(reply.root(), "tournament"), "info");
+    EXPECT_EQ(at(info, "deputyChiefArbiters").elements().size(), 100U);
+    trf.desk.ok("set_tournament_info", fmt::format(R"({{"info":{}}})", info.json_text()));
+}
+
+}  // namespace
+}  // namespace quorvane_app::desk_testing::imports_steps
