@@ -94,6 +94,24 @@ constexpr std::array<std::string_view, 9> kPlayerDetailWords = {
     "title",   "fide_id",    "sex",                  "birth_date"};
 constexpr std::array<std::string_view, 2> kUnsupportedWords = {"status", "compliance"};
 constexpr std::array<std::string_view, 2> kRangeWords = {"denominator", "total"};
+constexpr std::array<std::string_view, 3> kScoringOrderWords = {"win_not_above_draw", "draw_not_above_loss",
+                                                                "loss_below_zero"};
+constexpr std::array<std::string_view, 2> kSourceWords = {"given", "default"};
+
+/// "scoring.points.draw 1/2", and " by default" when nobody gave it.
+std::string named(const ScoringValue& value) {
+    return fmt::format("{} {}{}", value.parameter, value.points.display(), value.by_default ? " by default" : "");
+}
+
+/// Appends the arguments that name a scoring value under the names given: its parameter (none
+/// when the name is empty), its points and whether it was given or is the default.
+void add_scoring_arguments(std::vector<Argument>& arguments, const ScoringValue& value, std::string_view parameter,
+                           std::string_view points, std::string_view source) {
+    if (!parameter.empty()) arguments.push_back(Argument::parameter(parameter, value.parameter));
+    arguments.push_back(Argument::text(points, value.points.display()));
+    arguments.push_back(Argument::keyword(source, value.by_default ? "default" : "given", kSourceWords));
+}
+
 
 }  // namespace
 
@@ -112,6 +130,7 @@ std::string_view sentence(RefusalReason reason) { return word_of(reason, kRefusa
 std::string_view word(ListField field) { return word_of(field, kListFieldWords); }
 std::string_view word(QueryProblem problem) { return word_of(problem, kQueryProblemWords); }
 std::string_view word(PlayerDetail detail) { return word_of(detail, kPlayerDetailWords); }
+std::string_view word(ScoringOrder problem) { return word_of(problem, kScoringOrderWords); }
 
 std::string GameList::display() const {
     std::string text = games.size() == 1 ? "game " : "games ";
@@ -482,6 +501,25 @@ ApplicationError ApplicationError::unsupported_status(std::string_view what, std
 
 ApplicationError ApplicationError::no_engine_pairing() {
     return EngineDefect{{"APP_NO_ENGINE_PAIRING", "the engine has no pairing of this round to validate against", {}}};
+}
+
+ApplicationError ApplicationError::scoring_not_ordered(ScoringOrder problem, const ScoringValue& win,
+                                                      const ScoringValue& draw, const ScoringValue& loss) {
+    std::string broken;
+    switch (problem) {
+        case ScoringOrder::WinNotAboveDraw: broken = named(win) + " is not more than " + named(draw); break;
+        case ScoringOrder::DrawNotAboveLoss: broken = named(draw) + " is not more than " + named(loss); break;
+        case ScoringOrder::LossBelowZero: broken = named(loss) + " is below 0"; break;
+    }
+    std::vector<Argument> arguments{Argument::keyword("problem", word(problem), kScoringOrderWords)};
+    add_scoring_arguments(arguments, win, "", "win", "win_source");
+    add_scoring_arguments(arguments, draw, "", "draw", "draw_source");
+    add_scoring_arguments(arguments, loss, "", "loss", "loss_source");
+    return InvalidConfiguration{{"APP_SCORING_NOT_ORDERED",
+                                 fmt::format("the points of a win, a draw and a loss must satisfy win > draw > "
+                                             "loss >= 0, and {}",
+                                             broken),
+                                 std::move(arguments)}};
 }
 
 ApplicationError ApplicationError::scoring_out_of_range(std::string_view source,

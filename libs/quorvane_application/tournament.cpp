@@ -46,17 +46,6 @@ Result<ParameterValue, ApplicationError> value_of(const Schema& schema, Paramete
         setting.value);
 }
 
-/// A win must be worth more than nothing. C.04.1 Art. 4 keeps the pairing-allocated bye from a
-/// player who already scored at least a win's points in a round it did not play; with a win worth
-/// zero or less, every absence would score that much and keep the bye from everyone who missed a
-/// round.
-Result<void, ApplicationError> check_win_worth_something(ParameterId parameter, const ParameterValue& value) {
-    if (parameter != parameters::kWinPoints) return {};
-    std::optional<Points> points = value.as_points();
-    if (points && *points <= Points::zero()) return fail(ConfigurationError(config_error::ValueOutOfRange{parameter}));
-    return {};
-}
-
 /// The configuration given at set-up, every setting checked in order; the first refusal wins.
 Result<TournamentConfiguration, ApplicationError> configure(const Schema& schema,
                                                             const std::vector<TournamentSetup::Entry>& settings) {
@@ -70,14 +59,12 @@ Result<TournamentConfiguration, ApplicationError> configure(const Schema& schema
         ParameterValue value = TRY(value_of(schema, parameter, entry.setting));
         ValueSource value_source = source(entry.origin);
         TRY(schema.check_value(parameter, ScopeKey::tournament(), value, value_source));
-        TRY(check_win_worth_something(parameter, value));
         TRY(configuration.insert(parameter, ScopeKey::tournament(), value, value_source));
     }
     return configuration;
 }
 
-/// The configuration of an imported snapshot, rebuilt value by value through the schema, a win
-/// worth nothing refused as at set-up.
+/// The configuration of an imported snapshot, rebuilt value by value through the schema.
 Result<TournamentConfiguration, ApplicationError> reconfigure(const Schema& schema,
                                                               const TournamentConfiguration& given) {
     TournamentConfiguration configuration;
@@ -93,7 +80,6 @@ Result<TournamentConfiguration, ApplicationError> reconfigure(const Schema& sche
             continue;
         }
         TRY(schema.check_value(parameter, at, configured.value, configured.source));
-        TRY(check_win_worth_something(parameter, configured.value));
         TRY(configuration.insert(parameter, at, configured.value, configured.source));
     }
     return configuration;
@@ -111,6 +97,18 @@ std::uint32_t configured_rounds(const TournamentConfiguration& configuration) {
 }
 
 using u128 = unsigned __int128;
+
+/// The points of a points parameter at tournament scope, schema default included, with whether
+/// that default is what applies; none when it cannot be read or holds no points.
+std::optional<errors::ScoringValue> configured_points(const SwissAccess& access, ParameterId parameter) {
+    auto read = access.get_at(parameter, ScopeKey::tournament());
+    if (!read.ok() || !read.value()) return std::nullopt;
+    std::optional<Points> points = read.value()->value.as_points();
+    if (!points) return std::nullopt;
+    const ValueSource source = read.value()->source;
+    return errors::ScoringValue{parameter.text(), *points,
+                                source == ValueSource::ImplementationDefault || source == ValueSource::RulesetDerived};
+}
 
 /// Points the range check looks at, with what gives them.
 struct Award {
@@ -178,6 +176,22 @@ Result<void, ApplicationError> check_points_range(const Snapshot& snapshot) {
     if (largest != nullptr && (most > kPointsTotalRange || most * rounds > kPointsTotalRange))
         return fail(ApplicationError::scoring_out_of_range(largest->source, largest->points, rounds, "total",
                                                           kPointsTotalRange));
+    return {};
+}
+
+Result<void, ApplicationError> check_scoring_order(const TournamentConfiguration& configuration) {
+    SwissAccess access(parameters::schema(), configuration);
+    TRY(ScoringPoints::read(access));  // a scoring that cannot be read is refused as it reads
+    const errors::ScoringValue win = *configured_points(access, parameters::kWinPoints);
+    const errors::ScoringValue draw = *configured_points(access, parameters::kDrawPoints);
+    const errors::ScoringValue loss = *configured_points(access, parameters::kLossPoints);
+    using errors::ScoringOrder;
+    const auto refuse = [&](ScoringOrder problem) {
+        return fail(ApplicationError::scoring_not_ordered(problem, win, draw, loss));
+    };
+    if (!(win.points > draw.points)) return refuse(ScoringOrder::WinNotAboveDraw);
+    if (!(draw.points > loss.points)) return refuse(ScoringOrder::DrawNotAboveLoss);
+    if (loss.points < Points::zero()) return refuse(ScoringOrder::LossBelowZero);
     return {};
 }
 
@@ -276,6 +290,7 @@ Result<Tournament, ApplicationError> TournamentSetup::create() const {
                                 .configuration(std::move(configuration))
                                 .participants(std::move(enrolments))
                                 .build());
+    TRY(check_scoring_order(snapshot.configuration()));
     TRY(check_points_range(snapshot));
     document::TournamentIdentity drawn = [&] {
         if (identity) return *identity;
@@ -356,6 +371,7 @@ Result<Tournament, ApplicationError> Tournament::import(const Snapshot& snapshot
         draft.configuration = std::move(configuration);
         rebuilt = TRY(std::move(draft).build());
     }
+    TRY(check_scoring_order(rebuilt.configuration()));
     TRY(check_points_range(rebuilt));
 
     random::source::SystemRandom system_random;

@@ -114,6 +114,14 @@ inline constexpr std::uint64_t kPointsTotalRange = std::uint64_t{1} << 40;
 /// parameter gives are named "round.points".
 Result<void, ApplicationError> check_points_range(const Snapshot& snapshot);
 
+/// Whether the scoring orders the results: win > draw > loss >= 0, the defaults counting where
+/// nothing is given. The tie-breaks compare rounds against a draw and rank by points, and C.04.1
+/// Art. 4 keeps the pairing-allocated bye from a player who scored at least a win's points in a
+/// round it did not play: with a win worth no more than a draw, or a loss worth as much, neither
+/// means anything. APP_SCORING_NOT_ORDERED naming the first order that fails and the three
+/// values; the SWS_ or CFG_ error of a scoring that cannot be read.
+Result<void, ApplicationError> check_scoring_order(const TournamentConfiguration& configuration);
+
 /// The one supported ruleset, "fide:dutch:2026-02-01".
 class Ruleset {
 public:
@@ -186,11 +194,11 @@ struct TournamentSetup {
     TournamentSetup& initial_colour(ChessColour colour);
 
     /// The new tournament, or the first refusal: a setting's identifier, option, value, source
-    /// or repetition (its CFG_ code, or APP_UNKNOWN_OPTION), a win worth nothing or less
-    /// (CFG_VALUE_OUT_OF_RANGE), a player's requested number 0 or unrecognised title word, or
-    /// the snapshot's consistency (APP_INCONSISTENT, for example two players with one number),
-    /// or points the engine could not add up exactly over the rounds (APP_SCORING_OUT_OF_RANGE,
-    /// `check_points_range`).
+    /// or repetition (its CFG_ code, or APP_UNKNOWN_OPTION), a player's requested number 0 or
+    /// unrecognised title word, or the snapshot's consistency (APP_INCONSISTENT, for example two
+    /// players with one number), a scoring that does not order the results
+    /// (APP_SCORING_NOT_ORDERED, `check_scoring_order`), or points the engine could not add up
+    /// exactly over the rounds (APP_SCORING_OUT_OF_RANGE, `check_points_range`).
     Result<Tournament, ApplicationError> create() const;
 };
 
@@ -257,10 +265,10 @@ public:
     /// event is refused with CFG_RANDOM_VALUE_WITHOUT_EVENT), and the snapshot is rebuilt
     /// through the consistency check. `players` gives details for some or all participants, a
     /// later pair for one participant replacing an earlier one; APP_UNSUPPORTED_RULESET,
-    /// APP_UNKNOWN_PLAYER, APP_INCONSISTENT or the CFG_ error otherwise (CFG_VALUE_OUT_OF_RANGE
-    /// for a win worth nothing or less, as at set-up), or APP_SCORING_OUT_OF_RANGE for a scoring
-    /// or recorded points the engine could not add up exactly (`check_points_range`). A new
-    /// identity is drawn.
+    /// APP_UNKNOWN_PLAYER, APP_INCONSISTENT or the CFG_ error otherwise, and as at set-up
+    /// APP_SCORING_NOT_ORDERED for a scoring that does not order the results
+    /// (`check_scoring_order`) or APP_SCORING_OUT_OF_RANGE for a scoring or recorded points the
+    /// engine could not add up exactly (`check_points_range`). A new identity is drawn.
     static Result<Tournament, ApplicationError> import(const Snapshot& snapshot,
                                                        const std::vector<std::pair<PlayerId, PlayerDetails>>& players,
                                                        DecisionPolicy decision_policy);

@@ -130,6 +130,27 @@ refusal__app-round-beyond-schedule = Round { INT($round) } is after the last rou
 refusal__app-round-not-complete = Round { INT($round) } has a game without a result; there are no standings after it yet.
 # args: round=int
 refusal__app-round-not-paired = Round { INT($round) } has not been paired yet.
+# args: draw=text draw_source=keyword loss=text loss_source=keyword problem=keyword win=text win_source=keyword
+refusal__app-scoring-not-ordered = A win must be worth more than a draw, a draw more than a loss, and a loss at least 0, but { $problem ->
+        [draw_not_above_loss] a draw is worth { $draw }{ $draw_source ->
+            [default] { " by default" }
+           *[given] { "" }
+        } and a loss { $loss }{ $loss_source ->
+            [default] { " by default" }
+           *[given] { "" }
+        }.
+        [loss_below_zero] a loss is worth { $loss }{ $loss_source ->
+            [default] { " by default" }
+           *[given] { "" }
+        }.
+       *[win_not_above_draw] a win is worth { $win }{ $win_source ->
+            [default] { " by default" }
+           *[given] { "" }
+        } and a draw { $draw }{ $draw_source ->
+            [default] { " by default" }
+           *[given] { "" }
+        }.
+    }
 # args: given=text limit=int parameter=text problem=keyword rounds=int
 refusal__app-scoring-out-of-range = { $problem ->
         [denominator] { $given } as { $parameter } is a finer fraction than the pairing adds up exactly: all points of a tournament together must have a common denominator of at most { INT($limit) }.

@@ -191,6 +191,20 @@ describe('refusal texts with the arguments the native side gives', () => {
       text: 'The manual pairing is already the FIDE Dutch pairing, so there is nothing to override.',
     },
     {
+      name: 'a scoring that does not order the results names the values and which were given',
+      setup: async () => {},
+      refuse: () => refused('create_tournament', { setup: { numberOfRounds: 5, initialColour: 'white', configuration: { pointsWin: { numerator: 1, denominator: 4 } }, info: {} } }),
+      code: 'APP_SCORING_NOT_ORDERED',
+      text: 'A win must be worth more than a draw, a draw more than a loss, and a loss at least 0, but a win is worth 1/4 and a draw 1/2 by default.',
+    },
+    {
+      name: 'a loss below zero is named alone',
+      setup: async () => {},
+      refuse: () => refused('create_tournament', { setup: { numberOfRounds: 5, initialColour: 'white', configuration: { pointsLoss: { numerator: -1, denominator: 2 } }, info: {} } }),
+      code: 'APP_SCORING_NOT_ORDERED',
+      text: 'A win must be worth more than a draw, a draw more than a loss, and a loss at least 0, but a loss is worth -1/2.',
+    },
+    {
       name: 'a rating report with blocking findings lists them',
       setup: () => newTournament(host, { players: 2 }),
       refuse: () => exportReport(),
