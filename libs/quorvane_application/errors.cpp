@@ -542,6 +542,14 @@ ApplicationError ApplicationError::scoring_out_of_range(std::string_view source,
                                   Argument::count("limit", limit)}}};
 }
 
+ApplicationError ApplicationError::standings_out_of_range(std::string_view tiebreak, RoundNumber round) {
+    return InvalidValue{{"APP_STANDINGS_OUT_OF_RANGE",
+                         fmt::format("the tie-break {} after round {} has a value beyond what the standings hold "
+                                     "exactly",
+                                     tiebreak, round.value()),
+                         {Argument::text("tiebreak", tiebreak), Argument::integer("round", round.value())}}};
+}
+
 std::string ApplicationError::message() const {
     return std::visit(
         [](const auto& error) -> std::string {

@@ -780,6 +780,10 @@ public:
     static ApplicationError scoring_out_of_range(std::string_view source, quorvane_core::domain::points::Points points,
                                                  std::uint64_t rounds, std::string_view problem, std::uint64_t limit);
 
+    /// APP_STANDINGS_OUT_OF_RANGE: a value of the tie-break (its descriptor's text) after the
+    /// round is beyond what the standings hold exactly.
+    static ApplicationError standings_out_of_range(std::string_view tiebreak, RoundNumber round);
+
     /// The code, ": " and the sentence; a carried message that starts with its code and ':'
     /// alone.
     std::string message() const;

@@ -158,6 +158,8 @@ refusal__app-scoring-out-of-range = { $problem ->
     }
 # args: round=int
 refusal__app-stale-pairing = The pairing of round { INT($round) } was generated from other facts; generate it again.
+# args: round=int tiebreak=text
+refusal__app-standings-out-of-range = The tie-break { $tiebreak } after round { INT($round) } has a value too large for the standings to hold exactly.
 # args: text=text
 refusal__app-tiebreak-empty-item = The tie-break sequence "{ $text }" has an empty item.
 # args: text=text
