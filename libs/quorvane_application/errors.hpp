@@ -771,15 +771,18 @@ public:
     /// the three that fails. It names the three values, each as given or by default.
     static ApplicationError scoring_not_ordered(ScoringOrder problem, const ScoringValue& win,
                                                 const ScoringValue& draw, const ScoringValue& loss);
-    /// APP_SCORING_OUT_OF_RANGE, a configuration refusal like APP_UNKNOWN_OPTION: the points
-    /// of `source` (a points parameter, or "round.points" for points a round records) are a
-    /// finer fraction (`problem` "denominator") or, over `rounds` rounds, a larger total
-    /// (`problem` "total") than the engine adds up exactly; `limit` is the bound that was
-    /// passed. The points are given as their exact text ("1/9223372036854775808"), which no
-    /// floating-point number of the page could hold.
-    static ApplicationError scoring_out_of_range(std::string_view source, quorvane_core::domain::points::Points points,
-                                                 std::uint64_t rounds, std::string_view problem, std::uint64_t limit);
-
+    /// APP_SCORING_OUT_OF_RANGE with the problem "denominator": with `value`, all points of the
+    /// tournament need the common denominator `needed`, above `limit`.
+    static ApplicationError scoring_denominator_out_of_range(const ScoringValue& value, unsigned __int128 needed,
+                                                             std::uint64_t limit);
+    /// APP_SCORING_OUT_OF_RANGE with the problem "total": `value`, the largest points of a round,
+    /// counted in 1/`denominator` (the common fraction of all points, as fine as `finest`
+    /// needs) are `units`, more than the `limit` a round's points may be over `rounds` rounds.
+    /// Points and counts that may pass 2^53 are given as text, which no number of the page
+    /// could hold exactly.
+    static ApplicationError scoring_total_out_of_range(const ScoringValue& value, std::uint64_t rounds,
+                                                       std::uint64_t denominator, unsigned __int128 units,
+                                                       const ScoringValue& finest, std::uint64_t limit);
     /// APP_STANDINGS_OUT_OF_RANGE: a value of the tie-break (its descriptor's text) after the
     /// round is beyond what the standings hold exactly.
     static ApplicationError standings_out_of_range(std::string_view tiebreak, RoundNumber round);

@@ -110,33 +110,24 @@ std::optional<errors::ScoringValue> configured_points(const SwissAccess& access,
                                 source == ValueSource::ImplementationDefault || source == ValueSource::RulesetDerived};
 }
 
-/// Points the range check looks at, with what gives them.
-struct Award {
-    std::string_view source;
-    Points points;
-};
-
 /// The scoring's points first, in a fixed order, then each other value a round records, once,
 /// in round order.
-std::vector<Award> awards_of(const Snapshot& snapshot) {
-    std::vector<Award> awards;
+std::vector<errors::ScoringValue> awards_of(const Snapshot& snapshot) {
+    std::vector<errors::ScoringValue> awards;
     std::set<Points> seen;
-    const auto add = [&](std::string_view source, Points points) {
-        if (seen.insert(points).second) awards.push_back({source, points});
+    const auto add = [&](const errors::ScoringValue& award) {
+        if (seen.insert(award.points).second) awards.push_back(award);
     };
     SwissAccess access(parameters::schema(), snapshot.configuration());
     for (ParameterId parameter : {parameters::kWinPoints, parameters::kDrawPoints, parameters::kLossPoints,
                                   parameters::kPabPoints, parameters::kAbsencePoints,
-                                  parameters::kLateEntryMissedRoundPoints}) {
-        auto read = access.get_at(parameter, ScopeKey::tournament());
-        if (!read.ok() || !read.value()) continue;
-        if (std::optional<Points> points = read.value()->value.as_points()) add(parameter.text(), *points);
-    }
+                                  parameters::kLateEntryMissedRoundPoints})
+        if (std::optional<errors::ScoringValue> award = configured_points(access, parameter)) add(*award);
     constexpr std::string_view kRecorded = "round.points";
     for (const RoundRecord& round : snapshot.rounds()) {
         for (const Encounter& encounter : round.encounters())
-            for (const auto& outcome : encounter.state().outcomes()) add(kRecorded, outcome.points());
-        for (const auto& participation : round.participations()) add(kRecorded, participation.points);
+            for (const auto& outcome : encounter.state().outcomes()) add({kRecorded, outcome.points(), false});
+        for (const auto& participation : round.participations()) add({kRecorded, participation.points, false});
     }
     return awards;
 }
@@ -147,35 +138,43 @@ u128 magnitude(std::int64_t numerator) {
 
 }  // namespace
 
+std::uint64_t points_per_round_limit(std::uint64_t rounds) {
+    const std::uint64_t counted = std::max<std::uint64_t>(rounds, 1);
+    return std::min(kPointsTotalRange / counted, kStandingsTotalRange / std::min(counted, kStandingsRounds));
+}
+
 Result<void, ApplicationError> check_points_range(const Snapshot& snapshot) {
-    const std::vector<Award> awards = awards_of(snapshot);
+    const std::vector<errors::ScoringValue> awards = awards_of(snapshot);
     const std::uint64_t rounds =
         std::max<std::uint64_t>(configured_rounds(snapshot.configuration()), snapshot.rounds().size());
 
-    // The common denominator, refused at the points that take it past the bound; it stays at
-    // most 2^32, so the next least common multiple cannot leave 128 bits.
+    // The common denominator, refused at the points that take it past the bound; it stays below
+    // 2^32, so the next least common multiple cannot leave 128 bits. The finest points are those
+    // of the largest denominator.
     u128 denominator = 1;
-    for (const Award& award : awards) {
+    const errors::ScoringValue* finest = nullptr;
+    for (const errors::ScoringValue& award : awards) {
         const u128 given = award.points.denominator();
         denominator = denominator / std::gcd(denominator, given) * given;
         if (denominator > kPointsDenominatorRange)
-            return fail(ApplicationError::scoring_out_of_range(award.source, award.points, rounds, "denominator",
-                                                              kPointsDenominatorRange));
+            return fail(ApplicationError::scoring_denominator_out_of_range(award, denominator,
+                                                                           kPointsDenominatorRange));
+        if (finest == nullptr || given > finest->points.denominator()) finest = &award;
     }
-    // The largest points in that denominator (below 2^64 · 2^32), over the rounds (below 2^33):
-    // the product is only formed once the points alone are within the bound.
-    const Award* largest = nullptr;
+    // The largest points in that denominator (below 2^64 · 2^32), against a bound below 2^41.
+    const errors::ScoringValue* largest = nullptr;
     u128 most = 0;
-    for (const Award& award : awards) {
+    for (const errors::ScoringValue& award : awards) {
         const u128 units = magnitude(award.points.numerator()) * (denominator / award.points.denominator());
         if (largest == nullptr || units > most) {
             largest = &award;
             most = units;
         }
     }
-    if (largest != nullptr && (most > kPointsTotalRange || most * rounds > kPointsTotalRange))
-        return fail(ApplicationError::scoring_out_of_range(largest->source, largest->points, rounds, "total",
-                                                          kPointsTotalRange));
+    const std::uint64_t limit = points_per_round_limit(rounds);
+    if (largest != nullptr && most > limit)
+        return fail(ApplicationError::scoring_total_out_of_range(
+            *largest, rounds, static_cast<std::uint64_t>(denominator), most, *finest, limit));
     return {};
 }
 

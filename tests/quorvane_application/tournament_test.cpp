@@ -301,14 +301,14 @@ TEST(ScoringOrder, NamesEachValueAsGivenOrByDefault) {
     }
 }
 
-// The engine adds points exactly in 64 bits: a scoring whose totals over the rounds it cannot
-// hold is refused at set-up, naming the points that pass the bound, instead of stopping the
-// tournament rounds later.
-TEST(PointsRange, RefusesAScoringTheEngineCannotAddUp) {
+// The engine adds points exactly in 64 bits, and the standings hold every tie-break in 64 bits:
+// a scoring whose totals over the rounds they cannot hold is refused at set-up, naming the
+// points that pass the bound, instead of stopping the tournament rounds later.
+TEST(PointsRange, RefusesAScoringTheEngineOrTheStandingsCannotAddUp) {
     struct Case {
         const char* name;
         std::uint32_t rounds;
-        std::vector<std::pair<std::string_view, Points>> scoring;
+        Scoring scoring;
         std::string_view problem;  // empty: accepted
         std::string_view named;
         Points given = points(0);
@@ -321,11 +321,20 @@ TEST(PointsRange, RefusesAScoringTheEngineCannotAddUp) {
         {"Thousandths", 1000000, {{"scoring.points.draw", points(1, 1000)}}, "", ""},
         // Wins and halves over the largest number of rounds there is.
         {"EveryRoundNumber", 4294967295U, {}, "", ""},
-        // A win of 2^8 halves over 2^32 - 1 rounds stays below 2^40; one more half does not.
-        {"AtTheBound", 4294967295U, {{"scoring.points.win", points(128)}}, "", ""},
-        {"JustPastTheBound", 4294967295U, {{"scoring.points.win", points(257, 2)}}, "total", "scoring.points.win",
-         points(257, 2)},
-        // Points alone past the bound, whatever the rounds.
+        // The engine's bound: a win of 2^8 halves over 2^32 - 1 rounds stays below 2^40; one more
+        // half does not.
+        {"AtTheEnginesBound", 4294967295U, {{"scoring.points.win", points(128)}}, "", ""},
+        {"JustPastTheEnginesBound", 4294967295U, {{"scoring.points.win", points(257, 2)}}, "total",
+         "scoring.points.win", points(257, 2)},
+        // The standings' bound: a round's largest points over the rounds at most 2^30, the rounds
+        // counted up to 65,536.
+        {"AtTheStandingsBound", 2, {{"scoring.points.win", points(1 << 29)}, {"scoring.points.draw", points(1)}},
+         "", ""},
+        {"JustPastTheStandingsBound", 2,
+         {{"scoring.points.win", points((1 << 29) + 1)}, {"scoring.points.draw", points(1)}}, "total",
+         "scoring.points.win", points((1 << 29) + 1)},
+        {"StandingsCountTheFirstRoundsOnly", 1000000, {{"scoring.points.win", points(1 << 13)},
+                                                       {"scoring.points.draw", points(1)}}, "", ""},
         {"WinPastTheBoundAlone", 1, {{"scoring.points.win", points(std::int64_t{1} << 41)}}, "total",
          "scoring.points.win", points(std::int64_t{1} << 41)},
         {"WinOfTwoToTheSixtySecond", 9, {{"scoring.points.win", points(kLargest / 2 + 1)}}, "total",
@@ -343,47 +352,66 @@ TEST(PointsRange, RefusesAScoringTheEngineCannotAddUp) {
          "scoring.points.draw", points(1, 65537)},
         {"AbsenceOfAnOddFraction", 9, {{"swiss.absence.points", points(1, 4294967311)}}, "denominator",
          "swiss.absence.points", points(1, 4294967311)},
+        // 2^32: the square of the common denominator would not fit 64 bits.
+        {"DenominatorOfTwoToTheThirtySecond", 9, {{"swiss.absence.points", points(1, std::uint64_t{1} << 32)}},
+         "denominator", "swiss.absence.points", points(1, std::uint64_t{1} << 32)},
+        {"LargestDenominator", 9,
+         {{"scoring.points.win", points(2, 4294967295)}, {"scoring.points.draw", points(1, 4294967295)}}, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TournamentSetup setup;
-        setup.number_of_rounds(c.rounds);
-        for (const auto& [parameter, given] : c.scoring)
-            setup.set(parameter, {Setting::Points{given}}, Origin::TournamentDefined);
-        auto made = setup.create();
-        if (c.problem.empty()) {
-            EXPECT_TRUE(made.ok()) << made.error().message();
-            continue;
-        }
-        ASSERT_FALSE(made.ok());
-        EXPECT_EQ(made.error().code(), "APP_SCORING_OUT_OF_RANGE");
-        const auto arguments = made.error().arguments();
-        ASSERT_EQ(arguments.size(), 5u);
-        EXPECT_EQ(arguments[0], Argument::parameter("parameter", c.named));
-        EXPECT_EQ(arguments[1], Argument::text("given", c.given.display()));
-        EXPECT_EQ(arguments[2], Argument::count("rounds", c.rounds));
-        EXPECT_EQ(arguments[3].name, "problem");
-        EXPECT_EQ(std::get<quorvane_core::arguments::KeywordArgument>(arguments[3].value.value).word, c.problem);
-        EXPECT_EQ(arguments[4], Argument::count("limit", c.problem == "denominator" ? kPointsDenominatorRange
-                                                                                    : kPointsTotalRange));
+        const std::optional<ApplicationError> refused = refusal_of(c.rounds, c.scoring);
+        ASSERT_EQ(refused.has_value(), !c.problem.empty()) << (refused ? refused->message() : "");
+        if (!refused) continue;
+        EXPECT_EQ(refused->code(), "APP_SCORING_OUT_OF_RANGE") << refused->message();
+        const auto arguments = refused->arguments();
+        ASSERT_GE(arguments.size(), 5u);
+        EXPECT_EQ(std::get<quorvane_core::arguments::KeywordArgument>(arguments[0].value.value).word, c.problem);
+        EXPECT_EQ(arguments[1], Argument::parameter("parameter", c.named));
+        EXPECT_EQ(arguments[2], Argument::text("given", c.given.display()));
     }
 }
 
+TEST(PointsRange, ThePerRoundLimitFollowsTheRounds) {
+    EXPECT_EQ(points_per_round_limit(0), std::uint64_t{1} << 30);
+    EXPECT_EQ(points_per_round_limit(1), std::uint64_t{1} << 30);
+    EXPECT_EQ(points_per_round_limit(3), (std::uint64_t{1} << 30) / 3);
+    // From 65,536 rounds on the standings' share stays, until the engine's total is smaller.
+    EXPECT_EQ(points_per_round_limit(65536), std::uint64_t{1} << 14);
+    EXPECT_EQ(points_per_round_limit(1000000), std::uint64_t{1} << 14);
+    EXPECT_EQ(points_per_round_limit(std::uint64_t{1} << 27), std::uint64_t{1} << 13);
+    EXPECT_EQ(points_per_round_limit(4294967295U), 256u);
+}
+
+// The refusal names the values given, the common fraction they are counted in and what gives
+// it, and the rounds with their plural.
 TEST(PointsRange, SaysWhatThePointsAreAndWhatTheBoundIs) {
-    TournamentSetup setup;
-    setup.number_of_rounds(9).set("scoring.points.win", {Setting::Points{points(std::int64_t{1} << 62)}},
-                                  Origin::TournamentDefined);
-    EXPECT_EQ(setup.create().error().message(),
-              "APP_SCORING_OUT_OF_RANGE: the points 4611686018427387904 of scoring.points.win over 9 rounds are more "
-              "than the engine adds up exactly: the largest points of a round, counted in the scoring's common "
-              "fraction, times the number of rounds are at most 1099511627776");
-    TournamentSetup fine;
-    fine.number_of_rounds(9).set("scoring.points.draw", {Setting::Points{points(1, std::uint64_t{1} << 33)}},
-                                 Origin::TournamentDefined);
-    EXPECT_EQ(fine.create().error().message(),
-              "APP_SCORING_OUT_OF_RANGE: the points 1/8589934592 of scoring.points.draw are a finer fraction than the "
-              "engine adds up exactly: all points of a tournament together have a common denominator of at most "
-              "4294967296");
+    struct Case {
+        const char* name;
+        std::uint32_t rounds;
+        Scoring scoring;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {"HalvesOfTheDefaultDraw", 1, {{"scoring.points.win", points(std::int64_t{1} << 40)}},
+         "the points scoring.points.win 1099511627776 over 1 round are more than the engine adds up and ranks "
+         "exactly: counted in 1/2, the common fraction of all the tournament's points (the finest of them "
+         "scoring.points.draw 1/2 by default), they are 2199023255552, and a round's points over 1 round may be "
+         "at most 1073741824"},
+        {"WholePoints", 9, {{"scoring.points.win", points(std::int64_t{1} << 40)}, {"scoring.points.draw", points(1)}},
+         "the points scoring.points.win 1099511627776 over 9 rounds are more than the engine adds up and ranks "
+         "exactly: a round's points over 9 rounds may be at most 119304647"},
+        {"FinerThanTheEngineCounts", 9, {{"scoring.points.draw", points(1, std::uint64_t{1} << 33)}},
+         "the points scoring.points.draw 1/8589934592 are a finer fraction than the engine adds up exactly: all "
+         "points of the tournament together would need the common denominator 8589934592, and it may be at most "
+         "4294967295"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<ApplicationError> refused = refusal_of(c.rounds, c.scoring);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->message(), fmt::format("APP_SCORING_OUT_OF_RANGE: {}", c.message));
+    }
 }
 
 TEST(TournamentSetup, DrawsAnIdentityWhenNoneIsGiven) {

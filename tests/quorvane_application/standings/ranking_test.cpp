@@ -364,6 +364,11 @@ TEST(DrawingOfLots, RecordedDrawingMustNameExactlyAPendingGroup) {
 // ---------------------------------------------------------------------------------------------
 // Exact values far beyond what a points value holds on the way.
 
+// Every kind of the tie-break table, with the variants that count differently (PTS once).
+constexpr std::string_view kEveryKind =
+    "DE,WIN,WON,BPG,BWG,PS,PS/C1,REP,STD,TPN,TPN/R,BH,BH/C1,BH/M1,BH/P,AOB,AOB/F,FB,FB/C1,SB,SB/C1,SB/P,KS,KS/L+1,"
+    "ARO,ARO/C1,TPR,PTP,APRO,APPO,RTNG,RTNG/R";
+
 // Win 2^37, draw 2^36: round 1, 1 beats 2 and 3 has the pairing-allocated bye (worth a win).
 FactsBuilder large_win_round() {
     FactsBuilder builder({pts(std::int64_t{1} << 37), pts(std::int64_t{1} << 36), pts(0)});
@@ -392,6 +397,31 @@ TEST(StandingsRange, AValueTheStandingsCannotHoldNamesItsTieBreakAndRound) {
               "hold exactly");
     EXPECT_EQ(refused.error().arguments(),
               (std::vector<Argument>{Argument::text("tiebreak", "SB/P"), Argument::integer("round", 1)}));
+}
+
+// A tournament at the largest scoring the set-up accepts for its rounds: every tie-break of the
+// table is held after every round. Win, draw and loss close together make every score near its
+// largest, and the bye of the fifth player a win.
+TEST(StandingsRange, EveryKindHoldsAfterEveryRoundAtTheAcceptedBound) {
+    constexpr std::uint32_t kRounds = 4;
+    const std::int64_t win = static_cast<std::int64_t>(tournament::points_per_round_limit(kRounds));
+    FactsBuilder builder({pts(win), pts(win - 1), pts(win - 2)});
+    for (std::uint64_t player = 1; player <= 5; ++player) builder.player(player, 2000 + 10 * player);
+    builder.game(1, 1, 2, "1-0").game(1, 3, 4, "=").pab(1, 5);
+    builder.game(2, 5, 1, "0-1").game(2, 2, 3, "1-0").pab(2, 4);
+    builder.game(3, 1, 3, "1-0").game(3, 4, 5, "=").pab(3, 2);
+    builder.game(4, 4, 1, "0-1").game(4, 5, 2, "=").pab(4, 3);
+    for (std::uint32_t round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE(round);
+        const Standings standings = computed(builder, round, kEveryKind);
+        ASSERT_EQ(standings.rows.size(), 5u);
+        for (const StandingsRow& row : standings.rows)
+            for (std::size_t column = 0; column < standings.entries.size(); ++column)
+                EXPECT_EQ(row.values[column].has_value(), standings.entries[column].descriptor.display() != "DE")
+                    << standings.entries[column].descriptor.display();
+    }
+    // Player 1 won every round: 4 wins.
+    EXPECT_EQ(computed(builder, kRounds, kEveryKind).rows[0].score, pts(4 * win));
 }
 
 }  // namespace

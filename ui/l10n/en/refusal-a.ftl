@@ -151,10 +151,28 @@ refusal__app-scoring-not-ordered = A win must be worth more than a draw, a draw 
            *[given] { "" }
         }.
     }
-# args: given=text limit=int parameter=text problem=keyword rounds=int
+# args: denominator=int fraction=text fraction_parameter=text fraction_source=keyword given=text limit=int needed=text parameter=text problem=keyword rounds=int source=keyword units=text
 refusal__app-scoring-out-of-range = { $problem ->
-        [denominator] { $given } as { $parameter } is a finer fraction than the pairing adds up exactly: all points of a tournament together must have a common denominator of at most { INT($limit) }.
-       *[total] { $given } as { $parameter } over { INT($rounds) } rounds is more than the pairing adds up exactly: the largest points of a round, counted in the scoring's common fraction, times the number of rounds may be at most { INT($limit) }.
+        [denominator] { $given } as { $parameter }{ $source ->
+            [default] { " by default" }
+           *[given] { "" }
+        } is a finer fraction than the pairing adds up exactly: all points of the tournament together would need the common denominator { $needed }, and it may be at most { INT($limit) }.
+       *[total] { $given } as { $parameter }{ $source ->
+            [default] { " by default" }
+           *[given] { "" }
+        } over { INT($rounds) } { INT($rounds) ->
+            [one] round
+           *[other] rounds
+        } is more than the pairing and the standings add up exactly: { INT($denominator) ->
+            [1] { "" }
+           *[other] counted in 1/{ INT($denominator) }, the common fraction of all the tournament's points (the finest of them { $fraction } as { $fraction_parameter }{ $fraction_source ->
+                [default] { " by default" }
+               *[given] { "" }
+            }), it is { $units }, and{ " " }
+        }a round's points may be at most { INT($limit) } over { INT($rounds) } { INT($rounds) ->
+            [one] round
+           *[other] rounds
+        }.
     }
 # args: round=int
 refusal__app-stale-pairing = The pairing of round { INT($round) } was generated from other facts; generate it again.
