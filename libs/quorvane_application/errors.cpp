@@ -94,6 +94,26 @@ constexpr std::array<std::string_view, 9> kPlayerDetailWords = {
     "title",   "fide_id",    "sex",                  "birth_date"};
 constexpr std::array<std::string_view, 2> kUnsupportedWords = {"status", "compliance"};
 constexpr std::array<std::string_view, 2> kRangeWords = {"denominator", "total"};
+constexpr std::array<std::string_view, 3> kScoringOrderWords = {"win_not_above_draw", "draw_not_above_loss",
+                                                                "loss_below_zero"};
+constexpr std::array<std::string_view, 2> kSourceWords = {"given", "default"};
+
+/// "scoring.points.draw 1/2", and " by default" when nobody gave it.
+std::string named(const ScoringValue& value) {
+    return fmt::format("{} {}{}", value.parameter, value.points.display(), value.by_default ? " by default" : "");
+}
+
+/// "1 round", "2 rounds".
+std::string rounds_text(std::uint64_t rounds) { return fmt::format("{} round{}", rounds, rounds == 1 ? "" : "s"); }
+
+/// Appends the arguments that name a scoring value under the names given: its parameter (none
+/// when the name is empty), its points and whether it was given or is the default.
+void add_scoring_arguments(std::vector<Argument>& arguments, const ScoringValue& value, std::string_view parameter,
+                           std::string_view points, std::string_view source) {
+    if (!parameter.empty()) arguments.push_back(Argument::parameter(parameter, value.parameter));
+    arguments.push_back(Argument::text(points, value.points.display()));
+    arguments.push_back(Argument::keyword(source, value.by_default ? "default" : "given", kSourceWords));
+}
 
 }  // namespace
 
@@ -112,6 +132,7 @@ std::string_view sentence(RefusalReason reason) { return word_of(reason, kRefusa
 std::string_view word(ListField field) { return word_of(field, kListFieldWords); }
 std::string_view word(QueryProblem problem) { return word_of(problem, kQueryProblemWords); }
 std::string_view word(PlayerDetail detail) { return word_of(detail, kPlayerDetailWords); }
+std::string_view word(ScoringOrder problem) { return word_of(problem, kScoringOrderWords); }
 
 std::string GameList::display() const {
     std::string text = games.size() == 1 ? "game " : "games ";
@@ -484,24 +505,69 @@ ApplicationError ApplicationError::no_engine_pairing() {
     return EngineDefect{{"APP_NO_ENGINE_PAIRING", "the engine has no pairing of this round to validate against", {}}};
 }
 
-ApplicationError ApplicationError::scoring_out_of_range(std::string_view source,
-                                                       quorvane_core::domain::points::Points points,
-                                                       std::uint64_t rounds, std::string_view problem,
-                                                       std::uint64_t limit) {
-    std::string sentence =
-        problem == "denominator"
-            ? fmt::format("the points {} of {} are a finer fraction than the engine adds up exactly: all points "
-                          "of a tournament together have a common denominator of at most {}",
-                          points.display(), source, limit)
-            : fmt::format("the points {} of {} over {} rounds are more than the engine adds up exactly: the "
-                          "largest points of a round, counted in the scoring's common fraction, times the "
-                          "number of rounds are at most {}",
-                          points.display(), source, rounds, limit);
-    return InvalidConfiguration{{"APP_SCORING_OUT_OF_RANGE",
-                                 std::move(sentence),
-                                 {Argument::parameter("parameter", source), Argument::text("given", points.display()),
-                                  Argument::count("rounds", rounds), Argument::keyword("problem", problem, kRangeWords),
-                                  Argument::count("limit", limit)}}};
+ApplicationError ApplicationError::scoring_not_ordered(ScoringOrder problem, const ScoringValue& win,
+                                                      const ScoringValue& draw, const ScoringValue& loss) {
+    std::string broken;
+    switch (problem) {
+        case ScoringOrder::WinNotAboveDraw: broken = named(win) + " is not more than " + named(draw); break;
+        case ScoringOrder::DrawNotAboveLoss: broken = named(draw) + " is not more than " + named(loss); break;
+        case ScoringOrder::LossBelowZero: broken = named(loss) + " is below 0"; break;
+    }
+    std::vector<Argument> arguments{Argument::keyword("problem", word(problem), kScoringOrderWords)};
+    add_scoring_arguments(arguments, win, "", "win", "win_source");
+    add_scoring_arguments(arguments, draw, "", "draw", "draw_source");
+    add_scoring_arguments(arguments, loss, "", "loss", "loss_source");
+    return InvalidConfiguration{{"APP_SCORING_NOT_ORDERED",
+                                 fmt::format("the points of a win, a draw and a loss must satisfy win > draw > "
+                                             "loss >= 0, and {}",
+                                             broken),
+                                 std::move(arguments)}};
+}
+
+ApplicationError ApplicationError::scoring_denominator_out_of_range(const ScoringValue& value,
+                                                                   unsigned __int128 needed, std::uint64_t limit) {
+    std::vector<Argument> arguments{Argument::keyword("problem", "denominator", kRangeWords)};
+    add_scoring_arguments(arguments, value, "parameter", "given", "source");
+    arguments.push_back(Argument::text("needed", needed));
+    arguments.push_back(Argument::count("limit", limit));
+    return InvalidConfiguration{
+        {"APP_SCORING_OUT_OF_RANGE",
+         fmt::format("the points {} are a finer fraction than the engine adds up exactly: all points of the "
+                     "tournament together would need the common denominator {}, and it may be at most {}",
+                     named(value), needed, limit),
+         std::move(arguments)}};
+}
+
+ApplicationError ApplicationError::scoring_total_out_of_range(const ScoringValue& value, std::uint64_t rounds,
+                                                             std::uint64_t denominator, unsigned __int128 units,
+                                                             const ScoringValue& finest, std::uint64_t limit) {
+    std::vector<Argument> arguments{Argument::keyword("problem", "total", kRangeWords)};
+    add_scoring_arguments(arguments, value, "parameter", "given", "source");
+    arguments.push_back(Argument::count("rounds", rounds));
+    arguments.push_back(Argument::count("denominator", denominator));
+    arguments.push_back(Argument::text("units", units));
+    add_scoring_arguments(arguments, finest, "fraction_parameter", "fraction", "fraction_source");
+    arguments.push_back(Argument::count("limit", limit));
+    // Counted in whole points there is nothing to explain about the fraction.
+    const std::string counted =
+        denominator == 1 ? std::string()
+                         : fmt::format("counted in 1/{}, the common fraction of all the tournament's points (the "
+                                       "finest of them {}), they are {}, and ",
+                                       denominator, named(finest), units);
+    return InvalidConfiguration{
+        {"APP_SCORING_OUT_OF_RANGE",
+         fmt::format("the points {} over {} are more than the engine adds up and ranks exactly: {}a round's points "
+                     "over {} may be at most {}",
+                     named(value), rounds_text(rounds), counted, rounds_text(rounds), limit),
+         std::move(arguments)}};
+}
+
+ApplicationError ApplicationError::standings_out_of_range(std::string_view tiebreak, RoundNumber round) {
+    return InvalidValue{{"APP_STANDINGS_OUT_OF_RANGE",
+                         fmt::format("the tie-break {} after round {} has a value beyond what the standings hold "
+                                     "exactly",
+                                     tiebreak, round.value()),
+                         {Argument::text("tiebreak", tiebreak), Argument::integer("round", round.value())}}};
 }
 
 std::string ApplicationError::message() const {

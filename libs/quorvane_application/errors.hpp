@@ -90,6 +90,20 @@ std::string_view word(FactsProblem problem);
 /// "the scoring must satisfy win > draw > loss >= 0" and the like.
 std::string_view sentence(FactsProblem problem);
 
+/// A points value of the tournament's scoring as the arbiter knows it: its parameter, its
+/// points, and whether nobody gave it, so that the ruleset's default applies.
+struct ScoringValue {
+    std::string_view parameter;  // a points parameter, or "round.points" for points a round records
+    quorvane_core::domain::points::Points points;
+    bool by_default;
+    bool operator==(const ScoringValue&) const = default;
+};
+
+/// Which order of a win, a draw and a loss does not hold.
+enum class ScoringOrder : std::uint8_t { WinNotAboveDraw, DrawNotAboveLoss, LossBelowZero };
+/// "win_not_above_draw", "draw_not_above_loss", "loss_below_zero".
+std::string_view word(ScoringOrder problem);
+
 /// The rule of the standings settings that a value breaks.
 enum class StandingsSettingProblem : std::uint8_t {
     CorrectionOutOfPlace,
@@ -752,14 +766,26 @@ public:
     static ApplicationError unsupported_status(std::string_view what, std::string_view value);
     /// APP_NO_ENGINE_PAIRING: the engine gave no pairing of the round to validate against.
     static ApplicationError no_engine_pairing();
-    /// APP_SCORING_OUT_OF_RANGE, a configuration refusal like APP_UNKNOWN_OPTION: the points
-    /// of `source` (a points parameter, or "round.points" for points a round records) are a
-    /// finer fraction (`problem` "denominator") or, over `rounds` rounds, a larger total
-    /// (`problem` "total") than the engine adds up exactly; `limit` is the bound that was
-    /// passed. The points are given as their exact text ("1/9223372036854775808"), which no
-    /// floating-point number of the page could hold.
-    static ApplicationError scoring_out_of_range(std::string_view source, quorvane_core::domain::points::Points points,
-                                                 std::uint64_t rounds, std::string_view problem, std::uint64_t limit);
+    /// APP_SCORING_NOT_ORDERED, a configuration refusal like APP_UNKNOWN_OPTION: the points of a
+    /// win, a draw and a loss do not satisfy win > draw > loss >= 0; `problem` is the first of
+    /// the three that fails. It names the three values, each as given or by default.
+    static ApplicationError scoring_not_ordered(ScoringOrder problem, const ScoringValue& win,
+                                                const ScoringValue& draw, const ScoringValue& loss);
+    /// APP_SCORING_OUT_OF_RANGE with the problem "denominator": with `value`, all points of the
+    /// tournament need the common denominator `needed`, above `limit`.
+    static ApplicationError scoring_denominator_out_of_range(const ScoringValue& value, unsigned __int128 needed,
+                                                             std::uint64_t limit);
+    /// APP_SCORING_OUT_OF_RANGE with the problem "total": `value`, the largest points of a round,
+    /// counted in 1/`denominator` (the common fraction of all points, as fine as `finest`
+    /// needs) are `units`, more than the `limit` a round's points may be over `rounds` rounds.
+    /// Points and counts that may pass 2^53 are given as text, which no number of the page
+    /// could hold exactly.
+    static ApplicationError scoring_total_out_of_range(const ScoringValue& value, std::uint64_t rounds,
+                                                       std::uint64_t denominator, unsigned __int128 units,
+                                                       const ScoringValue& finest, std::uint64_t limit);
+    /// APP_STANDINGS_OUT_OF_RANGE: a value of the tie-break (its descriptor's text) after the
+    /// round is beyond what the standings hold exactly.
+    static ApplicationError standings_out_of_range(std::string_view tiebreak, RoundNumber round);
 
     /// The code, ": " and the sentence; a carried message that starts with its code and ':'
     /// alone.

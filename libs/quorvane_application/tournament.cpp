@@ -46,17 +46,6 @@ Result<ParameterValue, ApplicationError> value_of(const Schema& schema, Paramete
         setting.value);
 }
 
-/// A win must be worth more than nothing. C.04.1 Art. 4 keeps the pairing-allocated bye from a
-/// player who already scored at least a win's points in a round it did not play; with a win worth
-/// zero or less, every absence would score that much and keep the bye from everyone who missed a
-/// round.
-Result<void, ApplicationError> check_win_worth_something(ParameterId parameter, const ParameterValue& value) {
-    if (parameter != parameters::kWinPoints) return {};
-    std::optional<Points> points = value.as_points();
-    if (points && *points <= Points::zero()) return fail(ConfigurationError(config_error::ValueOutOfRange{parameter}));
-    return {};
-}
-
 /// The configuration given at set-up, every setting checked in order; the first refusal wins.
 Result<TournamentConfiguration, ApplicationError> configure(const Schema& schema,
                                                             const std::vector<TournamentSetup::Entry>& settings) {
@@ -70,14 +59,12 @@ Result<TournamentConfiguration, ApplicationError> configure(const Schema& schema
         ParameterValue value = TRY(value_of(schema, parameter, entry.setting));
         ValueSource value_source = source(entry.origin);
         TRY(schema.check_value(parameter, ScopeKey::tournament(), value, value_source));
-        TRY(check_win_worth_something(parameter, value));
         TRY(configuration.insert(parameter, ScopeKey::tournament(), value, value_source));
     }
     return configuration;
 }
 
-/// The configuration of an imported snapshot, rebuilt value by value through the schema, a win
-/// worth nothing refused as at set-up.
+/// The configuration of an imported snapshot, rebuilt value by value through the schema.
 Result<TournamentConfiguration, ApplicationError> reconfigure(const Schema& schema,
                                                               const TournamentConfiguration& given) {
     TournamentConfiguration configuration;
@@ -93,7 +80,6 @@ Result<TournamentConfiguration, ApplicationError> reconfigure(const Schema& sche
             continue;
         }
         TRY(schema.check_value(parameter, at, configured.value, configured.source));
-        TRY(check_win_worth_something(parameter, configured.value));
         TRY(configuration.insert(parameter, at, configured.value, configured.source));
     }
     return configuration;
@@ -112,33 +98,36 @@ std::uint32_t configured_rounds(const TournamentConfiguration& configuration) {
 
 using u128 = unsigned __int128;
 
-/// Points the range check looks at, with what gives them.
-struct Award {
-    std::string_view source;
-    Points points;
-};
+/// The points of a points parameter at tournament scope, schema default included, with whether
+/// that default is what applies; none when it cannot be read or holds no points.
+std::optional<errors::ScoringValue> configured_points(const SwissAccess& access, ParameterId parameter) {
+    auto read = access.get_at(parameter, ScopeKey::tournament());
+    if (!read.ok() || !read.value()) return std::nullopt;
+    std::optional<Points> points = read.value()->value.as_points();
+    if (!points) return std::nullopt;
+    const ValueSource source = read.value()->source;
+    return errors::ScoringValue{parameter.text(), *points,
+                                source == ValueSource::ImplementationDefault || source == ValueSource::RulesetDerived};
+}
 
 /// The scoring's points first, in a fixed order, then each other value a round records, once,
 /// in round order.
-std::vector<Award> awards_of(const Snapshot& snapshot) {
-    std::vector<Award> awards;
+std::vector<errors::ScoringValue> awards_of(const Snapshot& snapshot) {
+    std::vector<errors::ScoringValue> awards;
     std::set<Points> seen;
-    const auto add = [&](std::string_view source, Points points) {
-        if (seen.insert(points).second) awards.push_back({source, points});
+    const auto add = [&](const errors::ScoringValue& award) {
+        if (seen.insert(award.points).second) awards.push_back(award);
     };
     SwissAccess access(parameters::schema(), snapshot.configuration());
     for (ParameterId parameter : {parameters::kWinPoints, parameters::kDrawPoints, parameters::kLossPoints,
                                   parameters::kPabPoints, parameters::kAbsencePoints,
-                                  parameters::kLateEntryMissedRoundPoints}) {
-        auto read = access.get_at(parameter, ScopeKey::tournament());
-        if (!read.ok() || !read.value()) continue;
-        if (std::optional<Points> points = read.value()->value.as_points()) add(parameter.text(), *points);
-    }
+                                  parameters::kLateEntryMissedRoundPoints})
+        if (std::optional<errors::ScoringValue> award = configured_points(access, parameter)) add(*award);
     constexpr std::string_view kRecorded = "round.points";
     for (const RoundRecord& round : snapshot.rounds()) {
         for (const Encounter& encounter : round.encounters())
-            for (const auto& outcome : encounter.state().outcomes()) add(kRecorded, outcome.points());
-        for (const auto& participation : round.participations()) add(kRecorded, participation.points);
+            for (const auto& outcome : encounter.state().outcomes()) add({kRecorded, outcome.points(), false});
+        for (const auto& participation : round.participations()) add({kRecorded, participation.points, false});
     }
     return awards;
 }
@@ -149,35 +138,59 @@ u128 magnitude(std::int64_t numerator) {
 
 }  // namespace
 
+std::uint64_t points_per_round_limit(std::uint64_t rounds) {
+    const std::uint64_t counted = std::max<std::uint64_t>(rounds, 1);
+    return std::min(kPointsTotalRange / counted, kStandingsTotalRange / std::min(counted, kStandingsRounds));
+}
+
 Result<void, ApplicationError> check_points_range(const Snapshot& snapshot) {
-    const std::vector<Award> awards = awards_of(snapshot);
+    const std::vector<errors::ScoringValue> awards = awards_of(snapshot);
     const std::uint64_t rounds =
         std::max<std::uint64_t>(configured_rounds(snapshot.configuration()), snapshot.rounds().size());
 
-    // The common denominator, refused at the points that take it past the bound; it stays at
-    // most 2^32, so the next least common multiple cannot leave 128 bits.
+    // The common denominator, refused at the points that take it past the bound; it stays below
+    // 2^32, so the next least common multiple cannot leave 128 bits. The finest points are those
+    // of the largest denominator.
     u128 denominator = 1;
-    for (const Award& award : awards) {
+    const errors::ScoringValue* finest = nullptr;
+    for (const errors::ScoringValue& award : awards) {
         const u128 given = award.points.denominator();
         denominator = denominator / std::gcd(denominator, given) * given;
         if (denominator > kPointsDenominatorRange)
-            return fail(ApplicationError::scoring_out_of_range(award.source, award.points, rounds, "denominator",
-                                                              kPointsDenominatorRange));
+            return fail(ApplicationError::scoring_denominator_out_of_range(award, denominator,
+                                                                           kPointsDenominatorRange));
+        if (finest == nullptr || given > finest->points.denominator()) finest = &award;
     }
-    // The largest points in that denominator (below 2^64 · 2^32), over the rounds (below 2^33):
-    // the product is only formed once the points alone are within the bound.
-    const Award* largest = nullptr;
+    // The largest points in that denominator (below 2^64 · 2^32), against a bound below 2^41.
+    const errors::ScoringValue* largest = nullptr;
     u128 most = 0;
-    for (const Award& award : awards) {
+    for (const errors::ScoringValue& award : awards) {
         const u128 units = magnitude(award.points.numerator()) * (denominator / award.points.denominator());
         if (largest == nullptr || units > most) {
             largest = &award;
             most = units;
         }
     }
-    if (largest != nullptr && (most > kPointsTotalRange || most * rounds > kPointsTotalRange))
-        return fail(ApplicationError::scoring_out_of_range(largest->source, largest->points, rounds, "total",
-                                                          kPointsTotalRange));
+    const std::uint64_t limit = points_per_round_limit(rounds);
+    if (largest != nullptr && most > limit)
+        return fail(ApplicationError::scoring_total_out_of_range(
+            *largest, rounds, static_cast<std::uint64_t>(denominator), most, *finest, limit));
+    return {};
+}
+
+Result<void, ApplicationError> check_scoring_order(const TournamentConfiguration& configuration) {
+    SwissAccess access(parameters::schema(), configuration);
+    TRY(ScoringPoints::read(access));  // a scoring that cannot be read is refused as it reads
+    const errors::ScoringValue win = *configured_points(access, parameters::kWinPoints);
+    const errors::ScoringValue draw = *configured_points(access, parameters::kDrawPoints);
+    const errors::ScoringValue loss = *configured_points(access, parameters::kLossPoints);
+    using errors::ScoringOrder;
+    const auto refuse = [&](ScoringOrder problem) {
+        return fail(ApplicationError::scoring_not_ordered(problem, win, draw, loss));
+    };
+    if (!(win.points > draw.points)) return refuse(ScoringOrder::WinNotAboveDraw);
+    if (!(draw.points > loss.points)) return refuse(ScoringOrder::DrawNotAboveLoss);
+    if (loss.points < Points::zero()) return refuse(ScoringOrder::LossBelowZero);
     return {};
 }
 
@@ -276,6 +289,7 @@ Result<Tournament, ApplicationError> TournamentSetup::create() const {
                                 .configuration(std::move(configuration))
                                 .participants(std::move(enrolments))
                                 .build());
+    TRY(check_scoring_order(snapshot.configuration()));
     TRY(check_points_range(snapshot));
     document::TournamentIdentity drawn = [&] {
         if (identity) return *identity;
@@ -356,6 +370,7 @@ Result<Tournament, ApplicationError> Tournament::import(const Snapshot& snapshot
         draft.configuration = std::move(configuration);
         rebuilt = TRY(std::move(draft).build());
     }
+    TRY(check_scoring_order(rebuilt.configuration()));
     TRY(check_points_range(rebuilt));
 
     random::source::SystemRandom system_random;

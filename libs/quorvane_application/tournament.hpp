@@ -91,28 +91,50 @@ DecisionPolicy default_decision_policy();
 /// it is already the largest round number.
 Round next_round(const Snapshot& snapshot);
 
-/// The largest common denominator of a tournament's points (`check_points_range`).
-inline constexpr std::uint64_t kPointsDenominatorRange = std::uint64_t{1} << 32;
-/// The largest total of its largest points over its rounds, counted in that denominator.
+/// The largest common denominator of a tournament's points (`check_points_range`): its square,
+/// the denominator of a Sonneborn-Berger product, fits 64 bits.
+inline constexpr std::uint64_t kPointsDenominatorRange = 4294967295;
+/// The largest total of a round's largest points over the rounds, counted in that denominator,
+/// that the engine adds up.
 inline constexpr std::uint64_t kPointsTotalRange = std::uint64_t{1} << 40;
+/// The rounds for which the standings hold every tie-break: the first 65,536.
+inline constexpr std::uint64_t kStandingsRounds = std::uint64_t{1} << 16;
+/// The largest total of a round's largest points over those rounds that the standings hold.
+inline constexpr std::uint64_t kStandingsTotalRange = std::uint64_t{1} << 30;
 
-/// Whether the engine can add up the snapshot's points exactly: the points of its scoring (win,
-/// draw, loss, pairing-allocated bye, absence, a late entry's missed round) and every award its
-/// rounds record. Let D be the least common denominator of all of them, A the largest of their
-/// magnitudes counted in 1/D, and R the number of rounds (the scheduled one, or the number
-/// recorded when that is more). A score is then at most R·A/D; what the engine computes from
-/// scores (a score difference, the sum of two scores, half the win times the rounds before the
-/// last) at most twice that, over a denominator that divides D. With D at most
-/// kPointsDenominatorRange (2^32) and R·A at most kPointsTotalRange (2^40), every one of these
-/// holds in 64 bits with room to spare, whatever the number of rounds is set to: a scoring
-/// outside it would stop the tournament rounds later. No real scoring comes near it: a
-/// thousandth of a point allows a billion rounds, and wins and halves any number of rounds.
-/// (The standings' tie-breaks, which multiply scores, check their own arithmetic and refuse
-/// with an error what they cannot hold.) Otherwise APP_SCORING_OUT_OF_RANGE naming the points
-/// that pass a bound first: the parameter whose denominator makes D too large (problem
-/// "denominator"), else the largest points (problem "total"); points a round records that no
-/// parameter gives are named "round.points".
+/// The most a round's largest points may be, counted in the common denominator, in a tournament
+/// of this many rounds (at least one is counted): the engine's total and the standings' total
+/// divided by the rounds each covers.
+std::uint64_t points_per_round_limit(std::uint64_t rounds);
+
+/// Whether the engine and the standings can add up the snapshot's points exactly: the points of
+/// its scoring (win, draw, loss, pairing-allocated bye, absence, a late entry's missed round) and
+/// every award its rounds record. Let D be the least common denominator of all of them, A the
+/// largest of their magnitudes counted in 1/D, and R the number of rounds (the scheduled one, or
+/// the number recorded when that is more). A score is then at most R·A/D; what the engine
+/// computes from scores (a score difference, the sum of two scores, half the win times the
+/// rounds before the last) at most twice that, over a denominator that divides D. With R·A at
+/// most kPointsTotalRange (2^40) every one of these holds in 64 bits with room to spare, whatever
+/// the number of rounds is set to: a scoring outside it would stop the tournament rounds later.
+/// The standings count their tie-breaks exactly in 128 bits, but hold each value as points: with
+/// T the rounds up to kStandingsRounds and T·A at most kStandingsTotalRange (2^30), a Buchholz-type
+/// sum is at most T·2^30, an average of opponents' Buchholz at most T²·2^30 over D·T, and a
+/// Sonneborn-Berger sum at most 2^60 over D², so that after each of the first 65,536 rounds every
+/// tie-break holds. No real scoring comes near either bound: wins and halves allow any number of
+/// rounds, thousandths of a point a billion. Otherwise APP_SCORING_OUT_OF_RANGE
+/// naming the points that pass a bound first: the points whose denominator makes D too large
+/// (problem "denominator"), else the largest points (problem "total"), counted in D with the
+/// finest points that make D; points a round records that no parameter gives are named
+/// "round.points".
 Result<void, ApplicationError> check_points_range(const Snapshot& snapshot);
+
+/// Whether the scoring orders the results: win > draw > loss >= 0, the defaults counting where
+/// nothing is given. The tie-breaks compare rounds against a draw and rank by points, and C.04.1
+/// Art. 4 keeps the pairing-allocated bye from a player who scored at least a win's points in a
+/// round it did not play: with a win worth no more than a draw, or a loss worth as much, neither
+/// means anything. APP_SCORING_NOT_ORDERED naming the first order that fails and the three
+/// values; the SWS_ or CFG_ error of a scoring that cannot be read.
+Result<void, ApplicationError> check_scoring_order(const TournamentConfiguration& configuration);
 
 /// The one supported ruleset, "fide:dutch:2026-02-01".
 class Ruleset {
@@ -186,11 +208,11 @@ struct TournamentSetup {
     TournamentSetup& initial_colour(ChessColour colour);
 
     /// The new tournament, or the first refusal: a setting's identifier, option, value, source
-    /// or repetition (its CFG_ code, or APP_UNKNOWN_OPTION), a win worth nothing or less
-    /// (CFG_VALUE_OUT_OF_RANGE), a player's requested number 0 or unrecognised title word, or
-    /// the snapshot's consistency (APP_INCONSISTENT, for example two players with one number),
-    /// or points the engine could not add up exactly over the rounds (APP_SCORING_OUT_OF_RANGE,
-    /// `check_points_range`).
+    /// or repetition (its CFG_ code, or APP_UNKNOWN_OPTION), a player's requested number 0 or
+    /// unrecognised title word, or the snapshot's consistency (APP_INCONSISTENT, for example two
+    /// players with one number), a scoring that does not order the results
+    /// (APP_SCORING_NOT_ORDERED, `check_scoring_order`), or points the engine and the standings
+    /// could not add up exactly over the rounds (APP_SCORING_OUT_OF_RANGE, `check_points_range`).
     Result<Tournament, ApplicationError> create() const;
 };
 
@@ -257,10 +279,10 @@ public:
     /// event is refused with CFG_RANDOM_VALUE_WITHOUT_EVENT), and the snapshot is rebuilt
     /// through the consistency check. `players` gives details for some or all participants, a
     /// later pair for one participant replacing an earlier one; APP_UNSUPPORTED_RULESET,
-    /// APP_UNKNOWN_PLAYER, APP_INCONSISTENT or the CFG_ error otherwise (CFG_VALUE_OUT_OF_RANGE
-    /// for a win worth nothing or less, as at set-up), or APP_SCORING_OUT_OF_RANGE for a scoring
-    /// or recorded points the engine could not add up exactly (`check_points_range`). A new
-    /// identity is drawn.
+    /// APP_UNKNOWN_PLAYER, APP_INCONSISTENT or the CFG_ error otherwise, and as at set-up
+    /// APP_SCORING_NOT_ORDERED for a scoring that does not order the results
+    /// (`check_scoring_order`) or APP_SCORING_OUT_OF_RANGE for a scoring or recorded points that
+    /// could not be added up exactly (`check_points_range`). A new identity is drawn.
     static Result<Tournament, ApplicationError> import(const Snapshot& snapshot,
                                                        const std::vector<std::pair<PlayerId, PlayerDetails>>& players,
                                                        DecisionPolicy decision_policy);

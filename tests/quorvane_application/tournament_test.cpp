@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "quorvane_application/tournament_support.hpp"
@@ -176,15 +177,16 @@ const RefusedSetup kRefusedSetups[] = {
     {"UnknownName",
      [](TournamentSetup& s) { s.set("swiss.number_of_games", {Setting::Integer{9}}, Origin::TournamentDefined); },
      "CFG_UNKNOWN_PARAMETER_NAME"},
-    // A win worth nothing would take the pairing-allocated bye from everyone who missed a round.
+    // A win worth nothing would take the pairing-allocated bye from everyone who missed a round;
+    // it is not worth more than the draw either.
     {"WinWorthNothing",
      [](TournamentSetup& s) { s.set("scoring.points.win", {Setting::Points{points(0)}}, Origin::TournamentDefined); },
-     "CFG_VALUE_OUT_OF_RANGE"},
+     "APP_SCORING_NOT_ORDERED"},
     {"WinWorthLessThanNothing",
      [](TournamentSetup& s) {
          s.set("scoring.points.win", {Setting::Points{points(-1, 2)}}, Origin::TournamentDefined);
      },
-     "CFG_VALUE_OUT_OF_RANGE"},
+     "APP_SCORING_NOT_ORDERED"},
     {"SameNumberTwice", [](TournamentSetup& s) { s.players = {numbered("A", 5), numbered("B", 5)}; },
      "APP_INCONSISTENT"},
     // The next free number stops at the largest one instead of wrapping to 0.
@@ -217,20 +219,96 @@ TEST(TournamentSetup, DuplicateNumbersCarryTheBuildersViolation) {
     EXPECT_EQ(inconsistent->violations[0].code(), "SNP_DUPLICATE_PAIRING_NUMBER");
 }
 
-TEST(TournamentSetup, AWinWorthLittleIsStillAWin) {
+using Scoring = std::vector<std::pair<std::string_view, Points>>;
+
+/// The refusal of a set-up of the rounds with these points, tournament defined; none when the
+/// tournament is made.
+std::optional<ApplicationError> refusal_of(std::uint32_t rounds, const Scoring& scoring) {
     TournamentSetup setup;
-    setup.set("scoring.points.win", {Setting::Points{points(1, 2)}}, Origin::TournamentDefined);
-    EXPECT_TRUE(setup.create().ok());
+    setup.number_of_rounds(rounds);
+    for (const auto& [parameter, given] : scoring)
+        setup.set(parameter, {Setting::Points{given}}, Origin::TournamentDefined);
+    auto made = setup.create();
+    if (made.ok()) return std::nullopt;
+    return std::move(made).error();
 }
 
-// The engine adds points exactly in 64 bits: a scoring whose totals over the rounds it cannot
-// hold is refused at set-up, naming the points that pass the bound, instead of stopping the
-// tournament rounds later.
-TEST(PointsRange, RefusesAScoringTheEngineCannotAddUp) {
+// The standings rank by points and compare every round with a draw: a scoring that does not
+// order a win above a draw above a loss, and a loss at 0 or more, is refused at set-up, naming
+// the three values and which of them nobody gave.
+TEST(ScoringOrder, RefusesAScoringThatDoesNotOrderTheResults) {
+    struct Case {
+        const char* name;
+        Scoring scoring;
+        std::string_view problem;  // empty: accepted
+        std::string_view message = "";
+    };
+    const Case cases[] = {
+        {"Defaults", {}, ""},
+        {"ThreeOneZero", {{"scoring.points.win", points(3)}, {"scoring.points.draw", points(1)}}, ""},
+        {"LossAboveZero", {{"scoring.points.win", points(3)}, {"scoring.points.draw", points(2)},
+                           {"scoring.points.loss", points(1)}}, ""},
+        {"SmallWinWithASmallerDraw", {{"scoring.points.win", points(1, 2)}, {"scoring.points.draw", points(1, 4)}}, ""},
+        // What the defaults make of a small win: it is not worth more than the default draw.
+        {"WinBelowTheDefaultDraw", {{"scoring.points.win", points(1, 4)}}, "win_not_above_draw",
+         "scoring.points.win 1/4 is not more than scoring.points.draw 1/2 by default"},
+        {"DrawAboveTheWin", {{"scoring.points.win", points(1)}, {"scoring.points.draw", points(2)}},
+         "win_not_above_draw", "scoring.points.win 1 is not more than scoring.points.draw 2"},
+        {"DrawAsMuchAsTheWin", {{"scoring.points.draw", points(1)}}, "win_not_above_draw",
+         "scoring.points.win 1 by default is not more than scoring.points.draw 1"},
+        {"WinOfNothing", {{"scoring.points.win", points(0)}}, "win_not_above_draw",
+         "scoring.points.win 0 is not more than scoring.points.draw 1/2 by default"},
+        {"LossAsMuchAsTheWin", {{"scoring.points.loss", points(1)}}, "draw_not_above_loss",
+         "scoring.points.draw 1/2 by default is not more than scoring.points.loss 1"},
+        {"LossAboveTheWin", {{"scoring.points.win", points(2)}, {"scoring.points.draw", points(1)},
+                             {"scoring.points.loss", points(3)}}, "draw_not_above_loss",
+         "scoring.points.draw 1 is not more than scoring.points.loss 3"},
+        {"DrawAndLossNothing", {{"scoring.points.draw", points(0)}, {"scoring.points.loss", points(0)}},
+         "draw_not_above_loss", "scoring.points.draw 0 is not more than scoring.points.loss 0"},
+        {"NegativeLoss", {{"scoring.points.loss", points(-1, 2)}}, "loss_below_zero",
+         "scoring.points.loss -1/2 is below 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<ApplicationError> refused = refusal_of(9, c.scoring);
+        ASSERT_EQ(refused.has_value(), !c.problem.empty()) << (refused ? refused->message() : "");
+        if (!refused) continue;
+        EXPECT_EQ(refused->message(),
+                  fmt::format("APP_SCORING_NOT_ORDERED: the points of a win, a draw and a loss must satisfy win > "
+                              "draw > loss >= 0, and {}",
+                              c.message));
+        const auto arguments = refused->arguments();
+        ASSERT_EQ(arguments.size(), 7u);
+        EXPECT_EQ(std::get<quorvane_core::arguments::KeywordArgument>(arguments[0].value.value).word, c.problem);
+        EXPECT_TRUE(std::holds_alternative<errors::InvalidConfiguration>(refused->which()));
+    }
+}
+
+TEST(ScoringOrder, NamesEachValueAsGivenOrByDefault) {
+    const auto arguments = refusal_of(9, {{"scoring.points.win", points(1, 4)}})->arguments();
+    const std::vector<std::pair<std::string_view, std::string_view>> expected = {
+        {"win", "1/4"}, {"win_source", "given"},   {"draw", "1/2"},
+        {"draw_source", "default"}, {"loss", "0"}, {"loss_source", "default"}};
+    ASSERT_EQ(arguments.size(), expected.size() + 1);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].first);
+        const Argument& argument = arguments[i + 1];
+        EXPECT_EQ(argument.name, expected[i].first);
+        if (const auto* keyword = std::get_if<quorvane_core::arguments::KeywordArgument>(&argument.value.value))
+            EXPECT_EQ(keyword->word, expected[i].second);
+        else
+            EXPECT_EQ(argument, Argument::text(expected[i].first, expected[i].second));
+    }
+}
+
+// The engine adds points exactly in 64 bits, and the standings hold every tie-break in 64 bits:
+// a scoring whose totals over the rounds they cannot hold is refused at set-up, naming the
+// points that pass the bound, instead of stopping the tournament rounds later.
+TEST(PointsRange, RefusesAScoringTheEngineOrTheStandingsCannotAddUp) {
     struct Case {
         const char* name;
         std::uint32_t rounds;
-        std::vector<std::pair<std::string_view, Points>> scoring;
+        Scoring scoring;
         std::string_view problem;  // empty: accepted
         std::string_view named;
         Points given = points(0);
@@ -243,70 +321,97 @@ TEST(PointsRange, RefusesAScoringTheEngineCannotAddUp) {
         {"Thousandths", 1000000, {{"scoring.points.draw", points(1, 1000)}}, "", ""},
         // Wins and halves over the largest number of rounds there is.
         {"EveryRoundNumber", 4294967295U, {}, "", ""},
-        // A win of 2^8 halves over 2^32 - 1 rounds stays below 2^40; one more half does not.
-        {"AtTheBound", 4294967295U, {{"scoring.points.win", points(128)}}, "", ""},
-        {"JustPastTheBound", 4294967295U, {{"scoring.points.win", points(257, 2)}}, "total", "scoring.points.win",
-         points(257, 2)},
-        // Points alone past the bound, whatever the rounds.
+        // The engine's bound: a win of 2^8 halves over 2^32 - 1 rounds stays below 2^40; one more
+        // half does not.
+        {"AtTheEnginesBound", 4294967295U, {{"scoring.points.win", points(128)}}, "", ""},
+        {"JustPastTheEnginesBound", 4294967295U, {{"scoring.points.win", points(257, 2)}}, "total",
+         "scoring.points.win", points(257, 2)},
+        // The standings' bound: a round's largest points over the rounds at most 2^30, the rounds
+        // counted up to 65,536.
+        {"AtTheStandingsBound", 2, {{"scoring.points.win", points(1 << 29)}, {"scoring.points.draw", points(1)}},
+         "", ""},
+        {"JustPastTheStandingsBound", 2,
+         {{"scoring.points.win", points((1 << 29) + 1)}, {"scoring.points.draw", points(1)}}, "total",
+         "scoring.points.win", points((1 << 29) + 1)},
+        {"StandingsCountTheFirstRoundsOnly", 1000000, {{"scoring.points.win", points(1 << 13)},
+                                                       {"scoring.points.draw", points(1)}}, "", ""},
         {"WinPastTheBoundAlone", 1, {{"scoring.points.win", points(std::int64_t{1} << 41)}}, "total",
          "scoring.points.win", points(std::int64_t{1} << 41)},
         {"WinOfTwoToTheSixtySecond", 9, {{"scoring.points.win", points(kLargest / 2 + 1)}}, "total",
          "scoring.points.win", points(kLargest / 2 + 1)},
         {"ByeOfTheLargestPoints", 9, {{"swiss.pab.points", points(kLargest)}}, "total", "swiss.pab.points",
          points(kLargest)},
-        // A loss counts by its size.
-        {"LossFarBelowZero", 9, {{"scoring.points.loss", points(-(std::int64_t{1} << 40))}}, "total",
-         "scoring.points.loss", points(-(std::int64_t{1} << 40))},
-        {"WinOfATinyFraction", 9,
-         {{"scoring.points.win", points(1, std::uint64_t{1} << 63)}, {"scoring.points.draw", points(1, 3)}},
-         "denominator", "scoring.points.win", points(1, std::uint64_t{1} << 63)},
+        // An absence counts by its size, below zero too.
+        {"AbsenceFarBelowZero", 9, {{"swiss.absence.points", points(-(std::int64_t{1} << 40))}}, "total",
+         "swiss.absence.points", points(-(std::int64_t{1} << 40))},
+        {"DrawOfATinyFraction", 9, {{"scoring.points.draw", points(1, std::uint64_t{1} << 63)}}, "denominator",
+         "scoring.points.draw", points(1, std::uint64_t{1} << 63)},
         // Each denominator alone is small; together they are not.
         {"CommonDenominator", 9,
          {{"scoring.points.win", points(1, 65536)}, {"scoring.points.draw", points(1, 65537)}}, "denominator",
          "scoring.points.draw", points(1, 65537)},
         {"AbsenceOfAnOddFraction", 9, {{"swiss.absence.points", points(1, 4294967311)}}, "denominator",
          "swiss.absence.points", points(1, 4294967311)},
+        // 2^32: the square of the common denominator would not fit 64 bits.
+        {"DenominatorOfTwoToTheThirtySecond", 9, {{"swiss.absence.points", points(1, std::uint64_t{1} << 32)}},
+         "denominator", "swiss.absence.points", points(1, std::uint64_t{1} << 32)},
+        {"LargestDenominator", 9,
+         {{"scoring.points.win", points(2, 4294967295)}, {"scoring.points.draw", points(1, 4294967295)}}, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TournamentSetup setup;
-        setup.number_of_rounds(c.rounds);
-        for (const auto& [parameter, given] : c.scoring)
-            setup.set(parameter, {Setting::Points{given}}, Origin::TournamentDefined);
-        auto made = setup.create();
-        if (c.problem.empty()) {
-            EXPECT_TRUE(made.ok()) << made.error().message();
-            continue;
-        }
-        ASSERT_FALSE(made.ok());
-        EXPECT_EQ(made.error().code(), "APP_SCORING_OUT_OF_RANGE");
-        const auto arguments = made.error().arguments();
-        ASSERT_EQ(arguments.size(), 5u);
-        EXPECT_EQ(arguments[0], Argument::parameter("parameter", c.named));
-        EXPECT_EQ(arguments[1], Argument::text("given", c.given.display()));
-        EXPECT_EQ(arguments[2], Argument::count("rounds", c.rounds));
-        EXPECT_EQ(arguments[3].name, "problem");
-        EXPECT_EQ(std::get<quorvane_core::arguments::KeywordArgument>(arguments[3].value.value).word, c.problem);
-        EXPECT_EQ(arguments[4], Argument::count("limit", c.problem == "denominator" ? kPointsDenominatorRange
-                                                                                    : kPointsTotalRange));
+        const std::optional<ApplicationError> refused = refusal_of(c.rounds, c.scoring);
+        ASSERT_EQ(refused.has_value(), !c.problem.empty()) << (refused ? refused->message() : "");
+        if (!refused) continue;
+        EXPECT_EQ(refused->code(), "APP_SCORING_OUT_OF_RANGE") << refused->message();
+        const auto arguments = refused->arguments();
+        ASSERT_GE(arguments.size(), 5u);
+        EXPECT_EQ(std::get<quorvane_core::arguments::KeywordArgument>(arguments[0].value.value).word, c.problem);
+        EXPECT_EQ(arguments[1], Argument::parameter("parameter", c.named));
+        EXPECT_EQ(arguments[2], Argument::text("given", c.given.display()));
     }
 }
 
+TEST(PointsRange, ThePerRoundLimitFollowsTheRounds) {
+    EXPECT_EQ(points_per_round_limit(0), std::uint64_t{1} << 30);
+    EXPECT_EQ(points_per_round_limit(1), std::uint64_t{1} << 30);
+    EXPECT_EQ(points_per_round_limit(3), (std::uint64_t{1} << 30) / 3);
+    // From 65,536 rounds on the standings' share stays, until the engine's total is smaller.
+    EXPECT_EQ(points_per_round_limit(65536), std::uint64_t{1} << 14);
+    EXPECT_EQ(points_per_round_limit(1000000), std::uint64_t{1} << 14);
+    EXPECT_EQ(points_per_round_limit(std::uint64_t{1} << 27), std::uint64_t{1} << 13);
+    EXPECT_EQ(points_per_round_limit(4294967295U), 256u);
+}
+
+// The refusal names the values given, the common fraction they are counted in and what gives
+// it, and the rounds with their plural.
 TEST(PointsRange, SaysWhatThePointsAreAndWhatTheBoundIs) {
-    TournamentSetup setup;
-    setup.number_of_rounds(9).set("scoring.points.win", {Setting::Points{points(std::int64_t{1} << 62)}},
-                                  Origin::TournamentDefined);
-    EXPECT_EQ(setup.create().error().message(),
-              "APP_SCORING_OUT_OF_RANGE: the points 4611686018427387904 of scoring.points.win over 9 rounds are more "
-              "than the engine adds up exactly: the largest points of a round, counted in the scoring's common "
-              "fraction, times the number of rounds are at most 1099511627776");
-    TournamentSetup fine;
-    fine.number_of_rounds(9).set("scoring.points.draw", {Setting::Points{points(1, std::uint64_t{1} << 33)}},
-                                 Origin::TournamentDefined);
-    EXPECT_EQ(fine.create().error().message(),
-              "APP_SCORING_OUT_OF_RANGE: the points 1/8589934592 of scoring.points.draw are a finer fraction than the "
-              "engine adds up exactly: all points of a tournament together have a common denominator of at most "
-              "4294967296");
+    struct Case {
+        const char* name;
+        std::uint32_t rounds;
+        Scoring scoring;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {"HalvesOfTheDefaultDraw", 1, {{"scoring.points.win", points(std::int64_t{1} << 40)}},
+         "the points scoring.points.win 1099511627776 over 1 round are more than the engine adds up and ranks "
+         "exactly: counted in 1/2, the common fraction of all the tournament's points (the finest of them "
+         "scoring.points.draw 1/2 by default), they are 2199023255552, and a round's points over 1 round may be "
+         "at most 1073741824"},
+        {"WholePoints", 9, {{"scoring.points.win", points(std::int64_t{1} << 40)}, {"scoring.points.draw", points(1)}},
+         "the points scoring.points.win 1099511627776 over 9 rounds are more than the engine adds up and ranks "
+         "exactly: a round's points over 9 rounds may be at most 119304647"},
+        {"FinerThanTheEngineCounts", 9, {{"scoring.points.draw", points(1, std::uint64_t{1} << 33)}},
+         "the points scoring.points.draw 1/8589934592 are a finer fraction than the engine adds up exactly: all "
+         "points of the tournament together would need the common denominator 8589934592, and it may be at most "
+         "4294967295"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<ApplicationError> refused = refusal_of(c.rounds, c.scoring);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->message(), fmt::format("APP_SCORING_OUT_OF_RANGE: {}", c.message));
+    }
 }
 
 TEST(TournamentSetup, DrawsAnIdentityWhenNoneIsGiven) {
@@ -401,14 +506,16 @@ TEST(Scoring, AForfeitedSideNeverGetsPositivePoints) {
         types::Points loss;
         types::Points forfeit_loss;
     };
+    // A loss below zero is refused at set-up (`check_scoring_order`).
     const Case cases[] = {
         {"Zero", points(0), points(0)},
         {"Positive", points(1, 2), points(0)},
-        {"Negative", points(-1), points(-1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TournamentSetup setup;
+        setup.set("scoring.points.win", {Setting::Points{points(3)}}, Origin::TournamentDefined);
+        setup.set("scoring.points.draw", {Setting::Points{points(1)}}, Origin::TournamentDefined);
         setup.set("scoring.points.loss", {Setting::Points{c.loss}}, Origin::TournamentDefined);
         auto scoring = created(setup).scoring();
         ASSERT_TRUE(scoring.ok());
@@ -444,11 +551,14 @@ TEST(Import, RechecksTheConfiguration) {
         // A drawn value whose draw was not recorded is refused, not silently dropped.
         {"DrawnColourWithoutEvent", parameters::kInitialColour, ParameterValue::choice("white"),
          ValueSource::RandomlyDetermined, "CFG_RANDOM_VALUE_WITHOUT_EVENT"},
-        // Refused as at set-up: the schema takes any points, the tournament no win worth nothing.
+        // Refused as at set-up: the schema takes any points, the tournament only a scoring that
+        // orders the results.
         {"WinWorthNothing", parameters::kWinPoints, ParameterValue::points(points(0)),
-         ValueSource::TournamentDefined, "CFG_VALUE_OUT_OF_RANGE"},
-        {"WinWorthLess", parameters::kWinPoints, ParameterValue::points(points(-1)),
-         ValueSource::TournamentDefined, "CFG_VALUE_OUT_OF_RANGE"},
+         ValueSource::TournamentDefined, "APP_SCORING_NOT_ORDERED"},
+        {"DrawWorthMoreThanTheWin", parameters::kDrawPoints, ParameterValue::points(points(2)),
+         ValueSource::TournamentDefined, "APP_SCORING_NOT_ORDERED"},
+        {"NegativeLoss", parameters::kLossPoints, ParameterValue::points(points(-1)),
+         ValueSource::TournamentDefined, "APP_SCORING_NOT_ORDERED"},
         // Refused as at set-up: points the engine could not add up over the rounds.
         {"WinBeyondTheRange", parameters::kWinPoints, ParameterValue::points(points(std::int64_t{1} << 62)),
          ValueSource::TournamentDefined, "APP_SCORING_OUT_OF_RANGE"},

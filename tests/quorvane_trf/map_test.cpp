@@ -416,9 +416,10 @@ const GameCase kGames[] = {
     {"Forfeit", {player_line(1, {"0002 w +"}), player_line(2, {"0001 b -"})},
      {GameState::Completed{outcome({Nominal::Win{}}, points(1), {Realization::ForfeitWin{}}),
                            outcome({Nominal::Loss{}}, points(0), {Realization::ForfeitLoss{}})}}},
-    {"ForfeitLossGetsTheAbsencePoints", {"162 W 1 L 1 A 0", player_line(1, {"0002 w -"}), player_line(2, {"0001 b +"})},
+    {"ForfeitLossGetsTheAbsencePoints",
+     {"162 W 2 D 1 L 0.5 A 0", player_line(1, {"0002 w -"}), player_line(2, {"0001 b +"})},
      {GameState::Completed{outcome({Nominal::Loss{}}, points(0), {Realization::ForfeitLoss{}}),
-                           outcome({Nominal::Win{}}, points(1), {Realization::ForfeitWin{}})}}},
+                           outcome({Nominal::Win{}}, points(2), {Realization::ForfeitWin{}})}}},
     {"ShortGame", {player_line(1, {"0002 w W"}), player_line(2, {"0001 b L"})},
      {GameState::Completed{outcome({Nominal::Win{}}, points(1), kShortGame),
                            outcome({Nominal::Loss{}}, points(0), kShortGame)}}},
@@ -741,7 +742,9 @@ TEST(ImportTournament, ApplicationRefusalsAreCarried) {
     auto refused = import_tournament(file_of({"162 W 0 D 0 L 0", kWhiteWins, kBlackLoses}), kContext,
                                      quorvane_application::tournament::default_decision_policy());
     ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error().message(), "CFG_VALUE_OUT_OF_RANGE: value is out of range for parameter scoring.points.win");
+    EXPECT_EQ(refused.error().message(),
+              "APP_SCORING_NOT_ORDERED: the points of a win, a draw and a loss must satisfy win > draw > loss >= 0, "
+              "and scoring.points.win 0 is not more than scoring.points.draw 0");
 }
 
 TEST(ImportTournament, AnnouncementsOfTheComingRounds) {

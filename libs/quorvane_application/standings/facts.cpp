@@ -11,6 +11,8 @@ namespace {
 
 using errors::FactsProblem;
 using quorvane_core::fail;
+using quorvane_core::domain::error::DomainError;
+using quorvane_core::domain::error::PointsOverflow;
 using types::Realization;
 
 ApplicationError problem(FactsProblem kind, std::optional<PlayerId> player = std::nullopt,
@@ -40,6 +42,12 @@ const ViewEntry& View::entry(PlayerId player, std::uint32_t r) const {
     if (found == entries.end() || r == 0 || r > found->second.size())
         throw quorvane_core::Defect("an entry outside the standings view was asked for");
     return found->second[r - 1];
+}
+
+units::Units View::units(Points points) const {
+    if (denominator % points.denominator() != 0)
+        throw quorvane_core::Defect("points outside the standings view were counted in its units");
+    return units::Units(points.numerator()) * units::Units(denominator / points.denominator());
 }
 
 Result<StandingsFacts, ApplicationError> StandingsFacts::make(std::optional<std::uint32_t> unrated_rating,
@@ -80,6 +88,13 @@ Result<void, ApplicationError> StandingsFacts::participation(Round round, Player
 Result<View, ApplicationError> StandingsFacts::view(Round round) const {
     if (players_.empty()) return fail(problem(FactsProblem::Empty));
     View view{unrated_rating_, scoring_.win, scoring_.draw, scoring_.loss, {}, {}, {}, round.value()};
+    units::CommonDenominator common;
+    const auto take = [&](Points points) -> Result<void, ApplicationError> {
+        if (!common.take(points.denominator()))
+            return fail(ApplicationError(DomainError(PointsOverflow{})));
+        return {};
+    };
+    for (Points points : {scoring_.win, scoring_.draw, scoring_.loss}) TRY(take(points));
     // A player has an entry for each round up to `round` only where every round has a record of
     // each player: no more than the records allow, however far the round asked for lies.
     const std::size_t rounds = std::min<std::size_t>(round.value(), records_.size() / players_.size());
@@ -121,9 +136,11 @@ Result<View, ApplicationError> StandingsFacts::view(Round round) const {
                 entry.colour = game.colour;
                 entry.won = std::holds_alternative<types::Nominal::Win>(game.outcome.nominal.value);
             }
+            TRY(take(entry.points));
             view.entries[id].push_back(entry);
         }
     }
+    view.denominator = common.value();
     return view;
 }
 

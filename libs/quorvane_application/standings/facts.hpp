@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "quorvane_application/errors.hpp"
+#include "quorvane_application/standings/units.hpp"
 #include "quorvane_application/tournament.hpp"
 #include "quorvane_application/types.hpp"
 #include "quorvane_core/base/result.hpp"
@@ -91,10 +92,16 @@ struct View {
     std::map<PlayerId, std::optional<std::uint32_t>> ratings;
     std::map<PlayerId, std::vector<ViewEntry>> entries;  // rounds 1 to R in order
     std::uint32_t round;                                 // R, at least 1
+    /// The least common multiple of the denominators of the scoring and of every entry's points:
+    /// the tie-breaks count in units of its inverse.
+    std::uint64_t denominator = 1;
 
     /// The participant's entry of round r (1 to R); a participant or round outside the view is
     /// a defect of the caller.
     const ViewEntry& entry(PlayerId player, std::uint32_t r) const;
+    /// The points as a whole number of 1/`denominator`: the scoring's, or an entry's (other points
+    /// are a defect of the caller).
+    units::Units units(Points points) const;
     bool operator==(const View&) const = default;
 };
 
@@ -118,7 +125,9 @@ public:
 
     /// The facts read up to round R: "empty" without participants; "missing_record" for the
     /// first round and participant (in that order) without a record; "realizations" when both
-    /// sides of a game are forfeit wins, naming the participant met first.
+    /// sides of a game are forfeit wins, naming the participant met first. DOM_POINTS_OVERFLOW
+    /// when the points have no common denominator below 2^64 (no tournament's points can: their
+    /// range is checked when they are given).
     Result<View, ApplicationError> view(Round round) const;
 
     const std::optional<std::uint32_t>& unrated_rating() const { return unrated_rating_; }

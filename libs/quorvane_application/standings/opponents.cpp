@@ -15,22 +15,42 @@ bool voluntary_class(EntryClass entry_class) {
     return entry_class == EntryClass::ForfeitLoss || entry_class == EntryClass::OffRoundUpToDraw;
 }
 
-Points at_or_zero(const std::map<PlayerId, Points>& values, PlayerId player) {
+Units at_or_zero(const std::map<PlayerId, Units>& values, PlayerId player) {
     auto found = values.find(player);
-    return found == values.end() ? Points::zero() : found->second;
+    return found == values.end() ? 0 : found->second;
 }
 
-Result<Points, DomainError> sum_values(const std::vector<OpponentElement>& elements) {
-    Points sum = Points::zero();
-    for (const OpponentElement& element : elements) sum = TRY(sum.checked_add(element.value));
+/// A participant's points over its rounds, in units: the rounds' own points, or with
+/// `trailing_as_draws` the adjusted score.
+Result<Units, DomainError> sum_of_rounds(const View& view, PlayerId player, bool trailing_as_draws) {
+    auto found = view.entries.find(player);
+    if (found == view.entries.end()) return Units(0);
+    const std::vector<ViewEntry>& entries = found->second;
+    // From `tail` on, every round is a forfeit loss or a round off worth at most a draw.
+    std::size_t tail = entries.size();
+    while (trailing_as_draws && tail > 0 && voluntary_class(entries[tail - 1].entry_class)) --tail;
+    const Units draw = view.units(view.draw);
+    Units sum = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const bool as_draw = i >= tail && entries[i].entry_class == EntryClass::OffRoundUpToDraw;
+        sum = TRY(units::add(sum, as_draw ? draw : view.units(entries[i].points)));
+    }
     return sum;
 }
+
+/// An element with its Sonneborn-Berger weight: the value times the participant's points of
+/// the round, in units of 1/D².
+struct Weighted {
+    Units value;
+    Units weighted;
+    bool voluntary;
+};
 
 /// Removes the element the Sonneborn-Berger cut takes: among the elements of least value the one
 /// of least weighted value (a voluntary one on a tie); but when some element is voluntary, the
 /// voluntary one of least weighted value goes instead, unless it weighs less than that one.
-void cut_sonneborn_berger(std::vector<OpponentElement>& elements) {
-    const Points least = std::ranges::min_element(elements, {}, &OpponentElement::value)->value;
+void cut_sonneborn_berger(std::vector<Weighted>& elements) {
+    const Units least = std::ranges::min_element(elements, {}, &Weighted::value)->value;
     std::size_t q = elements.size();
     for (std::size_t i = 0; i < elements.size(); ++i) {
         if (elements[i].value != least) continue;
@@ -49,13 +69,9 @@ void cut_sonneborn_berger(std::vector<OpponentElement>& elements) {
     elements.erase(elements.begin() + static_cast<std::ptrdiff_t>(removed));
 }
 
-/// The Koya threshold: half the points of winning every round, moved by half the limit.
-Result<Points, DomainError> koya_threshold(const View& view, std::optional<std::int32_t> limit) {
-    const Points half = Points::make(1, 2).value();
-    Points all_wins = TRY(view.win.checked_mul(Points::integer(view.round)));
-    Points threshold = TRY(all_wins.checked_mul(half));
-    Points moved = TRY(Points::make(limit.value_or(0), 2));
-    return TRY(threshold.checked_add(moved));
+/// The points of the view's units, for a column.
+Result<Points, DomainError> in_points(const View& view, Units count) {
+    return Points::make_wide(count, view.denominator);
 }
 
 }  // namespace
@@ -66,19 +82,12 @@ std::pair<std::uint32_t, std::uint32_t> cut_counts(const Variants& variants) {
             variants.m.value_or(0)};
 }
 
+Result<Points, DomainError> score(const View& view, PlayerId player) {
+    return in_points(view, TRY(sum_of_rounds(view, player, false)));
+}
+
 Result<Points, DomainError> adjusted_score(const View& view, PlayerId player) {
-    auto found = view.entries.find(player);
-    if (found == view.entries.end()) return Points::zero();
-    const std::vector<ViewEntry>& entries = found->second;
-    // From `tail` on, every round is a forfeit loss or a round off worth at most a draw.
-    std::size_t tail = entries.size();
-    while (tail > 0 && voluntary_class(entries[tail - 1].entry_class)) --tail;
-    Points sum = Points::zero();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const bool as_draw = i >= tail && entries[i].entry_class == EntryClass::OffRoundUpToDraw;
-        sum = TRY(sum.checked_add(as_draw ? view.draw : entries[i].points));
-    }
-    return sum;
+    return in_points(view, TRY(sum_of_rounds(view, player, true)));
 }
 
 View fore(const View& view) {
@@ -94,13 +103,11 @@ View fore(const View& view) {
 }
 
 Result<Scores, DomainError> Scores::make(View view) {
-    std::map<PlayerId, Points> score;
-    std::map<PlayerId, Points> adjusted;
+    std::map<PlayerId, Units> score;
+    std::map<PlayerId, Units> adjusted;
     for (const auto& [player, entries] : view.entries) {
-        Points sum = Points::zero();
-        for (const ViewEntry& entry : entries) sum = TRY(sum.checked_add(entry.points));
-        score.emplace_hint(score.end(), player, sum);
-        adjusted.emplace_hint(adjusted.end(), player, TRY(adjusted_score(view, player)));
+        score.emplace_hint(score.end(), player, TRY(sum_of_rounds(view, player, false)));
+        adjusted.emplace_hint(adjusted.end(), player, TRY(sum_of_rounds(view, player, true)));
     }
     return Scores(std::move(view), std::move(score), std::move(adjusted));
 }
@@ -108,12 +115,12 @@ Result<Scores, DomainError> Scores::make(View view) {
 Result<std::vector<OpponentElement>, DomainError> Scores::elements(PlayerId player, bool forfeits_as_played) const {
     auto found = view_.entries.find(player);
     if (found == view_.entries.end()) return std::vector<OpponentElement>{};
-    const Points own = at_or_zero(score_, player);
-    const Points all_draws = TRY(view_.draw.checked_mul(Points::integer(view_.round)));
+    const Units own = at_or_zero(score_, player);
+    const Units all_draws = TRY(units::multiply(view_.units(view_.draw), view_.round));
     std::vector<OpponentElement> elements;
     elements.reserve(found->second.size());
     for (const ViewEntry& entry : found->second) {
-        OpponentElement element{Points::zero(), Points::zero(), false};
+        OpponentElement element{0, view_.units(entry.points), false};
         const bool forfeit =
             entry.entry_class == EntryClass::ForfeitWin || entry.entry_class == EntryClass::ForfeitLoss;
         if (!entry.opponent) {
@@ -125,14 +132,13 @@ Result<std::vector<OpponentElement>, DomainError> Scores::elements(PlayerId play
             element.value = std::min(at_or_zero(adjusted_, *entry.opponent), own);
             element.voluntary = entry.entry_class == EntryClass::ForfeitLoss;
         }
-        element.weighted = TRY(element.value.checked_mul(entry.points));
         elements.push_back(element);
     }
     return elements;
 }
 
-Result<Points, DomainError> Scores::buchholz(PlayerId player, std::uint32_t cut_lowest, std::uint32_t cut_highest,
-                                             bool forfeits_as_played) const {
+Result<Units, DomainError> Scores::buchholz(PlayerId player, std::uint32_t cut_lowest, std::uint32_t cut_highest,
+                                            bool forfeits_as_played) const {
     std::vector<OpponentElement> elements = TRY(this->elements(player, forfeits_as_played));
     for (std::uint32_t i = 0; i < cut_lowest && !elements.empty(); ++i) {
         const bool any_voluntary = std::ranges::any_of(elements, &OpponentElement::voluntary);
@@ -149,7 +155,9 @@ Result<Points, DomainError> Scores::buchholz(PlayerId player, std::uint32_t cut_
             if (it->value >= highest->value) highest = it;
         elements.erase(highest);
     }
-    return sum_values(elements);
+    Units sum = 0;
+    for (const OpponentElement& element : elements) sum = TRY(units::add(sum, element.value));
+    return sum;
 }
 
 Result<std::optional<Column>, DomainError> column(const View& view, TieBreakKind kind, const Variants& variants) {
@@ -160,56 +168,65 @@ Result<std::optional<Column>, DomainError> column(const View& view, TieBreakKind
         case TieBreakKind::FB: {
             const Scores scores = TRY(Scores::make(kind == TieBreakKind::FB ? fore(view) : view));
             for (const auto& [player, entries] : view.entries)
-                column.emplace_hint(column.end(), player,
-                                    TRY(scores.buchholz(player, cut_lowest, cut_highest, variants.p)));
+                column.emplace_hint(
+                    column.end(), player,
+                    TRY(in_points(view, TRY(scores.buchholz(player, cut_lowest, cut_highest, variants.p)))));
             return std::optional(std::move(column));
         }
         case TieBreakKind::AOB: {
             const Scores scores = TRY(Scores::make(variants.f ? fore(view) : view));
-            std::map<PlayerId, Points> buchholz;
+            std::map<PlayerId, Units> buchholz;
             for (const auto& [player, entries] : view.entries)
                 buchholz.emplace_hint(buchholz.end(), player, TRY(scores.buchholz(player, 0, 0, false)));
             for (const auto& [player, entries] : view.entries) {
                 // The opponents of the games actually played, in the view itself.
-                Points sum = Points::zero();
+                Units sum = 0;
                 std::uint64_t count = 0;
                 for (const ViewEntry& entry : entries) {
                     if (entry.entry_class != EntryClass::Played || !entry.opponent) continue;
                     auto found = buchholz.find(*entry.opponent);
                     if (found == buchholz.end()) continue;
-                    sum = TRY(sum.checked_add(found->second));
+                    sum = TRY(units::add(sum, found->second));
                     ++count;
                 }
-                Points average = Points::zero();
-                if (count > 0) average = TRY(sum.checked_mul(TRY(Points::make(1, count))));
-                column.emplace_hint(column.end(), player, average);
+                // The exact average: the sum over D times the count; none played counts 0.
+                const auto over = static_cast<unsigned __int128>(view.denominator) * std::max<std::uint64_t>(count, 1);
+                column.emplace_hint(column.end(), player, TRY(Points::make_wide(sum, over)));
             }
             return std::optional(std::move(column));
         }
         case TieBreakKind::SB: {
             const Scores scores = TRY(Scores::make(view));
+            const unsigned __int128 square = static_cast<unsigned __int128>(view.denominator) * view.denominator;
             for (const auto& [player, entries] : view.entries) {
-                std::vector<OpponentElement> elements = TRY(scores.elements(player, variants.p));
+                std::vector<Weighted> elements;
+                for (const OpponentElement& element : TRY(scores.elements(player, variants.p)))
+                    elements.push_back({element.value, TRY(units::multiply(element.value, element.points)),
+                                        element.voluntary});
                 for (std::uint32_t i = 0; i < cut_lowest && !elements.empty(); ++i) cut_sonneborn_berger(elements);
-                Points sum = Points::zero();
-                for (const OpponentElement& element : elements) sum = TRY(sum.checked_add(element.weighted));
-                column.emplace_hint(column.end(), player, sum);
+                Units sum = 0;
+                for (const Weighted& element : elements) sum = TRY(units::add(sum, element.weighted));
+                column.emplace_hint(column.end(), player, TRY(Points::make_wide(sum, square)));
             }
             return std::optional(std::move(column));
         }
         case TieBreakKind::KS: {
-            const Points threshold = TRY(koya_threshold(view, variants.l));
+            // An opponent counts with a score of at least half the points of winning every
+            // round, moved by half the limit: 2·score >= win·R + limit, in units.
+            const Units threshold = TRY(units::add(TRY(units::multiply(view.units(view.win), view.round)),
+                                                   TRY(units::multiply(variants.l.value_or(0), view.denominator))));
             const Scores scores = TRY(Scores::make(view));
             for (const auto& [player, entries] : view.entries) {
-                Points sum = Points::zero();
+                Units sum = 0;
                 for (const ViewEntry& entry : entries) {
                     const bool counted = entry.entry_class == EntryClass::Played ||
                                          entry.entry_class == EntryClass::ForfeitWin ||
                                          entry.entry_class == EntryClass::ForfeitLoss;
-                    if (counted && entry.opponent && at_or_zero(scores.score(), *entry.opponent) >= threshold)
-                        sum = TRY(sum.checked_add(entry.points));
+                    if (counted && entry.opponent &&
+                        TRY(units::multiply(at_or_zero(scores.score(), *entry.opponent), 2)) >= threshold)
+                        sum = TRY(units::add(sum, view.units(entry.points)));
                 }
-                column.emplace_hint(column.end(), player, sum);
+                column.emplace_hint(column.end(), player, TRY(in_points(view, sum)));
             }
             return std::optional(std::move(column));
         }

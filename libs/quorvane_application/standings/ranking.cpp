@@ -72,6 +72,12 @@ Result<Standings, ApplicationError> Standings::compute(const StandingsFacts& fac
         !view.unrated_rating &&
         std::ranges::any_of(view.ratings, [](const auto& rated) { return !rated.second.has_value(); });
 
+    // The tie-breaks count exactly whatever they need; a value the standings cannot hold (only
+    // beyond the rounds a tournament's scoring is checked for) is refused naming its tie-break.
+    const auto out_of_range = [&](const RankOrderDescriptor& criterion) {
+        return ApplicationError::standings_out_of_range(criterion.display(), round);
+    };
+
     Standings standings{{}, {}, {}, std::nullopt, round, remaining_ties};
     std::vector<std::optional<Column>> columns;
     for (const RankOrderDescriptor& criterion : criteria) {
@@ -88,14 +94,17 @@ Result<Standings, ApplicationError> Standings::compute(const StandingsFacts& fac
         if (kind->kind == TieBreakKind::DE) {
             Groups resolved;
             for (const std::vector<PlayerId>& group : groups) {
-                Groups parts = TRY(tiebreaks::direct_encounter(view, group, kind->variants.p));
-                resolved.insert(resolved.end(), parts.begin(), parts.end());
+                auto parts = tiebreaks::direct_encounter(view, group, kind->variants.p);
+                if (!parts.ok()) return fail(out_of_range(criterion));
+                resolved.insert(resolved.end(), parts.value().begin(), parts.value().end());
             }
             groups = std::move(resolved);
             columns.emplace_back();
             continue;
         }
-        std::optional<Column> column = TRY(tiebreaks::column(view, kind->kind, kind->variants));
+        auto computed = tiebreaks::column(view, kind->kind, kind->variants);
+        if (!computed.ok()) return fail(out_of_range(criterion));
+        std::optional<Column> column = std::move(computed).value();
         if (column) {
             const bool lowest_first = kind->kind == TieBreakKind::TPN || kind->kind == TieBreakKind::RTNG_R;
             groups = split(groups, *column, lowest_first);
@@ -133,10 +142,11 @@ Result<Standings, ApplicationError> Standings::compute(const StandingsFacts& fac
         if (group.size() >= 2) std::ranges::stable_sort(group, tpn_order);
         const std::uint32_t rank = saturating_add(placed, 1);
         for (PlayerId player : group) {
-            Points score = Points::zero();
-            for (const facts::ViewEntry& entry : view.entries.at(player)) score = TRY(score.checked_add(entry.points));
-            const Points adjusted = TRY(opponents::adjusted_score(view, player));
-            StandingsRow row{player, rank, group.size() >= 2, decided.contains(player), score, adjusted, {}};
+            auto score = opponents::score(view, player);
+            auto adjusted = opponents::adjusted_score(view, player);
+            if (!score.ok() || !adjusted.ok()) return fail(out_of_range(RankOrderDescriptor::of(TieBreakKind::PTS)));
+            StandingsRow row{player, rank, group.size() >= 2, decided.contains(player), score.value(),
+                             adjusted.value(), {}};
             row.values.reserve(columns.size());
             for (const std::optional<Column>& column : columns)
                 row.values.push_back(column ? std::optional(column->at(player)) : std::nullopt);

@@ -70,7 +70,8 @@ struct Standings {
     /// a sequence and the rule DRAWING_OF_LOTS, a group still tied is ordered by the first
     /// drawing of lots of round R for exactly its participants, or else listed as pending; with
     /// the rule SHARED or without a sequence, tied participants share their rank. The errors of
-    /// the view (APP_INVALID_STANDINGS_FACTS) and any overflow (its DOM_ code) give no standings.
+    /// the view (APP_INVALID_STANDINGS_FACTS) give no standings, nor a value the standings cannot
+    /// hold: APP_STANDINGS_OUT_OF_RANGE naming its tie-break (PTS for a score) and the round.
     static Result<Standings, ApplicationError> compute(const StandingsFacts& facts, Round round,
                                                        const std::optional<TieBreakSequence>& sequence,
                                                        RemainingTies remaining_ties,

@@ -14,6 +14,7 @@ namespace {
 using facts::EntryClass;
 using facts::ViewEntry;
 using types::Points;
+using units::Units;
 
 /// A column of values computed from each participant's own entries alone.
 template <class Value>
@@ -35,15 +36,16 @@ Column counted(const View& view, Predicate counts) {
 }
 
 /// PS: the sum of the scores after rounds s to R, where s is one past the C cut.
-Result<Points, DomainError> progressive(const std::vector<ViewEntry>& entries, std::optional<std::uint32_t> cut) {
+Result<Points, DomainError> progressive(const View& view, const std::vector<ViewEntry>& entries,
+                                        std::optional<std::uint32_t> cut) {
     const std::uint64_t first = cut ? std::uint64_t(*cut) + 1 : 1;
-    Points running = Points::zero();
-    Points sum = Points::zero();
+    Units running = 0;
+    Units sum = 0;
     for (std::uint64_t r = 1; r <= entries.size(); ++r) {
-        running = TRY(running.checked_add(entries[r - 1].points));
-        if (r >= first) sum = TRY(sum.checked_add(running));
+        running = TRY(units::add(running, view.units(entries[r - 1].points)));
+        if (r >= first) sum = TRY(units::add(sum, running));
     }
-    return sum;
+    return Points::make_wide(sum, view.denominator);
 }
 
 /// The columns of the rating group; nothing when a rating is missing.
@@ -98,7 +100,7 @@ std::optional<Column> rating_column(const View& view, TieBreakKind kind, const V
 /// Points scored against each other member of the group in the games that count, summed and
 /// counted per opponent.
 struct Against {
-    Points sum;
+    Units sum;
     std::uint64_t games;
 };
 
@@ -113,12 +115,12 @@ Result<void, DomainError> resolve(const View& view, const std::vector<PlayerId>&
 /// Appends the members of `group` with value `v`, for every distinct value from the highest,
 /// each subgroup resolved again among itself.
 Result<void, DomainError> split_by_value(const View& view, const std::vector<PlayerId>& group,
-                                         const std::vector<Points>& values, bool forfeits_count,
+                                         const std::vector<Units>& values, bool forfeits_count,
                                          std::vector<std::vector<PlayerId>>& out) {
-    std::vector<Points> distinct = values;
+    std::vector<Units> distinct = values;
     std::ranges::sort(distinct, std::greater<>());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    for (const Points& value : distinct) {
+    for (const Units value : distinct) {
         std::vector<PlayerId> subgroup;
         for (std::size_t i = 0; i < group.size(); ++i)
             if (values[i] == value) subgroup.push_back(group[i]);
@@ -144,8 +146,8 @@ Result<void, DomainError> resolve(const View& view, const std::vector<PlayerId>&
             if (!counts_for_encounter(entry.entry_class, forfeits_count) ||
                 !counts_for_encounter(view.entry(*entry.opponent, r).entry_class, forfeits_count))
                 continue;
-            auto [found, inserted] = against[i].try_emplace(*entry.opponent, Against{Points::zero(), 0});
-            found->second.sum = TRY(found->second.sum.checked_add(entry.points));
+            auto [found, inserted] = against[i].try_emplace(*entry.opponent, Against{0, 0});
+            found->second.sum = TRY(units::add(found->second.sum, view.units(entry.points)));
             ++found->second.games;
             any_game = true;
         }
@@ -154,22 +156,29 @@ Result<void, DomainError> resolve(const View& view, const std::vector<PlayerId>&
         out.push_back(group);
         return {};
     }
+    // The averages against each member met share one denominator: D times G, the least common
+    // multiple of the numbers of games of each pair (1 but for pairs that met more than once).
+    units::CommonDenominator games;
+    for (const auto& met : against)
+        for (const auto& [opponent, result] : met)
+            if (!games.take(result.games)) return quorvane_core::fail(quorvane_core::domain::error::PointsOverflow{});
 
-    // DE: the average score against each member met, summed; `missing` members not met.
-    std::vector<Points> encounter(group.size(), Points::zero());
+    // DE: the average score against each member met, summed, in units of 1/(D·G); `missing`
+    // members not met.
+    std::vector<Units> encounter(group.size(), 0);
     std::vector<std::uint64_t> missing(group.size());
     bool complete = true;
     for (std::size_t i = 0; i < group.size(); ++i) {
         for (const auto& [opponent, result] : against[i]) {
-            Points average = TRY(result.sum.checked_mul(TRY(Points::make(1, result.games))));
-            encounter[i] = TRY(encounter[i].checked_add(average));
+            const Units average = TRY(units::multiply(result.sum, games.value() / result.games));
+            encounter[i] = TRY(units::add(encounter[i], average));
         }
         missing[i] = group.size() - 1 - against[i].size();
         complete = complete && missing[i] == 0;
     }
 
     if (complete) {
-        if (std::ranges::all_of(encounter, [&](const Points& value) { return value == encounter.front(); })) {
+        if (std::ranges::all_of(encounter, [&](Units value) { return value == encounter.front(); })) {
             out.push_back(group);
             return {};
         }
@@ -178,12 +187,14 @@ Result<void, DomainError> resolve(const View& view, const std::vector<PlayerId>&
 
     // Some games were never played: a member goes ahead only when its score with every missing
     // game lost still beats every other member's score with every missing game won.
-    std::vector<Points> lowest;
-    std::vector<Points> highest;
+    const Units loss = TRY(units::multiply(view.units(view.loss), games.value()));
+    const Units win = TRY(units::multiply(view.units(view.win), games.value()));
+    std::vector<Units> lowest;
+    std::vector<Units> highest;
     for (std::size_t i = 0; i < group.size(); ++i) {
-        const Points count = Points::integer(static_cast<std::int64_t>(missing[i]));
-        lowest.push_back(TRY(encounter[i].checked_add(TRY(count.checked_mul(view.loss)))));
-        highest.push_back(TRY(encounter[i].checked_add(TRY(count.checked_mul(view.win)))));
+        const auto count = static_cast<Units>(missing[i]);
+        lowest.push_back(TRY(units::add(encounter[i], TRY(units::multiply(count, loss)))));
+        highest.push_back(TRY(units::add(encounter[i], TRY(units::multiply(count, win)))));
     }
     // Since win > loss, a member's lowest never exceeds its own highest: only the one member of
     // the greatest highest can go ahead, and it does when its lowest beats the next highest. So
@@ -227,11 +238,8 @@ Result<std::optional<Column>, DomainError> column(const View& view, TieBreakKind
     if (rating_kind(kind)) return rating_column(view, kind, variants);
     switch (kind) {
         case TieBreakKind::PTS:
-            return std::optional(TRY(per_player(view, [](PlayerId, const std::vector<ViewEntry>& entries)
-                                                          -> Result<Points, DomainError> {
-                Points sum = Points::zero();
-                for (const ViewEntry& entry : entries) sum = TRY(sum.checked_add(entry.points));
-                return sum;
+            return std::optional(TRY(per_player(view, [&](PlayerId player, const std::vector<ViewEntry>&) {
+                return opponents::score(view, player);
             })));
         case TieBreakKind::DE: return std::optional<Column>();
         case TieBreakKind::WIN:
@@ -251,7 +259,7 @@ Result<std::optional<Column>, DomainError> column(const View& view, TieBreakKind
             }));
         case TieBreakKind::PS:
             return std::optional(TRY(per_player(view, [&](PlayerId, const std::vector<ViewEntry>& entries) {
-                return progressive(entries, variants.c);
+                return progressive(view, entries, variants.c);
             })));
         case TieBreakKind::REP: {
             // Rounds the participant chose not to play do not count as played.
@@ -260,22 +268,20 @@ Result<std::optional<Column>, DomainError> column(const View& view, TieBreakKind
             });
             return std::optional(std::move(column));
         }
-        case TieBreakKind::STD: {
-            const Points half = Points::make(1, 2).value();
-            return std::optional(TRY(per_player(view, [&](PlayerId, const std::vector<ViewEntry>& entries)
-                                                          -> Result<Points, DomainError> {
-                Points sum = Points::zero();
+        case TieBreakKind::STD:
+            return std::optional(TRY(per_player(view, [&](PlayerId, const std::vector<ViewEntry>& entries) {
+                // In half points: 2 for a round won on the comparison, 1 for one equal to it.
+                std::int64_t halves = 0;
                 for (std::uint32_t r = 1; r <= entries.size(); ++r) {
                     const ViewEntry& entry = entries[r - 1];
                     const Points compared = entry.entry_class == EntryClass::Played && entry.opponent
                                                 ? view.entry(*entry.opponent, r).points
                                                 : view.draw;
-                    if (entry.points > compared) sum = TRY(sum.checked_add(Points::integer(1)));
-                    else if (entry.points == compared) sum = TRY(sum.checked_add(half));
+                    if (entry.points > compared) halves += 2;
+                    else if (entry.points == compared) halves += 1;
                 }
-                return sum;
+                return Points::make(halves, 2);
             })));
-        }
         case TieBreakKind::TPN:
         case TieBreakKind::TPN_R: {
             Column column;

@@ -38,6 +38,11 @@ Result<Points, error::DomainError> Points::make(std::int64_t numerator, std::uin
     return Points(reduced, static_cast<std::uint64_t>(denominator / divisor));
 }
 
+Result<Points, error::DomainError> Points::make_wide(i128 numerator, u128 denominator) {
+    if (denominator == 0) return fail(error::ZeroPointsDenominator{});
+    return reduce_and_fit(numerator, denominator);
+}
+
 Result<Points, error::DomainError> Points::reduce_and_fit(i128 numerator, u128 denominator) {
     u128 divisor = gcd(magnitude(numerator), denominator);  // a zero numerator gives the denominator
     u128 reduced_magnitude = magnitude(numerator) / divisor;

@@ -20,6 +20,10 @@ public:
     /// The value in lowest terms; refused only for a zero denominator. Any numerator, the most
     /// negative one included, is accepted.
     static Result<Points, error::DomainError> make(std::int64_t numerator, std::uint64_t denominator);
+    /// The fraction of a wide numerator and denominator in lowest terms: for exact arithmetic
+    /// done in 128 bits whose result is wanted as points. ZeroPointsDenominator for a zero
+    /// denominator, PointsOverflow when the reduced fraction does not fit.
+    static Result<Points, error::DomainError> make_wide(__int128 numerator, unsigned __int128 denominator);
     static constexpr Points zero() { return Points(0, 1); }
     static constexpr Points integer(std::int64_t value) { return Points(value, 1); }
 

@@ -35,10 +35,10 @@ TEST(DeskSetUp, CreatesReplacesAndRefusesWithoutTouchingTheOpenTournament) {
              R"({"setup":{"numberOfRounds":9,"initialColour":"white","configuration":{"pointsWin":{"numerator":1,"denominator":1},"absencePoints":{"numerator":1,"denominator":0}},"info":{}}})",
              false, {code("DOM_POINTS_ZERO_DENOMINATOR")}},
             {"tournament", "{}", true, {R"("numberOfRounds":7)", R"("surname":"Berg")"}},
-            // The schema refuses a win worth nothing.
+            // A win worth nothing is not worth more than the draw.
             {"create_tournament",
              R"({"setup":{"numberOfRounds":9,"initialColour":"white","configuration":{"pointsWin":{"numerator":0,"denominator":1}},"info":{}}})",
-             false, {code("CFG_VALUE_OUT_OF_RANGE")}},
+             false, {code("APP_SCORING_NOT_ORDERED")}},
             // A new tournament replaces the open one without asking.
             {"create_tournament", new_tournament(5, R"({"pointsDraw":{"numerator":1,"denominator":2}})"), true,
              {R"("numberOfRounds":5)", R"("players":[])", R"("initialColour":"white")", R"("unsavedChanges":true)"}},

@@ -110,6 +110,11 @@ TEST(RecordResult, AWithdrawalForfeitNeedsTheLoserWithdrawn) {
 
 TEST(RecordResult, APositiveLossIsNeverGivenToASideThatDidNotAppear) {
     auto configuration = with_rounds(5);
+    // The draw between the win and the loss, as the scoring must order them.
+    configuration
+        .insert(parameters::kDrawPoints, ScopeKey::tournament(), ParameterValue::points(points(3, 4)),
+                ValueSource::TournamentDefined)
+        .value();
     configuration
         .insert(parameters::kLossPoints, ScopeKey::tournament(), ParameterValue::points(points(1, 2)),
                 ValueSource::TournamentDefined)

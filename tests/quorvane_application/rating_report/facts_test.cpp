@@ -89,15 +89,16 @@ TEST(ReportFactsGathering, WithoutRoundsOrNumberOfRounds) {
     EXPECT_EQ(open.rounds().size(), 2u);
 }
 
-TEST(ReportFactsGathering, RefusesAScoringThatDoesNotOrderTheResults) {
-    const auto refused = errors::ApplicationError(errors::InvalidStandingsFacts{errors::FactsProblem::Scoring, {}, {}});
+TEST(ReportFactsGathering, NoTournamentHasAScoringThatDoesNotOrderTheResults) {
+    // Such a scoring is refused when the tournament is made, so there are never facts to refuse.
     for (const auto& [draw, loss] : {std::pair{points(1), points(0)}, std::pair{points(1, 2), points(-1, 2)}}) {
         SCOPED_TRACE(fmt::format("draw {} loss {}", draw, loss));
         auto configuration = with_points(with_points(with_rounds(5), parameters::kDrawPoints, draw),
                                          parameters::kLossPoints, loss);
-        auto facts = rating_report_facts(imported(two_rounds(configuration)), "Program");
-        ASSERT_FALSE(facts.ok());
-        EXPECT_EQ(facts.error(), refused);
+        auto refused =
+            tournament::Tournament::import(two_rounds(configuration), {}, tournament::default_decision_policy());
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().code(), "APP_SCORING_NOT_ORDERED");
     }
     // The bye's points are not compared with the scoring.
     const ReportFacts half_bye =

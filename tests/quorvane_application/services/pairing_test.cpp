@@ -98,15 +98,16 @@ TEST(GenerateNextRound, GivesTheByeAndItsPoints) {
                                                                           points(1)}));
 }
 
-// The largest scoring set-up accepts: a win of 2^37 over 8 rounds totals 2^40. Every round,
-// the last with its top-scorer threshold among them, must pair with leaders far ahead of the
-// rest and the bye's points in the sums: the engine's arithmetic holds what set-up lets in.
+// The largest scoring set-up accepts over 8 rounds: a win of 2^27, as the standings need. Every
+// round, the last with its top-scorer threshold among them, must pair with leaders far ahead of
+// the rest and the bye's points in the sums: the engine's arithmetic holds what set-up lets in.
 TEST(GenerateNextRound, PairsEveryRoundOfAScoringAtTheBoundOfItsPoints) {
     constexpr std::uint32_t kRounds = 8;
     TournamentSetup setup;
     setup.number_of_rounds(kRounds).initial_colour(ChessColour::White);
-    setup.set("scoring.points.win", {Setting::Points{points(std::int64_t{1} << 37)}}, Origin::TournamentDefined)
-        .set("scoring.points.draw", {Setting::Points{points(std::int64_t{1} << 36)}}, Origin::TournamentDefined);
+    const auto win = static_cast<std::int64_t>(tournament::points_per_round_limit(kRounds));
+    setup.set("scoring.points.win", {Setting::Points{points(win)}}, Origin::TournamentDefined)
+        .set("scoring.points.draw", {Setting::Points{points(win / 2)}}, Origin::TournamentDefined);
     for (int index = 0; index < 9; ++index)
         setup.players.push_back(rated(fmt::format("P{}", index + 1), static_cast<std::uint32_t>(2400 - 10 * index)));
     Tournament tournament = created(std::move(setup));

@@ -1,5 +1,7 @@
 #include "quorvane_application/standings/ranking.hpp"
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "quorvane_application/standings/standings_support.hpp"
@@ -14,6 +16,7 @@ using testing::id;
 using testing::pts;
 using testing::rd;
 using testing::RoundPlan;
+using quorvane_core::arguments::Argument;
 using testing_support::FixedSource;
 
 TieBreakSequence sequence(std::string_view text) { return TieBreakSequence::parse(text).value(); }
@@ -356,6 +359,69 @@ TEST(DrawingOfLots, RecordedDrawingMustNameExactlyAPendingGroup) {
     Tournament plain = testing::tournament_with({2000, 1900}, {{{{1, 2, "="}}}}, 5);
     EXPECT_EQ(pending_group(plain, rd(1), ids({1, 2})).error().code(), "APP_NO_PENDING_DRAWING_OF_LOTS");
     EXPECT_EQ(pending_group(tournament, rd(3), ids({1, 2})).error().code(), "APP_ROUND_NOT_PAIRED");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Exact values far beyond what a points value holds on the way.
+
+// Every kind of the tie-break table, with the variants that count differently (PTS once).
+constexpr std::string_view kEveryKind =
+    "DE,WIN,WON,BPG,BWG,PS,PS/C1,REP,STD,TPN,TPN/R,BH,BH/C1,BH/M1,BH/P,AOB,AOB/F,FB,FB/C1,SB,SB/C1,SB/P,KS,KS/L+1,"
+    "ARO,ARO/C1,TPR,PTP,APRO,APPO,RTNG,RTNG/R";
+
+// Win 2^37, draw 2^36: round 1, 1 beats 2 and 3 has the pairing-allocated bye (worth a win).
+FactsBuilder large_win_round() {
+    FactsBuilder builder({pts(std::int64_t{1} << 37), pts(std::int64_t{1} << 36), pts(0)});
+    builder.players(3).game(1, 1, 2, "1-0").pab(1, 3);
+    return builder;
+}
+
+TEST(StandingsRange, TieBreaksCountExactlyBeyondThePointsOfARound) {
+    // Buchholz: 1 met 2 (0), 2 met 1 (2^37), 3 counts the bye as the lesser of its score and one
+    // draw (2^36). Nothing it sums is near 2^63, though the Sonneborn-Berger weight of the bye is.
+    const Standings standings = computed(large_win_round(), 1, "BH");
+    ASSERT_EQ(standings.rows.size(), 3u);
+    std::map<std::uint64_t, Points> buchholz;
+    for (const StandingsRow& row : standings.rows) buchholz.emplace(row.participant.value(), *row.values[1]);
+    EXPECT_EQ(buchholz, (std::map<std::uint64_t, Points>{
+                            {1, pts(0)}, {2, pts(std::int64_t{1} << 37)}, {3, pts(std::int64_t{1} << 36)}}));
+}
+
+TEST(StandingsRange, AValueTheStandingsCannotHoldNamesItsTieBreakAndRound) {
+    // Sonneborn-Berger of 3: the bye's 2^36 weighted by its 2^37 points, 2^73.
+    auto refused = Standings::compute(large_win_round().facts(), rd(1), sequence("BH,SB/P"),
+                                      RemainingTies::DrawingOfLots, {});
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message(),
+              "APP_STANDINGS_OUT_OF_RANGE: the tie-break SB/P after round 1 has a value beyond what the standings "
+              "hold exactly");
+    EXPECT_EQ(refused.error().arguments(),
+              (std::vector<Argument>{Argument::text("tiebreak", "SB/P"), Argument::integer("round", 1)}));
+}
+
+// A tournament at the largest scoring the set-up accepts for its rounds: every tie-break of the
+// table is held after every round. Win, draw and loss close together make every score near its
+// largest, and the bye of the fifth player a win.
+TEST(StandingsRange, EveryKindHoldsAfterEveryRoundAtTheAcceptedBound) {
+    constexpr std::uint32_t kRounds = 4;
+    const std::int64_t win = static_cast<std::int64_t>(tournament::points_per_round_limit(kRounds));
+    FactsBuilder builder({pts(win), pts(win - 1), pts(win - 2)});
+    for (std::uint64_t player = 1; player <= 5; ++player) builder.player(player, 2000 + 10 * player);
+    builder.game(1, 1, 2, "1-0").game(1, 3, 4, "=").pab(1, 5);
+    builder.game(2, 5, 1, "0-1").game(2, 2, 3, "1-0").pab(2, 4);
+    builder.game(3, 1, 3, "1-0").game(3, 4, 5, "=").pab(3, 2);
+    builder.game(4, 4, 1, "0-1").game(4, 5, 2, "=").pab(4, 3);
+    for (std::uint32_t round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE(round);
+        const Standings standings = computed(builder, round, kEveryKind);
+        ASSERT_EQ(standings.rows.size(), 5u);
+        for (const StandingsRow& row : standings.rows)
+            for (std::size_t column = 0; column < standings.entries.size(); ++column)
+                EXPECT_EQ(row.values[column].has_value(), standings.entries[column].descriptor.display() != "DE")
+                    << standings.entries[column].descriptor.display();
+    }
+    // Player 1 won every round: 4 wins.
+    EXPECT_EQ(computed(builder, kRounds, kEveryKind).rows[0].score, pts(4 * win));
 }
 
 }  // namespace

@@ -56,6 +56,39 @@ TEST(PointsMake, RefusesZeroDenominator) {
     EXPECT_EQ(made.error().message(), "points denominator must not be zero");
 }
 
+// Wide fractions come from exact sums and products in 128 bits; only the reduced fraction must
+// fit a points value.
+TEST(PointsMake, WideFractionsReduceBeforeTheyMustFit) {
+    using i128 = __int128;
+    using u128 = unsigned __int128;
+    struct Case {
+        const char* name;
+        i128 numerator;
+        u128 denominator;
+        std::optional<Fraction> made;  // empty: refused with its code
+        const char* code = "";
+    };
+    const Case cases[] = {
+        {"BothWideButReducible", i128(3) << 100, u128(1) << 101, Fraction{3, 2}},
+        {"NegativeAndWide", -(i128(5) << 70), u128(10) << 70, Fraction{-1, 2}},
+        {"NumeratorBeyondSixtyFourBits", i128(1) << 63, 1, std::nullopt, "DOM_POINTS_OVERFLOW"},
+        {"MostNegative", -(i128(1) << 63), 1, Fraction{kMin, 1}},
+        {"DenominatorBeyondSixtyFourBits", 1, u128(1) << 64, std::nullopt, "DOM_POINTS_OVERFLOW"},
+        {"ZeroDenominator", 1, 0, std::nullopt, "DOM_POINTS_ZERO_DENOMINATOR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto made = Points::make_wide(c.numerator, c.denominator);
+        if (!c.made) {
+            ASSERT_FALSE(made.ok());
+            EXPECT_EQ(made.error().code(), c.code);
+            continue;
+        }
+        ASSERT_TRUE(made.ok()) << made.error().message();
+        EXPECT_EQ(made.value(), points(*c.made));
+    }
+}
+
 enum class Op { Add, Sub, Mul };
 
 struct ArithmeticCase {

@@ -152,6 +152,17 @@ TEST(DocumentFile, ReopeningProblemsComeBackAsFieldErrors) {
     ASSERT_EQ(beyond.size(), 1u);
     EXPECT_EQ(std::get<0>(beyond[0]), "snapshot");
     EXPECT_EQ(std::get<1>(beyond[0]), "APP_SCORING_OUT_OF_RANGE");
+    // A draw worth as much as the win, which the standings could never rank: refused the same way.
+    values.front()["value"]["value"]["numerator"] = 1;
+    values.insert(values.begin(),
+                  Json{{"parameter", "scoring.points.draw"},
+                       {"at", {{"kind", "TOURNAMENT"}}},
+                       {"value", {{"kind", "POINTS"}, {"value", {{"numerator", 1}, {"denominator", 1}}}}},
+                       {"source", "TOURNAMENT_DEFINED"}});
+    const Rows unordered = refusals(scoring.dump(2));
+    ASSERT_EQ(unordered.size(), 1u);
+    EXPECT_EQ(std::get<0>(unordered[0]), "snapshot");
+    EXPECT_EQ(std::get<1>(unordered[0]), "APP_SCORING_NOT_ORDERED");
 
     // Read from the fixture of schema version 11, whose round 1 the engine paired.
     Json eleventh = Json::parse(fixture(11));

@@ -130,13 +130,54 @@ refusal__app-round-beyond-schedule = Round { INT($round) } is after the last rou
 refusal__app-round-not-complete = Round { INT($round) } has a game without a result; there are no standings after it yet.
 # args: round=int
 refusal__app-round-not-paired = Round { INT($round) } has not been paired yet.
-# args: given=text limit=int parameter=text problem=keyword rounds=int
+# args: draw=text draw_source=keyword loss=text loss_source=keyword problem=keyword win=text win_source=keyword
+refusal__app-scoring-not-ordered = A win must be worth more than a draw, a draw more than a loss, and a loss at least 0, but { $problem ->
+        [draw_not_above_loss] a draw is worth { $draw }{ $draw_source ->
+            [default] { " by default" }
+           *[given] { "" }
+        } and a loss { $loss }{ $loss_source ->
+            [default] { " by default" }
+           *[given] { "" }
+        }.
+        [loss_below_zero] a loss is worth { $loss }{ $loss_source ->
+            [default] { " by default" }
+           *[given] { "" }
+        }.
+       *[win_not_above_draw] a win is worth { $win }{ $win_source ->
+            [default] { " by default" }
+           *[given] { "" }
+        } and a draw { $draw }{ $draw_source ->
+            [default] { " by default" }
+           *[given] { "" }
+        }.
+    }
+# args: denominator=int fraction=text fraction_parameter=text fraction_source=keyword given=text limit=int needed=text parameter=text problem=keyword rounds=int source=keyword units=text
 refusal__app-scoring-out-of-range = { $problem ->
-        [denominator] { $given } as { $parameter } is a finer fraction than the pairing adds up exactly: all points of a tournament together must have a common denominator of at most { INT($limit) }.
-       *[total] { $given } as { $parameter } over { INT($rounds) } rounds is more than the pairing adds up exactly: the largest points of a round, counted in the scoring's common fraction, times the number of rounds may be at most { INT($limit) }.
+        [denominator] { $given } as { $parameter }{ $source ->
+            [default] { " by default" }
+           *[given] { "" }
+        } is a finer fraction than the pairing adds up exactly: all points of the tournament together would need the common denominator { $needed }, and it may be at most { INT($limit) }.
+       *[total] { $given } as { $parameter }{ $source ->
+            [default] { " by default" }
+           *[given] { "" }
+        } over { INT($rounds) } { INT($rounds) ->
+            [one] round
+           *[other] rounds
+        } is more than the pairing and the standings add up exactly: { INT($denominator) ->
+            [1] { "" }
+           *[other] counted in 1/{ INT($denominator) }, the common fraction of all the tournament's points (the finest of them { $fraction } as { $fraction_parameter }{ $fraction_source ->
+                [default] { " by default" }
+               *[given] { "" }
+            }), it is { $units }, and{ " " }
+        }a round's points may be at most { INT($limit) } over { INT($rounds) } { INT($rounds) ->
+            [one] round
+           *[other] rounds
+        }.
     }
 # args: round=int
 refusal__app-stale-pairing = The pairing of round { INT($round) } was generated from other facts; generate it again.
+# args: round=int tiebreak=text
+refusal__app-standings-out-of-range = The tie-break { $tiebreak } after round { INT($round) } has a value too large for the standings to hold exactly.
 # args: text=text
 refusal__app-tiebreak-empty-item = The tie-break sequence "{ $text }" has an empty item.
 # args: text=text
@@ -243,8 +284,8 @@ refusal__cfg-undefined-parameter = { $parameter } is not defined for this tourna
 # args: parameter=text
 refusal__cfg-unknown-choice = The value is not an option of { $parameter }.
 refusal__cfg-unknown-parameter-name = No configuration parameter has this name.
-# args: parameter=text
-refusal__cfg-value-out-of-range = The value is out of range for { $parameter }.
+# args: maximum=int minimum=int parameter=text
+refusal__cfg-value-out-of-range = The value is out of range for { $parameter }: it must be from { INT($minimum) } to { INT($maximum) }.
 # args: parameter=text
 refusal__cfg-value-type-mismatch = The value has the wrong type for { $parameter }.
 

@@ -202,6 +202,50 @@ describe('refusal texts with the arguments the native side gives', () => {
       text: 'The manual pairing is already the FIDE Dutch pairing, so there is nothing to override.',
     },
     {
+      name: 'a number of rounds out of range says the range',
+      setup: async () => {},
+      refuse: () => refused('create_tournament', { setup: { numberOfRounds: 0, initialColour: 'white', configuration: {}, info: {} } }),
+      code: 'CFG_VALUE_OUT_OF_RANGE',
+      text: 'The value is out of range for the number of rounds: it must be from 1 to 4294967295.',
+    },
+    {
+      name: 'a scoring that does not order the results names the values and which were given',
+      setup: async () => {},
+      refuse: () => refused('create_tournament', { setup: { numberOfRounds: 5, initialColour: 'white', configuration: { pointsWin: { numerator: 1, denominator: 4 } }, info: {} } }),
+      code: 'APP_SCORING_NOT_ORDERED',
+      text: 'A win must be worth more than a draw, a draw more than a loss, and a loss at least 0, but a win is worth 1/4 and a draw 1/2 by default.',
+    },
+    {
+      name: 'a loss below zero is named alone',
+      setup: async () => {},
+      refuse: () => refused('create_tournament', { setup: { numberOfRounds: 5, initialColour: 'white', configuration: { pointsLoss: { numerator: -1, denominator: 2 } }, info: {} } }),
+      code: 'APP_SCORING_NOT_ORDERED',
+      text: 'A win must be worth more than a draw, a draw more than a loss, and a loss at least 0, but a loss is worth -1/2.',
+    },
+    {
+      name: 'a win too large for one round says what makes it so, in the singular',
+      setup: async () => {},
+      refuse: () => refused('create_tournament', { setup: { numberOfRounds: 1, initialColour: 'white', configuration: { pointsWin: { numerator: 2 ** 40, denominator: 1 } }, info: {} } }),
+      code: 'APP_SCORING_OUT_OF_RANGE',
+      text:
+        "1099511627776 as the points for a win over 1 round is more than the pairing and the standings add up exactly: counted in 1/2, the common fraction of all the tournament's points " +
+        "(the finest of them 1/2 as the points for a draw by default), it is 2199023255552, and a round's points may be at most 1073741824 over 1 round.",
+    },
+    {
+      name: 'a win too large for whole points over several rounds',
+      setup: async () => {},
+      refuse: () => refused('create_tournament', { setup: { numberOfRounds: 9, initialColour: 'white', configuration: { pointsWin: { numerator: 2 ** 40, denominator: 1 }, pointsDraw: { numerator: 1, denominator: 1 } }, info: {} } }),
+      code: 'APP_SCORING_OUT_OF_RANGE',
+      text: "1099511627776 as the points for a win over 9 rounds is more than the pairing and the standings add up exactly: a round's points may be at most 119304647 over 9 rounds.",
+    },
+    {
+      name: 'a fraction finer than the pairing counts',
+      setup: async () => {},
+      refuse: () => refused('create_tournament', { setup: { numberOfRounds: 9, initialColour: 'white', configuration: { pointsDraw: { numerator: 1, denominator: 2 ** 33 } }, info: {} } }),
+      code: 'APP_SCORING_OUT_OF_RANGE',
+      text: '1/8589934592 as the points for a draw is a finer fraction than the pairing adds up exactly: all points of the tournament together would need the common denominator 8589934592, and it may be at most 4294967295.',
+    },
+    {
       name: 'a rating report with blocking findings lists them',
       setup: () => newTournament(host, { players: 2 }),
       refuse: () => exportReport(),

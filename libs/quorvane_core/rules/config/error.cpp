@@ -48,9 +48,13 @@ std::string ValueTypeMismatch::message() const {
 std::vector<Argument> ValueTypeMismatch::arguments() const { return naming(parameter); }
 
 std::string ValueOutOfRange::message() const {
-    return fmt::format("value is out of range for parameter {}", parameter.text());
+    return fmt::format("value is out of range for parameter {}: it must be from {} to {}", parameter.text(), minimum,
+                       maximum);
 }
-std::vector<Argument> ValueOutOfRange::arguments() const { return naming(parameter); }
+std::vector<Argument> ValueOutOfRange::arguments() const {
+    return {Argument::parameter("parameter", parameter.text()), Argument::integer("minimum", minimum),
+            Argument::integer("maximum", maximum)};
+}
 
 std::string UnknownChoice::message() const {
     return fmt::format("value is not an option of parameter {}", parameter.text());
