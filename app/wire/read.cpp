@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "quorvane_application/text.hpp"
-#include "quorvane_core/base/defect.hpp"
 
 namespace quorvane_app::wire::read {
 
@@ -43,13 +42,22 @@ Read<std::string> text_up_to(const Json& value, std::size_t most) {
     const std::string_view text = value.text();
     const std::size_t length = quorvane_application::text::characters(text);
     if (length > most)
-        return fail(Complaint{fmt::format("invalid length {}, expected a string of at most {} characters", length, most),
-                              std::string()});
+        return fail(Complaint::about_length(fmt::format("invalid length {}", length),
+                                            fmt::format(", expected a string of at most {} characters", most)));
     return std::string(text);
 }
 
 Complaint too_many_elements(std::size_t length, std::size_t most) {
-    return {fmt::format("invalid length {}, expected a sequence of at most {} elements", length, most), std::string()};
+    return Complaint::about_length(fmt::format("invalid length {}", length),
+                                   fmt::format(", expected a sequence of at most {} elements", most));
+}
+
+Complaint Complaint::about_length(std::string head, std::string_view tail) {
+    Complaint complaint(std::move(head));
+    complaint.named_at = complaint.text.size();
+    complaint.text += tail;
+    complaint.where = std::string();
+    return complaint;
 }
 
 Complaint below(Complaint complaint, std::string_view step) {
@@ -62,13 +70,9 @@ Complaint below(Complaint complaint, std::string_view step) {
 
 std::string worded(const Complaint& complaint, std::string_view key) {
     if (!complaint.where) return complaint.text;
-    // The complaints that name their value are those about a length, "invalid length N, ...":
-    // the value's path follows their first words.
-    const std::size_t words = complaint.text.find(',');
-    if (!complaint.text.starts_with("invalid length ") || words == std::string::npos)
-        throw quorvane_core::Defect("a complaint naming its value that is not about a length");
-    const Complaint named = below(complaint, key);
-    return fmt::format("{} of `{}`{}", complaint.text.substr(0, words), *named.where, complaint.text.substr(words));
+    const std::string_view text = complaint.text;
+    return fmt::format("{} of `{}`{}", text.substr(0, complaint.named_at), *below(complaint, key).where,
+                       text.substr(complaint.named_at));
 }
 
 Read<bool> boolean(const Json& value) {

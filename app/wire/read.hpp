@@ -15,9 +15,9 @@
 //     invalid length N, expected a string of at most M characters
 //     invalid length N, expected a sequence of at most M elements
 //
-// A complaint about a value's length also names the value, by its path from the argument: the
-// task writes "invalid length 101 of `player.surname`, expected a string of at most 100
-// characters", so that the arbiter knows which of the texts sent is too long.
+// A complaint about a value's length also names the value, by its path from the argument,
+// "invalid length 101 of `player.surname`, expected a string of at most 100 characters", so
+// that the arbiter knows which of the texts sent is too long.
 //
 // The members of an object are taken in ascending key order (the order the parsed value keeps),
 // so of two problems the one under the key that sorts first is reported; a missing required
@@ -43,10 +43,13 @@ using value::Json;
 /// positions down to it ("surname", "details.federation", "deputyChiefArbiters[3]"), empty for
 /// the value read itself; every record and list it is read in puts its own step in front.
 struct Complaint {
-    Complaint(std::string text, std::optional<std::string> where = std::nullopt)
-        : text(std::move(text)), where(std::move(where)) {}
+    Complaint(std::string text) : text(std::move(text)) {}
+    /// A complaint about a value's length: `head` ("invalid length 101") and `tail` (", expected
+    /// ..."), between which the value's path is named.
+    static Complaint about_length(std::string head, std::string_view tail);
     std::string text;
     std::optional<std::string> where;
+    std::size_t named_at = 0;  // where in `text` the value's path is named
     bool operator==(const Complaint&) const = default;
 };
 

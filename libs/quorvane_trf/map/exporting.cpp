@@ -272,13 +272,13 @@ Result<std::vector<TournamentRecord>, MapError> tournament_records(const ExportO
     return records;
 }
 
-/// The starting ranks of the enrolments not taking part in the round, ascending.
-std::vector<std::uint32_t> not_playing(const Snapshot& snapshot, std::uint32_t round) {
-    std::vector<std::uint32_t> ranks;
+/// The enrolments not taking part in the round, by starting rank.
+std::vector<const Enrolment*> not_playing(const Snapshot& snapshot, std::uint32_t round) {
+    std::vector<const Enrolment*> absent;
     for (const Enrolment& enrolment : snapshot.enrolments())
-        if (!active(enrolment, round)) ranks.push_back(enrolment.pairing_number.value());
-    std::ranges::sort(ranks);
-    return ranks;
+        if (!active(enrolment, round)) absent.push_back(&enrolment);
+    std::ranges::sort(absent, {}, [](const Enrolment* enrolment) { return enrolment->pairing_number.value(); });
+    return absent;
 }
 
 /// Whether a bye record of the round is written: within the number of rounds, or without one.
@@ -326,13 +326,9 @@ Result<ComingByes, MapError> coming_byes(const Tournament& tournament, const Trf
         TRY(list(*enrolment, announcement.round.value(), type));
         if (announcement.round.value() == next) announced.insert(enrolment->participant.value());
     }
-    if (within_schedule(settings, next)) {
-        std::vector<const Enrolment*> absent;
-        for (const Enrolment& enrolment : tournament.snapshot().enrolments())
-            if (!active(enrolment, next) && !announced.contains(enrolment.participant.value())) absent.push_back(&enrolment);
-        std::ranges::sort(absent, {}, [](const Enrolment* enrolment) { return enrolment->pairing_number.value(); });
-        for (const Enrolment* enrolment : absent) TRY(list(*enrolment, next, ByeType::Z));
-    }
+    if (within_schedule(settings, next))
+        for (const Enrolment* enrolment : not_playing(tournament.snapshot(), next))
+            if (!announced.contains(enrolment->participant.value())) TRY(list(*enrolment, next, ByeType::Z));
     return listed;
 }
 
@@ -477,7 +473,8 @@ Result<TrfFile, MapError> export_file(const Tournament& tournament, const Export
 
     if (auto next = snapshot.next_round(); next.ok()) {
         const std::uint32_t round = next.value().value();
-        std::vector<std::uint32_t> ranks = not_playing(snapshot, round);
+        std::vector<std::uint32_t> ranks;
+        for (const Enrolment* enrolment : not_playing(snapshot, round)) ranks.push_back(enrolment->pairing_number.value());
         if (!ranks.empty() && within_schedule(options.settings, round))
             file.records.emplace_back(ByeRecord{ByeType::Z, round, std::move(ranks)});
     }
