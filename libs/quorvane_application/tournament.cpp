@@ -181,9 +181,14 @@ Result<void, ApplicationError> check_points_range(const Snapshot& snapshot) {
 Result<void, ApplicationError> check_scoring_order(const TournamentConfiguration& configuration) {
     SwissAccess access(parameters::schema(), configuration);
     TRY(ScoringPoints::read(access));  // a scoring that cannot be read is refused as it reads
-    const errors::ScoringValue win = *configured_points(access, parameters::kWinPoints);
-    const errors::ScoringValue draw = *configured_points(access, parameters::kDrawPoints);
-    const errors::ScoringValue loss = *configured_points(access, parameters::kLossPoints);
+    const auto read = [&](ParameterId parameter) {
+        std::optional<errors::ScoringValue> value = configured_points(access, parameter);
+        if (!value) throw quorvane_core::Defect("a scoring that reads has the points of a win, a draw and a loss");
+        return *std::move(value);
+    };
+    const errors::ScoringValue win = read(parameters::kWinPoints);
+    const errors::ScoringValue draw = read(parameters::kDrawPoints);
+    const errors::ScoringValue loss = read(parameters::kLossPoints);
     using errors::ScoringOrder;
     const auto refuse = [&](ScoringOrder problem) {
         return fail(ApplicationError::scoring_not_ordered(problem, win, draw, loss));
