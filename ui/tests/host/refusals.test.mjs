@@ -157,6 +157,27 @@ describe('refusal texts with the arguments the native side gives', () => {
       text: 'The tie-break code "XYZ" names no known tie-break.',
     },
     {
+      // The bridge's own failure carries no detail for the page's phrase, so the page shows the
+      // native sentence, with or without a tournament open.
+      name: 'an unknown rule for the remaining ties',
+      setup: async () => {},
+      refuse: () => refused('set_remaining_ties', { rule: 'shared' }),
+      code: 'BRIDGE_FAILURE',
+      text: 'the rule for remaining ties is DRAWING_OF_LOTS or SHARED',
+      arguments: [],
+    },
+    {
+      name: 'an unknown rule for the remaining ties in a correction',
+      setup: async () => {
+        await newTournament(host, { players: 4 });
+        await playRound(host);
+      },
+      refuse: () => refused('correct_sequence', { sequence: null, remainingTies: 'Shared' }),
+      code: 'BRIDGE_FAILURE',
+      text: 'the rule for remaining ties is DRAWING_OF_LOTS or SHARED',
+      arguments: [],
+    },
+    {
       name: 'a plain set after the first round',
       setup: async () => {
         await newTournament(host, { players: 4 });
@@ -296,6 +317,7 @@ describe('refusal texts with the arguments the native side gives', () => {
         assert.ok(findings.length > 0 && findings.every((code) => code.startsWith('RPT_')), JSON.stringify(findings));
         text = text(findings.join(', ').replace(/, ([^,]*)$/, ' and $1'));
       }
+      if (c.arguments) assert.deepEqual(record.arguments, c.arguments);
       assert.equal(textOf(record), text);
       if (c.violations) assert.deepEqual(record.violations.map((violation) => textOf(violation)), c.violations);
     });
