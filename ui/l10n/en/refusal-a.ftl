@@ -284,8 +284,8 @@ refusal__cfg-undefined-parameter = { $parameter } is not defined for this tourna
 # args: parameter=text
 refusal__cfg-unknown-choice = The value is not an option of { $parameter }.
 refusal__cfg-unknown-parameter-name = No configuration parameter has this name.
-# args: maximum=int minimum=int parameter=text
-refusal__cfg-value-out-of-range = The value is out of range for { $parameter }: it must be from { INT($minimum) } to { INT($maximum) }.
+# args: parameter=text
+refusal__cfg-value-out-of-range = The value is out of range for { $parameter }.
 # args: parameter=text
 refusal__cfg-value-type-mismatch = The value has the wrong type for { $parameter }.
 

@@ -223,11 +223,12 @@ describe('refusal texts with the arguments the native side gives', () => {
       text: 'The manual pairing is already the FIDE Dutch pairing, so there is nothing to override.',
     },
     {
-      name: 'a number of rounds out of range says the range',
+      name: 'a number of rounds out of range names the parameter only',
       setup: async () => {},
       refuse: () => refused('create_tournament', { setup: { numberOfRounds: 0, initialColour: 'white', configuration: {}, info: {} } }),
       code: 'CFG_VALUE_OUT_OF_RANGE',
-      text: 'The value is out of range for the number of rounds: it must be from 1 to 4294967295.',
+      text: 'The value is out of range for the number of rounds.',
+      arguments: [{ name: 'parameter', kind: 'parameter', value: 'swiss.number_of_rounds' }],
     },
     {
       name: 'a scoring that does not order the results names the values and which were given',
