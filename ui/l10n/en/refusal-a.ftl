@@ -151,12 +151,9 @@ refusal__app-scoring-not-ordered = A win must be worth more than a draw, a draw 
            *[given] { "" }
         }.
     }
-# args: denominator=int fraction=text fraction_parameter=text fraction_source=keyword given=text limit=int needed=text parameter=text problem=keyword rounds=int source=keyword units=text
+# args: denominator=int fraction=text fraction_parameter=text fraction_source=keyword given=text limit=int needed=text parameter=text parameters=list problem=keyword rounds=int source=keyword units=text values=list
 refusal__app-scoring-out-of-range = { $problem ->
-        [denominator] { $given } as { $parameter }{ $source ->
-            [default] { " by default" }
-           *[given] { "" }
-        } is a finer fraction than the pairing adds up exactly: all points of the tournament together would need the common denominator { $needed }, and it may be at most { INT($limit) }.
+        [denominator] { LIST($values) } as { LIST($parameters) } would need the common denominator { $needed }, a finer fraction than the pairing adds up exactly: it may be at most { INT($limit) }.
        *[total] { $given } as { $parameter }{ $source ->
             [default] { " by default" }
            *[given] { "" }

@@ -265,7 +265,19 @@ describe('refusal texts with the arguments the native side gives', () => {
       setup: async () => {},
       refuse: () => refused('create_tournament', { setup: { numberOfRounds: 9, initialColour: 'white', configuration: { pointsDraw: { numerator: 1, denominator: 2 ** 33 } }, info: {} } }),
       code: 'APP_SCORING_OUT_OF_RANGE',
-      text: '1/8589934592 as the points for a draw is a finer fraction than the pairing adds up exactly: all points of the tournament together would need the common denominator 8589934592, and it may be at most 4294967295.',
+      text: '1/8589934592 as the points for a draw would need the common denominator 8589934592, a finer fraction than the pairing adds up exactly: it may be at most 4294967295.',
+    },
+    {
+      name: 'fractions finer together than the pairing counts are named together',
+      setup: async () => {},
+      refuse: () =>
+        refused('create_tournament', {
+          setup: { numberOfRounds: 9, initialColour: 'white', configuration: { pointsDraw: { numerator: 1, denominator: 2 ** 31 }, pabPoints: { numerator: 1, denominator: 3 } }, info: {} },
+        }),
+      code: 'APP_SCORING_OUT_OF_RANGE',
+      text:
+        '1/2147483648 and 1/3 as the points for a draw and the points of a pairing-allocated bye would need the common denominator 6442450944, ' +
+        'a finer fraction than the pairing adds up exactly: it may be at most 4294967295.',
     },
     {
       name: 'a rating report with blocking findings lists them',
