@@ -62,10 +62,6 @@ Read<NewTournament> read_new_tournament(const Json& value) {
     return record(value, {"NewTournament"}, fields);
 }
 
-Read<RemainingTiesChoice> read_remaining_ties(const Json& value) {
-    static const std::vector<Keyword<RemainingTiesChoice>> table = {
-        {"DRAWING_OF_LOTS", RemainingTiesChoice::DrawingOfLots}, {"SHARED", RemainingTiesChoice::Shared}};
-    return keyword(value, table);
-}
+Read<std::string> read_remaining_ties(const Json& value) { return text_up_to(value, bounds::kLabel); }
 
 }  // namespace quorvane_app::arguments::setup

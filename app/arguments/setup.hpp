@@ -4,7 +4,8 @@
 // values and information, as the page sends them with "create_tournament" and
 // "set_tournament_info"; and the rule for the ties the tie-breaks leave, of "set_remaining_ties"
 // and "correct_sequence". A reader checks only the shape of its record; what the values mean and
-// whether they are acceptable (a positive denominator, a known date) is the operation's to judge.
+// whether they are acceptable (a positive denominator, a known date, a known rule) is the
+// operation's to judge.
 
 #include <cstdint>
 #include <optional>
@@ -53,10 +54,6 @@ struct NewTournamentInfo {
     bool operator==(const NewTournamentInfo&) const = default;
 };
 
-/// "DRAWING_OF_LOTS" or "SHARED": how the standings order participants that every tie-break
-/// leaves equal.
-enum class RemainingTiesChoice : std::uint8_t { DrawingOfLots, Shared };
-
 struct NewTournament {
     std::uint32_t number_of_rounds = 0;
     InitialColourChoice initial_colour = InitialColourChoice::White;
@@ -70,6 +67,8 @@ Read<PointsValue> read_points_value(const Json& value);
 Read<TournamentConfiguration> read_configuration(const Json& value);
 Read<NewTournamentInfo> read_tournament_info(const Json& value);
 Read<NewTournament> read_new_tournament(const Json& value);
-Read<RemainingTiesChoice> read_remaining_ties(const Json& value);
+/// The rule for the remaining ties as text, of at most a label's length: any other text than
+/// "DRAWING_OF_LOTS" and "SHARED" reads, and the bridge refuses it with its own failure.
+Read<std::string> read_remaining_ties(const Json& value);
 
 }  // namespace quorvane_app::arguments::setup

@@ -5,7 +5,6 @@
 #include "app/wire/writer.hpp"
 #include "quorvane_application/random/source.hpp"
 #include "quorvane_application/standings/ranking.hpp"
-#include "quorvane_core/base/defect.hpp"
 #include "quorvane_json/exchange/standings.hpp"
 
 namespace quorvane_app::bridge::standings {
@@ -21,12 +20,10 @@ Result<app::standings::settings::SequenceInForce, BridgeError> read_sequence(con
     return BRIDGE_TRY(quorvane_json::exchange::standings::sequence_from_json(sequence_document(sequence)));
 }
 
-RemainingTies rule_of(arguments::setup::RemainingTiesChoice rule) {
-    switch (rule) {
-        case arguments::setup::RemainingTiesChoice::DrawingOfLots: return RemainingTies::DrawingOfLots;
-        case arguments::setup::RemainingTiesChoice::Shared: return RemainingTies::Shared;
-    }
-    throw quorvane_core::Defect("a rule for remaining ties outside its list");
+Result<RemainingTies, BridgeError> rule_of(const std::string& rule) {
+    if (rule == "DRAWING_OF_LOTS") return RemainingTies::DrawingOfLots;
+    if (rule == "SHARED") return RemainingTies::Shared;
+    return quorvane_core::fail(error::failure("the rule for remaining ties is DRAWING_OF_LOTS or SHARED"));
 }
 
 }  // namespace
@@ -69,8 +66,8 @@ Result<TournamentView, BridgeError> clear_sequence(Session& session) {
     return view_after(session);
 }
 
-Result<TournamentView, BridgeError> set_remaining_ties(Session& session, arguments::setup::RemainingTiesChoice rule) {
-    const RemainingTies given = rule_of(rule);
+Result<TournamentView, BridgeError> set_remaining_ties(Session& session, const std::string& rule) {
+    const RemainingTies given = TRY(rule_of(rule));
     Tournament* tournament = TRY(session.open_tournament());
     BRIDGE_TRY(tournament->set_remaining_ties(given));
     session.changed();
@@ -86,10 +83,10 @@ Result<TournamentView, BridgeError> set_unrated_rating(Session& session, std::op
 
 Result<TournamentView, BridgeError> correct_sequence(Session& session,
                                                      const std::optional<std::vector<std::string>>& sequence,
-                                                     arguments::setup::RemainingTiesChoice rule) {
+                                                     const std::string& rule) {
     std::optional<app::standings::descriptor::TieBreakSequence> read;
     if (sequence) read = TRY(read_sequence(*sequence)).sequence;
-    const RemainingTies given = rule_of(rule);
+    const RemainingTies given = TRY(rule_of(rule));
     Tournament* tournament = TRY(session.open_tournament());
     BRIDGE_TRY(tournament->correct_tie_breaks(std::move(read), given));
     session.changed();

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/arguments/setup.hpp"
 #include "app/bridge/error.hpp"
 #include "app/bridge/session.hpp"
 #include "app/bridge/views.hpp"
@@ -37,12 +36,13 @@ Result<JsonText, BridgeError> standings(Session& session, std::uint32_t round);
 /// The sequence is read before the open tournament is checked.
 Result<TournamentView, BridgeError> set_sequence(Session& session, const std::vector<std::string>& sequence);
 Result<TournamentView, BridgeError> clear_sequence(Session& session);
-Result<TournamentView, BridgeError> set_remaining_ties(Session& session, arguments::setup::RemainingTiesChoice rule);
+/// "DRAWING_OF_LOTS" or "SHARED", checked before the open tournament (BRIDGE_FAILURE).
+Result<TournamentView, BridgeError> set_remaining_ties(Session& session, const std::string& rule);
 Result<TournamentView, BridgeError> set_unrated_rating(Session& session, std::optional<std::uint32_t> rating);
-/// The sequence (none for no sequence), then the open tournament.
+/// The sequence (none for no sequence), then the rule, then the open tournament.
 Result<TournamentView, BridgeError> correct_sequence(Session& session,
                                                      const std::optional<std::vector<std::string>>& sequence,
-                                                     arguments::setup::RemainingTiesChoice rule);
+                                                     const std::string& rule);
 /// The group's identifiers first, then the open tournament, then round 0.
 Result<TournamentView, BridgeError> draw_lots(Session& session, std::uint32_t round,
                                               const std::vector<std::uint64_t>& group);

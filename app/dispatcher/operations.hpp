@@ -90,9 +90,9 @@ struct Operations {
     StateOperation<views::JsonText, std::uint32_t> standings;
     StateOperation<View, std::vector<std::string>> set_sequence;
     StateOperation<View> clear_sequence;
-    StateOperation<View, setup::RemainingTiesChoice> set_remaining_ties;
+    StateOperation<View, std::string> set_remaining_ties;
     StateOperation<View, std::optional<std::uint32_t>> set_unrated_rating;
-    StateOperation<View, std::optional<std::vector<std::string>>, setup::RemainingTiesChoice> correct_sequence;
+    StateOperation<View, std::optional<std::vector<std::string>>, std::string> correct_sequence;
     StateOperation<View, std::uint32_t, std::vector<std::uint64_t>> draw_lots;
     StateOperation<View, std::uint32_t, std::vector<std::uint64_t>> record_drawing_of_lots;
     StateOperation<views::JsonText> report_inputs;

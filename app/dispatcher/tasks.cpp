@@ -183,8 +183,8 @@ Result<Answer, ArgumentFailure> task(Command command, const Context& context, re
             return answer(o.set_unrated_rating(s, TRY(a.optional("rating", read::u32))));
         case Command::CorrectSequence: {
             auto given = TRY(a.optional("sequence", sequence));
-            const auto rule = TRY(a.required("remainingTies", setup::read_remaining_ties));
-            return answer(o.correct_sequence(s, std::move(given), rule));
+            auto rule = TRY(a.required("remainingTies", setup::read_remaining_ties));
+            return answer(o.correct_sequence(s, std::move(given), std::move(rule)));
         }
         case Command::DrawLots: {
             const std::uint32_t round = TRY(a.required("round", read::u32));

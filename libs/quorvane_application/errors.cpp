@@ -524,18 +524,36 @@ ApplicationError ApplicationError::scoring_not_ordered(ScoringOrder problem, con
                                  std::move(arguments)}};
 }
 
-ApplicationError ApplicationError::scoring_denominator_out_of_range(const ScoringValue& value,
+ApplicationError ApplicationError::scoring_denominator_out_of_range(const std::vector<ScoringValue>& values,
                                                                    unsigned __int128 needed, std::uint64_t limit) {
+    if (values.empty()) throw quorvane_core::Defect("a common denominator refused without the points that make it");
+    ListArgument parameters{ScalarKind::Parameter, {}};
+    ListArgument points{ScalarKind::Text, {}};
+    ListArgument sources{ScalarKind::Keyword, {}};
+    std::string names;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const ScoringValue& value = values[i];
+        parameters.items.push_back(Argument::parameter("", value.parameter).value);
+        points.items.push_back(Argument::text("", value.points.display()).value);
+        sources.items.push_back(Argument::keyword("", value.by_default ? "default" : "given", kSourceWords).value);
+        if (i > 0) names += i + 1 == values.size() ? " and " : ", ";
+        names += named(value);
+    }
     std::vector<Argument> arguments{Argument::keyword("problem", "denominator", kRangeWords)};
-    add_scoring_arguments(arguments, value, "parameter", "given", "source");
+    arguments.push_back({"parameters", {std::move(parameters)}});
+    arguments.push_back({"values", {std::move(points)}});
+    arguments.push_back({"sources", {std::move(sources)}});
     arguments.push_back(Argument::text("needed", needed));
     arguments.push_back(Argument::count("limit", limit));
-    return InvalidConfiguration{
-        {"APP_SCORING_OUT_OF_RANGE",
-         fmt::format("the points {} are a finer fraction than the engine adds up exactly: all points of the "
-                     "tournament together would need the common denominator {}, and it may be at most {}",
-                     named(value), needed, limit),
-         std::move(arguments)}};
+    const std::string sentence =
+        values.size() == 1
+            ? fmt::format("the points {} are a finer fraction than the engine adds up exactly: all points of the "
+                          "tournament together would need the common denominator {}, and it may be at most {}",
+                          names, needed, limit)
+            : fmt::format("the points {} are together a finer fraction than the engine adds up exactly: their "
+                          "common denominator would be {}, and it may be at most {}",
+                          names, needed, limit);
+    return InvalidConfiguration{{"APP_SCORING_OUT_OF_RANGE", sentence, std::move(arguments)}};
 }
 
 ApplicationError ApplicationError::scoring_total_out_of_range(const ScoringValue& value, std::uint64_t rounds,

@@ -771,10 +771,11 @@ public:
     /// the three that fails. It names the three values, each as given or by default.
     static ApplicationError scoring_not_ordered(ScoringOrder problem, const ScoringValue& win,
                                                 const ScoringValue& draw, const ScoringValue& loss);
-    /// APP_SCORING_OUT_OF_RANGE with the problem "denominator": with `value`, all points of the
-    /// tournament need the common denominator `needed`, above `limit`.
-    static ApplicationError scoring_denominator_out_of_range(const ScoringValue& value, unsigned __int128 needed,
-                                                             std::uint64_t limit);
+    /// APP_SCORING_OUT_OF_RANGE with the problem "denominator": the points `values` (at least
+    /// one, in the scoring's order) together need the common denominator `needed`, above
+    /// `limit`. They are given as lists of their parameters, points and sources, in that order.
+    static ApplicationError scoring_denominator_out_of_range(const std::vector<ScoringValue>& values,
+                                                             unsigned __int128 needed, std::uint64_t limit);
     /// APP_SCORING_OUT_OF_RANGE with the problem "total": `value`, the largest points of a round,
     /// counted in 1/`denominator` (the common fraction of all points, as fine as `finest`
     /// needs) are `units`, more than the `limit` a round's points may be over `rounds` rounds.

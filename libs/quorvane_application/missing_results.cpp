@@ -155,9 +155,12 @@ std::vector<RecordProblem> document_problems(const std::vector<std::pair<Round, 
         const auto& games = facts.read_as_adjourned();
         for (std::size_t at = 0; at < games.size(); ++at) {
             const ReadAsAdjourned& game = games[at];
+            // Every occurrence after the first is refused at its own place, whatever became of the
+            // first: a record that names a game twice says two things of it.
+            const bool first = seen.insert(game.game).second;
             std::optional<Tournament::GamePlace> place = tournament.locate(game.game);
-            bool accepted = place && snapshot.rounds()[place->round].round() == game.round && game.round < paired &&
-                            seen.insert(game.game).second;
+            const bool accepted =
+                first && place && snapshot.rounds()[place->round].round() == game.round && game.round < paired;
             if (!accepted)
                 problems.push_back({fmt::format("{}.read_as_adjourned[{}]", path, at), PairingRecordProblem::Game});
             // The round before the paired one was the latest when it was paired.

@@ -132,6 +132,33 @@ std::vector<errors::ScoringValue> awards_of(const Snapshot& snapshot) {
     return awards;
 }
 
+/// The least common multiple of the points' denominators. Each divides the common denominator
+/// of all the points given (below 2^96), so no multiple taken leaves 128 bits.
+u128 common_denominator(const std::vector<const errors::ScoringValue*>& values) {
+    u128 common = 1;
+    for (const errors::ScoringValue* value : values) {
+        const u128 given = value->points.denominator();
+        common = common / std::gcd(common, given) * given;
+    }
+    return common;
+}
+
+/// Of the points that made a common denominator above `limit`, in their order, those that
+/// together need one above it: each left out in turn, it stays out while the rest still pass
+/// the bound, so that every point named is needed and no finer points stand for the others.
+/// Each maker at least doubled the denominator, which was below 2^32 before the last, so they
+/// are few.
+std::vector<const errors::ScoringValue*> needing_more(std::vector<const errors::ScoringValue*> makers,
+                                                      u128 limit) {
+    for (std::size_t at = 0; at < makers.size();) {
+        std::vector<const errors::ScoringValue*> rest = makers;
+        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(at));
+        if (common_denominator(rest) > limit) makers = std::move(rest);
+        else ++at;
+    }
+    return makers;
+}
+
 u128 magnitude(std::int64_t numerator) {
     return numerator < 0 ? u128(0) - static_cast<u128>(static_cast<__int128>(numerator)) : u128(numerator);
 }
@@ -148,17 +175,24 @@ Result<void, ApplicationError> check_points_range(const Snapshot& snapshot) {
     const std::uint64_t rounds =
         std::max<std::uint64_t>(configured_rounds(snapshot.configuration()), snapshot.rounds().size());
 
-    // The common denominator, refused at the points that take it past the bound; it stays below
-    // 2^32, so the next least common multiple cannot leave 128 bits. The finest points are those
-    // of the largest denominator.
+    // The common denominator, refused once it passes the bound, naming the points that together
+    // need one beyond it; it stays below 2^32, so the next least common multiple cannot leave 128
+    // bits. The finest points are those of the largest denominator.
     u128 denominator = 1;
     const errors::ScoringValue* finest = nullptr;
+    std::vector<const errors::ScoringValue*> makers;  // the points that changed the denominator
     for (const errors::ScoringValue& award : awards) {
         const u128 given = award.points.denominator();
-        denominator = denominator / std::gcd(denominator, given) * given;
-        if (denominator > kPointsDenominatorRange)
-            return fail(ApplicationError::scoring_denominator_out_of_range(award, denominator,
+        const u128 common = denominator / std::gcd(denominator, given) * given;
+        if (common != denominator) makers.push_back(&award);
+        denominator = common;
+        if (denominator > kPointsDenominatorRange) {
+            std::vector<errors::ScoringValue> named;
+            const std::vector<const errors::ScoringValue*> needing = needing_more(makers, kPointsDenominatorRange);
+            for (const errors::ScoringValue* value : needing) named.push_back(*value);
+            return fail(ApplicationError::scoring_denominator_out_of_range(named, common_denominator(needing),
                                                                            kPointsDenominatorRange));
+        }
         if (finest == nullptr || given > finest->points.denominator()) finest = &award;
     }
     // The largest points in that denominator (below 2^64 · 2^32), against a bound below 2^41.

@@ -1,11 +1,13 @@
 #include "quorvane_application/missing_results.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "quorvane_application/commands/attendance.hpp"
@@ -191,6 +193,41 @@ TEST_F(MissingResults, DocumentProblemsNameEachStoredFault) {
                   {"pairing_records[3].earlier_rounds", PairingRecordProblem::EarlierRounds},
                   {"pairing_records[4].round", PairingRecordProblem::RoundNotPaired},
               }));
+}
+
+// A record that names a game more than once is refused at every later occurrence, whatever
+// became of the first: a wrong first occurrence does not make a later one the first.
+TEST_F(MissingResults, EveryLaterOccurrenceOfAGameIsAProblemOfItsOwn) {
+    pair_by_hand(tournament, {{1, 4}, {2, 3}, {5, 8}, {6, 7}});  // round 3: games 9 to 12
+    const std::string rule(facts::kReadAsAdjournedRule);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::uint32_t, std::uint64_t>> games;  // round and game, in stored order
+        std::vector<std::size_t> refused;                              // the positions with a problem
+    };
+    const Case cases[] = {
+        {"DistinctGames", {{1, 2}, {2, 7}}, {}},
+        {"WrongRoundThenItsOwn", {{1, 7}, {2, 7}}, {0, 1}},
+        {"ItsOwnRoundThenAWrongOne", {{1, 2}, {2, 2}}, {1}},
+        {"TwiceInItsOwnRound", {{2, 7}, {2, 7}}, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ReadAsAdjourned> games;
+        std::vector<Round> earlier;
+        for (const auto& [number, id] : c.games) {
+            games.push_back({round(number), game(id), ReadState::NoResultYet, rule});
+            if (number != 2) earlier.push_back(round(number));
+        }
+        std::sort(earlier.begin(), earlier.end());
+        earlier.erase(std::unique(earlier.begin(), earlier.end()), earlier.end());
+        std::vector<RecordProblem> expected;
+        for (std::size_t at : c.refused)
+            expected.push_back({fmt::format("pairing_records[0].read_as_adjourned[{}]", at), PairingRecordProblem::Game});
+        EXPECT_EQ(document_problems({{round(3), MissingResultsFacts(std::move(games), std::move(earlier), true)}},
+                                    tournament),
+                  expected);
+    }
 }
 
 TEST_F(MissingResults, RoundStatusesShowLaterReadings) {

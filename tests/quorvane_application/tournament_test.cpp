@@ -310,53 +310,62 @@ TEST(PointsRange, RefusesAScoringTheEngineOrTheStandingsCannotAddUp) {
         std::uint32_t rounds;
         Scoring scoring;
         std::string_view problem;  // empty: accepted
-        std::string_view named;
-        Points given = points(0);
+        Scoring named = {};        // the points the refusal names, in the scoring's order
     };
     constexpr std::int64_t kLargest = INT64_MAX;
     const Case cases[] = {
-        {"Usual", 11, {}, "", ""},
-        {"ThreeForAWin", 13, {{"scoring.points.win", points(3)}, {"scoring.points.draw", points(1)}}, "", ""},
+        {"Usual", 11, {}, ""},
+        {"ThreeForAWin", 13, {{"scoring.points.win", points(3)}, {"scoring.points.draw", points(1)}}, ""},
         // A thousandth of a point over a million rounds is still within the bound.
-        {"Thousandths", 1000000, {{"scoring.points.draw", points(1, 1000)}}, "", ""},
+        {"Thousandths", 1000000, {{"scoring.points.draw", points(1, 1000)}}, ""},
         // Wins and halves over the largest number of rounds there is.
-        {"EveryRoundNumber", 4294967295U, {}, "", ""},
+        {"EveryRoundNumber", 4294967295U, {}, ""},
         // The engine's bound: a win of 2^8 halves over 2^32 - 1 rounds stays below 2^40; one more
         // half does not.
-        {"AtTheEnginesBound", 4294967295U, {{"scoring.points.win", points(128)}}, "", ""},
+        {"AtTheEnginesBound", 4294967295U, {{"scoring.points.win", points(128)}}, ""},
         {"JustPastTheEnginesBound", 4294967295U, {{"scoring.points.win", points(257, 2)}}, "total",
-         "scoring.points.win", points(257, 2)},
+         {{"scoring.points.win", points(257, 2)}}},
         // The standings' bound: a round's largest points over the rounds at most 2^30, the rounds
         // counted up to 65,536.
         {"AtTheStandingsBound", 2, {{"scoring.points.win", points(1 << 29)}, {"scoring.points.draw", points(1)}},
-         "", ""},
+         ""},
         {"JustPastTheStandingsBound", 2,
          {{"scoring.points.win", points((1 << 29) + 1)}, {"scoring.points.draw", points(1)}}, "total",
-         "scoring.points.win", points((1 << 29) + 1)},
+         {{"scoring.points.win", points((1 << 29) + 1)}}},
         {"StandingsCountTheFirstRoundsOnly", 1000000, {{"scoring.points.win", points(1 << 13)},
-                                                       {"scoring.points.draw", points(1)}}, "", ""},
+                                                       {"scoring.points.draw", points(1)}}, ""},
         {"WinPastTheBoundAlone", 1, {{"scoring.points.win", points(std::int64_t{1} << 41)}}, "total",
-         "scoring.points.win", points(std::int64_t{1} << 41)},
+         {{"scoring.points.win", points(std::int64_t{1} << 41)}}},
         {"WinOfTwoToTheSixtySecond", 9, {{"scoring.points.win", points(kLargest / 2 + 1)}}, "total",
-         "scoring.points.win", points(kLargest / 2 + 1)},
-        {"ByeOfTheLargestPoints", 9, {{"swiss.pab.points", points(kLargest)}}, "total", "swiss.pab.points",
-         points(kLargest)},
+         {{"scoring.points.win", points(kLargest / 2 + 1)}}},
+        {"ByeOfTheLargestPoints", 9, {{"swiss.pab.points", points(kLargest)}}, "total",
+         {{"swiss.pab.points", points(kLargest)}}},
         // An absence counts by its size, below zero too.
         {"AbsenceFarBelowZero", 9, {{"swiss.absence.points", points(-(std::int64_t{1} << 40))}}, "total",
-         "swiss.absence.points", points(-(std::int64_t{1} << 40))},
+         {{"swiss.absence.points", points(-(std::int64_t{1} << 40))}}},
         {"DrawOfATinyFraction", 9, {{"scoring.points.draw", points(1, std::uint64_t{1} << 63)}}, "denominator",
-         "scoring.points.draw", points(1, std::uint64_t{1} << 63)},
-        // Each denominator alone is small; together they are not.
+         {{"scoring.points.draw", points(1, std::uint64_t{1} << 63)}}},
+        // Each denominator alone is small; together they are not, and both are named.
         {"CommonDenominator", 9,
          {{"scoring.points.win", points(1, 65536)}, {"scoring.points.draw", points(1, 65537)}}, "denominator",
-         "scoring.points.draw", points(1, 65537)},
+         {{"scoring.points.win", points(1, 65536)}, {"scoring.points.draw", points(1, 65537)}}},
+        {"DrawAndByeTogether", 9,
+         {{"scoring.points.draw", points(1, std::uint64_t{1} << 31)}, {"swiss.pab.points", points(1, 3)}},
+         "denominator",
+         {{"scoring.points.draw", points(1, std::uint64_t{1} << 31)}, {"swiss.pab.points", points(1, 3)}}},
+        // The absence's thirds and the default draw's halves made the denominator first, but the
+        // late entry's points alone pass the bound: they alone are named.
+        {"FineEnoughAlone", 9,
+         {{"swiss.absence.points", points(1, 3)},
+          {"swiss.late_entry.missed_round_points", points(1, std::uint64_t{1} << 32)}},
+         "denominator", {{"swiss.late_entry.missed_round_points", points(1, std::uint64_t{1} << 32)}}},
         {"AbsenceOfAnOddFraction", 9, {{"swiss.absence.points", points(1, 4294967311)}}, "denominator",
-         "swiss.absence.points", points(1, 4294967311)},
+         {{"swiss.absence.points", points(1, 4294967311)}}},
         // 2^32: the square of the common denominator would not fit 64 bits.
         {"DenominatorOfTwoToTheThirtySecond", 9, {{"swiss.absence.points", points(1, std::uint64_t{1} << 32)}},
-         "denominator", "swiss.absence.points", points(1, std::uint64_t{1} << 32)},
+         "denominator", {{"swiss.absence.points", points(1, std::uint64_t{1} << 32)}}},
         {"LargestDenominator", 9,
-         {{"scoring.points.win", points(2, 4294967295)}, {"scoring.points.draw", points(1, 4294967295)}}, "", ""},
+         {{"scoring.points.win", points(2, 4294967295)}, {"scoring.points.draw", points(1, 4294967295)}}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,8 +376,21 @@ TEST(PointsRange, RefusesAScoringTheEngineOrTheStandingsCannotAddUp) {
         const auto arguments = refused->arguments();
         ASSERT_GE(arguments.size(), 5u);
         EXPECT_EQ(std::get<quorvane_core::arguments::KeywordArgument>(arguments[0].value.value).word, c.problem);
-        EXPECT_EQ(arguments[1], Argument::parameter("parameter", c.named));
-        EXPECT_EQ(arguments[2], Argument::text("given", c.given.display()));
+        if (c.problem == "total") {
+            ASSERT_EQ(c.named.size(), 1u);
+            EXPECT_EQ(arguments[1], Argument::parameter("parameter", c.named[0].first));
+            EXPECT_EQ(arguments[2], Argument::text("given", c.named[0].second.display()));
+            continue;
+        }
+        // The points that together need the common denominator, as lists in the same order.
+        quorvane_core::arguments::ListArgument parameters{quorvane_core::arguments::ScalarKind::Parameter, {}};
+        quorvane_core::arguments::ListArgument values{quorvane_core::arguments::ScalarKind::Text, {}};
+        for (const auto& [parameter, given] : c.named) {
+            parameters.items.push_back(Argument::parameter("", parameter).value);
+            values.items.push_back(Argument::text("", given.display()).value);
+        }
+        EXPECT_EQ(arguments[1], (Argument{"parameters", {std::move(parameters)}}));
+        EXPECT_EQ(arguments[2], (Argument{"values", {std::move(values)}}));
     }
 }
 
@@ -405,6 +427,18 @@ TEST(PointsRange, SaysWhatThePointsAreAndWhatTheBoundIs) {
          "the points scoring.points.draw 1/8589934592 are a finer fraction than the engine adds up exactly: all "
          "points of the tournament together would need the common denominator 8589934592, and it may be at most "
          "4294967295"},
+        {"FinerTogether", 9,
+         {{"scoring.points.draw", points(1, std::uint64_t{1} << 31)}, {"swiss.pab.points", points(1, 3)}},
+         "the points scoring.points.draw 1/2147483648 and swiss.pab.points 1/3 are together a finer fraction than "
+         "the engine adds up exactly: their common denominator would be 6442450944, and it may be at most "
+         "4294967295"},
+        // Three named, one of them nobody gave.
+        // Any two of them are within the bound, so all three are named.
+        {"ThreeTogether", 9,
+         {{"swiss.absence.points", points(1, 65535)}, {"swiss.late_entry.missed_round_points", points(1, 65537)}},
+         "the points scoring.points.draw 1/2 by default, swiss.absence.points 1/65535 and "
+         "swiss.late_entry.missed_round_points 1/65537 are together a finer fraction than the engine adds up "
+         "exactly: their common denominator would be 8589934590, and it may be at most 4294967295"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

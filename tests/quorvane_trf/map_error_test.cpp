@@ -181,7 +181,7 @@ TEST(MapError, PlayerNotWritableSaysWhatTheColumnCannotHold) {
 TEST(MapError, CarriesAnotherComponentsRefusalWithItsOwnCode) {
     namespace config_error = quorvane_core::rules::config::error;
     const config_error::ConfigurationError cause =
-        config_error::ValueOutOfRange{quorvane_core::systems::swiss::common::parameters::kNumberOfRounds, 1, 9};
+        config_error::ValueOutOfRange{quorvane_core::systems::swiss::common::parameters::kNumberOfRounds};
     const MapError carried = MapError::refused(cause);
     EXPECT_EQ(carried.code(), cause.code());
     EXPECT_TRUE(carried.code().starts_with("CFG_"));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/app_support.hpp"
 #include "app/desk/desk_support.hpp"
 
 namespace quorvane_app::desk_testing::players_steps {
@@ -46,6 +47,20 @@ TEST(DeskSetUp, CreatesReplacesAndRefusesWithoutTouchingTheOpenTournament) {
              {R"("info":{"name":"Only a name","place":null,"federation":null)", R"("deputyChiefArbiters":[])"}},
         },
         "set-up");
+}
+
+// A number of rounds outside its parameter's range is refused naming the parameter alone, and
+// the tournament open before stays.
+TEST(DeskSetUp, ANumberOfRoundsOutOfRangeNamesItsParameterOnly) {
+    Desk desk;
+    desk.ok("create_tournament", new_tournament(7));
+    EXPECT_EQ(desk.call("create_tournament", new_tournament(0)),
+              (dispatcher::request::Answer{
+                  false, R"({"code":"CFG_VALUE_OUT_OF_RANGE",)"
+                         R"("message":"CFG_VALUE_OUT_OF_RANGE: value is out of range for parameter swiss.number_of_rounds",)"
+                         R"("violations":[],)"
+                         R"("arguments":[{"name":"parameter","kind":"parameter","value":"swiss.number_of_rounds"}]})"}));
+    run(desk, {{"tournament", "{}", true, {R"("numberOfRounds":7)"}}}, "after the refusal");
 }
 
 TEST(DeskSetUp, DrawsTheInitialColourWhenAsked) {

@@ -1,10 +1,13 @@
 // Generating, explaining and accepting rounds, results, manual pairings and the history of
 // rounds, as scripted command sequences through `dispatch_command`.
 
+#include <regex>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "app/desk/desk_support.hpp"
+#include "app/files/files_support.hpp"
 
 namespace quorvane_app::desk_testing::rounds_steps {
 namespace {
@@ -187,6 +190,74 @@ TEST(DeskRounds, MissingResultsAreReportedAcknowledgedAndExplained) {
             {"round_statuses", "{}", true, {fmt::format(R"("readAsAdjournedIn":[{{"round":2,"games":[{}]}}])", games[1])}},
         },
         "missing results");
+}
+
+// A saved record of the games read as adjourned that names a game twice does not open: every
+// occurrence after the first is a problem at its own place, also when the first named the game
+// with a wrong round and the later one with its own.
+TEST(DeskRounds, ADocumentWhosePairingRecordNamesAGameTwiceDoesNotOpen) {
+    Desk desk;
+    field(desk, 4, 3);
+    desk.ok("generate_next_round");
+    desk.ok("accept_round");
+    const auto first = games_of(desk.ok("games", R"({"round":1})"));
+    for (const auto game : first) desk.ok("record_result", result(game, "draw"));
+    desk.ok("generate_next_round");
+    desk.ok("accept_round");
+    const auto second = games_of(desk.ok("games", R"({"round":2})"));
+    desk.ok("record_result", result(second[0], "draw"));
+    // Round 3 paired with the second game of round 2 read as adjourned.
+    const Parsed reported(desk.ok("generate_next_round"));
+    const std::string given = at(at(reported.root(), "missingResults"), "acknowledgement").json_text();
+    desk.ok("generate_next_round", fmt::format(R"({{"acknowledgingMissingResults":{}}})", given));
+    desk.ok("accept_round");
+
+    files::testing::ScratchDirectory scratch;
+    const std::string dialog = R"({"dialog":{"filter":"Files","fileStem":"Club"}})";
+    desk.app.dialogs().answer(scratch / "club.brenmoor");
+    desk.ok("save_document", dialog);
+    const std::string saved = files::testing::file_bytes(scratch / "club.brenmoor");
+    const std::string stored =
+        fmt::format(R"("read_as_adjourned": \[\s*\{{\s*"round": 2,\s*"game": {},[^\]]*\],\s*"earlier_rounds": \[\])",
+                    second[1]);
+    ASSERT_TRUE(std::regex_search(saved, std::regex(stored))) << saved;
+    const auto open = [&](const std::string& text) {
+        files::testing::put_file(scratch / "changed.brenmoor", text);
+        desk.app.dialogs().answer(scratch / "changed.brenmoor");
+        return desk.call("open_document", dialog);
+    };
+    ASSERT_TRUE(open(saved).ok) << "the document as saved opens";
+
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::uint32_t, std::uint64_t>> games;  // in stored order, each round and game
+        std::vector<std::size_t> refused;                              // the places with a problem
+    };
+    const Case cases[] = {
+        {"WrongRoundThenItsOwn", {{1, second[1]}, {2, second[1]}}, {0, 1}},
+        {"ItsOwnRoundThenAWrongOne", {{1, first[0]}, {2, first[0]}}, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string games;
+        for (const auto& [round, game] : c.games)
+            games += fmt::format(R"({}{{"round":{},"game":{},"state":"NO_RESULT_YET","rule":""}})",
+                                 games.empty() ? "" : ",", round, game);
+        const auto answer = open(std::regex_replace(
+            saved, std::regex(stored), fmt::format(R"("read_as_adjourned": [{}], "earlier_rounds": [1])", games)));
+        ASSERT_FALSE(answer.ok);
+        const Parsed refusal(answer.json);
+        std::vector<std::string> places;
+        for (const auto& violation : at(refusal.root(), "violations").elements()) {
+            const std::string message(at(violation, "message").text());
+            places.push_back(std::string(at(violation, "code").text()) + " " + message.substr(0, message.find(": ")));
+        }
+        std::vector<std::string> expected;
+        for (std::size_t place : c.refused)
+            expected.push_back(
+                fmt::format("APP_DOCUMENT_PAIRING_RECORD pairing_records[2].read_as_adjourned[{}]", place));
+        EXPECT_EQ(places, expected) << answer.json;
+    }
 }
 
 TEST(DeskRounds, ExplainsTheNextRoundWithoutChangingTheSession) {

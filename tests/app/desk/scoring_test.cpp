@@ -113,6 +113,19 @@ TEST(DeskScoring, ASetUpBeyondTheRangeSaysWhatMakesItTooLarge) {
             {"create_tournament",
              new_tournament(8, fmt::format(R"({{"pointsWin":{},"pointsDraw":{}}})", points(613566758), points(1))),
              false, {kOutOfRange}},
+            // Each denominator alone is within the bound: the points that together need the
+            // common denominator are named, as the ordering refusal names all three.
+            {"create_tournament",
+             new_tournament(9, fmt::format(R"({{"pointsDraw":{},"pabPoints":{}}})", points(1, std::uint64_t{1} << 31),
+                                           points(1, 3))),
+             false,
+             {kOutOfRange, keyword("problem", "denominator"),
+              R"({"name":"parameters","kind":"list<parameter>","value":["scoring.points.draw","swiss.pab.points"]})",
+              R"({"name":"values","kind":"list<text>","value":["1/2147483648","1/3"]})",
+              R"({"name":"sources","kind":"list<keyword>","value":["given","given"]})",
+              R"(the points scoring.points.draw 1/2147483648 and swiss.pab.points 1/3 are together a finer )"
+              R"(fraction than the engine adds up exactly: their common denominator would be 6442450944, and it )"
+              R"(may be at most 4294967295")"}},
             {"tournament", "{}", true, {"null"}},
         },
         "range");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/bridge/standings.hpp"
+#include "app/app_support.hpp"
 #include "app/desk/desk_support.hpp"
 
 namespace quorvane_app::desk_testing::standings_steps {
@@ -22,7 +23,7 @@ std::string publication_settings(const std::string& released, const std::string&
            released + R"(,\"schedule\":[],\"participants_informed\":)" + informed + R"(,\"online\":null}")";
 }
 const std::string kDefaultPublication = publication_settings(R"(\"released_rounds\":[])", "false");
-const std::string kUnknownRule = "unknown variant `{}`, expected `DRAWING_OF_LOTS` or `SHARED`";
+const std::string kRuleMessage = R"("message":"the rule for remaining ties is DRAWING_OF_LOTS or SHARED")";
 
 /// Four players, round 1 paired, accepted and played.
 std::vector<std::uint64_t> played_round(Desk& desk) {
@@ -45,14 +46,12 @@ TEST(DeskStandings, ConvertsBeforeOrAfterTheOpenTournamentAsEachCommandSays) {
     Desk desk;
     run(desk,
         {
-            {"set_remaining_ties", R"({"rule":"shared"})", false,
-             {"invalid args `rule` for command `set_remaining_ties`: " + fmt::format(fmt::runtime(kUnknownRule), "shared")}},
+            {"set_remaining_ties", R"({"rule":"shared"})", false, {code("BRIDGE_FAILURE"), kRuleMessage, R"("arguments":[])"}},
             {"set_remaining_ties", R"({"rule":"SHARED"})", false, {kNoTournament}},
             {"set_sequence", R"({"sequence":["BH","XYZ/"]})", false, {R"("code":"APP_TIEBREAK_)", R"("violations":[{)"}},
             {"set_sequence", R"({"sequence":["BH"]})", false, {kNoTournament}},
-            {"correct_sequence", R"({"sequence":["??"],"remainingTies":"x"})", false,
-             {"invalid args `remainingTies` for command `correct_sequence`: " + fmt::format(fmt::runtime(kUnknownRule), "x")}},
-            {"correct_sequence", R"({"sequence":["??"],"remainingTies":"SHARED"})", false, {R"("code":"APP_TIEBREAK_)"}},
+            {"correct_sequence", R"({"sequence":["??"],"remainingTies":"x"})", false, {R"("code":"APP_TIEBREAK_)"}},
+            {"correct_sequence", R"({"sequence":null,"remainingTies":"x"})", false, {code("BRIDGE_FAILURE"), kRuleMessage}},
             {"correct_sequence", R"({"remainingTies":"SHARED"})", false, {kNoTournament}},
             {"draw_lots", R"({"round":0,"group":[1,0]})", false, {code("APP_ZERO_NUMBER"), keyword("what", "player")}},
             {"draw_lots", R"({"round":0,"group":[1,2]})", false, {kNoTournament}},
@@ -80,6 +79,54 @@ TEST(DeskStandings, ConvertsBeforeOrAfterTheOpenTournamentAsEachCommandSays) {
             {"publication_settings", "{}", false, {kNoTournament}},
         },
         "no tournament");
+}
+
+// Which texts name a rule for the remaining ties is the bridge's to judge: any other text is its
+// own failure, whole and without arguments, before the open tournament, the rounds played or the
+// correction's change are looked at, and it leaves the tournament as it was.
+TEST(DeskStandings, AnUnknownRuleForTheRemainingTiesIsRefusedBeforeAnythingElse) {
+    const std::string refusal =
+        R"({"code":"BRIDGE_FAILURE","message":"the rule for remaining ties is DRAWING_OF_LOTS or SHARED",)"
+        R"("violations":[],"arguments":[]})";
+    // JSON texts: the case, the blanks and the spelling of the two rules all count, and a text
+    // is compared whole, past a NUL.
+    const char* const unknown[] = {R"("shared")", R"("")", R"(" SHARED")", R"("SHARED ")",
+                                   R"("Drawing_Of_Lots")", R"("DRAWING OF LOTS")", R"("SHARED\u0000")"};
+    struct Command {
+        const char* name;
+        const char* arguments;  // {} stands for the rule's JSON text
+    };
+    const Command commands[] = {
+        {"set_remaining_ties", R"({{"rule":{}}})"},
+        {"correct_sequence", R"({{"sequence":null,"remainingTies":{}}})"},
+        {"correct_sequence", R"({{"sequence":["BH"],"remainingTies":{}}})"},
+    };
+    struct Stage {
+        const char* name;
+        void (*prepare)(Desk&);
+    };
+    const Stage stages[] = {
+        {"no tournament", [](Desk&) {}},
+        {"no round played",
+         [](Desk& desk) {
+             desk.ok("create_tournament", new_tournament(3));
+             for (int i = 0; i < 4; ++i) desk.ok("add_player", new_player(fmt::format("P{}", i), 2000 - 10 * i));
+         }},
+        {"round 1 played", [](Desk& desk) { played_round(desk); }},
+    };
+    for (const Stage& stage : stages) {
+        Desk desk;
+        stage.prepare(desk);
+        const std::string before = desk.ok("tournament");
+        for (const Command& command : commands) {
+            for (const char* rule : unknown) {
+                const std::string arguments = fmt::format(fmt::runtime(command.arguments), rule);
+                SCOPED_TRACE(fmt::format("{}: {} {}", stage.name, command.name, arguments));
+                EXPECT_EQ(desk.call(command.name, arguments), (dispatcher::request::Answer{false, refusal}));
+            }
+        }
+        EXPECT_EQ(desk.ok("tournament"), before) << stage.name;
+    }
 }
 
 TEST(DeskStandings, TieBreakSettingsAreFixedOnceARoundIsPaired) {

@@ -116,13 +116,11 @@ const ArgumentCase kArgumentCases[] = {
     {"withdraw_player", R"({"player":"3"})", "player", R"(invalid type: string "3", expected u64)"},
     {"correct_sequence", R"({"sequence":["BH"]})", "remainingTies",
      "command correct_sequence missing required key remainingTies"},
-    // The rule for remaining ties is a keyword like any other, refused before the session is
-    // looked at.
-    {"set_remaining_ties", R"({"rule":"shared"})", "rule",
-     "unknown variant `shared`, expected `DRAWING_OF_LOTS` or `SHARED`"},
-    {"set_remaining_ties", R"({"rule":5})", "rule", "invalid type: integer `5`, expected string or map"},
-    {"correct_sequence", R"({"sequence":["BH"],"remainingTies":"LOTS"})", "remainingTies",
-     "unknown variant `LOTS`, expected `DRAWING_OF_LOTS` or `SHARED`"},
+    // The rule for the remaining ties is text: any other JSON value is refused here, any text
+    // goes on to the bridge.
+    {"set_remaining_ties", R"({"rule":5})", "rule", "invalid type: integer `5`, expected a string"},
+    {"correct_sequence", R"({"remainingTies":{"SHARED":null}})", "remainingTies",
+     "invalid type: map, expected a string"},
     {"move_changes", R"({"place":-1})", "player", "command move_changes missing required key player"},
     // Set-up.
     {"create_tournament", R"({"setup":{"numberOfRounds":9.5,"initialColour":"white","configuration":{},"info":{}}})",
@@ -358,6 +356,8 @@ TEST(ArgumentFailures, TextsLongerThanWhatTheyHoldAreRefusedNamingTheirPlace) {
         {"set_sequence", R"({"sequence":)" + many(101, "BH") + "}", "sequence", over_the_list("sequence")},
         {"correct_sequence", R"({"sequence":["BH",")" + std::string(65, 'S') + R"("],"remainingTies":"SHARED"})",
          "sequence", longer(65, "sequence[1]", "64")},
+        {"correct_sequence", R"({"remainingTies":")" + std::string(65, 'S') + R"("})", "remainingTies",
+         longer(65, "remainingTies", "64")},
         {"set_publication_settings", R"({"settings":")" + std::string((std::size_t{1} << 20) + 1, ' ') + R"("})",
          "settings", longer((std::size_t{1} << 20) + 1, "settings", "1048576")},
     };
@@ -384,7 +384,7 @@ TEST(ArgumentFailures, ARawOrUnreadableBodyHasNoArguments) {
 struct Captured {
     std::optional<std::optional<arguments::rounds::MissingResultsAcknowledgementView>> acknowledgement;
     std::optional<std::optional<std::vector<std::string>>> sequence;
-    std::optional<arguments::setup::RemainingTiesChoice> rule;
+    std::string rule;
     std::optional<arguments::rounds::GameResultInput> input;
     std::optional<arguments::setup::NewTournament> setup;
 };
@@ -396,7 +396,7 @@ Operations capturing(Captured& captured) {
         captured.acknowledgement = acknowledgement;
         return refused();
     };
-    o.correct_sequence = [&, refused](SharedSession&, auto sequence, auto rule) -> Result<operations::View, BridgeError> {
+    o.correct_sequence = [&, refused](SharedSession&, auto sequence, std::string rule) -> Result<operations::View, BridgeError> {
         captured.sequence = sequence;
         captured.rule = rule;
         return refused();
@@ -427,7 +427,7 @@ TEST(ArgumentReading, HandsOptionalAndRepeatedArgumentsToTheOperation) {
 
     EXPECT_EQ(channel.call("correct_sequence", R"({"remainingTies":"SHARED","extra":[1,2]})"), refused);
     EXPECT_EQ(*captured.sequence, std::nullopt);
-    EXPECT_EQ(captured.rule, arguments::setup::RemainingTiesChoice::Shared);
+    EXPECT_EQ(captured.rule, "SHARED");
 
     EXPECT_EQ(channel.call("record_result", R"({"input":[7,{"kind":"whiteWins"}]})"), refused);
     EXPECT_EQ(captured.input->game, 7U) << "the array form reads as the object form";

@@ -151,12 +151,9 @@ refusal__app-scoring-not-ordered = A win must be worth more than a draw, a draw 
            *[given] { "" }
         }.
     }
-# args: denominator=int fraction=text fraction_parameter=text fraction_source=keyword given=text limit=int needed=text parameter=text problem=keyword rounds=int source=keyword units=text
+# args: denominator=int fraction=text fraction_parameter=text fraction_source=keyword given=text limit=int needed=text parameter=text parameters=list problem=keyword rounds=int source=keyword units=text values=list
 refusal__app-scoring-out-of-range = { $problem ->
-        [denominator] { $given } as { $parameter }{ $source ->
-            [default] { " by default" }
-           *[given] { "" }
-        } is a finer fraction than the pairing adds up exactly: all points of the tournament together would need the common denominator { $needed }, and it may be at most { INT($limit) }.
+        [denominator] { LIST($values) } as { LIST($parameters) } would need the common denominator { $needed }, a finer fraction than the pairing adds up exactly: it may be at most { INT($limit) }.
        *[total] { $given } as { $parameter }{ $source ->
             [default] { " by default" }
            *[given] { "" }
@@ -284,8 +281,8 @@ refusal__cfg-undefined-parameter = { $parameter } is not defined for this tourna
 # args: parameter=text
 refusal__cfg-unknown-choice = The value is not an option of { $parameter }.
 refusal__cfg-unknown-parameter-name = No configuration parameter has this name.
-# args: maximum=int minimum=int parameter=text
-refusal__cfg-value-out-of-range = The value is out of range for { $parameter }: it must be from { INT($minimum) } to { INT($maximum) }.
+# args: parameter=text
+refusal__cfg-value-out-of-range = The value is out of range for { $parameter }.
 # args: parameter=text
 refusal__cfg-value-type-mismatch = The value has the wrong type for { $parameter }.
 

@@ -157,6 +157,27 @@ describe('refusal texts with the arguments the native side gives', () => {
       text: 'The tie-break code "XYZ" names no known tie-break.',
     },
     {
+      // The bridge's own failure carries no detail for the page's phrase, so the page shows the
+      // native sentence, with or without a tournament open.
+      name: 'an unknown rule for the remaining ties',
+      setup: async () => {},
+      refuse: () => refused('set_remaining_ties', { rule: 'shared' }),
+      code: 'BRIDGE_FAILURE',
+      text: 'the rule for remaining ties is DRAWING_OF_LOTS or SHARED',
+      arguments: [],
+    },
+    {
+      name: 'an unknown rule for the remaining ties in a correction',
+      setup: async () => {
+        await newTournament(host, { players: 4 });
+        await playRound(host);
+      },
+      refuse: () => refused('correct_sequence', { sequence: null, remainingTies: 'Shared' }),
+      code: 'BRIDGE_FAILURE',
+      text: 'the rule for remaining ties is DRAWING_OF_LOTS or SHARED',
+      arguments: [],
+    },
+    {
       name: 'a plain set after the first round',
       setup: async () => {
         await newTournament(host, { players: 4 });
@@ -202,11 +223,12 @@ describe('refusal texts with the arguments the native side gives', () => {
       text: 'The manual pairing is already the FIDE Dutch pairing, so there is nothing to override.',
     },
     {
-      name: 'a number of rounds out of range says the range',
+      name: 'a number of rounds out of range names the parameter only',
       setup: async () => {},
       refuse: () => refused('create_tournament', { setup: { numberOfRounds: 0, initialColour: 'white', configuration: {}, info: {} } }),
       code: 'CFG_VALUE_OUT_OF_RANGE',
-      text: 'The value is out of range for the number of rounds: it must be from 1 to 4294967295.',
+      text: 'The value is out of range for the number of rounds.',
+      arguments: [{ name: 'parameter', kind: 'parameter', value: 'swiss.number_of_rounds' }],
     },
     {
       name: 'a scoring that does not order the results names the values and which were given',
@@ -243,7 +265,19 @@ describe('refusal texts with the arguments the native side gives', () => {
       setup: async () => {},
       refuse: () => refused('create_tournament', { setup: { numberOfRounds: 9, initialColour: 'white', configuration: { pointsDraw: { numerator: 1, denominator: 2 ** 33 } }, info: {} } }),
       code: 'APP_SCORING_OUT_OF_RANGE',
-      text: '1/8589934592 as the points for a draw is a finer fraction than the pairing adds up exactly: all points of the tournament together would need the common denominator 8589934592, and it may be at most 4294967295.',
+      text: '1/8589934592 as the points for a draw would need the common denominator 8589934592, a finer fraction than the pairing adds up exactly: it may be at most 4294967295.',
+    },
+    {
+      name: 'fractions finer together than the pairing counts are named together',
+      setup: async () => {},
+      refuse: () =>
+        refused('create_tournament', {
+          setup: { numberOfRounds: 9, initialColour: 'white', configuration: { pointsDraw: { numerator: 1, denominator: 2 ** 31 }, pabPoints: { numerator: 1, denominator: 3 } }, info: {} },
+        }),
+      code: 'APP_SCORING_OUT_OF_RANGE',
+      text:
+        '1/2147483648 and 1/3 as the points for a draw and the points of a pairing-allocated bye would need the common denominator 6442450944, ' +
+        'a finer fraction than the pairing adds up exactly: it may be at most 4294967295.',
     },
     {
       name: 'a rating report with blocking findings lists them',
@@ -296,6 +330,7 @@ describe('refusal texts with the arguments the native side gives', () => {
         assert.ok(findings.length > 0 && findings.every((code) => code.startsWith('RPT_')), JSON.stringify(findings));
         text = text(findings.join(', ').replace(/, ([^,]*)$/, ' and $1'));
       }
+      if (c.arguments) assert.deepEqual(record.arguments, c.arguments);
       assert.equal(textOf(record), text);
       if (c.violations) assert.deepEqual(record.violations.map((violation) => textOf(violation)), c.violations);
     });

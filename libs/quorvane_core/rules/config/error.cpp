@@ -48,13 +48,9 @@ std::string ValueTypeMismatch::message() const {
 std::vector<Argument> ValueTypeMismatch::arguments() const { return naming(parameter); }
 
 std::string ValueOutOfRange::message() const {
-    return fmt::format("value is out of range for parameter {}: it must be from {} to {}", parameter.text(), minimum,
-                       maximum);
+    return fmt::format("value is out of range for parameter {}", parameter.text());
 }
-std::vector<Argument> ValueOutOfRange::arguments() const {
-    return {Argument::parameter("parameter", parameter.text()), Argument::integer("minimum", minimum),
-            Argument::integer("maximum", maximum)};
-}
+std::vector<Argument> ValueOutOfRange::arguments() const { return naming(parameter); }
 
 std::string UnknownChoice::message() const {
     return fmt::format("value is not an option of parameter {}", parameter.text());

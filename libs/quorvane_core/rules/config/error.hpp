@@ -99,11 +99,8 @@ struct ValueTypeMismatch {
     bool operator==(const ValueTypeMismatch&) const = default;
 };
 
-/// An integer outside the parameter's bounds, both inclusive, which the refusal states.
 struct ValueOutOfRange {
     ParameterId parameter;
-    std::int64_t minimum = 0;
-    std::int64_t maximum = 0;
     std::string_view code() const { return "CFG_VALUE_OUT_OF_RANGE"; }
     std::string message() const;
     std::vector<Argument> arguments() const;

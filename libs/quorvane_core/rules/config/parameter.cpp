@@ -104,7 +104,7 @@ Result<void, error::ConfigurationError> ValueType::check(ParameterId parameter, 
     if (case_.index() != value.which().index()) return fail(error::ValueTypeMismatch{parameter});
     if (const auto* integer = std::get_if<Integer>(&case_)) {
         std::int64_t v = std::get<ParameterValue::Integer>(value.which()).value;
-        if (v < integer->minimum || v > integer->maximum) return fail(error::ValueOutOfRange{parameter, integer->minimum, integer->maximum});
+        if (v < integer->minimum || v > integer->maximum) return fail(error::ValueOutOfRange{parameter});
     } else if (const auto* choice = std::get_if<Choice>(&case_)) {
         std::string_view option = std::get<ParameterValue::Choice>(value.which()).option;
         bool known = false;

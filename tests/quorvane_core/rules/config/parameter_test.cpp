@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include <fmt/format.h>
-
 #include <gtest/gtest.h>
 
 #include "quorvane_core/rules/config/config_support.hpp"
@@ -99,14 +97,8 @@ TEST(ValueTypeCheck, RefusesOtherVariantsRangesAndOptions) {
         }
         ASSERT_FALSE(checked.ok());
         EXPECT_EQ(checked.error().code(), *row.code);
-        EXPECT_EQ(checked.error().arguments().front(), arguments::Argument::parameter("parameter", "toy.value"));
-        // An integer out of range is refused with the range it must lie in.
-        if (const auto* range = std::get_if<ValueType::Integer>(&row.type.which());
-            range != nullptr && *row.code == "CFG_VALUE_OUT_OF_RANGE") {
-            EXPECT_EQ(checked.error().message(),
-                      fmt::format("value is out of range for parameter toy.value: it must be from {} to {}",
-                                  range->minimum, range->maximum));
-        }
+        EXPECT_EQ(checked.error().arguments(),
+                  std::vector<arguments::Argument>{arguments::Argument::parameter("parameter", "toy.value")});
     }
 }
 

@@ -78,9 +78,8 @@ ProcedureResult<FeasibleRound> RoundFeasibility::run(const SwissRoundContext& st
     if (!rounds.value()) return R::missing_input();
     const auto* integer = std::get_if<ParameterValue::Integer>(&rounds.value()->value.which());
     if (integer == nullptr) return R::configuration_failed(rules::config::error::ValueTypeMismatch{parameter});
-    constexpr std::int64_t kMostRounds = std::numeric_limits<std::uint32_t>::max();
-    if (integer->value < 1 || integer->value > kMostRounds)
-        return R::configuration_failed(rules::config::error::ValueOutOfRange{parameter, 1, kMostRounds});
+    if (integer->value < 1 || integer->value > std::numeric_limits<std::uint32_t>::max())
+        return R::configuration_failed(rules::config::error::ValueOutOfRange{parameter});
 
     if (completion == nullptr) return R::missing_input();
     if (std::holds_alternative<LegalCompletion>(*completion))
