@@ -1,9 +1,11 @@
 // Players and tournaments that come in from files, through the commands as the page sends them:
 // a participants file whose quoted cell is broken offers no row made of its other lines and names
-// each of them as not read, in every encoding it may come in, and whatever a participants file or
-// a TRF file gives the tournament, the tournament's own editor takes back (the texts of every
-// road in share their bounds).
+// each of them as not read, in every encoding it may come in; a TRF file holding a zero byte is
+// refused for the control character it is; and whatever a participants file or a TRF file gives
+// the tournament, the tournament's own editor takes back (the texts of every road in share their
+// bounds).
 
+#include <functional>
 #include <map>
 
 #include <fmt/format.h>
@@ -304,6 +306,43 @@ TEST(DeskImportTrf, RefusesTextsTheTournamentsEditorWouldNotTakeBackNamingTheRec
         const auto answer = trf.imported(lines_of(c.lines) + file);
         EXPECT_FALSE(answer.ok);
         for (const std::string& text : c.holds) EXPECT_NE(answer.json.find(text), std::string::npos) << text << "\nin " << answer.json;
+        EXPECT_EQ(trf.desk.ok("tournament"), before) << "the open tournament stays";
+    }
+}
+
+// A zero byte is UTF-8 text, the control character NUL, which no TRF text holds: it is refused as
+// a control character of the field that holds it; a file in UTF-16, one zero byte in every other
+// byte, is refused as not UTF-8 text.
+TEST(DeskImportTrf, AZeroByteIsAControlCharacterAndUtf16IsNoUtf8Text) {
+    const auto replaced = [](std::string text, std::string_view from, std::string_view to) {
+        const std::size_t at = text.find(from);
+        if (at == std::string::npos) throw std::runtime_error(fmt::format("no {} in the file", from));
+        return text.replace(at, from.size(), to);
+    };
+    const struct {
+        const char* what;
+        std::function<std::string(const std::string&)> file;
+        std::vector<std::string> holds;
+    } cases[] = {
+        {"a zero byte in the tournament's name",
+         [&](const std::string& file) { return replaced(file, "012 Desk Open", std::string("012 Pro\0be", 10)); },
+         {code("TRF_CONTROL_CHARACTER"), "line 1, column 8: tournament record: contains a control character",
+          keyword("field", "tournament_record")}},
+        {"a zero byte in a player's name",
+         [&](const std::string& file) { return replaced(file, "P0, A", std::string("P0,\0A", 5)); },
+         {code("TRF_CONTROL_CHARACTER"), "column 18: name: contains a control character", keyword("field", "name")}},
+        {"UTF-16 without a byte-order mark", [](const std::string& file) { return utf16(file, true, false); },
+         {code("TRF_INVALID_ENCODING"), R"(line 1, column 2: not UTF-8 text (the bytes \\x00)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TrfDesk trf;
+        const std::string file = trf.exported();
+        const std::string before = trf.desk.ok("tournament");
+        const auto answer = trf.imported(c.file(file));
+        EXPECT_FALSE(answer.ok);
+        for (const std::string& text : c.holds)
+            EXPECT_NE(answer.json.find(text), std::string::npos) << text << "\nin " << answer.json;
         EXPECT_EQ(trf.desk.ok("tournament"), before) << "the open tournament stays";
     }
 }
