@@ -1,6 +1,7 @@
 // Tournaments exported as TRF files through the commands as the page sends them, and the files
 // imported again: the byes and absences of the coming rounds in the columns of their 240 records,
-// with the next round paired from the file without the players they name.
+// with the next round paired from the file without the players they name; and the late entries
+// and withdrawals the file cannot state, told in the export's notices.
 
 #include <set>
 
@@ -118,6 +119,55 @@ TEST(DeskExportTrf, ByeRecordsKeepToTheirColumnsAndTheFileReadBackPairsWithoutTh
         for (std::uint64_t rank = 1; rank <= 12; ++rank)
             if (!c.away.contains(rank)) expected.insert(rank);
         EXPECT_EQ(seated(trf.desk.ok("generate_next_round")), expected);
+    }
+}
+
+// A file holds a round block for every player from round 1 and no record of the round a player
+// entered or withdrew in: the export says so of each, naming the player and the round, and the
+// file read back indeed holds neither.
+TEST(DeskExportTrf, LateEntriesAndWithdrawalsAreToldInANotice) {
+    const struct {
+        const char* what;
+        std::uint32_t rounds_before;  // played before the change
+        std::string command;
+        std::string arguments;
+        std::string code;
+        std::uint64_t player;
+        std::uint32_t round;
+        std::string message;
+    } cases[] = {
+        {"a withdrawal after round 1", 1, "withdraw_player", R"({"player":3})", "TRF_WITHDRAWAL_NOT_EXPORTED", 3, 2,
+         "player 3: the withdrawal from round 2 on is not written: TRF-2026 has no record for it, and a program "
+         "reading the file takes the player as playing on"},
+        {"a late entry in round 3", 2, "add_late_entry", R"({"entry":{"player":{"surname":"Late"},"round":3}})",
+         "TRF_LATE_ENTRY_NOT_EXPORTED", 8, 3,
+         "player 8: the entry in round 3 is not written: TRF-2026 has no record for it, and a program reading the "
+         "file takes the player as entered in round 1 and absent from the rounds before"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExportDesk trf(7);
+        EXPECT_EQ(at(Parsed(trf.exported().first).root(), "notices").elements().size(), 0U);
+        for (std::uint32_t round = 1; round <= c.rounds_before; ++round) trf.play(round);
+        trf.desk.ok(c.command, c.arguments);
+        trf.play(c.rounds_before + 1);
+
+        const Parsed reply(trf.exported().first);
+        const std::vector<Json> notices = at(reply.root(), "notices").elements();
+        ASSERT_EQ(notices.size(), 1U) << reply.root().json_text();
+        EXPECT_EQ(at(notices[0], "code").text(), c.code);
+        EXPECT_EQ(at(notices[0], "message").text(), c.message);
+        const std::vector<Json> arguments = at(notices[0], "arguments").elements();
+        ASSERT_EQ(arguments.size(), 2U);
+        EXPECT_EQ(at(arguments[0], "name").text(), "player");
+        EXPECT_EQ(number(at(at(arguments[0], "value"), "id")), c.player);
+        EXPECT_EQ(at(arguments[1], "name").text(), "round");
+        EXPECT_EQ(number(at(arguments[1], "value")), c.round);
+
+        const Parsed read_back(trf.imported());
+        const Json player = at(at(read_back.root(), "tournament"), "players").elements().at(c.player - 1);
+        EXPECT_EQ(number(at(player, "entryRound")), 1U);
+        EXPECT_TRUE(at(player, "withdrawalRound").is_null());
     }
 }
 
