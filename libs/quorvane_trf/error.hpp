@@ -162,10 +162,10 @@ struct TextTooLarge {
 };
 
 /// Bytes that are not UTF-8 text (a file in another encoding, or no text at all): a sequence
-/// that is not well-formed UTF-8, or a zero byte, which no text file holds (a UTF-16 file has one
-/// in every other byte). Found at the character of the first such byte; `bytes` holds it and up
-/// to seven bytes after it on the line, and the message shows them escaped ("\xFF\xFE"), never
-/// as they are.
+/// that is not well-formed UTF-8, or the zero bytes of UTF-16 text (one in every other byte; a
+/// zero byte on its own is the control character NUL, refused as TRF_CONTROL_CHARACTER). Found
+/// at the character of the first such byte; `bytes` holds it and up to seven bytes after it on
+/// the line, and the message shows them escaped ("\xFF\xFE"), never as they are.
 struct InvalidEncoding {
     At at;
     std::string bytes;

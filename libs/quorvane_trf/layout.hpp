@@ -56,7 +56,8 @@ inline constexpr std::array<std::size_t, 4> kRoundBlankOffsets = {4, 6, 8, 9};
 
 constexpr std::size_t first_round_column(std::size_t k) { return kFirstRoundColumn + kRoundWidth * k; }
 
-/// The round of a bye record ("240"), as the writer places it: three digits from column 7.
+/// The round of a bye record ("240"), as the writer places it: right-aligned in columns 7 to 9;
+/// then each starting rank right-aligned in four columns after a blank (11 to 14, 16 to 19, ...).
 inline constexpr Field kByeRound{7, 3, error::label::kByeRound};
 
 // Limits, so that no input makes the parser allocate without bound. The longest record the

@@ -172,13 +172,46 @@ bool is_known_identifier(std::string_view identifier) {
            OtherRecord::is_allowed_code(identifier);
 }
 
-/// The first byte of the line that is not UTF-8 text, at its character's column: a byte that
-/// begins no well-formed sequence, or a zero byte.
+/// The label of the field that holds a column of the line, as the writer names a field it finds
+/// a control character in: a player record's field by its columns, the text of any other record
+/// by the record's kind. The identifier, its blank and the blanks between fields are the record's.
+std::string_view field_at(std::string_view line, std::size_t column) {
+    if (line.starts_with("###")) return label::kComment;
+    if (column <= layout::kSeparatorColumn) return label::kRecord;
+    const std::string_view identifier = line.substr(0, 3);
+    if (identifier == "240") return label::kByeRecord;
+    if (TournamentTag::from_code(identifier)) return label::kTournamentRecord;
+    if (identifier != "001") return label::kRecord;
+    using namespace layout;
+    for (const Field& field : {kStartingRank, kSex, kTitle, kName, kRating, kFederation, kFideNumber, kBirthDate,
+                               kPoints, kRank})
+        if (column >= field.column && column < field.column + field.width) return field.label;
+    if (column >= kFirstRoundColumn) {
+        const std::size_t offset = (column - kFirstRoundColumn) % kRoundWidth;
+        if (offset < kOpponentWidth) return label::kOpponent;
+        if (offset == kColourOffset) return label::kColour;
+        if (offset == kResultOffset) return label::kResult;
+    }
+    return label::kRecord;
+}
+
+/// Whether the zero byte at `at` is one of UTF-16 text's: a character of the Latin alphabet is a
+/// zero byte and its own in UTF-16, so that such a text holds a zero byte in every other byte.
+bool utf16_zero(std::string_view line, std::size_t at) {
+    return (at >= 2 && line[at - 2] == '\0') || (at + 2 < line.size() && line[at + 2] == '\0');
+}
+
+/// The first character of the line that no TRF text holds, at its column: a byte that begins no
+/// well-formed UTF-8 sequence, or a zero byte of UTF-16 text (not UTF-8 text, TRF_INVALID_ENCODING);
+/// or a zero byte on its own, which is the control character NUL (TRF_CONTROL_CHARACTER naming the
+/// field that holds it). Other control characters are read as the text of their fields.
 std::optional<TrfError> encoding_error(std::string_view line, std::uint64_t number) {
     constexpr std::size_t kShown = 8;
     std::uint64_t column = 1;
     for (std::size_t at = 0; at < line.size(); ++column) {
         const characters::Scalar c = characters::decode(line, at);
+        if (c.value == 0 && !utf16_zero(line, at))
+            return TrfError(ControlCharacter{{number, column}, field_at(line, column)});
         if (c.value == 0 || (c.value == characters::kReplacement && c.size == 1))
             return TrfError(InvalidEncoding{{number, column}, std::string(line.substr(at, kShown))});
         at += c.size;

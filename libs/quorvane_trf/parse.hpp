@@ -8,7 +8,9 @@
 // the last break is a line when it is not empty. A line of nothing but white space is skipped
 // (its number noted in the file's blank lines); every other line becomes one record (see
 // record.hpp for the kinds and layout.hpp for the columns). The text must be UTF-8: a line with
-// a byte that is not (or a zero byte) is refused with TRF_INVALID_ENCODING. A line of a team
+// a byte that is not, or with the zero bytes of UTF-16 text, is refused with TRF_INVALID_ENCODING;
+// a zero byte on its own is UTF-8, the control character NUL, and no TRF text holds one: it is
+// refused with TRF_CONTROL_CHARACTER naming the field that holds it. A line of a team
 // tournament's record (013, 3xx, 801, 802) is kept as it stands, unchecked, for the import to
 // refuse the file as a team tournament; and a line that cannot be read in a file that holds a
 // record of a team tournament (record::team_evidence) gives that refusal, naming the first such

@@ -89,13 +89,16 @@ Result<std::string, TrfError> player_line(const PlayerRecord& player, std::uint6
     return std::string(characters::trim_end(text_of(line)));
 }
 
+/// A 240 record in the columns other programs read it by: the type in column 5, the round
+/// right-aligned in columns 7 to 9, and each starting rank right-aligned in four columns of its
+/// own after a blank (11 to 14, 16 to 19, ...), as a starting rank has in every other record.
 Result<std::string, TrfError> bye_line(const ByeRecord& bye, std::uint64_t n) {
     if (bye.round < 1 || bye.round > 999) return fail(NumberOutOfRange{{n, layout::kByeRound.column}, label::kByeRound});
-    std::string line = fmt::format("240 {} {:03}", character(bye.type), bye.round);
+    std::string line = fmt::format("240 {} {:>3}", character(bye.type), bye.round);
     for (std::uint32_t rank : bye.starting_ranks) {
         // The rank's own column: the line so far is ASCII, so its characters are its bytes.
         if (rank < 1 || rank > 9999) return fail(NumberOutOfRange{{n, line.size() + 2}, label::kByeRecord});
-        line += fmt::format(" {:03}", rank);
+        line += fmt::format(" {:>4}", rank);
     }
     return line;
 }

@@ -40,7 +40,20 @@ const RefusalCase kRefusals[] = {
      InvalidEncoding{{1, 15}, "\xff\xfe      "}},
     {"CutSequenceAfterWideCharacter", "012 \u00d6\xc3(\xff", InvalidEncoding{{1, 6}, "\xc3(\xff"}},
     {"EncodedSurrogate", "012 A\n022 \xed\xa0\x80", InvalidEncoding{{2, 5}, "\xed\xa0\x80"}},
-    {"ZeroByteOnLaterLine", std::string("012 A\n022 B\0C", 13), InvalidEncoding{{2, 6}, std::string("\0C", 2)}},
+    {"Utf16BigEndianWithoutMark", std::string("\0" "0\0" "1\0" "2", 6),
+     InvalidEncoding{{1, 1}, std::string("\0" "0\0" "1\0" "2", 6)}},
+    // A zero byte on its own is UTF-8 text: the control character NUL, named in its field.
+    {"ZeroByteOnLaterLine", std::string("012 A\n022 B\0C", 13), ControlCharacter{{2, 6}, label::kTournamentRecord}},
+    {"ZeroByteInIdentifier", std::string("0\0" "2 A", 5), ControlCharacter{{1, 2}, label::kRecord}},
+    {"ZeroByteInComment", std::string("### a\0", 6), ControlCharacter{{1, 6}, label::kComment}},
+    {"ZeroByteInOtherRecord", std::string("XXR 9\0", 6), ControlCharacter{{1, 6}, label::kRecord}},
+    {"ZeroByteInByeRecord", std::string("240 H 2 \0" "3", 10), ControlCharacter{{1, 9}, label::kByeRecord}},
+    {"ZeroByteInName", line_with({{1, "001"}, {8, "1"}, {15, std::string_view("Pro\0be", 6)}}),
+     ControlCharacter{{1, 18}, label::kName}},
+    {"ZeroByteInBlankColumn", line_with({{1, "001"}, {8, "1"}, {9, std::string_view("\0", 1)}}),
+     ControlCharacter{{1, 9}, label::kRecord}},
+    {"ZeroByteInSecondBlockResult", player_with_rounds(std::string_view("0002 w 1  0003 b \0", 19)),
+     ControlCharacter{{1, 109}, label::kResult}},
     // Lines and record identifiers.
     // Only a mark that opens the text is skipped.
     {"ByteOrderMarkAfterTheFirstLine", "012 A\n\uFEFF022 B\n", UnknownRecord{{2, 1}, "\uFEFF02"}},
@@ -143,6 +156,8 @@ const ReadCase kReads[] = {
     {"CommentKeepsItsHashes", "### " + std::string(300, '#') + " \t",
      {Comment{"### " + std::string(300, '#')}}},
     {"CommentWithoutSeparator", "###x", {Comment{"###x"}}},
+    // Control characters other than NUL are their fields' text; the writer refuses them.
+    {"ControlCharacterInText", "012 Pro\x01" "be\x7f", {tournament("012", "Pro\x01" "be\x7f")}},
     {"ValuesCheckedButTextKept", "142 +9 rounds\n152 b\n162 W1D0.5", {
         tournament("142", "+9 rounds"),
         tournament("152", "b"),

@@ -35,7 +35,10 @@ const SampleCase kSamples[] = {
     {"EmptyFile", {}, ""},
     {"PlayerWithPointsAndNoRounds", {[] { auto p = player(7, "Alpha"); p.points = points(1, 1); return p; }()},
      "001    7      Alpha" + std::string(81 - 20, ' ') + " 1.0\n"},
-    {"ByeRecord", {ByeRecord{ByeType::Z, 12, {5, 1234}}}, "240 Z 012 005 1234\n"},
+    // The round in columns 7 to 9 and each starting rank in four columns of its own, as other
+    // programs read the record by its columns.
+    {"ByeRecord", {ByeRecord{ByeType::Z, 12, {5, 1234}}}, "240 Z  12    5 1234\n"},
+    {"ByeRecordOfTheLastRound", {ByeRecord{ByeType::H, 999, {3, 10, 9999}}}, "240 H 999    3   10 9999\n"},
     {"TextsLoseTrailingWhiteSpace",
      {Comment{"### note \u3000 "}, tournament("012", " Open\u3000 "), tournament("022", "   "),
       OtherRecord{"XXR", "9 "}},
@@ -136,9 +139,9 @@ const RefusalCase kRefusals[] = {
     {"ByeRoundZero", {ByeRecord{ByeType::F, 0, {}}}, NumberOutOfRange{{1, 7}, label::kByeRound}},
     {"ByeRoundThousand", {ByeRecord{ByeType::H, 1000, {1}}}, NumberOutOfRange{{1, 7}, label::kByeRound}},
     {"ByeFirstRankZero", {ByeRecord{ByeType::F, 3, {0}}}, NumberOutOfRange{{1, 11}, label::kByeRecord}},
-    // The column is the rank's own, after a rank written in four digits.
+    // The column is the rank's own: the third rank's four columns begin at column 21.
     {"ByeRankAfterFourDigits", {ByeRecord{ByeType::F, 3, {1234, 5, 10000}}},
-     NumberOutOfRange{{1, 20}, label::kByeRecord}},
+     NumberOutOfRange{{1, 21}, label::kByeRecord}},
     {"ErrorNamesTheRecordNumber", {Comment{"### a"}, OtherRecord{"XXR", "9"}, player(1, std::string(34, 'n'))},
      FieldTooLong{{3, 15}, label::kName, 33}},
 };

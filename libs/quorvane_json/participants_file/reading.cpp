@@ -268,9 +268,11 @@ Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadO
             continue;
         }
         if (preview.rows.size() >= bounds.rows) return fail(TooLarge{Bound::Rows, bounds.rows, record->line});
-        if (!split.ok()) preview.rows.push_back(rows::not_read_row(record->line, error::RowProblem::Quoting));
+        // A row that is not read names every line it takes.
+        if (!split.ok())
+            preview.rows.push_back(rows::not_read_row(record->line, record->lines, error::RowProblem::Quoting));
         else if (split.value().size() > preview.columns.size())
-            preview.rows.push_back(rows::not_read_row(record->line, error::RowProblem::Cells));
+            preview.rows.push_back(rows::not_read_row(record->line, record->lines, error::RowProblem::Cells));
         else preview.rows.push_back(rows::read_row(record->line, split.value(), preview.columns, header_ok));
     }
     mark_duplicate_rows(preview.rows);

@@ -179,8 +179,14 @@ Row read_row(std::uint64_t line, const std::vector<std::string>& cells, const st
     return row;
 }
 
-Row not_read_row(std::uint64_t line, error::RowProblem problem) {
-    return {PlayerDetails{}, {Finding::row_not_read(line, problem)}, std::nullopt, line, false, false};
+Row not_read_row(std::uint64_t line, std::uint64_t lines, error::RowProblem problem) {
+    if (lines == 0) throw quorvane_core::Defect("a record that takes no line");
+    // The record's text holds its lines, so there are never more findings than lines of the file.
+    Row row{PlayerDetails{}, {}, std::nullopt, line, false, false};
+    row.findings.reserve(lines);
+    for (std::uint64_t taken = 0; taken < lines; ++taken)
+        row.findings.push_back(Finding::row_not_read(line + taken, problem));
+    return row;
 }
 
 void mark_duplicate_rows(std::vector<Row>& rows) {

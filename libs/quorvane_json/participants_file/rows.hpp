@@ -79,8 +79,10 @@ std::optional<std::string> birth_date(std::string_view cell);
 Row read_row(std::uint64_t line, const std::vector<std::string>& cells, const std::vector<Column>& columns,
              bool header_ok);
 
-/// A line that could not be split, or has more cells than the header has columns.
-Row not_read_row(std::uint64_t line, error::RowProblem problem);
+/// A record that could not be split, or has more cells than the header has columns, on the
+/// `lines` lines from `line` on: one finding for each of them, so that every line it takes is
+/// named (a broken quoted cell may take lines that each hold a player).
+Row not_read_row(std::uint64_t line, std::uint64_t lines, error::RowProblem problem);
 
 /// Walks the addable rows in file order and marks each one that repeats the FIDE ID of an
 /// earlier one, or else its folded surname and given name with the same birth date, as a

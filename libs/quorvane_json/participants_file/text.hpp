@@ -15,9 +15,9 @@
 // and its record with it; the closing quote must be followed by the separator or the end of the
 // record. A quoted cell that no later double quote closes properly is broken: its record cannot
 // be split, and it takes the lines that close the quote it leaves open, so that none of them
-// becomes a row of its own. Every run of white space in a cell (the characters below U+0020, the
-// space, NO-BREAK SPACE and DELETE, line breaks included) becomes one space, and such runs at
-// either end are removed.
+// becomes a row of its own (the row that is not read names each of them). Every run of white
+// space in a cell (the characters below U+0020, the space, NO-BREAK SPACE and DELETE, line breaks
+// included) becomes one space, and such runs at either end are removed.
 
 #include <array>
 #include <cstdint>

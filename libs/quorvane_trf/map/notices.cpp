@@ -47,6 +47,26 @@ ExportNotice national_rating_not_exported(const PlayerInfo& player, std::uint32_
             std::move(arguments)};
 }
 
+// A file states no round a player entered or withdrew in: a player record holds a block for every
+// round from the first, and a 240 record names no more than one round's byes and absences.
+ExportNotice late_entry_not_exported(const PlayerInfo& player) {
+    return {"TRF_LATE_ENTRY_NOT_EXPORTED",
+            fmt::format("player {}: the entry in round {} is not written: TRF-2026 has no record for it, and a "
+                        "program reading the file takes the player as entered in round 1 and absent from the rounds "
+                        "before",
+                        player.tpn.value(), player.entry.value()),
+            {Argument::participant("player", player.player.value()),
+             Argument::integer("round", player.entry.value())}};
+}
+
+ExportNotice withdrawal_not_exported(const PlayerInfo& player, Round round) {
+    return {"TRF_WITHDRAWAL_NOT_EXPORTED",
+            fmt::format("player {}: the withdrawal from round {} on is not written: TRF-2026 has no record for it, "
+                        "and a program reading the file takes the player as playing on",
+                        player.tpn.value(), round.value()),
+            {Argument::participant("player", player.player.value()), Argument::integer("round", round.value())}};
+}
+
 ExportNotice setting_not_exported(std::string_view setting, const std::string& description) {
     return {"TRF_STANDINGS_SETTING_NOT_EXPORTED",
             fmt::format("{} is not written: TRF-2026 has no record for {}", setting, description),
@@ -107,6 +127,8 @@ std::vector<ExportNotice> export_notices(const Tournament& tournament, const std
         if (player.details.national_rating && !federation)
             notices.push_back(national_rating_not_exported(player, *player.details.national_rating,
                                                            tournament.info().national_rating_federation));
+        if (player.entry.value() > 1) notices.push_back(late_entry_not_exported(player));
+        if (player.withdrawal) notices.push_back(withdrawal_not_exported(player, *player.withdrawal));
     }
 
     const auto& standings = tournament.standings_settings();

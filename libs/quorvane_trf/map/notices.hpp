@@ -2,9 +2,10 @@
 
 // What a TRF-2026 file cannot carry of a tournament, said beside the exported file: a title that
 // is none of TRF's codes, a name that reads back as another, national ratings without a
-// federation to name them, the standings' ranks when they cannot be computed, standings
-// settings and a report input that have no record, and rounds paired while results were
-// missing. Notices never stop an export.
+// federation to name them, the round of a late entry or a withdrawal (the file shows the rounds
+// without a game, and its reader takes the player as entered from round 1 and playing on), the
+// standings' ranks when they cannot be computed, standings settings and a report input that have
+// no record, and rounds paired while results were missing. Notices never stop an export.
 //
 // Also the ranks after the last round played, which the export writes into the player records.
 
@@ -57,8 +58,10 @@ bool valid_national_rating_federation(const Tournament& tournament);
 
 /// The notices of an export, in this order: per player by pairing number, a title that is none
 /// of TRF's codes (TRF_TITLE_NOT_EXPORTED), a name written so that it reads back as another
-/// surname or given name (TRF_NAME_NOT_KEPT, with the text written and what it reads as), then a
-/// national rating without a valid federation (TRF_NATIONAL_RATING_NOT_EXPORTED); with a tie-break sequence, the ranks following the points
+/// surname or given name (TRF_NAME_NOT_KEPT, with the text written and what it reads as), a
+/// national rating without a valid federation (TRF_NATIONAL_RATING_NOT_EXPORTED), the round of an
+/// entry after round 1 (TRF_LATE_ENTRY_NOT_EXPORTED) and of a withdrawal
+/// (TRF_WITHDRAWAL_NOT_EXPORTED); with a tie-break sequence, the ranks following the points
 /// alone after a played round (TRF_RANKS_BY_POINTS_ONLY) and each standings setting TRF has no
 /// record for (TRF_STANDINGS_SETTING_NOT_EXPORTED: the unrated rating, shared remaining ties, a
 /// drawing of lots); the rating list (TRF_REPORT_INPUT_NOT_EXPORTED); each played round whose

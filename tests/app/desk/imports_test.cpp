@@ -1,7 +1,12 @@
 // Players and tournaments that come in from files, through the commands as the page sends them:
-// a participants file whose quoted cell is broken offers no row made of its other lines, and
-// whatever a participants file or a TRF file gives the tournament, the tournament's own editor
-// takes back (the texts of every road in share their bounds).
+// a participants file whose quoted cell is broken offers no row made of its other lines and names
+// each of them as not read, in every encoding it may come in; a TRF file holding a zero byte is
+// refused for the control character it is; and whatever a participants file or a TRF file gives
+// the tournament, the tournament's own editor takes back (the texts of every road in share their
+// bounds).
+
+#include <functional>
+#include <map>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -83,7 +88,7 @@ const std::string kHeader = "Surname;First name;Rating;Fed;Notes\n";
 TEST(DeskParticipantsFile, ALineClosingABrokenQuotedCellIsNoRowOfItsOwn) {
     // A note with unescaped quotes over two lines, with a blank or text after its closing quote,
     // or a blank before its opening one: the line is not read, and the line that closes its
-    // quote belongs to it.
+    // quote belongs to it and is named as not read too.
     const std::string cases[] = {
         "Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"\nthen left\"\n",
         "Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"\nthen left\" \n",
@@ -96,8 +101,9 @@ TEST(DeskParticipantsFile, ALineClosingABrokenQuotedCellIsNoRowOfItsOwn) {
         desk.ok("create_tournament", new_tournament(5));
         load(desk, kHeader + rows + "Svoboda;Petr;2000;CZE;\n");
         const std::string preview = desk.ok("preview_participants_file", R"({"options":{}})");
-        EXPECT_EQ(rows_of(preview), (std::vector<PreviewRow>{{2, "", {"PFL_ROW_NOT_READ"}, false},
-                                                             {4, "Svoboda", {}, true}}));
+        EXPECT_EQ(rows_of(preview),
+                  (std::vector<PreviewRow>{{2, "", {"PFL_ROW_NOT_READ", "PFL_ROW_NOT_READ"}, false},
+                                           {4, "Svoboda", {}, true}}));
         EXPECT_EQ(preview.find("then left"), std::string::npos) << "no row holds the closing line";
         run(desk,
             {
@@ -109,6 +115,109 @@ TEST(DeskParticipantsFile, ALineClosingABrokenQuotedCellIsNoRowOfItsOwn) {
                  {R"("added":1)"}},
             },
             "broken cell");
+    }
+}
+
+/// The code points of a test's own UTF-8 text, all in the Basic Multilingual Plane.
+std::vector<char32_t> code_points(std::string_view text) {
+    std::vector<char32_t> out;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : 3;
+        char32_t code_point = length == 1 ? lead : lead & (length == 2 ? 0x1f : 0x0f);
+        for (std::size_t i = 1; i < length; ++i) code_point = code_point << 6 | (text[at + i] & 0x3f);
+        out.push_back(code_point);
+        at += length;
+    }
+    return out;
+}
+
+std::string utf16(std::string_view text, bool little_endian, bool mark) {
+    std::string out = mark ? (little_endian ? "\xff\xfe" : "\xfe\xff") : "";
+    for (const char32_t unit : code_points(text)) {
+        const char low = static_cast<char>(unit & 0xff), high = static_cast<char>(unit >> 8);
+        out += little_endian ? std::string{low, high} : std::string{high, low};
+    }
+    return out;
+}
+
+/// The text in a code page of one byte a character, given the bytes of its letters beyond ASCII.
+std::string single_byte(std::string_view text, const std::map<char32_t, unsigned char>& letters) {
+    std::string out;
+    for (const char32_t c : code_points(text)) out.push_back(static_cast<char>(c < 0x80 ? c : letters.at(c)));
+    return out;
+}
+
+// A note whose quotes do not pair up took the lines of the next three players, and the preview
+// said so only of its own line: each line the broken cell takes is named, in every encoding.
+TEST(DeskParticipantsFile, EveryLineABrokenQuotedCellTakesIsNamedInEveryEncoding) {
+    const std::string czech = kHeader +
+                              "Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"\n"
+                              "Dvo\u0159\u00e1k;\u0158eho\u0159;1900;CZE;\n"
+                              "Ku\u010dera;Ota;1850;CZE;nick \"Oti\"\n"
+                              "Svoboda;Petr;2000;CZE;left\"\n"
+                              "H\u00e1jek;Ji\u0159\u00ed;1700;CZE;\n";
+    // The same players without the letters a Western code page lacks.
+    const std::string western = kHeader +
+                                "Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"\n"
+                                "Dvor\u00e1k;Rehor;1900;CZE;\n"
+                                "Kucera;Ota;1850;CZE;nick \"Oti\"\n"
+                                "Svoboda;Petr;2000;CZE;left\"\n"
+                                "H\u00e1jek;Jir\u00ed;1700;CZE;\n";
+    std::string crlf;
+    for (const char c : czech) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::map<char32_t, unsigned char> central = {
+        {U'\u00e1', 0xe1}, {U'\u00ed', 0xed}, {U'\u010d', 0xe8}, {U'\u0159', 0xf8}, {U'\u0158', 0xd8}};
+    const std::map<char32_t, unsigned char> latin = {{U'\u00e1', 0xe1}, {U'\u00ed', 0xed}};
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* named;  // the encoding the page names; null for none
+        const char* read_as;
+    };
+    const Case cases[] = {
+        {"UTF-8", czech, nullptr, "utf-8"},
+        {"UTF-8 with its mark", "\xef\xbb\xbf" + czech, nullptr, "utf-8"},
+        {"UTF-16 little-endian with its mark", utf16(czech, true, true), nullptr, "utf-16le"},
+        {"UTF-16 big-endian with its mark", utf16(czech, false, true), nullptr, "utf-16be"},
+        {"UTF-16 little-endian, lines ended by CR LF", utf16(crlf, true, true), nullptr, "utf-16le"},
+        {"UTF-16 little-endian named", utf16(czech, true, false), "utf-16le", "utf-16le"},
+        {"UTF-16 big-endian named", utf16(czech, false, false), "utf-16be", "utf-16be"},
+        {"windows-1250", single_byte(czech, central), "windows-1250", "windows-1250"},
+        {"windows-1250, lines ended by CR LF", single_byte(crlf, central), "windows-1250", "windows-1250"},
+        {"ISO-8859-2", single_byte(czech, central), "iso-8859-2", "iso-8859-2"},
+        {"windows-1252", single_byte(western, latin), "windows-1252", "windows-1252"},
+        {"ISO-8859-1", single_byte(western, latin), "iso-8859-1", "iso-8859-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Desk desk;
+        desk.ok("create_tournament", new_tournament(5));
+        load(desk, c.file);
+        const std::string options = c.named ? fmt::format(R"({{"encoding":"{}"}})", c.named) : "{}";
+        const std::string preview = desk.ok("preview_participants_file", fmt::format(R"({{"options":{}}})", options));
+        const Parsed reply(preview);
+        EXPECT_EQ(at(reply.root(), "encoding").text(), c.read_as);
+        const std::vector<std::string> not_read(4, "PFL_ROW_NOT_READ");
+        EXPECT_EQ(rows_of(preview), (std::vector<PreviewRow>{{2, "", not_read, false}, {6, "H\u00e1jek", {}, true}}));
+        const Json novak = at(reply.root(), "rows").elements().at(0);
+        std::vector<std::string> messages;
+        for (const Json& finding : at(novak, "findings").elements())
+            messages.emplace_back(at(finding, "message").text());
+        EXPECT_EQ(messages, (std::vector<std::string>{"line 2 is not read: a quoted cell does not end properly",
+                                                      "line 3 is not read: a quoted cell does not end properly",
+                                                      "line 4 is not read: a quoted cell does not end properly",
+                                                      "line 5 is not read: a quoted cell does not end properly"}));
+        const auto adding = [&](int line) {
+            return fmt::format(R"({{"request":{{"options":{},"lines":[{}],"numbering":"after_existing"}}}})", options,
+                               line);
+        };
+        run(desk,
+            {
+                {"add_participants_from_file", adding(4), false, {code("PFL_UNKNOWN_ROW")}},
+                {"add_participants_from_file", adding(6), true, {R"("added":1)", "H\u00e1jek"}},
+            },
+            c.what);
     }
 }
 
@@ -197,6 +306,43 @@ TEST(DeskImportTrf, RefusesTextsTheTournamentsEditorWouldNotTakeBackNamingTheRec
         const auto answer = trf.imported(lines_of(c.lines) + file);
         EXPECT_FALSE(answer.ok);
         for (const std::string& text : c.holds) EXPECT_NE(answer.json.find(text), std::string::npos) << text << "\nin " << answer.json;
+        EXPECT_EQ(trf.desk.ok("tournament"), before) << "the open tournament stays";
+    }
+}
+
+// A zero byte is UTF-8 text, the control character NUL, which no TRF text holds: it is refused as
+// a control character of the field that holds it; a file in UTF-16, one zero byte in every other
+// byte, is refused as not UTF-8 text.
+TEST(DeskImportTrf, AZeroByteIsAControlCharacterAndUtf16IsNoUtf8Text) {
+    const auto replaced = [](std::string text, std::string_view from, std::string_view to) {
+        const std::size_t at = text.find(from);
+        if (at == std::string::npos) throw std::runtime_error(fmt::format("no {} in the file", from));
+        return text.replace(at, from.size(), to);
+    };
+    const struct {
+        const char* what;
+        std::function<std::string(const std::string&)> file;
+        std::vector<std::string> holds;
+    } cases[] = {
+        {"a zero byte in the tournament's name",
+         [&](const std::string& file) { return replaced(file, "012 Desk Open", std::string("012 Pro\0be", 10)); },
+         {code("TRF_CONTROL_CHARACTER"), "line 1, column 8: tournament record: contains a control character",
+          keyword("field", "tournament_record")}},
+        {"a zero byte in a player's name",
+         [&](const std::string& file) { return replaced(file, "P0, A", std::string("P0,\0A", 5)); },
+         {code("TRF_CONTROL_CHARACTER"), "column 18: name: contains a control character", keyword("field", "name")}},
+        {"UTF-16 without a byte-order mark", [](const std::string& file) { return utf16(file, true, false); },
+         {code("TRF_INVALID_ENCODING"), R"(line 1, column 2: not UTF-8 text (the bytes \\x00)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TrfDesk trf;
+        const std::string file = trf.exported();
+        const std::string before = trf.desk.ok("tournament");
+        const auto answer = trf.imported(c.file(file));
+        EXPECT_FALSE(answer.ok);
+        for (const std::string& text : c.holds)
+            EXPECT_NE(answer.json.find(text), std::string::npos) << text << "\nin " << answer.json;
         EXPECT_EQ(trf.desk.ok("tournament"), before) << "the open tournament stays";
     }
 }

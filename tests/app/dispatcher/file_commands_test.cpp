@@ -243,7 +243,7 @@ TEST(TrfExportCommand, RoundsAFileCannotName) {
         {"RequestedByeInRound1000", "request_bye", R"({"request":{"player":2,"round":1000,"value":"half"}})",
          "TRF_PLAYER_NOT_WRITABLE", "participant 2: the bye round 1000 cannot be written in the 3 digits of its column"},
         {"AbsenceInRound999", "announce_absence", R"({"announcement":{"player":3,"round":999}})", "",
-         "240 Z 999 003\r\n"},
+         "240 Z 999    3\r\n"},
         {"DateOfRound4992", "set_round_date", R"({"round":4992,"date":"2026-05-01"})", "TRF_ROUND_NOT_WRITABLE",
          "round 4992: its date cannot be written: record 132 holds the dates of rounds 1 to 4991"},
         {"DateOfRound4991", "set_round_date", R"({"round":4991,"date":"2026-05-01"})", "", "  26/05/01\r\n"},

@@ -3,6 +3,8 @@
 
 #include "quorvane_json/participants_file/rows.hpp"
 
+#include <tuple>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -334,7 +336,7 @@ TEST(QuotedLineBreaks, AQuoteLeftOpenIsAFindingOnItsOwnRow) {
 }
 
 // A note with unescaped quotes over two lines: the line that closes the quote left open is part of
-// the row that is not read, never a row of its own holding a stray quote.
+// the row that is not read, never a row of its own holding a stray quote, and named by it.
 TEST(QuotedLineBreaks, ALineClosingABrokenCellIsPartOfItsRow) {
     const std::pair<const char*, const char*> broken[] = {
         {"Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"", "then left\""},
@@ -350,7 +352,8 @@ TEST(QuotedLineBreaks, ALineClosingABrokenCellIsPartOfItsRow) {
         ASSERT_EQ(preview.rows.size(), 2u);
         EXPECT_EQ(preview.rows[0].line, 2u);
         EXPECT_THAT(findings(preview.rows[0].findings),
-                    ElementsAre("PFL_ROW_NOT_READ: line 2 is not read: a quoted cell does not end properly"));
+                    ElementsAre("PFL_ROW_NOT_READ: line 2 is not read: a quoted cell does not end properly",
+                                "PFL_ROW_NOT_READ: line 3 is not read: a quoted cell does not end properly"));
         EXPECT_FALSE(preview.rows[0].addable);
         EXPECT_EQ(preview.rows[1].line, 4u);
         EXPECT_EQ(preview.rows[1].details.full_name(), "Svoboda, Petr");
@@ -358,6 +361,70 @@ TEST(QuotedLineBreaks, ALineClosingABrokenCellIsPartOfItsRow) {
     // A cell quoted after a blank reads as quoted: no quote stays in its text.
     EXPECT_EQ(read_file("Surname;Given name\nLund; \"Ada\"\n").rows.at(0).details.given_name, "Ada");
 }
+
+// Every line after the header is a row or named by a row's finding: a row that is not read names
+// each line it takes, so the arbiter sees every player a broken cell kept from the preview.
+struct LineAccountCase {
+    const char* name;
+    std::string file;
+    std::uint64_t cell_length;
+    const char* problem;  // of the rows that are not read
+    // Each row: its line, its surname, and the lines its PFL_ROW_NOT_READ findings name.
+    std::vector<std::tuple<std::uint64_t, std::string, std::vector<std::uint64_t>>> rows;
+};
+
+const std::string kNotesHeader = "Surname;First name;Rating;Fed;Notes\n";
+
+const LineAccountCase kLineAccounts[] = {
+    // Line 2's note opens a quote that line 5 closes: lines 3, 4 and 5, each a player, are its own.
+    {"NoteTakingThreePlayers",
+     kNotesHeader + "Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"\nDvo\u0159\u00e1k;\u0158eho\u0159;1900;CZE;\n"
+                    "Ku\u010dera;Ota;1850;CZE;nick \"Oti\"\nSvoboda;Petr;2000;CZE;left\"\n"
+                    "H\u00e1jek;Ji\u0159\u00ed;1700;CZE;\n",
+     1024, "quoting", {{2, "", {2, 3, 4, 5}}, {6, "H\u00e1jek", {}}}},
+    {"CarriageReturnsAndABlankLineTaken",
+     kNotesHeader + "Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"\r\n\r\nSvoboda;Petr;2000;CZE;left\"\r\nLund;Ada\r\n",
+     1024, "quoting", {{2, "", {2, 3, 4}}, {5, "Lund", {}}}},
+    // A note that closes properly keeps its row, whatever lines it takes.
+    {"NoteEndingProperly", kNotesHeader + "Nov\u00e1k;Jan;2100;CZE;\"a\nb\nc\"\nLund;Ada\n", 1024, "quoting",
+     {{2, "Nov\u00e1k", {}}, {5, "Lund", {}}}},
+    // A row of several lines with more cells than the header has columns names each of them.
+    {"TooManyCellsOverTwoLines", "Surname;Notes\nLund;\"a\nb\";x\nBerg\n", 1024, "cells",
+     {{2, "", {2, 3}}, {4, "Berg", {}}}},
+    // A quote further from the opening one than a cell may reach closes nothing: the lines between
+    // are rows of their own, and so is the line of that quote.
+    {"CloseBeyondTheCellLength", "Surname;Notes\nA;\"He said \"hi\"\nB;1\nC;2\nD;left\"\n", 12, "quoting",
+     {{2, "", {2}}, {3, "B", {}}, {4, "C", {}}, {5, "D", {}}}},
+};
+
+class LineAccount : public ::testing::TestWithParam<LineAccountCase> {};
+
+TEST_P(LineAccount, EveryLineIsARowOrNamedByOne) {
+    const LineAccountCase& c = GetParam();
+    const std::string why = std::string_view(c.problem) == "quoting" ? "a quoted cell does not end properly"
+                                                                     : "it has more cells than the header has columns";
+    ReadOptions options;
+    options.bounds.cell_length = c.cell_length;
+    const Preview preview = read_file(c.file, options);
+    std::vector<std::tuple<std::uint64_t, std::string, std::vector<std::uint64_t>>> rows;
+    for (const Row& row : preview.rows) {
+        std::vector<std::uint64_t> named;
+        for (std::uint64_t line = row.line; line < row.line + row.findings.size(); ++line) {
+            const Finding& finding = row.findings[line - row.line];
+            if (finding.code != "PFL_ROW_NOT_READ") break;
+            EXPECT_EQ(finding.message, fmt::format("line {} is not read: {}", line, why));
+            EXPECT_THAT(arguments(finding.arguments),
+                        ElementsAre(fmt::format("line={}", line), fmt::format("problem={}", c.problem)));
+            named.push_back(line);
+        }
+        EXPECT_EQ(named.empty(), row.addable) << "line " << row.line;
+        rows.emplace_back(row.line, row.details.surname, std::move(named));
+    }
+    EXPECT_EQ(rows, c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LineAccount, ::testing::ValuesIn(kLineAccounts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QuotedLineBreaks, TheHeaderRowAndItsSeparatorSeeTheWholeRow) {
     // Read with the comma, the first cell is quoted over two lines and the row has two names;

@@ -1,12 +1,16 @@
 #include "quorvane_trf/map/exporting.hpp"
 
+#include <optional>
 #include <ostream>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "next_round/next_round.hpp"
 #include "quorvane_application/commands/attendance.hpp"
 #include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/chess/result.hpp"
@@ -172,6 +176,91 @@ TEST(ExportRounds, NoByesAfterTheLastRound) {
     EXPECT_EQ(blocks(player(exported(finished).file, 5)), "0000 - Z|0000 - Z|0000 - Z|0000 - Z|0000 - Z");
     // Without a number of rounds the entrant of round 7 is listed for round 6.
     EXPECT_EQ(byes(exported(from_facts(enrolments, rounds)).file), (std::vector<ByeRecord>{{ByeType::Z, 6, {5}}}));
+}
+
+/// A 240 record as a program that reads TRF-2026 by its columns reads it: the type in column 5,
+/// the round in columns 7 to 9 and the starting ranks in columns 11 to 14, 16 to 19 and so on,
+/// each right-aligned after a blank; none for a line that does not keep to those columns.
+struct ColumnBye {
+    char type;
+    std::uint32_t round;
+    std::vector<std::uint32_t> ranks;
+    bool operator==(const ColumnBye&) const = default;
+};
+
+void PrintTo(const ColumnBye& bye, std::ostream* out) {
+    *out << bye.type << " " << bye.round << " " << ::testing::PrintToString(bye.ranks);
+}
+
+std::optional<ColumnBye> bye_by_columns(std::string_view line) {
+    const auto columns = [&](std::size_t first, std::size_t last) { return line.substr(first - 1, last - first + 1); };
+    const auto number = [](std::string_view field) -> std::optional<std::uint32_t> {
+        const std::size_t first_digit = field.find_first_not_of(' ');
+        if (first_digit == std::string_view::npos) return std::nullopt;
+        std::uint32_t value = 0;
+        for (const char c : field.substr(first_digit)) {
+            if (c < '0' || c > '9') return std::nullopt;
+            value = value * 10 + static_cast<std::uint32_t>(c - '0');
+        }
+        return value;
+    };
+    if (line.size() < 9 || (line.size() - 9) % 5 != 0 || columns(1, 4) != "240 " || columns(6, 6) != " ")
+        return std::nullopt;
+    const std::optional<std::uint32_t> round = number(columns(7, 9));
+    if (!round) return std::nullopt;
+    ColumnBye bye{line[4], *round, {}};
+    for (std::size_t first = 11; first < line.size(); first += 5) {
+        const std::optional<std::uint32_t> rank = number(columns(first, first + 3));
+        if (columns(first - 1, first - 1) != " " || !rank) return std::nullopt;
+        bye.ranks.push_back(*rank);
+    }
+    return bye;
+}
+
+// Every 240 record keeps to its columns, so that a program reading them finds each starting rank
+// (three digits and a blank would run a rank of 1000 or more into the next), and the file read
+// back pairs the next round without the players it names for that round.
+TEST(ExportByeRecords, KeepToTheirColumnsAndTheNextRoundIsPairedWithoutThem) {
+    namespace attendance = quorvane_application::commands::attendance;
+    RoundRecord first = RoundRecord::make(round_number(1), Provenance::Generated);
+    for (std::uint64_t board = 0; board < 6; ++board) {
+        const std::uint64_t top = board + 1, bottom = board + 7;
+        const auto pairing = board % 2 == 0 ? game(board + 1, top, bottom) : game(board + 1, bottom, top);
+        first = std::move(first).encounter(pairing.played(PlayedResult::WhiteWins, kStandard).value());
+    }
+    Configuration configuration = configured({{parameters::kNumberOfRounds, ParameterValue::integer(5)}});
+    // The initial colour is drawn by lots or given from outside, never set by the tournament.
+    configuration
+        .insert(parameters::kInitialColour, ScopeKey::tournament(), ParameterValue::choice("white"),
+                ValueSource::ExternallySupplied)
+        .value();
+    Tournament made = from_facts(enrolled(12), {std::move(first)}, std::move(configuration));
+    attendance::request_bye(made, participant(3), round_number(2), attendance::ByeValue::Half).value();
+    attendance::announce_absence(made, participant(10), round_number(2)).value();
+    attendance::announce_absence(made, participant(1), round_number(2)).value();
+    attendance::request_bye(made, participant(12), round_number(3), attendance::ByeValue::Full).value();
+    const std::string text = written(made);
+
+    std::vector<ColumnBye> read;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find("\r\n", at);
+        const std::string_view line = std::string_view(text).substr(at, end - at);
+        at = end + 2;
+        if (!line.starts_with("240")) continue;
+        const std::optional<ColumnBye> bye = bye_by_columns(line);
+        ASSERT_TRUE(bye) << "not in its columns: " << line;
+        read.push_back(*bye);
+    }
+    EXPECT_EQ(read, (std::vector<ColumnBye>{{'H', 2, {3}}, {'Z', 2, {1, 10}}, {'F', 3, {12}}}));
+
+    bench::next_round::Timing timing;
+    const auto paired = bench::next_round::pair_next_round(text, timing);
+    ASSERT_TRUE(paired.ok()) << paired.error().code << ": " << paired.error().message;
+    EXPECT_EQ(paired.value().round, 2u);
+    std::set<std::uint32_t> playing;
+    for (const auto& board : paired.value().boards) playing.insert({board.white, board.black});
+    if (paired.value().bye) playing.insert(*paired.value().bye);
+    EXPECT_EQ(playing, (std::set<std::uint32_t>{2, 4, 5, 6, 7, 8, 9, 11, 12}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -419,7 +508,7 @@ TEST(ExportRounds, TheLastRoundsAFileCanName) {
     });
     const std::string text = written(made);
     EXPECT_NE(text.find("26/05/01\r\n"), std::string::npos) << "the date of round 4991 ends its line";
-    EXPECT_NE(text.find("240 Z 999 002\r\n"), std::string::npos);
+    EXPECT_NE(text.find("240 Z 999    2\r\n"), std::string::npos);
     const std::optional<Tournament> read = read_text(text);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->report_inputs(), made.report_inputs());

@@ -135,6 +135,35 @@ TEST(ExportNotices, ANameNoticeBetweenTitleAndNationalRating) {
               "the given name \"Jr, John\"");
 }
 
+// A file writes a block for every player from round 1 and names no round a player entered or
+// withdrew in: each late entry and withdrawal is told, after the player's other notices.
+TEST(ExportNotices, LateEntriesAndWithdrawalsWithTheirRounds) {
+    std::vector<Enrolment> enrolments = enrolled(4);
+    enrolments[1].withdrawal_round = round_number(2);
+    enrolments[2].entry_round = round_number(3);
+    enrolments[3].entry_round = round_number(2);
+    enrolments[3].withdrawal_round = round_number(4);
+    const Tournament made = from_facts(enrolments, {}, {},
+                                       {{participant(4), PlayerDetails{}.with_surname("Berg").with_title_text("AGM")}});
+    const std::vector<ExportNotice> notices = export_notices(made);
+    ASSERT_EQ(codes(notices),
+              (std::vector<std::string>{"TRF_WITHDRAWAL_NOT_EXPORTED", "TRF_LATE_ENTRY_NOT_EXPORTED",
+                                        "TRF_TITLE_NOT_EXPORTED", "TRF_LATE_ENTRY_NOT_EXPORTED",
+                                        "TRF_WITHDRAWAL_NOT_EXPORTED"}));
+    EXPECT_EQ(notices[0].message(),
+              "player 2: the withdrawal from round 2 on is not written: TRF-2026 has no record for it, and a program "
+              "reading the file takes the player as playing on");
+    EXPECT_EQ(notices[0].arguments(),
+              (std::vector<Argument>{Argument::participant("player", 2), Argument::integer("round", 2)}));
+    EXPECT_EQ(notices[1].message(),
+              "player 3: the entry in round 3 is not written: TRF-2026 has no record for it, and a program reading "
+              "the file takes the player as entered in round 1 and absent from the rounds before");
+    EXPECT_EQ(notices[1].arguments(),
+              (std::vector<Argument>{Argument::participant("player", 3), Argument::integer("round", 3)}));
+    EXPECT_EQ(notices[4].arguments(),
+              (std::vector<Argument>{Argument::participant("player", 4), Argument::integer("round", 4)}));
+}
+
 TEST(ExportNotices, StandingsSettingsOnlyWithATieBreakSequence) {
     Tournament made = from_facts(enrolled(2), {});
     made.set_remaining_ties(RemainingTies::Shared).value();

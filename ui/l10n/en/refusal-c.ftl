@@ -237,6 +237,8 @@ refusal__trf-invalid-result = The file holds something that is not a result code
 refusal__trf-invalid-round-entry = Player { INT($player) }, round { INT($round) }: the round's entry is not valid.
 # args: identifier=text line=int text=text
 refusal__trf-invalid-tie-breaks = Line { INT($line) }: the tie-breaks of record { $identifier } are not valid ({ $text }).
+# args: player=text player_tpn=int round=int
+refusal__trf-late-entry-not-exported = Player { INT($player_tpn) }, { $player }, entered in round { INT($round) }. A TRF file cannot say so: a program that reads it takes the player as entered in round 1 and absent from the rounds before.
 # args: field=keyword
 refusal__trf-missing-field = The field { $field } is missing.
 refusal__trf-missing-separator = A blank was expected after the record identifier.
@@ -322,6 +324,8 @@ refusal__trf-unreciprocated-pairing = Player { INT($player) }, round { INT($roun
 refusal__trf-unrecognized-record = Line { INT($line) }: the record { $identifier } is not a record of TRF-2026.
 # args: evidence=text
 refusal__trf-unsupported-record = The file holds data for the pairing that is not supported ({ $evidence }).
+# args: player=text player_tpn=int round=int
+refusal__trf-withdrawal-not-exported = Player { INT($player_tpn) }, { $player }, withdrew from round { INT($round) } on. A TRF file cannot say so: a program that reads it takes the player as still playing.
 
 refusal__val-duplicate-encounter = A game appears more than once in the pairing.
 refusal__val-encounter-arity = A board of the pairing does not have exactly two players.

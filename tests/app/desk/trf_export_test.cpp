@@ -1,0 +1,175 @@
+// Tournaments exported as TRF files through the commands as the page sends them, and the files
+// imported again: the byes and absences of the coming rounds in the columns of their 240 records,
+// with the next round paired from the file without the players they name; and the late entries
+// and withdrawals the file cannot state, told in the export's notices.
+
+#include <set>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "app/app_support.hpp"
+#include "app/desk/desk_support.hpp"
+#include "app/files/files_support.hpp"
+
+namespace quorvane_app::desk_testing::trf_export_steps {
+namespace {
+
+using files::testing::file_bytes;
+using files::testing::ScratchDirectory;
+using wire::value::Json;
+
+constexpr std::string_view kTrfDialog = R"({"dialog":{"filter":"TRF files","fileStem":"club"}})";
+
+/// A desk with a tournament of `players` players rated from 2400 down, numbered in that order,
+/// whose TRF files lie in a scratch directory.
+struct ExportDesk {
+    explicit ExportDesk(int players) {
+        desk.ok("create_tournament", new_tournament(5));
+        for (int i = 0; i < players; ++i) desk.ok("add_player", new_player(fmt::format("P{:02}", i + 1), 2400 - 10 * i));
+    }
+
+    /// Pairs, accepts and plays the next round, White winning every game.
+    void play(std::uint32_t round) {
+        desk.ok("generate_next_round");
+        desk.ok("accept_round");
+        for (std::uint64_t game : games_of(desk.ok("games", fmt::format(R"({{"round":{}}})", round))))
+            desk.ok("record_result", result(game, "whiteWins"));
+    }
+
+    /// The reply of the export and the text of the file it wrote.
+    std::pair<std::string, std::string> exported() {
+        desk.app.dialogs().answer(scratch / "club.trf");
+        std::string reply = desk.ok("export_trf", std::string(kTrfDialog));
+        return {std::move(reply), file_bytes(scratch / "club.trf")};
+    }
+
+    /// The reply of importing the file the export wrote.
+    std::string imported() {
+        desk.app.dialogs().answer(scratch / "club.trf");
+        return desk.ok("import_trf", std::string(kTrfDialog));
+    }
+
+    ScratchDirectory scratch;
+    Desk desk;
+};
+
+/// The lines of the file that begin with the identifier, without their line ends.
+std::vector<std::string> records_of(std::string_view text, std::string_view identifier) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (line.starts_with(identifier)) lines.emplace_back(line);
+    }
+    return lines;
+}
+
+/// The starting ranks of the players a pairing reply seats or gives the bye.
+std::set<std::uint64_t> seated(std::string_view pairing) {
+    const Parsed reply(pairing);
+    std::set<std::uint64_t> ranks;
+    for (const Json& board : at(reply.root(), "boards").elements())
+        ranks.insert({number(at(at(board, "white"), "tpn")), number(at(at(board, "black"), "tpn"))});
+    if (const auto bye = reply.root().find("bye"); bye && !bye->is_null())
+        ranks.insert(number(at(at(*bye, "player"), "tpn")));
+    return ranks;
+}
+
+// The players not playing the next round are written in 240 records, the round in columns 7 to
+// 9 and each starting rank right-aligned in four columns of its own, as other programs write and
+// read them; the file imported again pairs that round without them.
+TEST(DeskExportTrf, ByeRecordsKeepToTheirColumnsAndTheFileReadBackPairsWithoutThem) {
+    struct Change {
+        const char* command;
+        const char* arguments;
+    };
+    const struct {
+        const char* what;
+        std::vector<Change> changes;
+        std::vector<std::string> records;
+        std::set<std::uint64_t> away;  // in round 2
+    } cases[] = {
+        {"a half bye and an absence",
+         {{"request_bye", R"({"request":{"player":3,"round":2,"value":"half"}})"},
+          {"announce_absence", R"({"announcement":{"player":10,"round":2}})"}},
+         {"240 H   2    3", "240 Z   2   10"},
+         {3, 10}},
+        {"two absences in one record and a bye two rounds ahead",
+         {{"announce_absence", R"({"announcement":{"player":10,"round":2}})"},
+          {"announce_absence", R"({"announcement":{"player":1,"round":2}})"},
+          {"request_bye", R"({"request":{"player":12,"round":3,"value":"full"}})"}},
+         {"240 Z   2    1   10", "240 F   3   12"},
+         {1, 10}},
+        {"a withdrawal", {{"withdraw_player", R"({"player":5})"}}, {"240 Z   2    5"}, {5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExportDesk trf(12);
+        trf.play(1);
+        for (const Change& change : c.changes) trf.desk.ok(change.command, change.arguments);
+        const std::string text = trf.exported().second;
+        EXPECT_EQ(records_of(text, "240"), c.records);
+
+        trf.imported();
+        std::set<std::uint64_t> expected;
+        for (std::uint64_t rank = 1; rank <= 12; ++rank)
+            if (!c.away.contains(rank)) expected.insert(rank);
+        EXPECT_EQ(seated(trf.desk.ok("generate_next_round")), expected);
+    }
+}
+
+// A file holds a round block for every player from round 1 and no record of the round a player
+// entered or withdrew in: the export says so of each, naming the player and the round, and the
+// file read back indeed holds neither.
+TEST(DeskExportTrf, LateEntriesAndWithdrawalsAreToldInANotice) {
+    const struct {
+        const char* what;
+        std::uint32_t rounds_before;  // played before the change
+        std::string command;
+        std::string arguments;
+        std::string code;
+        std::uint64_t player;
+        std::uint32_t round;
+        std::string message;
+    } cases[] = {
+        {"a withdrawal after round 1", 1, "withdraw_player", R"({"player":3})", "TRF_WITHDRAWAL_NOT_EXPORTED", 3, 2,
+         "player 3: the withdrawal from round 2 on is not written: TRF-2026 has no record for it, and a program "
+         "reading the file takes the player as playing on"},
+        {"a late entry in round 3", 2, "add_late_entry", R"({"entry":{"player":{"surname":"Late"},"round":3}})",
+         "TRF_LATE_ENTRY_NOT_EXPORTED", 8, 3,
+         "player 8: the entry in round 3 is not written: TRF-2026 has no record for it, and a program reading the "
+         "file takes the player as entered in round 1 and absent from the rounds before"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExportDesk trf(7);
+        EXPECT_EQ(at(Parsed(trf.exported().first).root(), "notices").elements().size(), 0U);
+        for (std::uint32_t round = 1; round <= c.rounds_before; ++round) trf.play(round);
+        trf.desk.ok(c.command, c.arguments);
+        trf.play(c.rounds_before + 1);
+
+        const Parsed reply(trf.exported().first);
+        const std::vector<Json> notices = at(reply.root(), "notices").elements();
+        ASSERT_EQ(notices.size(), 1U) << reply.root().json_text();
+        EXPECT_EQ(at(notices[0], "code").text(), c.code);
+        EXPECT_EQ(at(notices[0], "message").text(), c.message);
+        const std::vector<Json> arguments = at(notices[0], "arguments").elements();
+        ASSERT_EQ(arguments.size(), 2U);
+        EXPECT_EQ(at(arguments[0], "name").text(), "player");
+        EXPECT_EQ(number(at(at(arguments[0], "value"), "id")), c.player);
+        EXPECT_EQ(at(arguments[1], "name").text(), "round");
+        EXPECT_EQ(number(at(arguments[1], "value")), c.round);
+
+        const Parsed read_back(trf.imported());
+        const Json player = at(at(read_back.root(), "tournament"), "players").elements().at(c.player - 1);
+        EXPECT_EQ(number(at(player, "entryRound")), 1U);
+        EXPECT_TRUE(at(player, "withdrawalRound").is_null());
+    }
+}
+
+}  // namespace
+}  // namespace quorvane_app::desk_testing::trf_export_steps
