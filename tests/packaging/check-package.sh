@@ -5,11 +5,15 @@
 #
 # cpack (CPACK, else the one on the path) builds the package from the build tree; its control
 # fields are read; lintian, when the machine has it, judges the package by Debian's policy and
-# may find no error and no warning; it is unpacked into a fresh root, where the Debian tools judge
+# may find no error and no warning; it is unpacked into a fresh root, where hardening-check finds
+# the program built as Debian builds its packages and stripped as they are, the Debian tools judge
 # its menu entry and its document type, and the program, the icons, the licence, the third-party
-# notices and the copyright file (libcrypto, and every npm package the page in UI_FOLDER depends
-# on when the program carries the page) are looked for; the unpacked program's self-check must
-# pass.
+# notices and the copyright file (every holder of the code compiled into the program, libcrypto,
+# and every npm package the page in UI_FOLDER depends on when the program carries the page) are
+# looked for; the unpacked program's self-check must pass.
+#
+# FORTIFIED=0 leaves the C library's checked functions out of the hardening asked for: the build
+# defines _FORTIFY_SOURCE only when it is optimised and not sanitized (the top CMakeLists.txt).
 set -euo pipefail
 build=$1
 ui=${2:+$(realpath "$2")}
@@ -49,7 +53,10 @@ done
 
 if command -v lintian >/dev/null; then
     echo "== lintian"
-    lintian --fail-on error,warning -EIL +pedantic "$deb" || fail "lintian finds errors or warnings"
+    lintian --fail-on error,warning -EviIL +pedantic "$deb" | tee "$work/lintian.txt" \
+        || fail "lintian finds errors or warnings"
+    # Stripped as Debian strips its programs: no section the program does not need.
+    ! grep -q 'binary-has-unneeded-section' "$work/lintian.txt" || fail "the program keeps sections it does not need"
 fi
 
 echo "== its files"
@@ -64,6 +71,20 @@ files=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort)
 root=$work/root
 dpkg-deb --extract "$deb" "$root"
 share=$root/usr/share
+
+echo "== the program, hardened and stripped"
+command -v hardening-check >/dev/null || fail "no hardening-check (Debian package devscripts; scripts/install-deps installs it)"
+# Debian 12's flags leave out control-flow protection.
+hardening=(--nocfprotection)
+if [[ ${FORTIFIED:-1} == 0 ]]; then
+    echo "(this build defines no _FORTIFY_SOURCE: the checked functions are not asked for)"
+    hardening+=(--nofortify)
+fi
+hardening-check "${hardening[@]}" "$root/usr/bin/brenmoor" || fail "hardening-check finds a protection missing"
+# As dh_strip leaves a program: no symbol table, no debugging information, no .comment or .note.
+sections=$(readelf -W -S "$root/usr/bin/brenmoor" | sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\) .*/\1/p')
+unneeded=$(grep -E -x '\.symtab|\.comment|\.note|\.debug_.*' <<<"$sections" || true)
+[[ -z $unneeded ]] || fail "the program keeps the sections ${unneeded//$'\n'/ }"
 
 echo "== the menu entry and the document type"
 entry=$share/applications/app.brenmoor.desktop
