@@ -148,7 +148,62 @@ done
 heading=$(grep '^libcrypto: linked statically from ' "$notices") || fail "the notices do not name libcrypto"
 [[ $heading =~ \(Debian\ package\ ([^ ]+)\  ]] || fail "libcrypto's notice names no Debian package"
 contains "$notices" "/usr/share/doc/${BASH_REMATCH[1]}/copyright" || fail "the notices do not carry libcrypto's copyright file"
-grep -q "^Comment: libcrypto: linked statically from " "$copyright" || fail "the copyright file does not name libcrypto"
+# The program's paragraph names every holder of the code compiled into it, by the Debian copyright
+# files: of nlohmann_json, Niels Lohmann's headers with Florian Loitsch's number formatting and
+# Bjoern Hoehrmann's UTF-8 decoder, but not the holders of its Debian packaging or its build
+# tools; of libcrypto, the OpenSSL Project Authors. Every Files pattern names files of the package
+# or of its sources, never a path of the build machine.
+python3 - "$copyright" "$root" "${ui:+$(dirname "$ui")}" <<'EOF' || fail "the copyright file does not name the holders as it should"
+import glob, os, sys
+
+def paragraphs(path):
+    found, current, field = [], {}, None
+    for line in open(path, encoding="utf-8").read().splitlines() + [""]:
+        if not line.strip():
+            if current:
+                found.append(current)
+            current, field = {}, None
+        elif line[0] in " \t":
+            current[field].append(line.strip())
+        else:
+            field, _, value = line.partition(":")
+            field = field.lower()
+            current[field] = [value.strip()]
+    return found
+
+copyright, root, sources = sys.argv[1:4]
+ours = paragraphs(copyright)
+problems = []
+for paragraph in ours:
+    for pattern in " ".join(paragraph.get("files", [])).split():
+        if pattern != "*" and not any(base and glob.glob(os.path.join(base, pattern)) for base in (root, sources)):
+            problems.append(f"Files: {pattern} names no file of the package or of its sources")
+program = [p for p in ours if p.get("files") == ["usr/bin/brenmoor"]]
+if len(program) != 1:
+    sys.exit("no paragraph, or more than one, for usr/bin/brenmoor")
+holders = set(line for line in program[0]["copyright"] if line)
+licences = program[0]["license"][0].split(" and ")
+debian = paragraphs("/usr/share/doc/nlohmann-json3-dev/copyright")
+compiled = {"*", "include/nlohmann/detail/conversions/to_chars.hpp", "include/nlohmann/detail/output/serializer.hpp"}
+for paragraph in debian:
+    if "files" not in paragraph:
+        continue
+    named = set(line for line in paragraph["copyright"] if line)
+    if " ".join(paragraph["files"]) in compiled:
+        problems += [f"nlohmann_json's holder {line} is not named" for line in sorted(named - holders)]
+    else:
+        problems += [f"{line}, of nlohmann_json's {' '.join(paragraph['files'])}, is named" for line in sorted(named & holders)]
+if "1995-2020, The OpenSSL Project Authors" not in holders:
+    problems.append("libcrypto's holders are not named")
+for licence in ("Apache-2.0", "Expat"):
+    if licence not in licences:
+        problems.append(f"the program's licences {licences} do not name {licence}")
+preact = [p for p in ours if p.get("files") == ["ui/node_modules/preact/*"]]
+if sources and (len(preact) != 1 or preact[0]["license"][0] != "Expat"):
+    problems.append("preact's licence is not named Expat")
+if problems:
+    sys.exit("\n".join(problems))
+EOF
 
 echo "== the installed program"
 line=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/brenmoor" --self-check) || { echo "$line"; fail "the self-check failed"; }
