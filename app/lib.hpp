@@ -32,7 +32,7 @@ std::optional<std::string> launch_document(const std::vector<std::string>& argum
 
 /// The session for this launch, unlocked: with the launch document opened when there is one
 /// and it can be read, otherwise empty; a failed read leaves its error as the one launch notice,
-/// which "restored_notices" hands to the page.
+/// naming the file, which "restored_notices" hands to the page.
 std::unique_ptr<bridge::shared_session::SharedSession> session_for_launch(const std::vector<std::string>& arguments);
 
 /// Starts the desktop application and gives the status to exit with once it has ended: 0 after

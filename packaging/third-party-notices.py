@@ -4,8 +4,10 @@ authors it carries:
 
 - THIRD_PARTY_NOTICES.txt: every component's licence as it ships it, each under a heading that
   names it;
-- copyright: Debian's copyright file, machine-readable, naming the program's own licence and
-  each component with its copyright and licence.
+- copyright: Debian's copyright file, machine-readable: the program's own licence for every file,
+  then the program (usr/bin/brenmoor) with every holder of the code compiled, linked or bundled
+  into it and every licence that code is under, then each npm package of the page by its folder
+  in the sources, and the licence texts.
 
   third-party-notices.py --product NAME --version V --copyright-holder TEXT --source-dir DIR
                          [--page-packages FILE] --linked-libraries FILE --notices OUT --copyright OUT
@@ -13,10 +15,13 @@ authors it carries:
 --page-packages: the npm packages bundled into the page, as the page's build recorded them from the
 bundler's inputs, each with the licence it is carried under (ui/scripts/packages.mjs); absent when
 the program is built without the page.
---linked-libraries: the libraries the program links ("library PATH", "headers NAME CONFIG-FILE",
-packaging/CMakeLists.txt); the static archives and the header-only libraries are carried, each with
-the copyright file of the Debian package that holds it. Shared libraries are not carried: the
-package depends on them.
+--linked-libraries: the libraries the program links ("library PATH", "headers NAME CONFIG-FILE" with
+"include NAME FOLDER", packaging/CMakeLists.txt); the static archives and the header-only libraries
+are carried, each with the copyright file of the Debian package that holds it. Shared libraries are
+not carried: the package depends on them. Of a Debian package's copyright file, the holders named
+are those of the paragraphs whose files are compiled in: for a header-only library, the paragraphs
+that name a header the package installs in the library's include folders; for a static archive,
+every paragraph but those of Debian's packaging (debian/*) and of the files only its build runs.
 
 A component whose licence cannot be found stops the build: nothing is written without it.
 """
@@ -36,6 +41,15 @@ COMMON_LICENCES = "/usr/share/common-licenses"
 REFERRED_LICENCES = {"Apache-2.0", "Artistic", "CC0-1.0", "GFDL-1.2", "GFDL-1.3", "GPL-2", "GPL-3", "LGPL-2",
                      "LGPL-2.1", "LGPL-3", "MPL-1.1", "MPL-2.0"}
 FORMAT = "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
+# The file of the package that carries the code of the other authors.
+PROGRAM_FILE = "usr/bin/brenmoor"
+# The short names the copyright format gives the licences whose npm (SPDX) names differ: the MIT
+# licence of npm packages is the one the format calls Expat.
+DEP5_NAMES = {"MIT": "Expat", "BSD-2-Clause": "BSD-2-clause", "BSD-3-Clause": "BSD-3-clause"}
+# Of the Debian packages that hold a static archive, the files of the sources that only the build of
+# the archive runs, whose holders' code is therefore not in it: OpenSSL's configuration scripts use
+# Perl modules of their own.
+BUILD_ONLY_FILES = {"libssl-dev": ("external/perl/",)}
 
 
 class Failure(Exception):
@@ -103,36 +117,86 @@ def stanza(**fields):
     return "\n".join(f"{name.replace('_', '-')}: {value}" for name, value in fields.items() if value is not None)
 
 
+def dep5_licence(expression):
+    """An npm package's licence (an SPDX expression such as "MIT" or "(MIT OR Apache-2.0)") in the
+    short names and words of the copyright format ("Expat", "Expat or Apache-2.0")."""
+    words = re.split(r"\s+", expression.replace("(", " ").replace(")", " ").strip())
+    return " ".join(word.lower() if word in ("OR", "AND", "WITH") else DEP5_NAMES.get(word, word) for word in words)
+
+
+def normalised(text_lines):
+    return " ".join(" ".join(text_lines).split())
+
+
 class Copyright:
-    """The paragraphs of the package's copyright file, and the common licences they refer to."""
+    """The package's copyright file: the program's own licence for every file, the program with
+    every part of other authors it carries, the page's npm packages by their folders in the
+    sources, and the texts of the licences named without their text."""
 
-    def __init__(self):
-        self.files = []
-        self.referred = set()
+    def __init__(self, holder, licence):
+        self.holder = holder
+        self.licence = licence
+        self.parts = []  # (what, holders, expression)
+        self.sources = []  # the paragraphs of the npm packages' folders
+        self.texts = {}  # licence name to its text lines, from the Debian packages' copyright files
+        self.fallback_texts = {}  # the same from the npm packages, for a name no Debian package gives
 
-    def add(self, pattern, copyright_lines, expression, text_lines, comment):
-        """One part: its licence text is written with it unless every licence of the expression is
-        a common one, referred to in a paragraph of its own."""
+    def add_part(self, what, holders, expression, texts):
+        """Code of other authors in the program: what it is, its holders, its licence expression and
+        the texts of the licences the expression names (each name to its lines; none for the common
+        licences, referred to)."""
+        if not holders:
+            raise Failure(f"{what}: no copyright line")
+        for name, text_lines in texts.items():
+            known = self.texts.setdefault(name, text_lines)
+            if normalised(known) != normalised(text_lines):
+                raise Failure(f"{what}: the licence {name} has another text than the one already named so")
+        self.parts.append((what, holders, expression))
+
+    def add_source(self, pattern, what, holders, expression, text_lines):
+        """An npm package of the page, by its folder in the sources, with its licence text."""
+        if not holders:
+            raise Failure(f"{what}: no copyright line in its licence")
         names = licence_names(expression)
-        common = [referred(name) for name in names]
-        if names and all(common):
-            self.referred.update(common)
+        if names and all(referred(name) for name in names):
             licence = expression
         elif text_lines:
             licence = field_text(expression, text_lines)
+            for name in names:
+                self.fallback_texts.setdefault(name, text_lines)
         else:
-            raise Failure(f"{comment}: no text of the licence {expression}")
-        if not copyright_lines:
-            raise Failure(f"{comment}: no copyright line in its licence")
-        self.files.append(stanza(Files=pattern, Copyright=field_text(copyright_lines[0], copyright_lines[1:]),
-                                 License=licence, Comment=comment))
+            raise Failure(f"{what}: no text of the licence {expression}")
+        self.sources.append(stanza(Files=pattern, Copyright=field_text(holders[0], holders[1:]), License=licence,
+                                   Comment=what))
+        self.parts.append((what, holders, expression))
 
     def text(self, product, comment):
         header = stanza(Format=FORMAT, Upstream_Name=product, Comment=comment)
-        licences = [stanza(License=field_text(name, [f"On Debian systems, the complete text of this licence is in "
-                                                     f"{COMMON_LICENCES}/{name}."]))
-                    for name in sorted(self.referred)]
-        return "\n\n".join([header] + self.files + licences) + "\n"
+        own = stanza(Files="*", Copyright=self.holder, License=self.licence)
+        holders = [self.holder]
+        expressions = [self.licence]
+        for _, part_holders, expression in self.parts:
+            holders += [holder for holder in part_holders if holder not in holders]
+            if expression not in expressions:
+                expressions.append(expression)
+        # The format's "and" binds tighter than "or"; a comma sets an "or" apart.
+        joiner = ", and " if any(" or " in expression for expression in expressions) else " and "
+        carried = [f"{what}: {expression}" for what, _, expression in self.parts]
+        program = stanza(Files=PROGRAM_FILE, Copyright=field_text(holders[0], holders[1:]),
+                         License=joiner.join(expressions),
+                         Comment=field_text(f"{product}, under {self.licence}, carries the code of other authors:",
+                                            carried))
+        licences = []
+        for name in sorted({name for expression in expressions for name in licence_names(expression)}):
+            if referred(name):
+                text_lines = [f"On Debian systems, the complete text of this licence is in {COMMON_LICENCES}/"
+                              f"{referred(name)}."]
+            else:
+                text_lines = self.texts.get(name) or self.fallback_texts.get(name)
+                if not text_lines:
+                    raise Failure(f"no text of the licence {name}")
+            licences.append(stanza(License=field_text(name, text_lines)))
+        return "\n\n".join([header, own, program] + self.sources + licences) + "\n"
 
 
 def dpkg_query(*arguments):
@@ -162,29 +226,91 @@ def debian_copyright(package):
         return version, file.read()
 
 
-def main_files_licence(package, text):
-    """From a Debian package's machine-readable copyright file, the copyright lines and the licence
-    (expression and text lines) of its paragraph "Files: *"."""
+def files_pattern(pattern):
+    """The regular expression of a pattern of a Files field: "*" any characters ("/" too), "?" one,
+    a backslash escapes the next character."""
+    out = []
+    escaped = False
+    for character in pattern:
+        if escaped:
+            out.append(re.escape(character))
+            escaped = False
+        elif character == "\\":
+            escaped = True
+        else:
+            out.append(".*" if character == "*" else "." if character == "?" else re.escape(character))
+    return re.compile("".join(out), re.DOTALL)
+
+
+def names_installed_file(patterns, path):
+    """Whether one of the patterns of a Files field, written from the root of the package's source
+    tree, names the installed file at PATH: each is matched against every tail of the path that
+    begins a name (/usr/include/x/a.hpp: usr/include/x/a.hpp, include/x/a.hpp, x/a.hpp, a.hpp)."""
+    names = path.strip("/").split("/")
+    tails = ["/".join(names[index:]) for index in range(len(names))]
+    return any(files_pattern(pattern).fullmatch(tail) for pattern in patterns for tail in tails)
+
+
+def installed_headers(package, folders):
+    """The files the Debian package installs in the given include folders."""
+    listed = dpkg_query("--listfiles", package)
+    if listed is None:
+        raise Failure(f"dpkg does not list the files of the Debian package {package}")
+    roots = [os.path.realpath(folder).rstrip("/") + "/" for folder in folders]
+    return sorted(path for path in listed.splitlines()
+                  if any(os.path.realpath(path).startswith(root) for root in roots) and os.path.isfile(path))
+
+
+def carried_licence(package, text, headers):
+    """From a Debian package's machine-readable copyright file, the holders, the licence expression
+    and the texts of its licences (name to lines; none for the common licences) of the code carried
+    in the program: the paragraphs that name one of the headers compiled in, or, for a static archive
+    (headers None), every paragraph but those of Debian's own packaging files and of the files only
+    the archive's build runs (BUILD_ONLY_FILES)."""
     try:
         found = paragraphs(text)
     except Failure as failure:
         raise Failure(f"the copyright file of the Debian package {package} cannot be read: {failure}")
-    main = next((p for p in found if "files" in p and "*" in " ".join(p["files"]).split()), None)
-    if main is None or "copyright" not in main or "license" not in main:
-        raise Failure(f"the copyright file of the Debian package {package} is not machine-readable "
-                      f"or has no paragraph for Files: *")
-    copyright_lines = [main["copyright"][0]] + [line.strip() for line in main["copyright"][1:]]
-    expression = main["license"][0]
-    text_lines = body(main["license"])
-    if not text_lines:
+    chosen = []
+    for paragraph in found:
+        if "files" not in paragraph:
+            continue
+        patterns = " ".join(paragraph["files"]).split()
+        if headers is None:
+            build_only = ("debian/",) + BUILD_ONLY_FILES.get(package, ())
+            compiled = not all(pattern.startswith(build_only) for pattern in patterns)
+        else:
+            compiled = any(names_installed_file(patterns, header) for header in headers)
+        if compiled:
+            if "copyright" not in paragraph or "license" not in paragraph:
+                raise Failure(f"the copyright file of the Debian package {package} has a paragraph for "
+                              f"{' '.join(patterns)} without its copyright or licence")
+            chosen.append(paragraph)
+    if not chosen:
+        raise Failure(f"the copyright file of the Debian package {package} is not machine-readable or names "
+                      f"none of the files carried in the program")
+    holders = []
+    expressions = []
+    texts = {}
+    for paragraph in chosen:
+        lines = [paragraph["copyright"][0]] + [line.strip() for line in paragraph["copyright"][1:]]
+        holders += [line for line in lines if line and line not in holders]
+        expression = paragraph["license"][0]
+        if expression not in expressions:
+            expressions.append(expression)
+        inline = body(paragraph["license"])
         for name in licence_names(expression):
-            if referred(name):
+            if referred(name) or name in texts:
+                continue
+            if inline and len(licence_names(expression)) == 1:
+                texts[name] = inline
                 continue
             standalone = next((p for p in found if "files" not in p and p.get("license", [""])[0] == name), None)
-            if standalone is None:
+            if standalone is None or not body(standalone["license"]):
                 raise Failure(f"the copyright file of the Debian package {package} has no text of {name}")
-            text_lines += ([""] if text_lines else []) + body(standalone["license"])
-    return [line for line in copyright_lines if line], expression, text_lines
+            texts[name] = body(standalone["license"])
+    joiner = ", and " if any(" or " in expression for expression in expressions) else " and "
+    return holders, joiner.join(expressions), texts
 
 
 def without_copyright_word(line):
@@ -200,8 +326,7 @@ def main():
     options = parser.parse_args()
 
     notices = []
-    copyright_file = Copyright()
-    copyright_file.add("*", [options.copyright_holder], "Apache-2.0", [], None)
+    copyright_file = Copyright(options.copyright_holder, "Apache-2.0")
 
     # The page's npm packages, each under the licence the page's build found for it.
     if options.page_packages:
@@ -214,37 +339,55 @@ def main():
                 heading += f" (licence: {licence})"
             notices.append((heading, package["licenceText"]))
             pattern = os.path.relpath(package["folder"], options.source_dir) + "/*"
-            copyright_file.add(pattern, [without_copyright_word(line) for line in package["copyright"]],
-                               licence or "other", package["licenceText"].splitlines(),
-                               f"{name} {version}, an npm package bundled into the page")
+            copyright_file.add_source(pattern, f"{name} {version}, an npm package bundled into the page",
+                                      [without_copyright_word(line) for line in package["copyright"]],
+                                      dep5_licence(licence) if licence else "other",
+                                      package["licenceText"].splitlines())
 
-    # The native libraries carried in the program, grouped by the Debian package that holds them.
+    # The native libraries carried in the program, grouped by the Debian package that holds them:
+    # for each, what the notices call each library (with the file it came from), what the copyright
+    # file calls it, and the headers compiled in (None once a static archive is among them).
     carried = {}
+    headers_of = {}
+    include_folders = {}
     with open(options.linked_libraries, encoding="utf-8") as file:
-        for line in file.read().splitlines():
-            if match := re.match(r"^library (.+)$", line):
-                path = match.group(1)
-                if not path.endswith(".a"):
-                    continue  # a shared library: loaded, not carried
-                name = os.path.basename(path).split(".")[0]
-                what = f"{name}: linked statically from {path}"
-            elif match := re.match(r"^headers ([^ ]+) (.+)$", line):
-                name, path = match.groups()
-                what = f"{name}: header-only library compiled into the program"
-            else:
-                raise Failure(f"{options.linked_libraries}: a line that is no library: {line}")
-            package = debian_package(path)
-            if package is None:
-                raise Failure(f"{path} ({name}) belongs to no Debian package, so its licence is unknown")
-            parts = carried.setdefault(package, {})
-            parts.setdefault(what, path.lstrip("/"))
+        lines = file.read().splitlines()
+    for line in lines:
+        if match := re.match(r"^include ([^ ]+) (.+)$", line):
+            include_folders.setdefault(match.group(1), []).append(match.group(2))
+    for line in lines:
+        if match := re.match(r"^library (.+)$", line):
+            path = match.group(1)
+            if not path.endswith(".a"):
+                continue  # a shared library: loaded, not carried
+            name = os.path.basename(path).split(".")[0]
+            what = (f"{name}: linked statically from {path}", f"{name}, linked statically")
+        elif match := re.match(r"^headers ([^ ]+) (.+)$", line):
+            name, path = match.groups()
+            what = (f"{name}: header-only library compiled into the program", f"{name}, a header-only library")
+        elif line.startswith("include "):
+            continue
+        else:
+            raise Failure(f"{options.linked_libraries}: a line that is no library: {line}")
+        package = debian_package(path)
+        if package is None:
+            raise Failure(f"{path} ({name}) belongs to no Debian package, so its licence is unknown")
+        carried.setdefault(package, {}).setdefault(what[0], what[1])
+        if line.startswith("library "):
+            headers_of[package] = None
+        elif headers_of.get(package, []) is not None:
+            headers = installed_headers(package, include_folders.get(name, []))
+            if not headers:
+                raise Failure(f"the Debian package {package} installs no header of {name} in its include folders "
+                              f"{include_folders.get(name, [])}")
+            headers_of[package] = sorted(set(headers_of.get(package, []) + headers))
     for package in sorted(carried):
         version, text = debian_copyright(package)
-        what = "; ".join(carried[package])
-        notices.append((f"{what} (Debian package {package} {version}, its copyright file)", text))
-        copyright_lines, expression, text_lines = main_files_licence(package, text)
-        copyright_file.add(" ".join(carried[package].values()), copyright_lines, expression, text_lines,
-                           f"{what} (Debian package {package} {version})")
+        notices.append((f"{'; '.join(carried[package])} (Debian package {package} {version}, its copyright file)",
+                        text))
+        holders, expression, texts = carried_licence(package, text, headers_of[package])
+        copyright_file.add_part(f"{'; '.join(carried[package].values())} (Debian package {package} {version})",
+                                holders, expression, texts)
 
     with open(options.notices, "w", encoding="utf-8") as file:
         file.write(f"Third-party notices of {options.product} {options.version}\n\n"
@@ -254,10 +397,10 @@ def main():
             file.write(f"\n\n{RULE}\n{heading}\n{RULE}\n\n{text.strip()}\n")
     with open(options.copyright, "w", encoding="utf-8") as file:
         comment = textwrap.wrap(f"{options.product} is under the Apache License 2.0. The program carries the "
-                                "components of other authors named below, each under its own licence: npm packages "
-                                "bundled into its page (and into the pages it publishes) and libraries compiled or "
-                                "linked statically into it. Their licence texts as they ship them are in "
-                                "THIRD_PARTY_NOTICES.txt beside this file.", 76)
+                                "components of other authors named below, each under its own licence: libraries "
+                                "compiled or linked statically into it, and npm packages bundled into its page (and "
+                                "into the pages it publishes), named also by their folders in the sources. Their "
+                                "licence texts as they ship them are in THIRD_PARTY_NOTICES.txt beside this file.", 76)
         file.write(copyright_file.text(options.product, field_text(comment[0], comment[1:])))
 
 

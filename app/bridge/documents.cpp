@@ -37,7 +37,10 @@ Result<void, BridgeError> open_at_launch(Session& session, const std::filesystem
     auto opened = open_path(session, path);
     if (!opened.ok()) {
         const BridgeError& error = opened.error();
-        session.launch_notices = {error::NoticeView{std::nullopt, error.code(), error.message(), error.arguments()}};
+        // The page shows it before any command, so nothing else tells the arbiter which file it is.
+        auto arguments = error.arguments();
+        arguments.push_back(error::Argument::path(kLaunchDocumentArgument, files::display::path_text(path)));
+        session.launch_notices = {error::NoticeView{std::nullopt, error.code(), error.message(), std::move(arguments)}};
         return quorvane_core::fail(std::move(opened).error());
     }
     session.launch_notices = std::move(opened).value().notices;

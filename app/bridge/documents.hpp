@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "app/arguments/files.hpp"
 #include "app/bridge/error.hpp"
@@ -40,9 +41,13 @@ inline constexpr std::string_view kDeviceLabel = "Desktop";
 /// unsaved changes, and the reply carries the reading's notices.
 Result<DocumentOutcome, BridgeError> open_path(Session& session, const std::filesystem::path& path);
 
+/// The argument that names the file in the notice of a document that could not be opened at launch.
+inline constexpr std::string_view kLaunchDocumentArgument = "document";
+
 /// Opens the document named on the command line and keeps its notices for "restored_notices".
 /// A document that cannot be opened is not dropped silently: its error is kept there in the
-/// same way, as one notice without a path, and returned.
+/// same way, as one notice without a path whose arguments are the error's followed by the
+/// file's path (kLaunchDocumentArgument), and returned.
 Result<void, BridgeError> open_at_launch(Session& session, const std::filesystem::path& path);
 
 /// Writes the open tournament to the path (BRIDGE_NO_TOURNAMENT first), with a new device

@@ -5,11 +5,15 @@
 #
 # cpack (CPACK, else the one on the path) builds the package from the build tree; its control
 # fields are read; lintian, when the machine has it, judges the package by Debian's policy and
-# may find no error and no warning; it is unpacked into a fresh root, where the Debian tools judge
+# may find no error and no warning; it is unpacked into a fresh root, where hardening-check finds
+# the program built as Debian builds its packages and stripped as they are, the Debian tools judge
 # its menu entry and its document type, and the program, the icons, the licence, the third-party
-# notices and the copyright file (libcrypto, and every npm package the page in UI_FOLDER depends
-# on when the program carries the page) are looked for; the unpacked program's self-check must
-# pass.
+# notices and the copyright file (every holder of the code compiled into the program, libcrypto,
+# and every npm package the page in UI_FOLDER depends on when the program carries the page) are
+# looked for; the unpacked program's self-check must pass.
+#
+# FORTIFIED=0 leaves the C library's checked functions out of the hardening asked for: the build
+# defines _FORTIFY_SOURCE only when it is optimised and not sanitized (the top CMakeLists.txt).
 set -euo pipefail
 build=$1
 ui=${2:+$(realpath "$2")}
@@ -49,7 +53,10 @@ done
 
 if command -v lintian >/dev/null; then
     echo "== lintian"
-    lintian --fail-on error,warning -EIL +pedantic "$deb" || fail "lintian finds errors or warnings"
+    lintian --fail-on error,warning -EviIL +pedantic "$deb" | tee "$work/lintian.txt" \
+        || fail "lintian finds errors or warnings"
+    # Stripped as Debian strips its programs: no section the program does not need.
+    ! grep -q 'binary-has-unneeded-section' "$work/lintian.txt" || fail "the program keeps sections it does not need"
 fi
 
 echo "== its files"
@@ -64,6 +71,20 @@ files=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort)
 root=$work/root
 dpkg-deb --extract "$deb" "$root"
 share=$root/usr/share
+
+echo "== the program, hardened and stripped"
+command -v hardening-check >/dev/null || fail "no hardening-check (Debian package devscripts; scripts/install-deps installs it)"
+# Debian 12's flags leave out control-flow protection.
+hardening=(--nocfprotection)
+if [[ ${FORTIFIED:-1} == 0 ]]; then
+    echo "(this build defines no _FORTIFY_SOURCE: the checked functions are not asked for)"
+    hardening+=(--nofortify)
+fi
+hardening-check "${hardening[@]}" "$root/usr/bin/brenmoor" || fail "hardening-check finds a protection missing"
+# As dh_strip leaves a program: no symbol table, no debugging information, no .comment or .note.
+sections=$(readelf -W -S "$root/usr/bin/brenmoor" | sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\) .*/\1/p')
+unneeded=$(grep -E -x '\.symtab|\.comment|\.note|\.debug_.*' <<<"$sections" || true)
+[[ -z $unneeded ]] || fail "the program keeps the sections ${unneeded//$'\n'/ }"
 
 echo "== the menu entry and the document type"
 entry=$share/applications/app.brenmoor.desktop
@@ -127,7 +148,62 @@ done
 heading=$(grep '^libcrypto: linked statically from ' "$notices") || fail "the notices do not name libcrypto"
 [[ $heading =~ \(Debian\ package\ ([^ ]+)\  ]] || fail "libcrypto's notice names no Debian package"
 contains "$notices" "/usr/share/doc/${BASH_REMATCH[1]}/copyright" || fail "the notices do not carry libcrypto's copyright file"
-grep -q "^Comment: libcrypto: linked statically from " "$copyright" || fail "the copyright file does not name libcrypto"
+# The program's paragraph names every holder of the code compiled into it, by the Debian copyright
+# files: of nlohmann_json, Niels Lohmann's headers with Florian Loitsch's number formatting and
+# Bjoern Hoehrmann's UTF-8 decoder, but not the holders of its Debian packaging or its build
+# tools; of libcrypto, the OpenSSL Project Authors. Every Files pattern names files of the package
+# or of its sources, never a path of the build machine.
+python3 - "$copyright" "$root" "${ui:+$(dirname "$ui")}" <<'EOF' || fail "the copyright file does not name the holders as it should"
+import glob, os, sys
+
+def paragraphs(path):
+    found, current, field = [], {}, None
+    for line in open(path, encoding="utf-8").read().splitlines() + [""]:
+        if not line.strip():
+            if current:
+                found.append(current)
+            current, field = {}, None
+        elif line[0] in " \t":
+            current[field].append(line.strip())
+        else:
+            field, _, value = line.partition(":")
+            field = field.lower()
+            current[field] = [value.strip()]
+    return found
+
+copyright, root, sources = sys.argv[1:4]
+ours = paragraphs(copyright)
+problems = []
+for paragraph in ours:
+    for pattern in " ".join(paragraph.get("files", [])).split():
+        if pattern != "*" and not any(base and glob.glob(os.path.join(base, pattern)) for base in (root, sources)):
+            problems.append(f"Files: {pattern} names no file of the package or of its sources")
+program = [p for p in ours if p.get("files") == ["usr/bin/brenmoor"]]
+if len(program) != 1:
+    sys.exit("no paragraph, or more than one, for usr/bin/brenmoor")
+holders = set(line for line in program[0]["copyright"] if line)
+licences = program[0]["license"][0].split(" and ")
+debian = paragraphs("/usr/share/doc/nlohmann-json3-dev/copyright")
+compiled = {"*", "include/nlohmann/detail/conversions/to_chars.hpp", "include/nlohmann/detail/output/serializer.hpp"}
+for paragraph in debian:
+    if "files" not in paragraph:
+        continue
+    named = set(line for line in paragraph["copyright"] if line)
+    if " ".join(paragraph["files"]) in compiled:
+        problems += [f"nlohmann_json's holder {line} is not named" for line in sorted(named - holders)]
+    else:
+        problems += [f"{line}, of nlohmann_json's {' '.join(paragraph['files'])}, is named" for line in sorted(named & holders)]
+if "1995-2020, The OpenSSL Project Authors" not in holders:
+    problems.append("libcrypto's holders are not named")
+for licence in ("Apache-2.0", "Expat"):
+    if licence not in licences:
+        problems.append(f"the program's licences {licences} do not name {licence}")
+preact = [p for p in ours if p.get("files") == ["ui/node_modules/preact/*"]]
+if sources and (len(preact) != 1 or preact[0]["license"][0] != "Expat"):
+    problems.append("preact's licence is not named Expat")
+if problems:
+    sys.exit("\n".join(problems))
+EOF
 
 echo "== the installed program"
 line=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/brenmoor" --self-check) || { echo "$line"; fail "the self-check failed"; }

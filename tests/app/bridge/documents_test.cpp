@@ -363,7 +363,7 @@ TEST(OpenRecentDocument, MovesTheEntryToTheFrontAndKeepsAVanishedOne) {
     EXPECT_EQ(desk.recent(), (std::vector<std::string>{first.native(), second.native()}));
 }
 
-TEST(OpenAtLaunch, KeepsTheNoticesOrTheErrorForThePage) {
+TEST(OpenAtLaunch, KeepsTheNoticesOrTheErrorNamingTheFileForThePage) {
     DocumentDesk desk;
     const fs::path path = desk.saved("club.brenmoor");
     Session session;
@@ -372,13 +372,21 @@ TEST(OpenAtLaunch, KeepsTheNoticesOrTheErrorForThePage) {
     EXPECT_EQ(session.document_path, path);
     EXPECT_TRUE(session.launch_notices.empty()) << "a current document has no notices";
 
-    Session failed;
-    const auto refused = open_at_launch(failed, desk.scratch / "missing.brenmoor");
-    ASSERT_FALSE(refused.ok());
-    EXPECT_FALSE(failed.tournament);
-    ASSERT_EQ(failed.launch_notices.size(), 1U) << "the page can tell why the document did not open";
-    EXPECT_EQ(failed.launch_notices[0],
-              (error::NoticeView{std::nullopt, refused.error().code(), refused.error().message(), refused.error().arguments()}));
+    // A file that cannot be read, and one that is no document (whose error names no file).
+    put_file(desk.scratch / "broken.brenmoor", "{ this is not a tournament");
+    for (const char* name : {"missing.brenmoor", "broken.brenmoor"}) {
+        SCOPED_TRACE(name);
+        const fs::path named = desk.scratch / name;
+        Session failed;
+        const auto refused = open_at_launch(failed, named);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_FALSE(failed.tournament);
+        ASSERT_EQ(failed.launch_notices.size(), 1U) << "the page can tell why the document did not open";
+        auto arguments = refused.error().arguments();
+        arguments.push_back(Argument::path("document", named.native()));
+        EXPECT_EQ(failed.launch_notices[0],
+                  (error::NoticeView{std::nullopt, refused.error().code(), refused.error().message(), arguments}));
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The window's smoke test, run inside Xvfb (ctest starts it through xvfb-run):
+# The window's smoke test, run inside Xvfb (ctest starts it through in-xvfb.sh):
 #
 #   window-smoke.sh WINDOW_TEST_HOST BRENMOOR ARTEFACTS PORTAL_STUB
 #
@@ -12,6 +12,8 @@
 #    picture of the screen is ARTEFACTS/window.png.
 #    It leaves no folder of the web view's own (website data, cache) in the user's folders.
 # 4. brenmoor without a display says "the application failed to start: ..." and exits 101.
+#
+# Every wait is bounded, and a failed one says what it waited for and what it saw meanwhile.
 set -euo pipefail
 host=$1
 brenmoor=$2
@@ -23,6 +25,17 @@ export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 # The window system's own allocations are not the program's leaks.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 fail() { echo "FAILED: $*" >&2; exit 1; }
+# Sets `state` to whether the background process PID of PROGRAM still runs, or how it ended (by
+# its command line: an ended one may await its reaping, or its number serve another process).
+state_of() {
+    if [[ $({ tr '\0' ' ' <"/proc/$1/cmdline"; } 2>/dev/null) == "$2"* ]]; then
+        state="still runs"
+    else
+        local status=0
+        wait "$1" 2>/dev/null || status=$?
+        state="ended with status $status"
+    fi
+}
 
 echo "== the window's page probe and a save dialog"
 work=$(mktemp -d)
@@ -34,7 +47,11 @@ for _ in $(seq 1 600); do
     kill -0 "$host_pid" 2>/dev/null || break
     sleep 0.2
 done
-grep -q '^save dialog shown$' "$probe" || { cat "$probe"; fail "the probe found problems or never asked for the dialog"; }
+if ! grep -q '^save dialog shown$' "$probe"; then
+    cat "$probe"
+    state_of "$host_pid" "$host"
+    fail "window_test_host did not say \"save dialog shown\" (waited up to 120 s); it $state"
+fi
 # The dialog: the host's second visible window.
 dialog=""
 for _ in $(seq 1 300); do
@@ -44,9 +61,14 @@ for _ in $(seq 1 300); do
     [[ -n "$dialog" ]] && break
     sleep 0.2
 done
-[[ -n "$dialog" ]] || fail "no save dialog appeared"
+if [[ -z "$dialog" ]]; then
+    windows=$(for window in $(xdotool search --onlyvisible --name '' 2>/dev/null); do xdotool getwindowname "$window"; done)
+    state_of "$host_pid" "$host"
+    fail "no second visible window of window_test_host, its save dialog, within 60 s; it $state;" \
+        "the visible windows: ${windows:-none}"
+fi
 sleep 1
-xdotool windowfocus --sync "$dialog"
+timeout 30 xdotool windowfocus --sync "$dialog" || fail "the save dialog did not take the keyboard within 30 s"
 xdotool key --window "$dialog" ctrl+a
 xdotool type --window "$dialog" --delay 30 "$work/chosen.brenmoor"
 xdotool key --window "$dialog" Return
@@ -61,6 +83,7 @@ dbus-run-session -- bash -c '
     "$1" --color-scheme 1 >"$3/portal.txt" &
     stub=$!
     for _ in $(seq 1 100); do grep -q "^ready$" "$3/portal.txt" && break; sleep 0.1; done
+    grep -q "^ready$" "$3/portal.txt" || { echo "the portal stand-in did not say \"ready\" within 10 s" >&2; kill "$stub"; exit 1; }
     "$2" --dark-mode
     status=$?
     kill "$stub"
@@ -71,7 +94,11 @@ home=$(mktemp -d)
 HOME=$home XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache "$brenmoor" 2>"$artefacts/brenmoor-stderr.txt" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brenmoor$' | head -n 1) || fail "no window titled Brenmoor"
+if ! window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brenmoor$' | head -n 1); then
+    cat "$artefacts/brenmoor-stderr.txt" >&2
+    state_of "$pid" "$brenmoor"
+    fail "no visible window titled Brenmoor within 60 s; brenmoor $state"
+fi
 [[ $(xdotool search --onlyvisible --name '^Brenmoor$' | wc -l) == 1 ]] || fail "more than one Brenmoor window"
 geometry=$(xwininfo -id "$window")
 width=$(awk '/^ *Width:/ {print $2}' <<<"$geometry")

@@ -41,7 +41,7 @@ import { RatingReportScreen } from '../screens/report/report.js';
 import { RoundsScreen } from '../screens/rounds/rounds.js';
 import { StandingsScreen } from '../screens/standings/standings.js';
 import { TournamentScreen } from '../screens/tournament/tournament.js';
-import { ErrorBanner, NoticesBanner, PublishOffer } from './banners.js';
+import { ErrorBanner, NoticesBanner, PublishOffer, launchFailure } from './banners.js';
 import { BridgeError } from './client.js';
 import { LanguageSelector } from './language.js';
 import { DocumentToolbar } from './toolbar.js';
@@ -416,11 +416,8 @@ function Root({ l10n, bridge, settings, template, now, language }) {
       set({ tournament });
       const notices = await bridge.restoredNotices();
       // A document named at launch that could not be read leaves no tournament and its error as
-      // the one notice: that is an error to show, not a note about an older document.
-      if (tournament === null && Array.isArray(notices) && notices.length > 0) {
-        const [failure] = notices;
-        throw new BridgeError(failure.code, failure.message, [], Array.isArray(failure.arguments) ? failure.arguments : []);
-      }
+      // the one notice, naming the file: that is an error to show, not a note about an older document.
+      if (tournament === null && Array.isArray(notices) && notices.length > 0) throw launchFailure(notices[0]);
       set({ notices: noticesOf('reading', notices) });
     });
     refreshRecent();

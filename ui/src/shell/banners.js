@@ -4,6 +4,20 @@
 
 import { h } from 'preact';
 import { useL10n, useTexts } from '../l10n/texts.js';
+import { BridgeError } from './client.js';
+
+/**
+ * The error of a document named at launch that could not be opened, from the one notice the
+ * native side keeps of it: the notice's own error, and the file it names in its argument
+ * "document" as the error's `document`, which the banner names above what is wrong.
+ */
+export function launchFailure(notice) {
+  const args = Array.isArray(notice.arguments) ? notice.arguments : [];
+  const named = args.find((a) => a && a.name === 'document' && a.kind === 'path' && typeof a.value === 'string');
+  const error = new BridgeError(notice.code, notice.message, [], args.filter((a) => a !== named));
+  if (named) error.document = named.value;
+  return error;
+}
 
 export function ErrorBanner({ error, onDismiss }) {
   const l10n = useL10n();
@@ -12,6 +26,9 @@ export function ErrorBanner({ error, onDismiss }) {
     'div',
     // Focusable by the page (not by Tab), for the keyboard to go on from after a refusal.
     { class: 'error-banner', role: 'alert', tabIndex: -1, 'data-testid': 'error-banner' },
+    error.document
+      ? h('p', { class: 'error-document', 'data-testid': 'error-document' }, t('app.errors.launch-document.message', { file: error.document }))
+      : null,
     h('p', { class: 'error-message', 'data-testid': 'error-message' }, l10n.refusalText(error)),
     error.violations && error.violations.length > 0
       ? h(

@@ -10,7 +10,7 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { UI_ROOT, screenshot } from '../support/browser.mjs';
 import {
-  command, dropFile, namesSince, newPlayer, newTournament, openDesk, plain, sentSince, startDesk, textOf, waitForSent,
+  command, dropFile, namesSince, newPlayer, newTournament, notBusy, openDesk, plain, sentSince, startDesk, textOf, waitForSent, waitOn,
 } from '../support/uilist-desk.mjs';
 
 let desk;
@@ -30,12 +30,17 @@ async function closePage(page) {
   await page.context().close();
 }
 
-/** Drops the file and waits for the dialog's first preview (or its refusal). */
+/**
+ * Drops the file once the page takes a drop (not while a command keeps it busy) and waits for the
+ * dialog's first preview (or its refusal); a wait that runs out says which and what the page was doing.
+ */
 async function dropAndPreview(page, name, bytes) {
+  await notBusy(page, `the page to take the drop of ${name}`);
   const mark = page.sent.length;
   assert.equal(await dropFile(page, name, bytes), true);
-  await page.getByTestId('import-dialog').waitFor();
-  await page.locator('[data-testid="import-counts"], [data-testid="import-refusal"]').first().waitFor();
+  await waitOn(page, `the import dialog of ${name}`, () => page.getByTestId('import-dialog').waitFor());
+  await waitOn(page, `the preview of ${name} or its refusal`, () =>
+    page.locator('[data-testid="import-counts"], [data-testid="import-refusal"]').first().waitFor());
   return mark;
 }
 

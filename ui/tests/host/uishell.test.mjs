@@ -122,24 +122,36 @@ describe('start-up and the frame', () => {
     await page.context().close();
   });
 
-  it('reports a document named at launch that cannot be read, instead of dropping it', async () => {
-    const broken = path.join(work, 'broken.brenmoor');
-    await writeFile(broken, '{ this is not a tournament');
-    const host = await freshHost({ document: broken });
-    const page = await openApp(browser, host);
-    await page.getByTestId('error-banner').waitFor();
-    const code = await page.getByTestId('error-code').textContent();
-    assert.match(code, /^[A-Z_]+$/);
-    assert.notEqual(code, 'BRIDGE_FAILURE');
-    assert.equal(await page.getByTestId('notices-banner').count(), 0);
-    await page.getByTestId('new-tournament-form').waitFor();
-    // Handed over once: a reload starts clean.
-    await page.reload();
-    await page.locator('[data-engine="native"]').waitFor();
-    await page.getByTestId('new-tournament-form').waitFor();
-    assert.equal(await page.getByTestId('error-banner').count(), 0);
-    await page.context().close();
-  });
+  // A document named at launch that cannot be opened: the banner names the file, then says what is
+  // wrong with it in the phrase of its code.
+  const launchFailures = [
+    { name: 'broken', bytes: '{ this is not a tournament', code: 'JSN_SYNTAX', wrong: /^The text is not valid JSON \(line 1, column 3\)/ },
+    { name: 'missing', bytes: null, code: 'BRIDGE_DOCUMENT_READ', wrong: /^Could not read .*missing\.brenmoor/ },
+  ];
+  for (const c of launchFailures) {
+    it(`reports a document named at launch that cannot be opened (${c.name}), naming the file, instead of dropping it`, async () => {
+      const named = path.join(work, `${c.name}.brenmoor`);
+      if (c.bytes !== null) await writeFile(named, c.bytes);
+      const host = await freshHost({ document: named });
+      const page = await openApp(browser, host);
+      await page.getByTestId('error-banner').waitFor();
+      assert.equal(
+        await text(page.getByTestId('error-document')),
+        `The document ${named} named at start could not be opened, so no tournament is open:`,
+      );
+      assert.match(await text(page.getByTestId('error-message')), c.wrong);
+      assert.equal(await page.getByTestId('error-code').textContent(), c.code);
+      assert.equal(await page.getByTestId('notices-banner').count(), 0);
+      await page.getByTestId('new-tournament-form').waitFor();
+      if (c.name === 'broken') await page.screenshot({ path: path.join(UI_ROOT, 'test-output', 'uishell-launch-document-error.png') });
+      // Handed over once: a reload starts clean.
+      await page.reload();
+      await page.locator('[data-engine="native"]').waitFor();
+      await page.getByTestId('new-tournament-form').waitFor();
+      assert.equal(await page.getByTestId('error-banner').count(), 0);
+      await page.context().close();
+    });
+  }
 });
 
 describe('refusals where the arbiter sees them', () => {

@@ -7,6 +7,9 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
 
+/** How long the host may take to start listening (a sanitized build on a crowded machine is slow). */
+const LISTEN_WAIT_MS = 60_000;
+
 export function testHostPath() {
   const binary = process.env.QUORVANE_UI_TEST_HOST;
   if (!binary) throw new Error('QUORVANE_UI_TEST_HOST names the ui_test_host program (ctest sets it)');
@@ -23,12 +26,20 @@ export async function startTestHost({ document } = {}) {
   const child = spawn(testHostPath(), ['--port', '0', '--data-dir', dataDir, ...launch], { stdio: ['ignore', 'pipe', 'inherit'] });
   const exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal })));
   const lines = createInterface({ input: child.stdout });
+  // Bounded, so that a host that never listens fails its test saying so rather than by ctest's timeout.
+  let timer;
   const first = await Promise.race([
     new Promise((resolve) => lines.once('line', resolve)),
-    exited.then(({ code }) => {
-      throw new Error(`ui_test_host ended with status ${code} before listening`);
+    exited.then(({ code, signal }) => {
+      throw new Error(`ui_test_host ended with status ${code ?? signal} before listening`);
     }),
-  ]);
+    new Promise((resolve, reject) => {
+      timer = setTimeout(() => {
+        child.kill('SIGTERM');
+        reject(new Error(`ui_test_host said no "listening on" line within ${LISTEN_WAIT_MS / 1000} s`));
+      }, LISTEN_WAIT_MS);
+    }),
+  ]).finally(() => clearTimeout(timer));
   const match = /^listening on (http:\/\/127\.0\.0\.1:\d+)$/.exec(first);
   if (!match) throw new Error(`ui_test_host's first line: ${first}`);
   const origin = match[1];

@@ -65,7 +65,8 @@ const BACKGROUND = new Set([
 
 /**
  * The page on the open tournament, with `page.sent` the commands it sent ({name, args}, args
- * {bytes: n} for a raw body) but those of the background, and `page.problems` its console errors.
+ * {bytes: n} for a raw body) but those of the background, `page.problems` its console errors and
+ * `page.commands` every command with when it was sent and how it was answered (for `waitOn`).
  */
 export async function openDesk(desk, { width = 1100, height = 760, colorScheme = 'light' } = {}) {
   const context = await desk.browser.newContext({ viewport: { width, height }, locale: 'en-GB', colorScheme });
@@ -73,22 +74,84 @@ export async function openDesk(desk, { width = 1100, height = 760, colorScheme =
   const page = await context.newPage();
   page.sent = [];
   page.problems = [];
+  page.commands = [];
+  const commands = new WeakMap();
   page.on('request', (request) => {
     const match = /\/ipc\/([a-z_]+)$/.exec(request.url());
-    if (!match || BACKGROUND.has(match[1])) return;
+    if (!match) return;
+    const command = { name: match[1], sent: Date.now(), answered: null };
+    commands.set(request, command);
+    page.commands.push(command);
+    if (BACKGROUND.has(match[1])) return;
     const type = request.headers()['content-type'] || '';
     const body = request.postDataBuffer();
     const args = type.startsWith('application/octet-stream') ? { bytes: body ? body.length : 0 } : JSON.parse(body ? body.toString('utf8') : '{}');
     page.sent.push({ name: match[1], args });
   });
+  const answered = (request, how) => {
+    const command = commands.get(request);
+    if (command) command.answered = { at: Date.now(), how };
+  };
+  // The response may be gone with a page already closed: the command was answered all the same.
+  page.on('requestfinished', (request) => {
+    request.response().then(
+      (response) => answered(request, `status ${response ? response.status() : 'unknown'}`),
+      () => answered(request, 'answered'),
+    );
+  });
+  page.on('requestfailed', (request) => answered(request, `failed: ${request.failure()?.errorText ?? 'unknown'}`));
   page.on('console', (message) => message.type() === 'error' && page.problems.push(message.text()));
   page.on('pageerror', (error) => page.problems.push(error.message));
-  await page.goto(`${desk.host.origin}/`);
-  await page.locator('[data-engine="native"]').waitFor();
-  await page.getByTestId('participants-import').waitFor();
+  await waitOn(page, 'the page from the test host', () => page.goto(`${desk.host.origin}/`));
+  await waitOn(page, 'the engine line of the start-up', () => page.locator('[data-engine="native"]').waitFor());
+  await waitOn(page, 'the participants import', () => page.getByTestId('participants-import').waitFor());
   // The start-up runs with the page busy, and a drop while busy is ignored.
-  await page.waitForFunction(() => !document.querySelector('[data-testid="import-participants"]').disabled);
+  await notBusy(page, 'the end of the start-up');
   return page;
+}
+
+/**
+ * What the page was doing when a wait ran out: the commands not yet answered and for how long,
+ * the last ones answered, whether a command kept it busy, and its console errors.
+ */
+async function pageState(page) {
+  const now = Date.now();
+  const seconds = (ms) => `${(ms / 1000).toFixed(1)} s`;
+  const commands = page.commands || [];
+  const open = commands.filter((c) => c.answered === null).map((c) => `${c.name} (sent ${seconds(now - c.sent)} ago)`);
+  const done = commands.filter((c) => c.answered !== null).slice(-5).map((c) => `${c.name} (${c.answered.how} after ${seconds(c.answered.at - c.sent)})`);
+  let busy;
+  try {
+    busy = await page.evaluate(() => {
+      const button = document.querySelector('[data-testid="import-participants"]');
+      return button === null ? 'no import button' : button.disabled ? 'busy' : 'not busy';
+    });
+  } catch (error) {
+    busy = `not readable (${error.message.split('\n')[0]})`;
+  }
+  return [
+    `commands unanswered: ${open.length > 0 ? open.join(', ') : 'none'}`,
+    `last answered: ${done.length > 0 ? done.join(', ') : 'none'}`,
+    `the page: ${busy}`,
+    `console errors: ${page.problems && page.problems.length > 0 ? page.problems.join(' | ') : 'none'}`,
+  ].join('\n  ');
+}
+
+/** Runs a wait on the page; when it fails, the error says what it waited for and what the page was doing. */
+export async function waitOn(page, what, wait) {
+  try {
+    return await wait();
+  } catch (error) {
+    throw new Error(`waited in vain for ${what}: ${error.message.split('\n')[0]}\n  ${await pageState(page)}`, { cause: error });
+  }
+}
+
+/** Waits until no command keeps the page busy (the import button is enabled again). */
+export function notBusy(page, what = 'the page to be no longer busy') {
+  return waitOn(page, what, () => page.waitForFunction(() => {
+    const button = document.querySelector('[data-testid="import-participants"]');
+    return button !== null && !button.disabled;
+  }));
 }
 
 /** The commands sent from the mark on (an index into `page.sent`). */
@@ -135,7 +198,9 @@ export async function dropFile(page, name, bytes, target = 'body') {
 export async function waitForSent(page, predicate, timeout = 10000) {
   const start = Date.now();
   while (!predicate(page.sent)) {
-    if (Date.now() - start > timeout) throw new Error(`no such command sent: ${JSON.stringify(page.sent.map((s) => s.name))}`);
+    if (Date.now() - start > timeout) {
+      throw new Error(`no such command sent within ${timeout} ms: ${JSON.stringify(page.sent.map((s) => s.name))}\n  ${await pageState(page)}`);
+    }
     await new Promise((resolve) => setTimeout(resolve, 20));
   }
 }
