@@ -62,6 +62,8 @@ Read<NewTournament> read_new_tournament(const Json& value) {
     return record(value, {"NewTournament"}, fields);
 }
 
-Read<std::string> read_remaining_ties(const Json& value) { return text_up_to(value, bounds::kLabel); }
+// The rule is only compared with the two rule texts, never kept, so a text of any length is read
+// and refused by the bridge like any other unknown rule.
+Read<std::string> read_remaining_ties(const Json& value) { return text(value); }
 
 }  // namespace quorvane_app::arguments::setup

@@ -67,8 +67,8 @@ Read<PointsValue> read_points_value(const Json& value);
 Read<TournamentConfiguration> read_configuration(const Json& value);
 Read<NewTournamentInfo> read_tournament_info(const Json& value);
 Read<NewTournament> read_new_tournament(const Json& value);
-/// The rule for the remaining ties as text, of at most a label's length: any other text than
-/// "DRAWING_OF_LOTS" and "SHARED" reads, and the bridge refuses it with its own failure.
+/// The rule for the remaining ties as text: any other text than "DRAWING_OF_LOTS" and "SHARED"
+/// reads, and the bridge refuses it with its own failure.
 Read<std::string> read_remaining_ties(const Json& value);
 
 }  // namespace quorvane_app::arguments::setup

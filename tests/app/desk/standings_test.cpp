@@ -89,9 +89,11 @@ TEST(DeskStandings, AnUnknownRuleForTheRemainingTiesIsRefusedBeforeAnythingElse)
         R"({"code":"BRIDGE_FAILURE","message":"the rule for remaining ties is DRAWING_OF_LOTS or SHARED",)"
         R"("violations":[],"arguments":[]})";
     // JSON texts: the case, the blanks and the spelling of the two rules all count, and a text
-    // is compared whole, past a NUL.
+    // is compared whole, past a NUL and however long.
+    const std::string longer = fmt::format(R"("{}")", std::string(65, 'S'));
     const char* const unknown[] = {R"("shared")", R"("")", R"(" SHARED")", R"("SHARED ")",
-                                   R"("Drawing_Of_Lots")", R"("DRAWING OF LOTS")", R"("SHARED\u0000")"};
+                                   R"("Drawing_Of_Lots")", R"("DRAWING OF LOTS")", R"("SHARED\u0000")",
+                                   longer.c_str()};
     struct Command {
         const char* name;
         const char* arguments;  // {} stands for the rule's JSON text

@@ -356,8 +356,6 @@ TEST(ArgumentFailures, TextsLongerThanWhatTheyHoldAreRefusedNamingTheirPlace) {
         {"set_sequence", R"({"sequence":)" + many(101, "BH") + "}", "sequence", over_the_list("sequence")},
         {"correct_sequence", R"({"sequence":["BH",")" + std::string(65, 'S') + R"("],"remainingTies":"SHARED"})",
          "sequence", longer(65, "sequence[1]", "64")},
-        {"correct_sequence", R"({"remainingTies":")" + std::string(65, 'S') + R"("})", "remainingTies",
-         longer(65, "remainingTies", "64")},
         {"set_publication_settings", R"({"settings":")" + std::string((std::size_t{1} << 20) + 1, ' ') + R"("})",
          "settings", longer((std::size_t{1} << 20) + 1, "settings", "1048576")},
     };
