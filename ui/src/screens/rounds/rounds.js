@@ -90,7 +90,7 @@ export function RoundsScreen(props) {
 }
 
 function OpenRounds({
-  tournament, pairing, accepted, busy, focusRequest, bridge, onTournament, onReport, onGenerate, onAccept, onExplain,
+  tournament, pairing, accepted, busy, focusRequest, bridge, onSetRoundDate, onReport, onGenerate, onAccept, onExplain,
   onRoundStatuses, onMissingResultsCount, onGames, onRecordResult, onCorrectResult, onRoundHistory,
   onValidateManualPairing, onRecordManualPairing,
 }) {
@@ -102,10 +102,11 @@ function OpenRounds({
   const [note, setNote] = useState(null); // {round, games}: a round paired with acknowledged missing results
   const [report, setReport] = useState(null);
   const [explanation, setExplanation] = useState(null);
-  const [games, setGames] = useState(null); // {round, games}
+  const [games, setGames] = useState(null); // {round, games, serial}
   const [history, setHistory] = useState(null); // {round, history}
   const statusRequest = useRef(0);
   const historyRequest = useRef(0);
+  const gamesRequest = useRef(0);
   const live = useRef(true);
   const players = useMemo(() => playersById(tournament), [tournament.players]);
   useEffect(() => () => {
@@ -131,14 +132,52 @@ function OpenRounds({
   const historyStatus = statuses.find((status) => status.round === historyRound);
   const historyOffered = Boolean(historyStatus && historyStatus.games > 0);
 
+  // Lists of games are numbered as they are asked for; a list answered after a later one is
+  // dropped. The arbiter's own loads go through the run wrapper; the reload after a result runs
+  // beside the arbiter's typing (no busy flag, which would disable the next game's buttons) and
+  // answers its number at once.
+  const shownGames = (round, list, serial) => {
+    if (live.current) setGames((current) => (current && current.serial > serial ? current : { round, games: list, serial }));
+  };
   const loadGames = async (round) => {
+    const serial = ++gamesRequest.current;
     const list = await onGames(round);
-    if (live.current && Array.isArray(list)) setGames({ round, games: list });
+    if (Array.isArray(list)) shownGames(round, list, serial);
+  };
+  const reloadGames = (round) => {
+    const serial = ++gamesRequest.current;
+    bridge.games(round).then(
+      (list) => shownGames(round, Array.isArray(list) ? list : [], serial),
+      (failure) => {
+        if (!live.current) return;
+        onReport(failure);
+        // The rows waiting for this list show the games as they were last loaded.
+        setGames((current) => (current && current.round === round && current.serial < serial ? { ...current, serial } : current));
+      },
+    );
+    return serial;
+  };
+  const sendResult = async (game, input) => {
+    const answer = await (game.state === 'completed' ? onCorrectResult(input) : onRecordResult(input));
+    if (!answer.ok) return answer;
+    return { ok: true, serial: live.current ? reloadGames(shownRound) : 0 };
   };
   const loadHistory = async (round) => {
     const request = ++historyRequest.current;
     const view = await onRoundHistory(round);
     if (live.current && view && request === historyRequest.current) setHistory({ round, history: view });
+  };
+  // The history loaded by itself, beside the arbiter's commands: it follows every result.
+  const reloadHistory = (round) => {
+    const request = ++historyRequest.current;
+    bridge.roundHistory(round).then(
+      (view) => {
+        if (live.current && view && request === historyRequest.current) setHistory({ round, history: view });
+      },
+      (failure) => {
+        if (live.current && request === historyRequest.current) onReport(failure);
+      },
+    );
   };
 
   useEffect(() => {
@@ -147,7 +186,7 @@ function OpenRounds({
   // Every new tournament record reloads the history too: a result recorded or corrected, or a
   // round accepted, must not leave it showing the facts of before.
   useEffect(() => {
-    if (historyOffered) loadHistory(historyRound);
+    if (historyOffered) reloadHistory(historyRound);
   }, [historyRound, historyOffered, tournament]);
   useEffect(() => {
     if (!focusRequest || !focusRequest.place || focusRequest.place.kind !== 'results') return;
@@ -285,8 +324,8 @@ function OpenRounds({
         onConfirm: confirm,
         onCancel: () => setPending(null),
       }),
-    h(RoundDates, { tournament, bridge, busy, onTournament }),
-    h(ResultsSection, { shownRound, loaded: games, busy, onShow: showGames, onReload: loadGames, onRecordResult, onCorrectResult }),
+    h(RoundDates, { tournament, bridge, busy, onSetRoundDate }),
+    h(ResultsSection, { shownRound, loaded: games, busy, onShow: showGames, onResult: sendResult }),
     historyRound !== null && h(HistorySection, { round: historyRound, offered: historyOffered, loaded: history, busy, onLoad: loadHistory }),
   );
 }

@@ -14,7 +14,7 @@ import './standings.css';
 
 const sameList = (a, b) => a.length === b.length && a.every((item, index) => item === b[index]);
 
-export function StandingsOrderEditor({ bridge, tournament, busy, run, onTournament }) {
+export function StandingsOrderEditor({ bridge, tournament, busy, run, onTournament, onReport }) {
   const { t } = useTexts('app');
   const [record, setRecord] = useState(null);
   const [list, setList] = useState([]);
@@ -25,19 +25,32 @@ export function StandingsOrderEditor({ bridge, tournament, busy, run, onTourname
   const [problem, setProblem] = useState(null);
   const latest = useRef(0);
 
-  const read = async () => {
-    const request = ++latest.current;
-    const read = await run(() => bridge.rankOrder());
-    if (!read || request !== latest.current) return;
+  const take = (read) => {
     setRecord(read);
     setList(read.sequence || []);
     setRule(read.remainingTies);
     setUnrated(read.unratedRating === null || read.unratedRating === undefined ? '' : String(read.unratedRating));
   };
+  // "Discard changes": the arbiter's own command.
+  const read = async () => {
+    const request = ++latest.current;
+    const read = await run(() => bridge.rankOrder());
+    if (read && request === latest.current) take(read);
+  };
 
+  // On arrival and after every new tournament view the record is read beside the arbiter's
+  // commands (a view the autosave gives disables nothing); a failure is shown in the banner.
   useEffect(() => {
     if (!tournament) return undefined;
-    read();
+    const request = ++latest.current;
+    bridge.rankOrder().then(
+      (read) => {
+        if (request === latest.current) take(read);
+      },
+      (failure) => {
+        if (request === latest.current) onReport(failure);
+      },
+    );
     return () => {
       latest.current++;
     };
