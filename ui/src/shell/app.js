@@ -29,6 +29,7 @@
 // Besides: Tournament `titles`, `defaultOrder`, `editRequest`, `onEditRequestHandled`; Rounds
 // `pairing`, `accepted`, `onMissingResultsCount(n)`; Rating report `written`, `onWritten(file)`,
 // `onOpenSummary()`, `onBusy(yes)`; Print `reportFile`, `summaryRequest`; Publish `template`, `now`.
+// The screens find the focus keeper's `after(find)` through `useKeyboard()` (focus-keeper.js).
 // `ui/src/screens/publish/publish.js` may export `loadPageTemplate()`: the default `template`.
 
 import { h } from 'preact';
@@ -47,7 +48,7 @@ import { ErrorBanner, NoticesBanner, PublishOffer } from './banners.js';
 import { BridgeError } from './client.js';
 import { LanguageSelector } from './language.js';
 import { DocumentToolbar } from './toolbar.js';
-import { createFocusKeeper } from './focus-keeper.js';
+import { KeyboardContext, createFocusKeeper } from './focus-keeper.js';
 import { byTestId, seekElement } from './go-there.js';
 
 /** The eight screens in navigation order. */
@@ -145,6 +146,13 @@ const UNSAVED_CONFIRMATIONS = {
 const isNative = (state) => state.engine !== null && state.engine.kind === 'native';
 const hasUnsavedChanges = (state) => isNative(state) && state.tournament !== null && state.tournament.unsavedChanges === true;
 
+/** The heading of the screen shown, made focusable by the page (not by Tab). */
+function screenHeading() {
+  const heading = document.querySelector('main.app-main h2');
+  if (heading && !heading.hasAttribute('tabindex')) heading.setAttribute('tabindex', '-1');
+  return heading;
+}
+
 /** The notices banner's value for a list: none for an empty list. */
 const noticesOf = (kind, list) => (Array.isArray(list) && list.length > 0 ? { kind, list } : null);
 
@@ -196,15 +204,19 @@ function Root({ l10n, bridge, settings, template, now, language }) {
   }, []);
   // Overlapping wrapped commands keep the page busy until the last of them ends.
   const busyCount = useRef(0);
-  // The controls a busy spell disables give the focus back, and keep the keys typed meanwhile.
-  // A refused command whose control went away leaves the keyboard on the error banner.
+  // The controls a busy spell disables give the focus back; the keys typed while the focus is
+  // on the page are dropped. A refused command whose control went away leaves the keyboard on
+  // the error banner, and one that took its control with it on the place its screen names, else
+  // on the screen's heading.
   const keeper = useMemo(
     () => createFocusKeeper({
       isBusy: () => busyCount.current > 0,
       lost: () => (current.current.error ? document.querySelector('[data-testid="error-banner"]') : null),
+      home: screenHeading,
     }),
     [],
   );
+  const keyboard = useMemo(() => ({ after: (find) => keeper.after(find) }), [keeper]);
   const enterBusy = useCallback(() => {
     busyCount.current += 1;
     keeper.begin();
@@ -668,7 +680,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     h(
       'main',
       { class: 'app-main', 'data-screen': shown.key, 'data-focus-request': state.focusRequest ? String(state.focusRequest.token) : undefined },
-      h(shown.Screen, { key: shown.key, ...screenProps[shown.key] }),
+      h(KeyboardContext.Provider, { value: keyboard }, h(shown.Screen, { key: shown.key, ...screenProps[shown.key] })),
     ),
     h(Inspector, null),
   ];

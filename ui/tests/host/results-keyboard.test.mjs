@@ -210,4 +210,32 @@ describe('results typed from the keyboard', () => {
     assert.deepEqual(page.problems, []);
     await page.context().close();
   });
+
+  it('drops the keys typed while the arbiter\'s own command runs: nothing is pressed then or later', async () => {
+    const games = await savedRound(4, 'own-command');
+    const page = await openGames(games);
+    // The games shown again by their button, answered only after a burst of keys that, carried
+    // out from the top of the page, would go through the toolbar and the navigation.
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await page.route('**/ipc/games', async (route) => { await held; await route.continue(); }, { times: 1 });
+    await page.getByTestId('load-games').focus();
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.activeElement === document.body);
+    const from = page.sent.length;
+    for (const key of ['Enter', 'Tab', 'Enter', 'Tab', 'Tab', 'Enter', 'd', ' ', 'Tab', 'Enter']) {
+      await page.keyboard.press(key);
+      await sleep(30);
+    }
+    release();
+    await page.waitForFunction(() => document.activeElement.dataset.testid === 'load-games')
+      .catch(async () => assert.fail(`the focus back on the games button, found ${await focusedTestId(page)}`));
+    await sleep(300);
+    assert.deepEqual(page.sent.slice(from).map((command) => command.name), []);
+    assert.equal(await page.locator('main').getAttribute('data-screen'), 'rounds');
+    assert.equal(await page.locator('[data-testid^="game-"] [data-testid="save-result"]').count(), 0);
+    assert.equal(await page.getByTestId('error-banner').count(), 0);
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+  });
 });

@@ -134,6 +134,51 @@ describe('the list of rounds and the pairing', () => {
   });
 });
 
+describe('the keyboard after an action', () => {
+  it('goes on from the place that follows each action whose button goes or changes, never from the page', async () => {
+    await field(host, { players: 6, rounds: 3 });
+    const engine = (await ok(host, 'generate_next_round', { acknowledgingMissingResults: null })).boards;
+    const page = await openRounds(browser, host);
+    const pressOn = async (testId) => {
+      await page.getByTestId(testId).focus();
+      await page.keyboard.press('Enter');
+    };
+    const focusOn = (testId) => page.waitForFunction((id) => document.activeElement.dataset.testid === id, testId)
+      .catch(async () => assert.fail(`the focus on ${testId}, found ${await page.evaluate(() => document.activeElement.dataset.testid || document.activeElement.tagName)}`));
+
+    // A manual pairing recorded: its section goes, and the keyboard goes on from the button that
+    // opens it.
+    await pressOn('toggle-manual-pairing');
+    for (const [index, board] of engine.entries()) {
+      if (index > 0) await page.getByTestId('add-manual-board').click();
+      await page.getByTestId(`manual-white-${index}`).fill(String(board.white.tpn));
+      await page.getByTestId(`manual-black-${index}`).fill(String(board.black.tpn));
+    }
+    await pressOn('validate-manual');
+    await page.getByTestId('record-manual').waitFor();
+    await pressOn('record-manual');
+    await page.getByTestId('manual-pairing').waitFor({ state: 'detached' });
+    await focusOn('toggle-manual-pairing');
+    // Pairing with round 1's results missing: the dialog takes the keyboard and, cancelled, gives
+    // it back to the pair button, whose command had opened it.
+    await pressOn('pair');
+    await focusOn('missing-results-cancel');
+    await page.keyboard.press('Escape');
+    await page.getByTestId('missing-results-dialog').waitFor({ state: 'detached' });
+    await focusOn('pair');
+    // Paired, the keyboard is back on the pair button; accepted, the accept button goes and the
+    // keyboard goes on from the status line.
+    await recordAll(host, await ok(host, 'games', { round: 1 }), 'draw');
+    await pressOn('pair');
+    await waitText(page.getByTestId('pairing-status'), 'Round 2 is paired. Check it, then accept it.');
+    await focusOn('pair');
+    await pressOn('accept');
+    await waitText(page.getByTestId('pairing-status'), 'Round 2 is accepted.');
+    await focusOn('pairing-status');
+    await close(page);
+  });
+});
+
 describe('the missing-results dialog', () => {
   it('asks before pairing with a missing result, confirms, accepts and marks the round in the list', async () => {
     await field(host, { players: 4, rounds: 4 });

@@ -6,6 +6,8 @@
 import { h } from 'preact';
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { useTexts } from '../../l10n/texts.js';
+import { useKeyboard } from '../../shell/focus-keeper.js';
+import { byTestId } from '../../shell/go-there.js';
 import { playersById } from '../standings/standings.js';
 import { ManualPairingSection } from './manual.js';
 import { MissingResultsDialog } from './missing-results.js';
@@ -95,6 +97,7 @@ function OpenRounds({
   onValidateManualPairing, onRecordManualPairing,
 }) {
   const { t } = useTexts('app');
+  const keyboard = useKeyboard();
   const [statuses, setStatuses] = useState([]);
   const [selected, setSelected] = useState(null);
   const [manualOpen, setManualOpen] = useState(false);
@@ -216,7 +219,9 @@ function OpenRounds({
     const { pairing: asked, request } = pending;
     const acknowledgement = asked.missingResults.acknowledgement;
     if (request.kind === 'pair') {
-      const answer = await onGenerate(acknowledgement);
+      const generating = onGenerate(acknowledgement);
+      keyboard.after(() => byTestId('pair'));
+      const answer = await generating;
       if (!live.current) return;
       if (!answer.ok) {
         onReport(answer.error);
@@ -269,7 +274,10 @@ function OpenRounds({
   };
 
   const record = async (override) => {
-    const done = await onRecordManualPairing(override);
+    const recording = onRecordManualPairing(override);
+    // The section closes with its button: the keyboard goes on from the button that opens it.
+    keyboard.after(() => byTestId('toggle-manual-pairing'));
+    const done = await recording;
     if (!live.current || !done) return;
     setManualOpen(false);
     setReport(null);
@@ -278,6 +286,8 @@ function OpenRounds({
 
   const accept = () => {
     const accepting = onAccept();
+    // The accept button goes with the acceptance: the keyboard goes on from the status line.
+    keyboard.after(() => byTestId('pairing-status'));
     refreshStatuses();
     return accepting;
   };
@@ -323,6 +333,8 @@ function OpenRounds({
         busy,
         onConfirm: confirm,
         onCancel: () => setPending(null),
+        // The button whose command opened the dialog, for the keyboard when the dialog closes.
+        returnTo: () => byTestId(pending.request.kind === 'pair' ? 'pair' : 'validate-manual'),
       }),
     h(RoundDates, { tournament, bridge, busy, onSetRoundDate }),
     h(ResultsSection, { shownRound, loaded: games, busy, onShow: showGames, onResult: sendResult }),

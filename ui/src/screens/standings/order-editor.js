@@ -24,6 +24,16 @@ export function StandingsOrderEditor({ bridge, tournament, busy, run, onTourname
   const [typed, setTyped] = useState('');
   const [problem, setProblem] = useState(null);
   const latest = useRef(0);
+  const heading = useRef(null);
+  const actions = useRef(null);
+  // Saving, discarding and removing the order disable their own buttons once the stored order is
+  // read again (nothing is left to save, discard or remove): when done, the keyboard goes on from
+  // the block's heading, unless the arbiter has put it elsewhere meanwhile.
+  const toHeading = () => {
+    const active = document.activeElement;
+    const here = !active || active === document.body || (actions.current && actions.current.contains(active));
+    if (here && heading.current) heading.current.focus();
+  };
 
   const take = (read) => {
     setRecord(read);
@@ -35,7 +45,9 @@ export function StandingsOrderEditor({ bridge, tournament, busy, run, onTourname
   const read = async () => {
     const request = ++latest.current;
     const read = await run(() => bridge.rankOrder());
-    if (read && request === latest.current) take(read);
+    if (!read || request !== latest.current) return;
+    take(read);
+    toHeading();
   };
 
   // On arrival and after every new tournament view the record is read beside the arbiter's
@@ -96,7 +108,7 @@ export function StandingsOrderEditor({ bridge, tournament, busy, run, onTourname
   };
   const save = async () => {
     if (started) {
-      hand(await run(() => bridge.correctSequence(list, rule)));
+      if (hand(await run(() => bridge.correctSequence(list, rule)))) toHeading();
       return;
     }
     let view = null;
@@ -104,14 +116,16 @@ export function StandingsOrderEditor({ bridge, tournament, busy, run, onTourname
       view = await run(() => bridge.setSequence(list));
       if (!view) return;
     }
+    let refused = false;
     if (rule !== record.remainingTies) {
       const ruled = await run(() => bridge.setRemainingTies(rule));
       if (ruled) view = ruled;
+      else refused = true;
     }
-    hand(view);
+    if (hand(view) && !refused) toHeading();
   };
   const remove = async () => {
-    hand(await run(() => (started ? bridge.correctSequence(null, rule) : bridge.clearSequence())));
+    if (hand(await run(() => (started ? bridge.correctSequence(null, rule) : bridge.clearSequence())))) toHeading();
   };
   const discard = () => {
     setProblem(null);
@@ -144,7 +158,8 @@ export function StandingsOrderEditor({ bridge, tournament, busy, run, onTourname
   return h(
     'section',
     { class: 'rank-order', 'data-testid': 'rank-order' },
-    h('h3', null, t('app.rank-order.heading')),
+    // Focusable by the page (not by Tab).
+    h('h3', { ref: heading, tabIndex: -1, 'data-testid': 'rank-order-heading' }, t('app.rank-order.heading')),
     h('p', { class: 'hint' }, t('app.rank-order.intro.message')),
     !hasSequence && h('p', { 'data-testid': 'rank-order-none' }, t('app.rank-order.none.message')),
     started && h('p', { class: 'note', 'data-testid': 'rank-order-started' }, t('app.rank-order.started.message')),
@@ -209,7 +224,7 @@ export function StandingsOrderEditor({ bridge, tournament, busy, run, onTourname
     ),
     h(
       'p',
-      { class: 'rank-order-actions' },
+      { ref: actions, class: 'rank-order-actions' },
       h('button', { type: 'button', 'data-testid': 'rank-order-save', disabled: busy || !changed, onClick: save },
         t(started ? 'app.rank-order.correct.button' : 'app.rank-order.save.button')),
       ' ',
