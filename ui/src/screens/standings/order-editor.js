@@ -8,7 +8,7 @@ import { h } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { useTexts } from '../../l10n/texts.js';
 import { readWholeNumber } from '../../shell/readers.js';
-import { namedDescriptor } from './descriptors.js';
+import { namedDescriptor, namedOption } from './descriptors.js';
 import { CODE_TABLE, VARIANTS, composeItem } from './items.js';
 import './standings.css';
 
@@ -193,7 +193,7 @@ export function StandingsOrderEditor({ bridge, tournament, busy, run, onTourname
         h(
           'select',
           { id: 'rank-order-code', 'data-testid': 'rank-order-code', value: inputs.code, onChange: setInput('code') },
-          CODE_TABLE.map(([code]) => h('option', { key: code, value: code }, namedDescriptor(t, code))),
+          CODE_TABLE.map(([code]) => h('option', { key: code, value: code }, namedOption(t, code))),
         ),
         variants.map((variant) =>
           variant === 'forfeits' || variant === 'fore'
