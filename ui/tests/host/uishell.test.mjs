@@ -897,6 +897,7 @@ describe('the players', () => {
     const long = 'Wolfeschlegelsteinhausenbergerdorff';
     await addPlayer(host, 'Van der Berg', { givenName: 'Annemarie Johanna', rating: 2000, details: { title: 'WFM', federation: 'NED' } });
     await addPlayer(host, long, { givenName: 'Hubert Blaine Maximilian', rating: 1990, details: { federation: 'GER' } });
+    await addPlayer(host, 'Kowalczyk', { givenName: 'Katarzyna', rating: 1985, details: { title: 'WGM', federation: 'POL' } });
     for (let index = 1; index <= 20; index += 1) await addPlayer(host, `Field${String(index).padStart(2, '0')}`, { givenName: 'Given', rating: 1900 - index, details: { federation: 'ENG' } });
     const ids = (await host.call('tournament')).value.players.reduce((all, player) => ({ ...all, [player.surname]: player.id }), {});
     // Every state a row has after round 1: active, a half and a full bye requested, an absence, a
@@ -905,6 +906,7 @@ describe('the players', () => {
       ['generate_next_round', { acknowledgingMissingResults: null }], ['accept_round', {}],
       ['request_bye', { request: { player: id('Baker'), round: 2, value: 'half' } }], ['withdraw_player', { player: id('Cole') }],
       ['request_bye', { request: { player: ids.Field01, round: 2, value: 'full' } }],
+      ['request_bye', { request: { player: ids.Kowalczyk, round: 2, value: 'half' } }],
       ['announce_absence', { announcement: { player: ids['Van der Berg'], round: 2 } }],
       ['add_late_entry', { entry: { player: { surname: 'Eve', givenName: '', internationalRating: null, nationalRating: null, details: { federation: null, title: null, unrecognizedTitle: null, fideId: null, sex: null, birthDate: null } }, round: 2 } }],
     ]) {
@@ -956,6 +958,11 @@ describe('the players', () => {
       assert.deepEqual(cut, { cut: true, ellipsis: 'ellipsis', title: long, text: long });
       const status = page.getByTestId(`player-status-${ids.Field01}`);
       assert.equal(await status.getAttribute('title'), await status.textContent());
+      // A long status beside them cuts neither names of a usual length nor itself.
+      const whole = await page.getByTestId(`player-row-${ids.Kowalczyk}`).evaluate((row) => ['td.surname', 'td.given-name', 'td.status']
+        .map((selector) => row.querySelector(selector))
+        .map((cell) => `${cell.textContent}${cell.scrollWidth > cell.clientWidth ? ' (cut)' : ''}`));
+      assert.deepEqual(whole.map(plain), ['Kowalczyk', 'Katarzyna', 'Bye requested, round 2 (½ pt)'], colorScheme);
 
       // Asked for, the announcement's choices open below the row, which stays one line high.
       const height = await first.evaluate((row) => row.getBoundingClientRect().height);

@@ -264,8 +264,8 @@ function PlayerRowView({ player, place, announcement, announcing, nextRound, bus
       : null;
   const titleCell =
     unrecognizedTitle !== null
-      ? h('td', { title: unrecognizedTitle }, h('span', { class: 'cut-text' }, unrecognizedTitle))
-      : h('td', null, details.title ?? '');
+      ? h('td', { class: 'cut title', title: unrecognizedTitle }, unrecognizedTitle)
+      : h('td', { class: 'cut title' }, details.title ?? '');
   const status = rowStatus(t, texts, player, announcement);
   const dueNextRound = !withdrawn && player.entryRound <= nextRound;
   const offersAnnouncement = dueNextRound && !announcement;
@@ -280,7 +280,7 @@ function PlayerRowView({ player, place, announcement, announcing, nextRound, bus
     h('td', { class: 'number' }, ratingText(player.internationalRating)),
     h('td', { class: 'number' }, ratingText(player.nationalRating)),
     h('td', null, details.federation ?? ''),
-    h('td', { class: 'status', title: status, 'data-testid': `player-status-${player.id}` }, h('span', { class: 'cut-text' }, status)),
+    h('td', { class: 'cut status', title: status, 'data-testid': `player-status-${player.id}` }, status),
     h(
       'td',
       { class: 'actions' },
