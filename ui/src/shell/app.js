@@ -18,8 +18,10 @@
 //   participantsFile.{choose(), load(file), preview(options), add(request)} -> {ok, value | error};
 //   participantsFile.discard()
 //   onGenerate(acknowledgement)                                          -> {ok, value | error}
-//   onAccept()  onRecordResult(input)  onCorrectResult(input)  onRecordManualPairing(input)
-//                                                                        -> true / false
+//   onAccept()  onRecordManualPairing(input)                            -> true / false
+//   onRecordResult(input)  onCorrectResult(input)   (beside the others: no busy flag; a refusal
+//                                                    is put in the banner) -> {ok, value | error}
+//   onSetRoundDate(round, date)         (beside the others; shows nothing) -> {ok, value | error}
 //   onExplain()  onGames(round)  onRoundHistory(round)                   -> the reply, or undefined
 //   onValidateManualPairing(pairing)                                     -> {ok, value | error}
 //   onRoundStatuses() -> a list ([] on failure);  onStandings(round) -> the read standings or
@@ -27,6 +29,7 @@
 // Besides: Tournament `titles`, `defaultOrder`, `editRequest`, `onEditRequestHandled`; Rounds
 // `pairing`, `accepted`, `onMissingResultsCount(n)`; Rating report `written`, `onWritten(file)`,
 // `onOpenSummary()`, `onBusy(yes)`; Print `reportFile`, `summaryRequest`; Publish `template`, `now`.
+// The screens find the focus keeper's `after(find)` through `useKeyboard()` (focus-keeper.js).
 // `ui/src/screens/publish/publish.js` may export `loadPageTemplate()`: the default `template`.
 
 import { h } from 'preact';
@@ -45,7 +48,7 @@ import { ErrorBanner, NoticesBanner, PublishOffer, launchFailure } from './banne
 import { BridgeError } from './client.js';
 import { LanguageSelector } from './language.js';
 import { DocumentToolbar } from './toolbar.js';
-import { createFocusKeeper } from './focus-keeper.js';
+import { KeyboardContext, createFocusKeeper } from './focus-keeper.js';
 import { byTestId, seekElement } from './go-there.js';
 
 /** The eight screens in navigation order. */
@@ -143,6 +146,13 @@ const UNSAVED_CONFIRMATIONS = {
 const isNative = (state) => state.engine !== null && state.engine.kind === 'native';
 const hasUnsavedChanges = (state) => isNative(state) && state.tournament !== null && state.tournament.unsavedChanges === true;
 
+/** The heading of the screen shown, made focusable by the page (not by Tab). */
+function screenHeading() {
+  const heading = document.querySelector('main.app-main h2');
+  if (heading && !heading.hasAttribute('tabindex')) heading.setAttribute('tabindex', '-1');
+  return heading;
+}
+
 /** The notices banner's value for a list: none for an empty list. */
 const noticesOf = (kind, list) => (Array.isArray(list) && list.length > 0 ? { kind, list } : null);
 
@@ -194,15 +204,19 @@ function Root({ l10n, bridge, settings, template, now, language }) {
   }, []);
   // Overlapping wrapped commands keep the page busy until the last of them ends.
   const busyCount = useRef(0);
-  // The controls a busy spell disables give the focus back, and keep the keys typed meanwhile.
-  // A refused command whose control went away leaves the keyboard on the error banner.
+  // The controls a busy spell disables give the focus back; the keys typed while the focus is
+  // on the page are dropped. A refused command whose control went away leaves the keyboard on
+  // the error banner, and one that took its control with it on the place its screen names, else
+  // on the screen's heading.
   const keeper = useMemo(
     () => createFocusKeeper({
       isBusy: () => busyCount.current > 0,
       lost: () => (current.current.error ? document.querySelector('[data-testid="error-banner"]') : null),
+      home: screenHeading,
     }),
     [],
   );
+  const keyboard = useMemo(() => ({ after: (find) => keeper.after(find) }), [keeper]);
   const enterBusy = useCallback(() => {
     busyCount.current += 1;
     keeper.begin();
@@ -214,13 +228,49 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     if (busyCount.current === 0) set({ busy: false });
   }, [set]);
 
+  // Changes sent beside each other (results, which do not wait for one another, the autosave,
+  // the round dates) or beside the arbiter's busy commands may be answered in another order than
+  // the native side took them, and a tournament record answered earlier could then be shown
+  // last: a document shown saved while a result is still unsaved, say. Once the last of
+  // overlapping changes has answered, the tournament is read again, unless a newer change is
+  // under way to answer for itself.
+  const flight = useRef({ open: 0, overlapped: false, sent: 0 });
+  const readAgain = useCallback(() => {
+    const sent = flight.current.sent;
+    bridge.tournament().then(
+      (view) => {
+        if (flight.current.sent !== sent || flight.current.open > 0) return;
+        if (JSON.stringify(view) !== JSON.stringify(current.current.tournament)) set({ tournament: view });
+      },
+      () => {},
+    );
+  }, [bridge, set]);
+  const tracked = useCallback(
+    async (action) => {
+      const now = flight.current;
+      now.open += 1;
+      now.sent += 1;
+      if (now.open > 1) now.overlapped = true;
+      try {
+        return await action();
+      } finally {
+        now.open -= 1;
+        if (now.open === 0 && now.overlapped) {
+          now.overlapped = false;
+          readAgain();
+        }
+      }
+    },
+    [readAgain],
+  );
+
   /** Busy, error cleared; a failure goes to the banner and answers undefined. */
   const run = useCallback(
     async (action) => {
       enterBusy();
       set({ error: null });
       try {
-        return await action();
+        return await tracked(action);
       } catch (failure) {
         set({ error: BridgeError.from(failure) });
         return undefined;
@@ -228,7 +278,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
         leaveBusy();
       }
     },
-    [set, enterBusy, leaveBusy],
+    [set, enterBusy, leaveBusy, tracked],
   );
 
   /** {ok, value} or {ok: false, error}; shows nothing. */
@@ -236,14 +286,29 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     async (action, busy = false) => {
       if (busy) enterBusy();
       try {
-        return { ok: true, value: await action() };
+        return { ok: true, value: await (busy ? tracked(action) : action()) };
       } catch (failure) {
         return { ok: false, error: BridgeError.from(failure) };
       } finally {
         if (busy) leaveBusy();
       }
     },
-    [enterBusy, leaveBusy],
+    [enterBusy, leaveBusy, tracked],
+  );
+
+  /**
+   * A change sent beside the arbiter's other commands, without the busy flag: {ok, value} or
+   * {ok: false, error}; shows nothing.
+   */
+  const beside = useCallback(
+    async (action) => {
+      try {
+        return { ok: true, value: await tracked(action) };
+      } catch (failure) {
+        return { ok: false, error: BridgeError.from(failure) };
+      }
+    },
+    [tracked],
   );
 
   const refreshRecent = useCallback(() => {
@@ -282,6 +347,17 @@ function Root({ l10n, bridge, settings, template, now, language }) {
       set({ tournament: view });
       after(view);
       return true;
+    };
+    // A result is sent beside the arbiter's other commands, without the busy flag: the arbiter
+    // types the next one while it is answered. A refusal goes to the banner, which a later
+    // result does not clear.
+    const result = (method) => async (input) => {
+      const answer = await beside(() => method(input));
+      if (answer.ok) {
+        set({ tournament: answer.value });
+        checkPublishOffer();
+      } else set({ error: answer.error });
+      return answer;
     };
     const dropping = (method, after) => stored(method, () => {
       set({ pairing: null });
@@ -341,8 +417,13 @@ function Root({ l10n, bridge, settings, template, now, language }) {
       onExplain: () => run(() => bridge.explainRound()),
       onGames: (round) => run(() => bridge.games(round)),
       onRoundHistory: (round) => run(() => bridge.roundHistory(round)),
-      onRecordResult: stored((input) => bridge.recordResult(input), checkPublishOffer),
-      onCorrectResult: stored((input) => bridge.correctResult(input), checkPublishOffer),
+      onRecordResult: result((input) => bridge.recordResult(input)),
+      onCorrectResult: result((input) => bridge.correctResult(input)),
+      onSetRoundDate: async (round, date) => {
+        const answer = await beside(() => bridge.setRoundDate(round, date));
+        if (answer.ok) set({ tournament: answer.value });
+        return answer;
+      },
       onValidateManualPairing: (pairing) => tryRun(() => bridge.validateManualPairing(pairing)),
       onRecordManualPairing: dropping((overrideInput) => bridge.recordManualPairing(overrideInput), checkPublishOffer),
       onRoundStatuses: () => bridge.roundStatuses().catch(() => []),
@@ -357,7 +438,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
         }
       },
     };
-  }, [bridge, run, tryRun, set, guard, refreshEngine, checkPublishOffer]);
+  }, [bridge, run, tryRun, beside, set, guard, refreshEngine, checkPublishOffer]);
 
   // Toolbar actions.
   const documents = useMemo(() => {
@@ -435,11 +516,15 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     ? state.tournament.documentPath
     : null;
   // A layout effect: the wait starts with the render that shows the change, not a frame later.
+  // The save runs beside the arbiter's commands, as the refreshes do: it disables nothing, takes
+  // no keyboard and clears no banner (the native side takes the commands one at a time); a
+  // failure is shown in the banner.
   useLayoutEffect(() => {
     if (autosaveKey === null) return undefined;
     const timer = setTimeout(async () => {
-      const outcome = await run(() => bridge.saveDocument());
-      if (outcome && outcome.completed) set({ tournament: outcome.tournament });
+      const outcome = await beside(() => bridge.saveDocument());
+      if (!outcome.ok) set({ error: outcome.error });
+      else if (outcome.value && outcome.value.completed) set({ tournament: outcome.value.tournament });
     }, AUTOSAVE_DELAY_MS);
     return () => clearTimeout(timer);
   }, [autosaveKey]);
@@ -592,7 +677,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     h(
       'main',
       { class: 'app-main', 'data-screen': shown.key, 'data-focus-request': state.focusRequest ? String(state.focusRequest.token) : undefined },
-      h(shown.Screen, { key: shown.key, ...screenProps[shown.key] }),
+      h(KeyboardContext.Provider, { value: keyboard }, h(shown.Screen, { key: shown.key, ...screenProps[shown.key] })),
     ),
     h(Inspector, null),
   ];

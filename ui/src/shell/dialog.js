@@ -18,11 +18,18 @@ export function focusableIn(box) {
   return Array.from(box.querySelectorAll(FOCUSABLE)).filter((element) => element.getAttribute('tabindex') !== '-1');
 }
 
-export function ModalDialog({ heading, testId, wide = false, role = 'dialog', describedBy, onCancel, children }) {
+/**
+ * `returnTo()`, when given, names the element that takes the focus back on closing when the one
+ * that had it before is gone, or when the page itself had it (a dialog opened at the end of a
+ * command whose button the busy flag had disabled).
+ */
+export function ModalDialog({ heading, testId, wide = false, role = 'dialog', describedBy, onCancel, returnTo, children }) {
   const box = useRef(null);
   const headingId = `modal-heading-${useId()}`;
   const cancel = useRef(onCancel);
   cancel.current = onCancel;
+  const back = useRef(returnTo);
+  back.current = returnTo;
 
   // The focus moves in as the dialog is drawn, before it is painted: a key pressed as soon as the
   // dialog shows (Escape, say) reaches it rather than the control that opened it.
@@ -32,7 +39,12 @@ export function ModalDialog({ heading, testId, wide = false, role = 'dialog', de
     const first = element.querySelector('[data-autofocus]') || focusableIn(element)[0] || element;
     first.focus();
     return () => {
-      if (before && before instanceof HTMLElement && document.contains(before)) before.focus();
+      if (before && before instanceof HTMLElement && before !== document.body && document.contains(before)) {
+        before.focus();
+        return;
+      }
+      const other = back.current ? back.current() : null;
+      if (other) other.focus();
     };
   }, []);
 

@@ -448,6 +448,40 @@ describe('files dropped and chosen', () => {
   });
 });
 
+describe('the preview at 1100 × 760', () => {
+  it('keeps every column, Findings included, inside the rows\' box, codes and numbers whole', async () => {
+    await newTournament(desk.host, []);
+    const page = await openDesk(desk);
+    const file = 'TPN;Surname;Given name;Title;Rating;National rating;Federation;FIDE ID;Birth date;Sex\n'
+      + '1;Smith;John;GM;2500;2450;ENG;12345678901;1980/01/02;m\n'
+      + '2;Novak;Ana;WGMX;2x;;Norway;777;1990-13-45;f\n'
+      + '3;Wolfeschlegelsteinhausenbergerdorff;Hubert Blaine Maximilian;IM;2400;2380;GER;88812345;1975/06/30;m\n'
+      + '4;King;Kay;IM;2400;;NED;888;2001/12/31;w\n';
+    await dropAndPreview(page, 'preview.csv', utf8(file));
+    await page.locator('.import-rows-scroll').scrollIntoViewIfNeeded();
+    const placed = await page.evaluate(() => {
+      const box = document.querySelector('.import-rows-scroll');
+      const findings = [...box.querySelectorAll('thead th')].at(-1);
+      const cell = (id) => document.querySelector(`[data-testid="${id}"]`);
+      return {
+        sideways: box.scrollWidth - box.clientWidth,
+        findingsBeyond: Math.round(findings.getBoundingClientRect().right - box.getBoundingClientRect().right),
+        // The lines each value's text takes.
+        lines: ['import-cell-fide_id-2', 'import-cell-birth_date-2', 'import-cell-international_rating-4'].map((id) => {
+          const range = document.createRange();
+          range.selectNodeContents(cell(id).firstChild);
+          return range.getClientRects().length;
+        }),
+      };
+    });
+    await screenshot(page, 'import-preview-1100x760');
+    assert.equal(placed.sideways, 0, 'the rows read without scrolling sideways');
+    assert.ok(placed.findingsBeyond <= 0, `the Findings column ${placed.findingsBeyond}px beyond the box`);
+    assert.deepEqual(placed.lines, [1, 1, 1]);
+    await closePage(page);
+  });
+});
+
 describe('the screenshots', () => {
   it('shows the import dialog in the dark', async () => {
     await newTournament(desk.host, [newPlayer('Smith', 'John', null, { fideId: '12345' })]);

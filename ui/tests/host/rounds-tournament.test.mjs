@@ -147,7 +147,7 @@ describe('a whole tournament through the Rounds screen', () => {
       for (const [index, id] of ids.entries()) {
         const row = page.getByTestId(id);
         const result = results[index];
-        // The buttons wait while the page is busy with the row before.
+        // Each result is sent without waiting for the answer to the one before.
         await row.getByTestId('edit-result').click();
         if (result.kind !== 'whiteWins') await row.getByTestId('result-kind').selectOption(result.kind);
         if (result.colour) await row.getByTestId('result-colour').selectOption(result.colour);

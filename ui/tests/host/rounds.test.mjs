@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser, screenshot } from '../support/browser.mjs';
 import {
-  drive, field, ok, openRounds, pairAndAccept, plain, recordAll, sentSince, settled, textOf, waitText,
+  field, ok, openRounds, pairAndAccept, plain, recordAll, sentSince, settled, textOf, waitText,
 } from '../support/rounds-desk.mjs';
 import { startTestHost } from '../support/test-host.mjs';
 
@@ -130,6 +130,51 @@ describe('the list of rounds and the pairing', () => {
     await page.getByTestId('accept').click();
     await waitText(page.getByTestId('history-participations'), 'Player05, A (5): pairing-allocated bye (½ point(s))');
     assert.equal(await page.getByTestId('history-games').locator('tbody tr').count(), 2);
+    await close(page);
+  });
+});
+
+describe('the keyboard after an action', () => {
+  it('goes on from the place that follows each action whose button goes or changes, never from the page', async () => {
+    await field(host, { players: 6, rounds: 3 });
+    const engine = (await ok(host, 'generate_next_round', { acknowledgingMissingResults: null })).boards;
+    const page = await openRounds(browser, host);
+    const pressOn = async (testId) => {
+      await page.getByTestId(testId).focus();
+      await page.keyboard.press('Enter');
+    };
+    const focusOn = (testId) => page.waitForFunction((id) => document.activeElement.dataset.testid === id, testId)
+      .catch(async () => assert.fail(`the focus on ${testId}, found ${await page.evaluate(() => document.activeElement.dataset.testid || document.activeElement.tagName)}`));
+
+    // A manual pairing recorded: its section goes, and the keyboard goes on from the button that
+    // opens it.
+    await pressOn('toggle-manual-pairing');
+    for (const [index, board] of engine.entries()) {
+      if (index > 0) await page.getByTestId('add-manual-board').click();
+      await page.getByTestId(`manual-white-${index}`).fill(String(board.white.tpn));
+      await page.getByTestId(`manual-black-${index}`).fill(String(board.black.tpn));
+    }
+    await pressOn('validate-manual');
+    await page.getByTestId('record-manual').waitFor();
+    await pressOn('record-manual');
+    await page.getByTestId('manual-pairing').waitFor({ state: 'detached' });
+    await focusOn('toggle-manual-pairing');
+    // Pairing with round 1's results missing: the dialog takes the keyboard and, cancelled, gives
+    // it back to the pair button, whose command had opened it.
+    await pressOn('pair');
+    await focusOn('missing-results-cancel');
+    await page.keyboard.press('Escape');
+    await page.getByTestId('missing-results-dialog').waitFor({ state: 'detached' });
+    await focusOn('pair');
+    // Paired, the keyboard is back on the pair button; accepted, the accept button goes and the
+    // keyboard goes on from the status line.
+    await recordAll(host, await ok(host, 'games', { round: 1 }), 'draw');
+    await pressOn('pair');
+    await waitText(page.getByTestId('pairing-status'), 'Round 2 is paired. Check it, then accept it.');
+    await focusOn('pair');
+    await pressOn('accept');
+    await waitText(page.getByTestId('pairing-status'), 'Round 2 is accepted.');
+    await focusOn('pairing-status');
     await close(page);
   });
 });
@@ -547,8 +592,9 @@ describe('results, round dates and history', () => {
     ).catch(async () => assert.fail(`focus on ${expected.join(' ')}, found ${await focused()}`));
 
     // Enter opens a row with its result choice focused; Tab and Enter save; the next game's
-    // control has the focus, and the last game's keeps it. The history shows each result without
-    // being asked, even while its reload is held until after the games came back.
+    // control has the focus at once, and the last game's keeps it. The history shows each result
+    // without being asked; its reload runs beside the arbiter's typing, even held back it
+    // disables nothing.
     await row(0).getByTestId('edit-result').focus();
     const typed = [['draw', '½–½ (played/played)'], ['whiteWins', '1–0 (played/played)'], ['blackWins', '0–1 (played/played)']];
     for (const [index, [kind, result]] of typed.entries()) {
@@ -564,9 +610,10 @@ describe('results, round dates and history', () => {
       await page.keyboard.press('Enter');
       await waitText(row(index).getByTestId('result'), result);
       if (index === 1) {
-        // Busy until the history comes: the focus waits on no control.
         await page.waitForTimeout(150);
-        assert.equal(await page.getByTestId('load-games').isDisabled(), true);
+        assert.equal(await page.getByTestId('load-games').isDisabled(), false);
+        assert.equal(await row(2).getByTestId('edit-result').isDisabled(), false);
+        await waitFocus([`game-${games[2].id}`, 'edit-result']);
         release();
       }
       await waitFocus([`game-${games[Math.min(index + 1, games.length - 1)].id}`, 'edit-result']);
@@ -579,8 +626,8 @@ describe('results, round dates and history', () => {
       );
     }
 
-    // A busy spell started elsewhere (here a reload of the history, as the autosave would be)
-    // disables the control and the focus falls to the page; it comes back when the page is idle.
+    // A busy spell of the arbiter's own (here the history shown again by its button) disables
+    // the control and the focus falls to the page; it comes back when the page is idle.
     let release;
     const held = new Promise((resolve) => { release = resolve; });
     await page.route('**/ipc/round_history', async (route) => { await held; await route.continue(); }, { times: 1 });
@@ -601,83 +648,6 @@ describe('results, round dates and history', () => {
     await row(1).getByTestId('cancel-result').click();
     await waitFocus([`game-${games[1].id}`, 'edit-result']);
     assert.equal(await page.getByTestId('load-history').count(), 1);
-    await close(page);
-  });
-
-  it('records a round typed from the keyboard with the autosave firing between the results, none lost', async () => {
-    await field(host, { players: 12, rounds: 3 });
-    const games = await pairAndAccept(host);
-    await host.answerDialog({ path: `${host.dataDir}/keyboard.brenmoor` });
-    await ok(host, 'save_document_as', { dialog: { filter: 'Brenmoor tournament', fileStem: 'tournament' } });
-    const page = await openRounds(browser, host, { clock: true });
-    const row = (index) => page.getByTestId(`game-${games[index].id}`);
-    const focusedOn = (index, control) => page.evaluate(([testId, wanted]) => {
-      const element = document.activeElement;
-      return element.dataset.testid === wanted && element.closest(`[data-testid="${testId}"]`) !== null;
-    }, [`game-${games[index].id}`, control]);
-    const focusIs = (index, control) => drive(page, () => focusedOn(index, control), `the focus on ${control} of game ${index + 1}`);
-    const resultOf = (index) => page.evaluate((testId) => {
-      const cell = document.querySelector(`[data-testid="${testId}"] [data-testid="result"]`);
-      return cell ? cell.textContent.replace(/[\u2068\u2069]/g, '') : null;
-    }, `game-${games[index].id}`);
-    const saves = () => page.sent.filter((command) => command.name === 'save_document').length;
-    const unsaved = async () => /unsaved changes/.test(await page.getByTestId('document-status').textContent());
-    const present = (selector) => page.evaluate((query) => {
-      const element = document.querySelector(query);
-      return element !== null && !element.disabled;
-    }, selector);
-    await drive(page, async () => (await present('[data-testid="load-games"]')) && /round 1's/.test(await page.getByTestId('load-games').textContent()), 'the games button of round 1');
-    await page.getByTestId('load-games').click();
-    await drive(page, () => present(`[data-testid="game-${games[0].id}"] [data-testid="edit-result"]`), 'the games');
-    await row(0).getByTestId('edit-result').focus();
-
-    // The autosave, fired while the focus is on `control` of the game; `held`: its answer waits
-    // until a key was pressed, the focus having fallen to the page meanwhile.
-    const autosave = async (index, control, { held }) => {
-      assert.ok(await unsaved(), 'a change waits for the autosave');
-      const before = saves();
-      let release = () => {};
-      if (held) {
-        const answer = new Promise((resolve) => { release = resolve; });
-        await page.route('**/ipc/save_document', async (route) => { await answer; await route.continue(); }, { times: 1 });
-      }
-      await page.clock.runFor(2000);
-      await drive(page, async () => saves() > before, 'the autosave');
-      if (!held) {
-        await drive(page, async () => !(await unsaved()) && page.pending === 0 && focusedOn(index, control), 'the autosave to end with the focus back');
-        return;
-      }
-      await drive(page, () => page.evaluate(() => document.activeElement === document.body), 'the disabled control to lose the focus');
-      await page.keyboard.press('Enter');
-      release();
-    };
-    // Each game: the result chosen, and when the autosave fires (on its Record or Save button,
-    // answered before the next key or held until after it).
-    const plan = [
-      ['draw', '½–½ (played/played)', null],
-      ['whiteWins', '1–0 (played/played)', { on: 'edit-result', held: true }],
-      ['blackWins', '0–1 (played/played)', { on: 'save-result', held: true }],
-      ['bothLose', '0–0 (played/played)', { on: 'edit-result', held: false }],
-      ['draw', '½–½ (played/played)', { on: 'save-result', held: false }],
-      ['whiteWins', '1–0 (played/played)', null],
-    ];
-    for (const [index, [kind, shown, autosaved]] of plan.entries()) {
-      await focusIs(index, 'edit-result');
-      if (autosaved && autosaved.on === 'edit-result') await autosave(index, 'edit-result', autosaved);
-      if (!autosaved || autosaved.on !== 'edit-result' || !autosaved.held) await page.keyboard.press('Enter');
-      await focusIs(index, 'result-kind');
-      await page.locator(':focus').selectOption(kind);
-      await page.keyboard.press('Tab');
-      await focusIs(index, 'save-result');
-      if (autosaved && autosaved.on === 'save-result') await autosave(index, 'save-result', autosaved);
-      if (!autosaved || autosaved.on !== 'save-result' || !autosaved.held) await page.keyboard.press('Enter');
-      await drive(page, async () => (await resultOf(index)) === shown, `game ${index + 1} shown as ${shown}`);
-    }
-    await focusIs(games.length - 1, 'edit-result');
-    const recorded = await ok(host, 'games', { round: 1 });
-    assert.deepEqual(recorded.map((game) => `${game.whiteResult?.points}-${game.blackResult?.points}`), ['1/2-1/2', '1-0', '0-1', '0-0', '1/2-1/2', '1-0']);
-    assert.ok(saves() >= 4, `${saves()} autosaves`);
-    assert.equal(await page.getByTestId('error-banner').count(), 0);
     await close(page);
   });
 

@@ -347,6 +347,32 @@ describe('standings order editor', () => {
     await page.context().close();
   });
 
+  it('chooses a code by the letters typed in its list, as the page\'s other lists do', async () => {
+    await newTournament(host);
+    const page = await openApp(browser, host);
+    await editor(page).waitFor();
+    await idle(page);
+    const code = page.getByTestId('rank-order-code');
+    await code.focus();
+    // Each case: the letters typed (a new search, more than a second after the last), the code
+    // chosen from DE onwards by the names the options begin with, and whether its variants show.
+    const cases = [
+      ['k', 'KS', 'rank-order-limit'],
+      ['b', 'BH', 'rank-order-cut'],
+      ['g', 'BPG', null],
+      ['g', 'BWG', null],
+      ['so', 'SB', 'rank-order-forfeits'],
+      ['n', 'WIN', null],
+    ];
+    for (const [letters, chosen, variant] of cases) {
+      await page.waitForTimeout(1100);
+      await page.keyboard.type(letters);
+      assert.equal(await code.inputValue(), chosen, letters);
+      if (variant) await page.getByTestId(variant).waitFor();
+    }
+    await page.context().close();
+  });
+
   it('names the typed code the native side refuses, in the message and in its violation', async () => {
     await newTournament(host);
     const page = await openApp(browser, host);

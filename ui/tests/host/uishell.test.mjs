@@ -702,6 +702,53 @@ describe('the players', () => {
     return { host, view, id };
   }
 
+  it('puts the keyboard where the arbiter goes on after each action whose button goes or changes, never on the page', async () => {
+    const { host, id } = await desk();
+    const page = await openApp(browser, host);
+    const ready = async () => {
+      await page.getByTestId('players').waitFor();
+      await page.waitForFunction(() => !document.querySelector('[data-testid="rank-order-add"][disabled]'));
+    };
+    await ready();
+    const focused = () => page.evaluate(() => document.activeElement.dataset.testid || document.activeElement.tagName);
+    // A player withdraws from a round after the first: round 1 is paired for the last step.
+    const pairRoundOne = async () => {
+      for (const name of ['generate_next_round', 'accept_round']) {
+        assert.equal((await host.call(name, { acknowledgingMissingResults: null })).status, 200, name);
+      }
+      await page.reload();
+      await ready();
+    };
+    // Each step: what comes first (a click that opens the control), the control Enter is pressed
+    // on, the command it sends, and the control that has the keyboard once the command is done.
+    const steps = [
+      { name: 'Edit: the editor\'s first field', press: `edit-details-${id('Abel')}`, sends: null, focused: 'edit-player-surname' },
+      { name: 'the editor\'s Save: the row\'s Edit', press: 'edit-player-save', sends: 'set_player_details', focused: `edit-details-${id('Abel')}` },
+      { name: 'Request half bye: Cancel announcement', open: `announce-menu-${id('Baker')}`, press: `request-bye-half-${id('Baker')}`, sends: 'request_bye', focused: `cancel-announcement-${id('Baker')}` },
+      { name: 'Cancel announcement: Announce…', press: `cancel-announcement-${id('Baker')}`, sends: 'cancel_announcement', focused: `announce-menu-${id('Baker')}` },
+      { name: 'Announce the order: the order\'s heading', open: 'rank-order-add', press: 'rank-order-save', sends: 'set_sequence', focused: 'rank-order-heading' },
+      { name: 'Withdraw: the row\'s Edit', first: pairRoundOne, press: `withdraw-${id('Cole')}`, sends: 'withdraw_player', focused: `edit-details-${id('Cole')}` },
+    ];
+    for (const step of steps) {
+      if (step.first) await step.first();
+      if (step.open) await page.getByTestId(step.open).click();
+      const from = page.sent.length;
+      await page.getByTestId(step.press).focus();
+      await page.keyboard.press('Enter');
+      // The screen reads the standings order again after each change: the keyboard's place is
+      // judged once the page has been idle a while.
+      const idleOn = () => page.waitForFunction((testId) => document.activeElement.dataset.testid === testId
+        && !document.querySelector('[data-testid="toolbar-open"]').disabled, step.focused)
+        .catch(async () => assert.fail(`${step.name}: found the focus on ${await focused()}`));
+      await idleOn();
+      await page.waitForTimeout(250);
+      await idleOn();
+      if (step.sends) assert.ok(sentNames({ sent: page.sent.slice(from) }).includes(step.sends), step.name);
+      assert.equal(await page.getByTestId('error-banner').count(), 0, step.name);
+    }
+    await page.context().close();
+  });
+
   it('shows each status and the actions that apply, and sends the announcements', async () => {
     // Round 1 paired and accepted: the next round is 2.
     const { host, id } = await desk({ paired: true });
@@ -862,6 +909,7 @@ describe('the players', () => {
     const long = 'Wolfeschlegelsteinhausenbergerdorff';
     await addPlayer(host, 'Van der Berg', { givenName: 'Annemarie Johanna', rating: 2000, details: { title: 'WFM', federation: 'NED' } });
     await addPlayer(host, long, { givenName: 'Hubert Blaine Maximilian', rating: 1990, details: { federation: 'GER' } });
+    await addPlayer(host, 'Kowalczyk', { givenName: 'Katarzyna', rating: 1985, details: { title: 'WGM', federation: 'POL' } });
     for (let index = 1; index <= 20; index += 1) await addPlayer(host, `Field${String(index).padStart(2, '0')}`, { givenName: 'Given', rating: 1900 - index, details: { federation: 'ENG' } });
     const ids = (await host.call('tournament')).value.players.reduce((all, player) => ({ ...all, [player.surname]: player.id }), {});
     // Every state a row has after round 1: active, a half and a full bye requested, an absence, a
@@ -870,6 +918,7 @@ describe('the players', () => {
       ['generate_next_round', { acknowledgingMissingResults: null }], ['accept_round', {}],
       ['request_bye', { request: { player: id('Baker'), round: 2, value: 'half' } }], ['withdraw_player', { player: id('Cole') }],
       ['request_bye', { request: { player: ids.Field01, round: 2, value: 'full' } }],
+      ['request_bye', { request: { player: ids.Kowalczyk, round: 2, value: 'half' } }],
       ['announce_absence', { announcement: { player: ids['Van der Berg'], round: 2 } }],
       ['add_late_entry', { entry: { player: { surname: 'Eve', givenName: '', internationalRating: null, nationalRating: null, details: { federation: null, title: null, unrecognizedTitle: null, fideId: null, sex: null, birthDate: null } }, round: 2 } }],
     ]) {
@@ -921,6 +970,11 @@ describe('the players', () => {
       assert.deepEqual(cut, { cut: true, ellipsis: 'ellipsis', title: long, text: long });
       const status = page.getByTestId(`player-status-${ids.Field01}`);
       assert.equal(await status.getAttribute('title'), await status.textContent());
+      // A long status beside them cuts neither names of a usual length nor itself.
+      const whole = await page.getByTestId(`player-row-${ids.Kowalczyk}`).evaluate((row) => ['td.surname', 'td.given-name', 'td.status']
+        .map((selector) => row.querySelector(selector))
+        .map((cell) => `${cell.textContent}${cell.scrollWidth > cell.clientWidth ? ' (cut)' : ''}`));
+      assert.deepEqual(whole.map(plain), ['Kowalczyk', 'Katarzyna', 'Bye requested, round 2 (½ pt)'], colorScheme);
 
       // Asked for, the announcement's choices open below the row, which stays one line high.
       const height = await first.evaluate((row) => row.getBoundingClientRect().height);
@@ -1038,36 +1092,40 @@ describe('the dialog frame, the go-there search and the focus keeper (probe page
   });
 
   // A busy spell disables the buttons and a focused one loses the focus to the page. Each case: the
-  // control focused as the spell begins, the keys typed during it, what was done once it ended and
-  // where the focus is then. Nothing is done before the end.
+  // control focused as the spell begins (and how the spell begins), the keys typed during it, what
+  // the page did for them while the spell lasted (`during`: the field's text), which is all it
+  // ever does for them, and where the focus is once the spell is over. A key typed while the focus
+  // is on the page is dropped: nothing is done for it then or later, and the focus does not go on
+  // from the top of the page.
   const spells = [
-    { name: 'Enter on a button is pressed once the button is back', focus: 'save', keys: ['Enter'], done: 'save', focused: 'save' },
-    { name: 'Space likewise', focus: 'save', keys: [' '], done: 'save', focused: 'save' },
-    { name: 'no key: the focus comes back to the button', focus: 'save', keys: [], done: '', focused: 'save' },
-    { name: 'Tab goes on to the choice, whose option an arrow steps to', focus: 'save', keys: ['Tab', 'ArrowDown'], done: 'choose b', focused: 'choice' },
-    { name: 'a letter chooses the option it begins', focus: 'save', keys: ['Tab', 'c'], done: 'choose c', focused: 'choice' },
-    { name: 'Shift+Tab goes back to the field, typed into and submitted', focus: 'submit', keys: ['Shift+Tab', 'B', 'o', 'Enter'], done: 'submit Bo', focused: 'field' },
-    { name: 'Enter in a field whose submit button the spell disabled submits afterwards', focus: 'field', typed: 'Ann', keys: ['Enter'], done: 'submit Ann', focused: 'field' },
+    { name: 'Enter on a button the spell disabled is dropped; the focus comes back to the button', focus: 'save', keys: ['Enter'], done: '', focused: 'save' },
+    { name: 'Space likewise', focus: 'save', keys: [' '], done: '', focused: 'save' },
+    { name: 'Tab, Enter and a letter are dropped, not carried out from the top of the page', focus: 'save', keys: ['Tab', 'Enter', 'Tab', 'Tab', 'c'], done: '', focused: 'save' },
+    { name: 'a field that keeps the focus takes the letters at once; Enter there, its submit button disabled, submits nothing', focus: 'field', keys: ['B', 'o', 'Enter'], during: 'Bo', done: '', focused: 'field' },
+    { name: 'a choice that keeps the focus takes its letter at once', focus: 'choice', keys: ['c'], done: 'choose c', focused: 'choice' },
+    { name: 'the button gone with the command: the place named for the end of the action', focus: 'save', spell: { drop: true, after: 'choice' }, keys: ['Enter', 'c'], done: '', focused: 'choice' },
+    { name: 'the button gone and the named place absent: the screen\'s heading', focus: 'save', spell: { drop: true, after: 'gone' }, keys: ['Tab'], done: '', focused: 'heading' },
     { name: 'a pointer press elsewhere lets the button go', focus: 'save', keys: [], press: true, done: '', focused: 'BODY' },
   ];
   for (const c of spells) {
     it(`keeps the focus's place through a busy spell: ${c.name}`, async () => {
       const page = await probePage();
       await page.evaluate(() => window.shellProbe.keeper());
-      if (c.typed) await page.locator('#field').fill(c.typed);
       await page.locator(`#${c.focus}`).focus();
-      await page.evaluate(() => window.shellProbe.spell(true));
-      if (c.focus !== 'field') await page.waitForFunction(() => document.activeElement === document.body);
+      await page.evaluate((options) => window.shellProbe.spell(true, options), c.spell || {});
+      if (c.focus === 'save') await page.waitForFunction(() => document.activeElement === document.body);
       for (const key of c.keys) await page.keyboard.press(key);
       if (c.press) await page.mouse.click(700, 500);
-      assert.equal(await page.locator('#done').textContent(), '');
+      assert.equal(await page.locator('#done').textContent(), c.done);
+      assert.equal(await page.locator('#field').inputValue(), c.during ?? '');
       await page.evaluate(() => window.shellProbe.spell(false));
       const settled = () => page.evaluate(() => [document.querySelector('#done').textContent, document.activeElement.id || document.activeElement.tagName]);
       await page.waitForFunction(([done, focused]) => document.querySelector('#done').textContent === done && (document.activeElement.id || document.activeElement.tagName) === focused, [c.done, c.focused])
         .catch(async () => assert.fail(`expected ${JSON.stringify([c.done, c.focused])}, found ${JSON.stringify(await settled())}`));
-      // Nothing more comes later.
-      await page.waitForTimeout(100);
+      // Nothing comes later.
+      await page.waitForTimeout(150);
       assert.deepEqual(await settled(), [c.done, c.focused]);
+      assert.equal(await page.locator('#field').inputValue(), c.during ?? '');
       await page.context().close();
     });
   }

@@ -40,18 +40,17 @@ export async function recordAll(host, games, kind = 'whiteWins', skip = []) {
 }
 
 /**
- * The page on the Rounds screen, `page.sent` the commands it sent ({name, args}) in order.
- * `colorScheme` chooses light or dark. With `clock`, the page's time stands still once the
- * engine is known and moves only when the test moves it (see `drive`).
+ * The page on the Rounds screen, `page.sent` the commands it sent ({name, args}) in order,
+ * `page.pending` the number of commands under way. `colorScheme` chooses light or dark, `height`
+ * the window's (1100 pixels wide).
  */
-export async function openRounds(browser, host, { colorScheme = 'light', clock = false } = {}) {
-  const context = await browser.newContext({ viewport: { width: 1100, height: 900 }, colorScheme, locale: 'en-GB' });
+export async function openRounds(browser, host, { colorScheme = 'light', height = 900 } = {}) {
+  const context = await browser.newContext({ viewport: { width: 1100, height }, colorScheme, locale: 'en-GB' });
   await context.addInitScript({ content: await host.channelScript() });
   const page = await context.newPage();
   page.sent = [];
   page.problems = [];
   recordCommands(page, page.sent);
-  // The commands under way: their replies, not the clock, are what the page waits for then.
   page.pending = 0;
   const ended = (request) => {
     if (request.url().includes('/ipc/')) page.pending -= 1;
@@ -61,7 +60,6 @@ export async function openRounds(browser, host, { colorScheme = 'light', clock =
   });
   page.on('requestfinished', ended);
   page.on('requestfailed', ended);
-  if (clock) await page.clock.install();
   page.on('pageerror', (error) => page.problems.push(error.message));
   // Refused commands log their 400 answers; anything else logged as an error is a fault (a phrase
   // that cannot be formatted, for one).
@@ -70,25 +68,9 @@ export async function openRounds(browser, host, { colorScheme = 'light', clock =
   });
   await page.goto(`${host.origin}/`);
   await page.locator('[data-engine="native"]').waitFor();
-  if (clock) await page.clock.pauseAt(Date.now() + 60_000);
   await page.getByRole('navigation').getByRole('button', { name: /^Rounds/ }).click();
   await page.getByRole('heading', { level: 2, name: 'Rounds' }).waitFor();
   return page;
-}
-
-/**
- * On a page whose clock stands still: until `check()` holds, lets the page's own time run in
- * steps of 20 ms (its frames and the timers after drawing) whenever no command is under way,
- * and waits for the replies otherwise. So the page's time moves by what the page does, not by
- * how long the machine takes.
- */
-export async function drive(page, check, what) {
-  for (let step = 0; step < 500; step += 1) {
-    if (await check()) return;
-    if (page.pending === 0) await page.clock.runFor(20);
-    else await new Promise((resolve) => setTimeout(resolve, 10));
-  }
-  assert.fail(`waited in vain for ${what} (${page.pending} commands under way)`);
 }
 
 /** The commands of `name` sent since `from` (an index into page.sent). */

@@ -38,20 +38,25 @@ function Harness({ autofocus }) {
 }
 
 /**
- * A form (a field and its submit button), a button and a choice, the buttons disabled while
- * busy, as the screens draw them; the keeper wired as the shell wires it. What the controls do
- * is written to `#done`, joined by "|".
+ * A heading, a form (a field and its submit button), a button and a choice, the buttons disabled
+ * while busy, as the screens draw them; the keeper wired as the shell wires it (the heading as
+ * the screen's). `spell(true, {drop, after})` begins a spell, with the Save button taken away
+ * and the place named for the end of the action: "choice" or "gone" (an element that is not
+ * there). What the controls do is written to `#done`, joined by "|".
  */
 function KeeperHarness() {
   const [busy, setBusy] = useState(false);
+  const [saveShown, setSaveShown] = useState(true);
   const [name, setName] = useState('');
   const [choice, setChoice] = useState('a');
   const [done, setDone] = useState([]);
   const spells = useRef(0);
-  const keeper = useMemo(() => createFocusKeeper({ isBusy: () => spells.current > 0 }), []);
-  window.shellProbe.spell = (on) => {
+  const keeper = useMemo(() => createFocusKeeper({ isBusy: () => spells.current > 0, home: () => document.getElementById('heading') }), []);
+  window.shellProbe.spell = (on, { drop = false, after = null } = {}) => {
     spells.current += on ? 1 : -1;
     if (on) keeper.begin();
+    if (after) keeper.after(() => document.getElementById(after));
+    if (drop) setSaveShown(false);
     setBusy(spells.current > 0);
   };
   useEffect(() => {
@@ -61,13 +66,14 @@ function KeeperHarness() {
   return h(
     'div',
     null,
+    h('h2', { id: 'heading', tabIndex: -1 }, 'Probe'),
     h(
       'form',
       { onSubmit: (event) => { event.preventDefault(); note(`submit ${name}`); } },
       h('input', { id: 'field', value: name, onInput: (event) => setName(event.currentTarget.value) }),
       h('button', { id: 'submit', type: 'submit', disabled: busy }, 'Add'),
     ),
-    h('button', { id: 'save', type: 'button', disabled: busy, onClick: () => note('save') }, 'Save'),
+    saveShown && h('button', { id: 'save', type: 'button', disabled: busy, onClick: () => note('save') }, 'Save'),
     h(
       'select',
       { id: 'choice', value: choice, onChange: (event) => { setChoice(event.currentTarget.value); note(`choose ${event.currentTarget.value}`); } },

@@ -46,6 +46,8 @@ const CELLS = [
   ['sex', 'sex', 'app.import.row-sex.heading'],
 ];
 const TPN_CELL = ['tpn', 'tpn', 'app.import.row-tpn.heading'];
+/** The cells whose values are words (they wrap); the others are codes and numbers, kept whole. */
+const WORDS = new Set(['surname', 'given_name', 'title']);
 
 /** The reading options as the native side takes them: only what was chosen. */
 export function optionsRecord(options) {
@@ -114,7 +116,11 @@ const ImportRow = memo(function ImportRow({ row, selected, showTpn, fieldOfColum
       const finding = marked.has(field);
       return h(
         'td',
-        { key: field, 'data-testid': `import-cell-${field}-${row.line}`, class: finding ? 'has-finding' : undefined },
+        {
+          key: field,
+          'data-testid': `import-cell-${field}-${row.line}`,
+          class: [WORDS.has(field) ? 'import-words' : 'import-code', finding ? 'has-finding' : ''].join(' ').trim(),
+        },
         text,
         finding && [
           h('span', { key: 'mark', 'aria-hidden': 'true' }, ' ⚠'),

@@ -44,7 +44,7 @@ export function PublicationScreen(props) {
   return h(PublicationEditor, props);
 }
 
-function PublicationEditor({ bridge, tournament, busy, run, onTournament, template = loadTemplate, now = () => new Date() }) {
+function PublicationEditor({ bridge, tournament, busy, run, onTournament, onReport, template = loadTemplate, now = () => new Date() }) {
   const { t } = useTexts('app');
   const [settings, setSettings] = useState(null);
   const [preview, setPreview] = useState(null);
@@ -56,18 +56,23 @@ function PublicationEditor({ bridge, tournament, busy, run, onTournament, templa
 
   // Reading on arrival and after every new tournament view; only the latest reading counts. The
   // settings read are kept even when the record then fails to come (they are what is stored, and
-  // the next change is laid over them); the preview only when both came.
+  // the next change is laid over them); the preview only when both came. The reading runs beside
+  // the arbiter's commands (a view the autosave gives disables nothing); a failure is shown in the
+  // banner.
   useEffect(() => {
     const ticket = ++latest.current;
     setReading(true);
     (async () => {
       let fresh = null;
-      const read = await run(async () => {
+      let read = null;
+      try {
         fresh = await bridge.publicationSettings();
         const at = publicationTime(now());
         const json = await bridge.publication(at);
-        return { at, json };
-      });
+        read = { at, json };
+      } catch (failure) {
+        if (ticket === latest.current) onReport(failure);
+      }
       if (ticket !== latest.current) return;
       setReading(false);
       if (fresh !== null) setSettings(fresh);

@@ -10,7 +10,7 @@ import { playerCell } from './pairing-panel.js';
 
 const CLEAR = { understood: false, earlier: false, lastRound: false };
 
-export function MissingResultsDialog({ missing, busy, onConfirm, onCancel }) {
+export function MissingResultsDialog({ missing, busy, onConfirm, onCancel, returnTo }) {
   const { t } = useTexts('app');
   const snapshot = missing.acknowledgement.snapshot;
   const [ticks, setTicks] = useState({ snapshot, ...CLEAR });
@@ -35,6 +35,7 @@ export function MissingResultsDialog({ missing, busy, onConfirm, onCancel }) {
       role: 'alertdialog',
       describedBy: 'missing-results-text',
       onCancel,
+      returnTo,
     },
     h(
       'div',

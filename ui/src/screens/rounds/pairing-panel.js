@@ -110,7 +110,8 @@ export function PairingPanel({ pairing, players, accepted, busy, note, explanati
   return h(
     'section',
     { class: 'rounds-pairing', 'data-testid': 'pairing' },
-    h('p', { role: 'status', 'data-testid': 'pairing-status', 'data-status': pairing.status }, statusText(t, pairing, accepted)),
+    // Focusable by the page (not by Tab): the keyboard goes on from here once a round is accepted.
+    h('p', { role: 'status', tabIndex: -1, 'data-testid': 'pairing-status', 'data-status': pairing.status }, statusText(t, pairing, accepted)),
     note && note.round === pairing.round &&
       h('p', { 'data-testid': 'pairing-missing-results-recorded' }, t('app.missing-results.recorded.message', { games: note.games })),
     problems.length > 0 &&

@@ -2,8 +2,7 @@
 // games (recorded and corrected row by row) and the history of one round.
 
 import { h } from 'preact';
-import { useEffect, useReducer, useRef, useState } from 'preact/hooks';
-import { BridgeError } from '../../shell/client.js';
+import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { listedRounds } from '../../shell/listed-rounds.js';
 import { useL10n, useTexts } from '../../l10n/texts.js';
 import { playerCell } from './pairing-panel.js';
@@ -32,7 +31,7 @@ export function resultText(t, game) {
 }
 
 /** The round dates: one field per round, untouched fields following the stored dates. */
-export function RoundDates({ tournament, bridge, busy, onTournament }) {
+export function RoundDates({ tournament, bridge, busy, onSetRoundDate }) {
   const { t } = useTexts('app');
   const l10n = useL10n();
   const [loaded, setLoaded] = useState(null); // by round, the dates of the last load; null while none
@@ -66,14 +65,14 @@ export function RoundDates({ tournament, bridge, busy, onTournament }) {
     );
   }, [tournament, bridge]);
 
+  // Sent beside the arbiter's other commands; the shell stores the tournament record.
   const save = async (round) => {
     const text = (texts[round] ?? '').trim();
-    try {
-      const view = await bridge.setRoundDate(round, text === '' ? null : text);
+    const answer = await onSetRoundDate(round, text === '' ? null : text);
+    if (answer.ok) {
       setProblems((current) => ({ ...current, [round]: null }));
-      onTournament(view);
-    } catch (failure) {
-      const problem = l10n.refusalText(BridgeError.from(failure));
+    } else {
+      const problem = l10n.refusalText(answer.error);
       setProblems((current) => ({ ...current, [round]: problem }));
     }
   };
@@ -122,64 +121,133 @@ export function RoundDates({ tournament, bridge, busy, onTournament }) {
   );
 }
 
-function GameRow({ game, busy, onSave, onCancel }) {
-  const { t } = useTexts('app');
-  const [editing, setEditing] = useState(false);
-  const kindChoice = useRef(null);
-  const [kind, setKind] = useState('whiteWins');
-  const [colour, setColour] = useState('white');
-  const [whiteAward, setWhiteAward] = useState('');
-  const [blackAward, setBlackAward] = useState('');
-  const [invalid, setInvalid] = useState(false);
-  const completed = game.state === 'completed';
+const FRESH_CHOICE = { kind: 'whiteWins', colour: 'white', whiteAward: '', blackAward: '' };
 
-  const open = () => {
-    setKind('whiteWins');
-    setColour('white');
-    setWhiteAward('');
-    setBlackAward('');
-    setInvalid(false);
-    setEditing(true);
+/**
+ * One game's row. Saving sends the result and hands the keyboard on at once (`onSent`); the row
+ * then shows the result sent until a list of games loaded after its answer shows the game
+ * (`shownSerial` reaches the serial the answer gave). A refused result opens the row again with
+ * its choices and the refusal, without taking the keyboard from the game the arbiter has gone on
+ * to; only when the keyboard waits on this row (the last game) does it go to the result choice.
+ */
+function GameRow({ game, busy, shownSerial, onSave, onSent }) {
+  const { t } = useTexts('app');
+  const l10n = useL10n();
+  const [editing, setEditing] = useState(false);
+  const [choice, setChoice] = useState(FRESH_CHOICE);
+  const [invalid, setInvalid] = useState(false);
+  const [refusal, setRefusal] = useState(null); // the text of the refusal the row was opened again with
+  const [sent, setSent] = useState(null); // {kind, serial}: serial null until the answer came
+  const row = useRef(null);
+  const kindChoice = useRef(null);
+  const editButton = useRef(null);
+  // Where the row puts the keyboard once it is drawn: its result choice ("kind") or its own
+  // Record or Correct button ("edit"), and only while the focus is on `from` when that is set.
+  const aim = useRef(null); // {to, from} or null
+  const live = useRef(true);
+  useEffect(() => () => {
+    live.current = false;
+  }, []);
+  const completed = game.state === 'completed';
+  const pending = sent !== null && (sent.serial === null || shownSerial < sent.serial);
+
+  // A layout effect: the focus moves as the row is drawn, before the next key is handled.
+  useLayoutEffect(() => {
+    const wanted = aim.current;
+    if (!wanted) return;
+    if (wanted.from && document.activeElement !== wanted.from) {
+      aim.current = null;
+      return;
+    }
+    const target = wanted.to === 'kind' ? (editing ? kindChoice.current : null) : (!editing ? editButton.current : null);
+    if (target && !target.disabled) {
+      aim.current = null;
+      target.focus();
+    }
+  });
+
+  const set = (key) => (event) => {
+    const value = event.currentTarget.value;
+    setChoice((before) => ({ ...before, [key]: value }));
   };
-  // The result is chosen from the keyboard as soon as the row opens.
-  useEffect(() => {
-    if (editing && kindChoice.current) kindChoice.current.focus();
-  }, [editing]);
+  const open = () => {
+    setChoice(FRESH_CHOICE);
+    setInvalid(false);
+    setRefusal(null);
+    setEditing(true);
+    aim.current = { to: 'kind', from: null };
+  };
   const cancel = () => {
     setEditing(false);
-    onCancel(game);
+    setInvalid(false);
+    setRefusal(null);
+    aim.current = { to: 'edit', from: null };
   };
   const save = async () => {
-    const built = buildChoice({ kind, colour, whiteAward, blackAward });
+    const built = buildChoice(choice);
     if (!built.ok) {
       setInvalid(true);
       return;
     }
     setInvalid(false);
-    if (await onSave(game, built.choice)) setEditing(false);
-    // Refused: the row stays open, with the keyboard on its result choice again.
-    else if (kindChoice.current) kindChoice.current.focus();
+    setRefusal(null);
+    setEditing(false);
+    setSent({ kind: choice.kind, serial: null });
+    // The keyboard goes on to the next game now; after the last game it waits on this row.
+    if (!onSent(game) && row.current) {
+      row.current.focus();
+      aim.current = null;
+    }
+    const answer = await onSave(game, built.choice);
+    if (!live.current) return;
+    const waiting = row.current !== null && document.activeElement === row.current;
+    if (answer.ok) {
+      setSent({ kind: choice.kind, serial: answer.serial });
+      if (waiting) aim.current = { to: 'edit', from: row.current };
+      return;
+    }
+    setSent(null);
+    setRefusal(l10n.refusalText(answer.error));
+    setEditing(true);
+    if (waiting) aim.current = { to: 'kind', from: row.current };
   };
 
   if (!editing) {
+    const kindLabel = pending ? RESULT_KINDS.find(([value]) => value === sent.kind) : null;
     return h(
       'tr',
-      { 'data-testid': `game-${game.id}`, 'data-state': game.state },
+      { ref: row, tabIndex: -1, 'data-testid': `game-${game.id}`, 'data-state': game.state, 'data-sending': pending ? 'true' : undefined, 'aria-busy': pending ? 'true' : undefined },
       h('td', null, playerCell(t, game.white)),
       h('td', null, playerCell(t, game.black)),
-      h('td', { 'data-testid': 'result' }, resultText(t, game)),
+      h('td', { 'data-testid': 'result', class: pending ? 'rounds-result-sent' : undefined }, kindLabel ? t(kindLabel[1]) : resultText(t, game)),
       h(
         'td',
         null,
-        h('button', { type: 'button', 'data-testid': 'edit-result', disabled: busy, onClick: open }, t(completed ? 'app.results.correct.button' : 'app.results.record.button')),
+        h(
+          'button',
+          { ref: editButton, type: 'button', 'data-testid': 'edit-result', disabled: busy || pending, onClick: open },
+          t(completed ? 'app.results.correct.button' : 'app.results.record.button'),
+        ),
       ),
     );
   }
-  const field = (label, testId, value, set) =>
-    h('label', null, label, h('input', { type: 'text', inputMode: 'numeric', 'data-testid': testId, value, onInput: (event) => set(event.currentTarget.value) }));
+  const field = (label, testId, key) =>
+    h('label', null, label, h('input', { type: 'text', inputMode: 'numeric', 'data-testid': testId, value: choice[key], onInput: set(key) }));
   return h(
     'tr',
-    { 'data-testid': `game-${game.id}`, 'data-state': game.state, class: 'rounds-editing' },
+    {
+      ref: row,
+      tabIndex: -1,
+      'data-testid': `game-${game.id}`,
+      'data-state': game.state,
+      class: 'rounds-editing',
+      // Escape leaves the editor as Cancel does, and likewise not while the page is busy.
+      onKeyDown: (event) => {
+        if (event.key !== 'Escape' || busy) return;
+        event.preventDefault();
+        cancel();
+      },
+    },
     h(
       'td',
       { colSpan: 4 },
@@ -193,26 +261,28 @@ function GameRow({ game, busy, onSave, onCancel }) {
           t('app.results.kind.label'),
           h(
             'select',
-            { ref: kindChoice, 'data-testid': 'result-kind', value: kind, onChange: (event) => setKind(event.currentTarget.value) },
+            { ref: kindChoice, 'data-testid': 'result-kind', value: choice.kind, onChange: set('kind') },
             RESULT_KINDS.map(([value, phrase]) => h('option', { key: value, value }, t(phrase))),
           ),
         ),
-        hasColour(kind) &&
+        hasColour(choice.kind) &&
           h(
             'label',
             null,
             t('app.results.colour.label'),
             h(
               'select',
-              { 'data-testid': 'result-colour', value: colour, onChange: (event) => setColour(event.currentTarget.value) },
+              { 'data-testid': 'result-colour', value: choice.colour, onChange: set('colour') },
               h('option', { value: 'white' }, t('app.results.colour-white.option')),
               h('option', { value: 'black' }, t('app.results.colour-black.option')),
             ),
           ),
-        kind === 'unplayed' && field(t('app.results.white-award.label'), 'result-white-points', whiteAward, setWhiteAward),
-        kind === 'unplayed' && field(t('app.results.black-award.label'), 'result-black-points', blackAward, setBlackAward),
+        choice.kind === 'unplayed' && field(t('app.results.white-award.label'), 'result-white-points', 'whiteAward'),
+        choice.kind === 'unplayed' && field(t('app.results.black-award.label'), 'result-black-points', 'blackAward'),
       ),
       invalid && h('p', { role: 'alert', class: 'form-error', 'data-testid': 'result-invalid' }, t('app.results.award-invalid.message')),
+      // The banner announces the refusal; the row keeps it in view beside the game it is about.
+      refusal && h('p', { class: 'form-error', 'data-testid': 'result-refusal' }, refusal),
       h(
         'div',
         { class: 'rounds-edit-actions' },
@@ -224,56 +294,28 @@ function GameRow({ game, busy, onSave, onCancel }) {
 }
 
 /**
- * Puts the keyboard on one game's result control (its Record or Correct button) once the page is
- * idle, unless the arbiter has put the focus elsewhere meanwhile: after a save the next game's,
- * after Cancel the row's own. Through a busy spell that disables the control, the shell keeps the
- * focus's place.
+ * The games of the shown round; `loaded` is {round, games, serial} or null. A result is sent
+ * without waiting for the answer of the one before: `onResult(game, input)` answers {ok, serial}
+ * (the serial of the list of games loaded after the answer) or {ok: false, error}.
  */
-function useKeyboardPlace(section, busy) {
-  const place = useRef(null); // the game's id, or null
-  const control = (id) => section.current && section.current.querySelector(`[data-testid="game-${id}"] [data-testid="edit-result"]`);
-  useEffect(() => {
-    if (place.current === null || busy) return;
-    const active = document.activeElement;
-    const elsewhere = active && active !== document.body && !(section.current && section.current.contains(active));
-    const element = control(place.current);
-    if (elsewhere) place.current = null;
-    else if (element && !element.disabled) {
-      place.current = null;
-      element.focus();
-    }
-  });
-  // A new place draws the section again, so that the focus is tried once the rows are drawn.
-  const [, placed] = useReducer((count) => count + 1, 0);
-  return (id) => {
-    // The row's Save or Cancel button that had the focus is about to go.
-    const active = document.activeElement;
-    if (active && section.current && section.current.contains(active)) active.blur();
-    place.current = id;
-    placed();
-  };
-}
-
-/** The games of the shown round; `loaded` is {round, games} or null. */
-export function ResultsSection({ shownRound, loaded, busy, onShow, onReload, onRecordResult, onCorrectResult }) {
+export function ResultsSection({ shownRound, loaded, busy, onShow, onResult }) {
   const { t } = useTexts('app');
   const section = useRef(null);
-  const keepPlace = useKeyboardPlace(section, busy);
-  // After a save the keyboard goes on to the next game, after the last one it stays.
-  const nextGame = (game) => {
+  // The keyboard goes on to the next game whose Record or Correct button can take it; false after
+  // the last game.
+  const moveOn = (game) => {
     const games = loaded ? loaded.games : [];
     const index = games.findIndex((candidate) => candidate.id === game.id);
-    return index >= 0 && index + 1 < games.length ? games[index + 1].id : game.id;
-  };
-  const save = async (game, result) => {
-    const input = { game: game.id, result };
-    const done = await (game.state === 'completed' ? onCorrectResult(input) : onRecordResult(input));
-    if (done) {
-      await onReload(shownRound);
-      keepPlace(nextGame(game));
+    for (const next of index < 0 ? [] : games.slice(index + 1)) {
+      const control = section.current && section.current.querySelector(`[data-testid="game-${next.id}"] [data-testid="edit-result"]`);
+      if (control && !control.disabled) {
+        control.focus();
+        return true;
+      }
     }
-    return Boolean(done);
+    return false;
   };
+  const save = (game, result) => onResult(game, { game: game.id, result });
   return h(
     'section',
     { ref: section, class: 'rounds-results', 'data-testid': 'results' },
@@ -295,7 +337,7 @@ export function ResultsSection({ shownRound, loaded, busy, onShow, onReload, onR
             h('th', { scope: 'col' }, t('app.results.actions.column')),
           ),
         ),
-        h('tbody', null, loaded.games.map((game) => h(GameRow, { key: game.id, game, busy, onSave: save, onCancel: (cancelled) => keepPlace(cancelled.id) }))),
+        h('tbody', null, loaded.games.map((game) => h(GameRow, { key: game.id, game, busy, shownSerial: loaded.serial, onSave: save, onSent: moveOn }))),
       ),
   );
 }

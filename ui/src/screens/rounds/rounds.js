@@ -6,6 +6,8 @@
 import { h } from 'preact';
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { useTexts } from '../../l10n/texts.js';
+import { useKeyboard } from '../../shell/focus-keeper.js';
+import { byTestId } from '../../shell/go-there.js';
 import { playersById } from '../standings/standings.js';
 import { ManualPairingSection } from './manual.js';
 import { MissingResultsDialog } from './missing-results.js';
@@ -90,11 +92,12 @@ export function RoundsScreen(props) {
 }
 
 function OpenRounds({
-  tournament, pairing, accepted, busy, focusRequest, bridge, onTournament, onReport, onGenerate, onAccept, onExplain,
+  tournament, pairing, accepted, busy, focusRequest, bridge, onSetRoundDate, onReport, onGenerate, onAccept, onExplain,
   onRoundStatuses, onMissingResultsCount, onGames, onRecordResult, onCorrectResult, onRoundHistory,
   onValidateManualPairing, onRecordManualPairing,
 }) {
   const { t } = useTexts('app');
+  const keyboard = useKeyboard();
   const [statuses, setStatuses] = useState([]);
   const [selected, setSelected] = useState(null);
   const [manualOpen, setManualOpen] = useState(false);
@@ -102,10 +105,11 @@ function OpenRounds({
   const [note, setNote] = useState(null); // {round, games}: a round paired with acknowledged missing results
   const [report, setReport] = useState(null);
   const [explanation, setExplanation] = useState(null);
-  const [games, setGames] = useState(null); // {round, games}
+  const [games, setGames] = useState(null); // {round, games, serial}
   const [history, setHistory] = useState(null); // {round, history}
   const statusRequest = useRef(0);
   const historyRequest = useRef(0);
+  const gamesRequest = useRef(0);
   const live = useRef(true);
   const players = useMemo(() => playersById(tournament), [tournament.players]);
   useEffect(() => () => {
@@ -131,14 +135,52 @@ function OpenRounds({
   const historyStatus = statuses.find((status) => status.round === historyRound);
   const historyOffered = Boolean(historyStatus && historyStatus.games > 0);
 
+  // Lists of games are numbered as they are asked for; a list answered after a later one is
+  // dropped. The arbiter's own loads go through the run wrapper; the reload after a result runs
+  // beside the arbiter's typing (no busy flag, which would disable the next game's buttons) and
+  // answers its number at once.
+  const shownGames = (round, list, serial) => {
+    if (live.current) setGames((current) => (current && current.serial > serial ? current : { round, games: list, serial }));
+  };
   const loadGames = async (round) => {
+    const serial = ++gamesRequest.current;
     const list = await onGames(round);
-    if (live.current && Array.isArray(list)) setGames({ round, games: list });
+    if (Array.isArray(list)) shownGames(round, list, serial);
+  };
+  const reloadGames = (round) => {
+    const serial = ++gamesRequest.current;
+    bridge.games(round).then(
+      (list) => shownGames(round, Array.isArray(list) ? list : [], serial),
+      (failure) => {
+        if (!live.current) return;
+        onReport(failure);
+        // The rows waiting for this list show the games as they were last loaded.
+        setGames((current) => (current && current.round === round && current.serial < serial ? { ...current, serial } : current));
+      },
+    );
+    return serial;
+  };
+  const sendResult = async (game, input) => {
+    const answer = await (game.state === 'completed' ? onCorrectResult(input) : onRecordResult(input));
+    if (!answer.ok) return answer;
+    return { ok: true, serial: live.current ? reloadGames(shownRound) : 0 };
   };
   const loadHistory = async (round) => {
     const request = ++historyRequest.current;
     const view = await onRoundHistory(round);
     if (live.current && view && request === historyRequest.current) setHistory({ round, history: view });
+  };
+  // The history loaded by itself, beside the arbiter's commands: it follows every result.
+  const reloadHistory = (round) => {
+    const request = ++historyRequest.current;
+    bridge.roundHistory(round).then(
+      (view) => {
+        if (live.current && view && request === historyRequest.current) setHistory({ round, history: view });
+      },
+      (failure) => {
+        if (live.current && request === historyRequest.current) onReport(failure);
+      },
+    );
   };
 
   useEffect(() => {
@@ -147,7 +189,7 @@ function OpenRounds({
   // Every new tournament record reloads the history too: a result recorded or corrected, or a
   // round accepted, must not leave it showing the facts of before.
   useEffect(() => {
-    if (historyOffered) loadHistory(historyRound);
+    if (historyOffered) reloadHistory(historyRound);
   }, [historyRound, historyOffered, tournament]);
   useEffect(() => {
     if (!focusRequest || !focusRequest.place || focusRequest.place.kind !== 'results') return;
@@ -177,7 +219,9 @@ function OpenRounds({
     const { pairing: asked, request } = pending;
     const acknowledgement = asked.missingResults.acknowledgement;
     if (request.kind === 'pair') {
-      const answer = await onGenerate(acknowledgement);
+      const generating = onGenerate(acknowledgement);
+      keyboard.after(() => byTestId('pair'));
+      const answer = await generating;
       if (!live.current) return;
       if (!answer.ok) {
         onReport(answer.error);
@@ -230,7 +274,10 @@ function OpenRounds({
   };
 
   const record = async (override) => {
-    const done = await onRecordManualPairing(override);
+    const recording = onRecordManualPairing(override);
+    // The section closes with its button: the keyboard goes on from the button that opens it.
+    keyboard.after(() => byTestId('toggle-manual-pairing'));
+    const done = await recording;
     if (!live.current || !done) return;
     setManualOpen(false);
     setReport(null);
@@ -239,6 +286,8 @@ function OpenRounds({
 
   const accept = () => {
     const accepting = onAccept();
+    // The accept button goes with the acceptance: the keyboard goes on from the status line.
+    keyboard.after(() => byTestId('pairing-status'));
     refreshStatuses();
     return accepting;
   };
@@ -284,9 +333,11 @@ function OpenRounds({
         busy,
         onConfirm: confirm,
         onCancel: () => setPending(null),
+        // The button whose command opened the dialog, for the keyboard when the dialog closes.
+        returnTo: () => byTestId(pending.request.kind === 'pair' ? 'pair' : 'validate-manual'),
       }),
-    h(RoundDates, { tournament, bridge, busy, onTournament }),
-    h(ResultsSection, { shownRound, loaded: games, busy, onShow: showGames, onReload: loadGames, onRecordResult, onCorrectResult }),
+    h(RoundDates, { tournament, bridge, busy, onSetRoundDate }),
+    h(ResultsSection, { shownRound, loaded: games, busy, onShow: showGames, onResult: sendResult }),
     historyRound !== null && h(HistorySection, { round: historyRound, offered: historyOffered, loaded: history, busy, onLoad: loadHistory }),
   );
 }

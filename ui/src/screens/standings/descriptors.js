@@ -33,6 +33,29 @@ export function namedDescriptor(t, text) {
   return name === null ? String(text) : t('app.standings.named.label', { name, code: text });
 }
 
+const ISOLATE_OPENERS = new Set(['\u2066', '\u2067', '\u2068']);
+const ISOLATE_CLOSER = '\u2069';
+
+/** The text without the isolate that opens it (and the mark that closes that isolate). */
+function withoutOpeningIsolate(text) {
+  if (!ISOLATE_OPENERS.has(text[0])) return text;
+  let depth = 0;
+  for (let index = 0; index < text.length; index += 1) {
+    if (ISOLATE_OPENERS.has(text[index])) depth += 1;
+    else if (text[index] === ISOLATE_CLOSER && --depth === 0) return text.slice(1, index) + text.slice(index + 1);
+  }
+  return text.slice(1);
+}
+
+/**
+ * `namedDescriptor` as the label of an option. A list chooses the option whose label begins with
+ * the letters typed, and the mark that isolates the name at the start of the label would never
+ * match one; the name is a phrase of the page's own language, so its isolation can go there.
+ */
+export function namedOption(t, text) {
+  return withoutOpeningIsolate(namedDescriptor(t, text));
+}
+
 /** A standings value as its cell text: "-" for none, points for halves, else "n/d". */
 export function valueCell(t, prefix, value, empty) {
   if (value === null || value === undefined) return t(empty);

@@ -8,13 +8,13 @@ import { h } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { useTexts } from '../../l10n/texts.js';
 import { readWholeNumber } from '../../shell/readers.js';
-import { namedDescriptor } from './descriptors.js';
+import { namedDescriptor, namedOption } from './descriptors.js';
 import { CODE_TABLE, VARIANTS, composeItem } from './items.js';
 import './standings.css';
 
 const sameList = (a, b) => a.length === b.length && a.every((item, index) => item === b[index]);
 
-export function StandingsOrderEditor({ bridge, tournament, busy, run, onTournament }) {
+export function StandingsOrderEditor({ bridge, tournament, busy, run, onTournament, onReport }) {
   const { t } = useTexts('app');
   const [record, setRecord] = useState(null);
   const [list, setList] = useState([]);
@@ -24,20 +24,45 @@ export function StandingsOrderEditor({ bridge, tournament, busy, run, onTourname
   const [typed, setTyped] = useState('');
   const [problem, setProblem] = useState(null);
   const latest = useRef(0);
+  const heading = useRef(null);
+  const actions = useRef(null);
+  // Saving, discarding and removing the order disable their own buttons once the stored order is
+  // read again (nothing is left to save, discard or remove): when done, the keyboard goes on from
+  // the block's heading, unless the arbiter has put it elsewhere meanwhile.
+  const toHeading = () => {
+    const active = document.activeElement;
+    const here = !active || active === document.body || (actions.current && actions.current.contains(active));
+    if (here && heading.current) heading.current.focus();
+  };
 
-  const read = async () => {
-    const request = ++latest.current;
-    const read = await run(() => bridge.rankOrder());
-    if (!read || request !== latest.current) return;
+  const take = (read) => {
     setRecord(read);
     setList(read.sequence || []);
     setRule(read.remainingTies);
     setUnrated(read.unratedRating === null || read.unratedRating === undefined ? '' : String(read.unratedRating));
   };
+  // "Discard changes": the arbiter's own command.
+  const read = async () => {
+    const request = ++latest.current;
+    const read = await run(() => bridge.rankOrder());
+    if (!read || request !== latest.current) return;
+    take(read);
+    toHeading();
+  };
 
+  // On arrival and after every new tournament view the record is read beside the arbiter's
+  // commands (a view the autosave gives disables nothing); a failure is shown in the banner.
   useEffect(() => {
     if (!tournament) return undefined;
-    read();
+    const request = ++latest.current;
+    bridge.rankOrder().then(
+      (read) => {
+        if (request === latest.current) take(read);
+      },
+      (failure) => {
+        if (request === latest.current) onReport(failure);
+      },
+    );
     return () => {
       latest.current++;
     };
@@ -83,7 +108,7 @@ export function StandingsOrderEditor({ bridge, tournament, busy, run, onTourname
   };
   const save = async () => {
     if (started) {
-      hand(await run(() => bridge.correctSequence(list, rule)));
+      if (hand(await run(() => bridge.correctSequence(list, rule)))) toHeading();
       return;
     }
     let view = null;
@@ -91,14 +116,16 @@ export function StandingsOrderEditor({ bridge, tournament, busy, run, onTourname
       view = await run(() => bridge.setSequence(list));
       if (!view) return;
     }
+    let refused = false;
     if (rule !== record.remainingTies) {
       const ruled = await run(() => bridge.setRemainingTies(rule));
       if (ruled) view = ruled;
+      else refused = true;
     }
-    hand(view);
+    if (hand(view) && !refused) toHeading();
   };
   const remove = async () => {
-    hand(await run(() => (started ? bridge.correctSequence(null, rule) : bridge.clearSequence())));
+    if (hand(await run(() => (started ? bridge.correctSequence(null, rule) : bridge.clearSequence())))) toHeading();
   };
   const discard = () => {
     setProblem(null);
@@ -131,7 +158,8 @@ export function StandingsOrderEditor({ bridge, tournament, busy, run, onTourname
   return h(
     'section',
     { class: 'rank-order', 'data-testid': 'rank-order' },
-    h('h3', null, t('app.rank-order.heading')),
+    // Focusable by the page (not by Tab).
+    h('h3', { ref: heading, tabIndex: -1, 'data-testid': 'rank-order-heading' }, t('app.rank-order.heading')),
     h('p', { class: 'hint' }, t('app.rank-order.intro.message')),
     !hasSequence && h('p', { 'data-testid': 'rank-order-none' }, t('app.rank-order.none.message')),
     started && h('p', { class: 'note', 'data-testid': 'rank-order-started' }, t('app.rank-order.started.message')),
@@ -165,7 +193,7 @@ export function StandingsOrderEditor({ bridge, tournament, busy, run, onTourname
         h(
           'select',
           { id: 'rank-order-code', 'data-testid': 'rank-order-code', value: inputs.code, onChange: setInput('code') },
-          CODE_TABLE.map(([code]) => h('option', { key: code, value: code }, namedDescriptor(t, code))),
+          CODE_TABLE.map(([code]) => h('option', { key: code, value: code }, namedOption(t, code))),
         ),
         variants.map((variant) =>
           variant === 'forfeits' || variant === 'fore'
@@ -196,7 +224,7 @@ export function StandingsOrderEditor({ bridge, tournament, busy, run, onTourname
     ),
     h(
       'p',
-      { class: 'rank-order-actions' },
+      { ref: actions, class: 'rank-order-actions' },
       h('button', { type: 'button', 'data-testid': 'rank-order-save', disabled: busy || !changed, onClick: save },
         t(started ? 'app.rank-order.correct.button' : 'app.rank-order.save.button')),
       ' ',

@@ -54,6 +54,8 @@ import { h } from 'preact';
 import { memo } from 'preact/compat';
 import { useEffect, useLayoutEffect, useMemo, useReducer, useRef, useState } from 'preact/hooks';
 import { useL10n, useTexts } from '../../l10n/texts.js';
+import { useKeyboard } from '../../shell/focus-keeper.js';
+import { byTestId } from '../../shell/go-there.js';
 import { readWholeNumber } from '../../shell/readers.js';
 import { useListTable } from '../starting-list/list-table.js';
 
@@ -136,8 +138,15 @@ function Field({ label, children }) {
 
 const ratingText = (rating) => (rating === null || rating === undefined ? '' : String(rating));
 
-export function PlayerDetailsEditor({ player, titles, busy, columns, onSetPlayerDetails, onClose }) {
+export function PlayerDetailsEditor({ player, titles, busy, columns, onSetPlayerDetails, focusFirst, onClose }) {
   const { t } = useTexts('app');
+  const surname = useRef(null);
+  // Opened by the row's Edit button, which goes: the keyboard goes to the first field.
+  useLayoutEffect(() => {
+    if (!focusFirst || !focusFirst.current) return;
+    focusFirst.current = false;
+    if (surname.current) surname.current.focus();
+  }, []);
   const details = player.details || {};
   const unrecognized = details.unrecognizedTitle ?? null;
   const [form, setForm] = useState(() => ({
@@ -185,7 +194,7 @@ export function PlayerDetailsEditor({ player, titles, busy, columns, onSetPlayer
       h(
         'form',
         { class: 'player-details-edit', noValidate: true, onSubmit: submit },
-        input('surname', 'edit-player-surname', 'app.players.edit-surname.label'),
+        input('surname', 'edit-player-surname', 'app.players.edit-surname.label', { ref: surname }),
         input('givenName', 'edit-player-given-name', 'app.players.edit-given-name.label'),
         input('internationalRating', 'edit-player-international-rating', 'app.players.edit-international-rating.label', { inputMode: 'numeric', size: 6 }),
         input('nationalRating', 'edit-player-national-rating', 'app.players.edit-national-rating.label', { inputMode: 'numeric', size: 6 }),
@@ -255,8 +264,8 @@ function PlayerRowView({ player, place, announcement, announcing, nextRound, bus
       : null;
   const titleCell =
     unrecognizedTitle !== null
-      ? h('td', { title: unrecognizedTitle }, h('span', { class: 'cut-text' }, unrecognizedTitle))
-      : h('td', null, details.title ?? '');
+      ? h('td', { class: 'cut title', title: unrecognizedTitle }, unrecognizedTitle)
+      : h('td', { class: 'cut title' }, details.title ?? '');
   const status = rowStatus(t, texts, player, announcement);
   const dueNextRound = !withdrawn && player.entryRound <= nextRound;
   const offersAnnouncement = dueNextRound && !announcement;
@@ -271,7 +280,7 @@ function PlayerRowView({ player, place, announcement, announcing, nextRound, bus
     h('td', { class: 'number' }, ratingText(player.internationalRating)),
     h('td', { class: 'number' }, ratingText(player.nationalRating)),
     h('td', null, details.federation ?? ''),
-    h('td', { class: 'status', title: status, 'data-testid': `player-status-${player.id}` }, h('span', { class: 'cut-text' }, status)),
+    h('td', { class: 'cut status', title: status, 'data-testid': `player-status-${player.id}` }, status),
     h(
       'td',
       { class: 'actions' },
@@ -400,6 +409,28 @@ export function PlayersTable(props) {
   const [editing, setEditing] = useState(null);
   const [announcing, setAnnouncing] = useState(null); // the id of the player whose announcement row is open
   const body = useRef(null);
+  // The keyboard follows the editor: into its first field when the row's Edit opens it, back to
+  // that Edit button when it closes (saved or cancelled) and the focus went with the editor.
+  const editorFocus = useRef(false);
+  const closedEditor = useRef(null);
+  const closeEditor = () => {
+    closedEditor.current = editing;
+    setEditing(null);
+  };
+  useLayoutEffect(() => {
+    const id = closedEditor.current;
+    if (id === null) return;
+    const active = document.activeElement;
+    if (active && active !== document.body) {
+      closedEditor.current = null;
+      return;
+    }
+    const button = byTestId(`edit-details-${id}`);
+    if (button && !button.disabled) {
+      closedEditor.current = null;
+      button.focus();
+    }
+  });
 
   useEffect(() => {
     if (editRequest === null || editRequest === undefined) return;
@@ -410,14 +441,26 @@ export function PlayersTable(props) {
   // The rows' handlers keep their identity and call the latest ones given.
   const latest = useRef(props);
   latest.current = props;
+  // An action whose button goes with it hands the keyboard on to the row's control that takes
+  // its place: Edit after Withdraw, "Cancel announcement" after an announcement, and "Announce…"
+  // after cancelling one.
+  const keyboard = useKeyboard();
+  const then = (action, testId) => (id, ...rest) => {
+    const doing = action(id, ...rest);
+    keyboard.after(() => byTestId(`${testId}-${id}`));
+    return doing;
+  };
   const actions = useMemo(
     () => ({
-      onEdit: (id) => setEditing(id),
+      onEdit: (id) => {
+        editorFocus.current = true;
+        setEditing(id);
+      },
       onToggleAnnounce: (id) => setAnnouncing((open) => (id === null || open === id ? null : id)),
-      onWithdrawPlayer: (...args) => latest.current.onWithdrawPlayer(...args),
-      onAnnounceAbsence: (...args) => latest.current.onAnnounceAbsence(...args),
-      onRequestBye: (...args) => latest.current.onRequestBye(...args),
-      onCancelAnnouncement: (...args) => latest.current.onCancelAnnouncement(...args),
+      onWithdrawPlayer: then((...args) => latest.current.onWithdrawPlayer(...args), 'edit-details'),
+      onAnnounceAbsence: then((...args) => latest.current.onAnnounceAbsence(...args), 'cancel-announcement'),
+      onRequestBye: then((...args) => latest.current.onRequestBye(...args), 'cancel-announcement'),
+      onCancelAnnouncement: then((...args) => latest.current.onCancelAnnouncement(...args), 'announce-menu'),
     }),
     [],
   );
@@ -496,7 +539,8 @@ export function PlayersTable(props) {
           busy,
           columns,
           onSetPlayerDetails,
-          onClose: () => setEditing(null),
+          focusFirst: editorFocus,
+          onClose: closeEditor,
         })
       : h(PlayerRowMemo, {
           key: player.id,

@@ -1,0 +1,241 @@
+// Results typed from the keyboard on the Rounds screen as an arbiter types a pile of scoresheets,
+// against the real commands: for each game Enter on its Record button, a letter for the result
+// ("b" Black wins, "d" a draw, none for the White win the choice starts with), Tab, and Enter on
+// Save, a fixed time between two keys. The tournament is saved in a document of its own, so the
+// autosave runs while the results are typed. Every game must end up holding the result typed for
+// it, whatever the pace. Needs QUORVANE_UI_TEST_HOST (ctest sets it).
+
+import assert from 'node:assert/strict';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { after, before, describe, it } from 'node:test';
+import { launchBrowser, screenshot } from '../support/browser.mjs';
+import { field, ok, openRounds, pairAndAccept, plain, waitText } from '../support/rounds-desk.mjs';
+import { startTestHost } from '../support/test-host.mjs';
+
+let host;
+let browser;
+
+before(async () => {
+  host = await startTestHost();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await host?.stop();
+});
+
+const KEYS = { whiteWins: [], blackWins: ['b'], draw: ['d'] };
+const SHOWN = { whiteWins: '1–0 (played/played)', blackWins: '0–1 (played/played)', draw: '½–½ (played/played)' };
+const POINTS = { whiteWins: '1-0', blackWins: '0-1', draw: '1/2-1/2' };
+
+/** A result for each of `count` games, the same every run: three kinds in no order a shift keeps. */
+function scoresheets(count, seed) {
+  const kinds = Object.keys(KEYS);
+  let state = seed;
+  return Array.from({ length: count }, () => {
+    state = (state * 1103515245 + 12345) % 2147483648;
+    return kinds[Math.floor(state / 65536) % kinds.length];
+  });
+}
+
+/** A tournament of `boards` games in round 1, saved as a document so that the autosave runs. */
+async function savedRound(boards, name) {
+  await field(host, { players: 2 * boards, rounds: 3 });
+  const games = await pairAndAccept(host);
+  assert.equal(games.length, boards);
+  await host.answerDialog({ path: `${host.dataDir}/${name}.brenmoor` });
+  await ok(host, 'save_document_as', { dialog: { filter: 'Brenmoor tournament', fileStem: 'tournament' } });
+  return games;
+}
+
+/** The Rounds screen at 1100 × 760 with round 1's games shown and the first game's Record focused. */
+async function openGames(games) {
+  const page = await openRounds(browser, host, { height: 760 });
+  await waitText(page.getByTestId('load-games'), 'Show round 1\'s games');
+  await page.getByTestId('load-games').click();
+  const first = page.getByTestId(`game-${games[0].id}`).getByTestId('edit-result');
+  await page.waitForFunction((testId) => {
+    const button = document.querySelector(`[data-testid="${testId}"] [data-testid="edit-result"]`);
+    return button !== null && !button.disabled;
+  }, `game-${games[0].id}`);
+  await first.focus();
+  return page;
+}
+
+/** Types one game's keys, `pace` ms after each; `midway()` runs once the result is chosen. */
+async function typeGame(page, kind, pace, midway = async () => {}) {
+  for (const key of ['Enter', ...KEYS[kind], 'Tab', 'Enter']) {
+    await page.keyboard.press(key);
+    await sleep(pace);
+    if (key === 'Tab') await midway();
+  }
+}
+
+/** Until every result sent has been answered and shown, and no command is under way. */
+async function settled(page) {
+  const deadline = Date.now() + 60_000;
+  while (Date.now() < deadline) {
+    const sending = await page.locator('[data-sending="true"]').count();
+    if (sending === 0 && page.pending === 0) return;
+    await sleep(50);
+  }
+  assert.fail(`results still waiting for their answers (${page.pending} commands under way)`);
+}
+
+const resultsSent = (page) => page.sent.filter((command) => command.name === 'record_result' || command.name === 'correct_result');
+const stored = (game) => `${game.whiteResult?.points}-${game.blackResult?.points}`;
+const focusedTestId = (page) => page.evaluate(() => {
+  const element = document.activeElement;
+  const game = element.closest('[data-testid^="game-"]');
+  return `${game ? `${game.dataset.testid} ` : ''}${element.dataset.testid || element.tagName}`;
+});
+
+describe('results typed from the keyboard', () => {
+  for (const pace of [30, 400]) {
+    it(`keeps a round of 60 boards typed at ${pace} ms a key, the autosave running meanwhile, each result on its own game`, async () => {
+      const games = await savedRound(60, `keyboard-${pace}`);
+      const plan = scoresheets(games.length, pace);
+      const page = await openGames(games);
+      const from = page.sent.length;
+      for (const [index, kind] of plan.entries()) {
+        // The screen photographed during entry: a game's editor open, the results before it.
+        const photograph = index === 30 ? () => screenshot(page, `results-keyboard-entry-${pace}ms`) : undefined;
+        await typeGame(page, kind, pace, photograph);
+      }
+      const typedUntil = page.sent.length;
+      await settled(page);
+
+      // The autosave ran while the results were typed.
+      const autosaves = page.sent.slice(from, typedUntil).filter((command) => command.name === 'save_document').length;
+      assert.ok(autosaves >= 2, `${autosaves} autosaves while typing`);
+      // One result sent for each game, the one typed for it; each stored and shown on its game.
+      assert.deepEqual(resultsSent(page).map((command) => [command.name, command.args.input.game, command.args.input.result.kind]),
+        games.map((game, index) => ['record_result', game.id, plan[index]]));
+      assert.deepEqual((await ok(host, 'games', { round: 1 })).map(stored), plan.map((kind) => POINTS[kind]));
+      const shown = await page.getByTestId('games').locator('tbody [data-testid="result"]').allTextContents();
+      assert.deepEqual(shown.map(plain), plan.map((kind) => SHOWN[kind]));
+      // The keyboard waits on the last game, now on its Correct button.
+      await page.waitForFunction((testId) => document.activeElement.closest(`[data-testid="${testId}"]`) !== null
+        && document.activeElement.dataset.testid === 'edit-result', `game-${games.at(-1).id}`)
+        .catch(async () => assert.fail(`the focus on the last game's Correct, found ${await focusedTestId(page)}`));
+      assert.equal(await page.getByTestId('error-banner').count(), 0);
+      assert.deepEqual(page.problems, []);
+      await page.context().close();
+    });
+  }
+
+  it('opens again a result refused after the keyboard went on, beside its refusal, and the keys that follow stay on their own games', async () => {
+    const games = await savedRound(6, 'refused');
+    const plan = ['blackWins', 'draw', 'whiteWins', 'blackWins', 'draw', 'blackWins'];
+    const page = await openGames(games);
+    // Game 3 is given a result elsewhere while the page's recording of it is on its way, which
+    // is then refused; the refusal comes back once the arbiter has started on game 4.
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await page.route('**/ipc/record_result', async (route) => {
+      if (JSON.parse(route.request().postData()).input.game === games[2].id) {
+        await held;
+        await ok(host, 'record_result', { input: { game: games[2].id, result: { kind: 'draw' } } });
+      }
+      await route.continue();
+    });
+    for (const kind of plan.slice(0, 3)) await typeGame(page, kind, 30);
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('b');
+    release();
+    const refused = page.getByTestId(`game-${games[2].id}`);
+    await waitText(refused.getByTestId('result-refusal'), `Game ${games[2].id} already has a result.`);
+    await sleep(30);
+    await page.keyboard.press('Tab');
+    await sleep(30);
+    await page.keyboard.press('Enter');
+    await sleep(30);
+    for (const kind of plan.slice(4)) await typeGame(page, kind, 30);
+    await settled(page);
+
+    // Game 3 keeps the result given elsewhere; its row is open with the arbiter's choice and the
+    // refusal beside it, the banner shows the refusal, and every other game has its own result.
+    assert.deepEqual((await ok(host, 'games', { round: 1 })).map(stored), plan.map((kind, index) => POINTS[index === 2 ? 'draw' : kind]));
+    assert.deepEqual(resultsSent(page).map((command) => command.args.input.game), games.map((game) => game.id));
+    assert.equal(await refused.getByTestId('result-kind').inputValue(), 'whiteWins');
+    assert.equal(await page.getByTestId('error-code').textContent(), 'APP_RESULT_ALREADY_RECORDED');
+    assert.equal(await page.locator('[data-testid^="game-"] [data-testid="save-result"]').count(), 1);
+
+    // Escape closes the reopened row's editor as Cancel does: nothing sent, the keyboard on the
+    // row's button, which corrects the result now shown.
+    await refused.getByTestId('result-kind').focus();
+    const before = page.sent.length;
+    await page.keyboard.press('Escape');
+    await waitText(refused.getByTestId('result'), SHOWN.draw);
+    assert.equal(await focusedTestId(page), `game-${games[2].id} edit-result`);
+    assert.equal(plain(await refused.getByTestId('edit-result').textContent()), 'Correct');
+    assert.deepEqual(page.sent.slice(before), []);
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+  });
+
+  it('shows the document unsaved when the autosave is answered after a result it did not hold, and saves it again', async () => {
+    const games = await savedRound(2, 'late-save');
+    const file = `${host.dataDir}/late-save.brenmoor`;
+    const page = await openGames(games);
+    // The first autosave reaches the native side at once; its answer (saved, without game 2's
+    // result) comes back only after game 2's result has been recorded and answered.
+    let saved;
+    const savedNatively = new Promise((resolve) => { saved = resolve; });
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await page.route('**/ipc/save_document', async (route) => {
+      const response = await route.fetch();
+      saved();
+      await held;
+      await route.fulfill({ response });
+    }, { times: 1 });
+    const status = async () => plain(await page.getByTestId('document-status').textContent());
+    await typeGame(page, 'draw', 30);
+    await savedNatively;
+    const recorded = page.waitForResponse((response) => response.url().endsWith('/ipc/record_result'));
+    await typeGame(page, 'blackWins', 30);
+    await recorded;
+    await waitText(page.getByTestId(`game-${games[1].id}`).getByTestId('result'), SHOWN.blackWins);
+    const answered = page.waitForResponse((response) => response.url().endsWith('/ipc/save_document'));
+    release();
+    await answered;
+    await waitText(page.getByTestId('document-status'), `${file} (unsaved changes)`);
+    // Saved again by the autosave, game 2's result with it.
+    const saves = () => page.sent.filter((command) => command.name === 'save_document').length;
+    const deadline = Date.now() + 10_000;
+    while (Date.now() < deadline && !(saves() === 2 && page.pending === 0 && (await status()) === file)) await sleep(50);
+    assert.deepEqual([saves(), await status()], [2, file]);
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+  });
+
+  it('drops the keys typed while the arbiter\'s own command runs: nothing is pressed then or later', async () => {
+    const games = await savedRound(4, 'own-command');
+    const page = await openGames(games);
+    // The games shown again by their button, answered only after a burst of keys that, carried
+    // out from the top of the page, would go through the toolbar and the navigation.
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await page.route('**/ipc/games', async (route) => { await held; await route.continue(); }, { times: 1 });
+    await page.getByTestId('load-games').focus();
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.activeElement === document.body);
+    const from = page.sent.length;
+    for (const key of ['Enter', 'Tab', 'Enter', 'Tab', 'Tab', 'Enter', 'd', ' ', 'Tab', 'Enter']) {
+      await page.keyboard.press(key);
+      await sleep(30);
+    }
+    release();
+    await page.waitForFunction(() => document.activeElement.dataset.testid === 'load-games')
+      .catch(async () => assert.fail(`the focus back on the games button, found ${await focusedTestId(page)}`));
+    await sleep(300);
+    assert.deepEqual(page.sent.slice(from).map((command) => command.name), []);
+    assert.equal(await page.locator('main').getAttribute('data-screen'), 'rounds');
+    assert.equal(await page.locator('[data-testid^="game-"] [data-testid="save-result"]').count(), 0);
+    assert.equal(await page.getByTestId('error-banner').count(), 0);
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+  });
+});
