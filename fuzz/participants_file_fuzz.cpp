@@ -46,6 +46,10 @@ void show(const Refusal& refusal) {
     (void)refusal.arguments();
 }
 
+/// The options of an input's first byte: bits 0 to 2 the encoding (0 none, else 1 + its place in
+/// `Encoding`, 1 "utf-8" to 7 "iso-8859-2"), bits 3 and 4 the separator (0 none, 1 semicolon, 2
+/// comma, 3 tab), bit 5 small limits, bit 6 a column mapping. The seeds made from the
+/// participants fixtures (participants_seeds.py) are written by this layout.
 ReadOptions options_of(std::uint8_t choice) {
     ReadOptions options;
     if (const unsigned encoding = choice & 7; encoding != 0) options.encoding = static_cast<Encoding>(encoding - 1);
