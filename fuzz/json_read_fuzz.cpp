@@ -6,8 +6,10 @@
 // build has the mapping, a section that reads is mapped into a snapshot or refused, and a
 // snapshot it gives must write and read back as the same snapshot.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,10 +22,15 @@
 #include "quorvane_core/systems/swiss/fide_dutch/ruleset.hpp"
 #include "quorvane_json/map/snapshot.hpp"
 #endif
+#include "steps.hpp"
 
 namespace {
 
 using namespace quorvane_json;
+
+// Parsed as JSON; read as one of the records at least; a snapshot section mapped into a snapshot.
+enum class Step { Parsed, Read, Mapped };
+constexpr std::array<std::string_view, 3> kSteps = {"parsed", "read", "mapped"};
 
 /// Every accessor of every value of the document.
 void walk(syntax::Value value) {
@@ -53,12 +60,13 @@ void walk(syntax::Value value) {
 
 /// A read gives the record, which writes and reads back the same, or one field error.
 template <class T>
-void check(const codec::Result<T, codec::CodecError>& read) {
+void check(const codec::Result<T, codec::CodecError>& read, fuzz::steps::Reached& reached) {
     if (!read.ok()) {
         if (read.error().errors().size() != 1) __builtin_trap();
         (void)read.error().display();
         return;
     }
+    reached(Step::Read);
     // Every text the parser accepts is UTF-8, so the writer accepts every record read.
     const auto written = codec::write_document(read.value());
     if (!written.ok()) __builtin_trap();
@@ -77,7 +85,8 @@ const quorvane_core::rules::registry::RulesetRegistry& registry() {
 }
 
 /// The section mapped into a snapshot or refused; a snapshot writes and reads back unchanged.
-void map_section(const codec::Result<dto::snapshot::SnapshotDto, codec::CodecError>& section) {
+void map_section(const codec::Result<dto::snapshot::SnapshotDto, codec::CodecError>& section,
+                 fuzz::steps::Reached& reached) {
     if (!section.ok()) return;
     const auto snapshot = map::snapshot_from_dto(section.value(), registry());
     if (!snapshot.ok()) {
@@ -85,6 +94,7 @@ void map_section(const codec::Result<dto::snapshot::SnapshotDto, codec::CodecErr
         (void)snapshot.error().display();
         return;
     }
+    reached(Step::Mapped);
     const auto written = map::snapshot_to_dto(snapshot.value());
     if (!written.ok()) __builtin_trap();
     const auto text = codec::write_document(written.value());
@@ -95,20 +105,24 @@ void map_section(const codec::Result<dto::snapshot::SnapshotDto, codec::CodecErr
     if (!reread.ok() || !(reread.value() == snapshot.value())) __builtin_trap();
 }
 #else
-void map_section(const codec::Result<dto::snapshot::SnapshotDto, codec::CodecError>&) {}
+void map_section(const codec::Result<dto::snapshot::SnapshotDto, codec::CodecError>&, fuzz::steps::Reached&) {}
 #endif
+
+void run(std::span<const std::uint8_t> input, fuzz::steps::Reached& reached) {
+    const std::string_view text(reinterpret_cast<const char*>(input.data()), input.size());
+    const auto parsed = syntax::parse_value(text);
+    if (parsed.ok()) {
+        reached(Step::Parsed);
+        walk(parsed.value().root());
+    }
+    check(codec::read_versioned_document<testing_support::DocumentDto>(text, codec::AcceptedVersions(1, 11)), reached);
+    check(codec::read_plain_document<testing_support::SectionDto>(text), reached);
+    const auto section = codec::read_plain_document<dto::snapshot::SnapshotDto>(text);
+    check(section, reached);
+    map_section(section, reached);
+    check(codec::read_plain_document<dto::diagnostics::DecisionPolicyDto>(text), reached);
+}
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto parsed = syntax::parse_value(text);
-    if (parsed.ok()) walk(parsed.value().root());
-    check(codec::read_versioned_document<testing_support::DocumentDto>(text, codec::AcceptedVersions(1, 11)));
-    check(codec::read_plain_document<testing_support::SectionDto>(text));
-    const auto section = codec::read_plain_document<dto::snapshot::SnapshotDto>(text);
-    check(section);
-    map_section(section);
-    check(codec::read_plain_document<dto::diagnostics::DecisionPolicyDto>(text));
-    return 0;
-}
+QUORVANE_FUZZ_TARGET(kSteps, run)

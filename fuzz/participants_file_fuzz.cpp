@@ -9,6 +9,7 @@
 // it); and every addable row must be added, the tournament afterwards passing its own
 // consistency check.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -24,6 +25,7 @@
 #include "quorvane_json/participants_file.hpp"
 #include "quorvane_json/participants_file/dto.hpp"
 #endif
+#include "steps.hpp"
 
 namespace {
 
@@ -39,6 +41,10 @@ using rows::Column;
 using rows::ColumnSource;
 using rows::Row;
 
+// Read into a preview; previewed against a tournament; at least one row added to it.
+enum class Step { Parsed, Previewed, Added };
+constexpr std::array<std::string_view, 3> kSteps = {"parsed", "previewed", "added"};
+
 template <class Refusal>
 void show(const Refusal& refusal) {
     (void)refusal.code();
@@ -46,6 +52,10 @@ void show(const Refusal& refusal) {
     (void)refusal.arguments();
 }
 
+/// The options of an input's first byte: bits 0 to 2 the encoding (0 none, else 1 + its place in
+/// `Encoding`, 1 "utf-8" to 7 "iso-8859-2"), bits 3 and 4 the separator (0 none, 1 semicolon, 2
+/// comma, 3 tab), bit 5 small limits, bit 6 a column mapping. The seeds made from the
+/// participants fixtures (participants_seeds.py) are written by this layout.
 ReadOptions options_of(std::uint8_t choice) {
     ReadOptions options;
     if (const unsigned encoding = choice & 7; encoding != 0) options.encoding = static_cast<Encoding>(encoding - 1);
@@ -102,7 +112,8 @@ void check(const reading::Preview& preview, const ReadOptions& options) {
 /// added to it: the adding must take them all (or refuse a file with a header problem, which
 /// offers none), and the tournament must rebuild through its consistency check into the very
 /// snapshot it holds.
-void against_a_tournament(std::span<const std::uint8_t> file, const ReadOptions& options, bool header_problems) {
+void against_a_tournament(std::span<const std::uint8_t> file, const ReadOptions& options, bool header_problems,
+                          fuzz::steps::Reached& reached) {
     using quorvane_application::types::Player;
     using quorvane_application::types::PlayerDetails;
     quorvane_application::tournament::TournamentSetup setup;
@@ -116,6 +127,7 @@ void against_a_tournament(std::span<const std::uint8_t> file, const ReadOptions&
 
     auto previewed = preview(file, options, tournament);
     if (!previewed.ok()) return show(previewed.error());
+    reached(Step::Previewed);
     check(previewed.value(), options);
     // Decoded text is always UTF-8, so the reply is always written.
     if (!quorvane_json::codec::write_compact(dto::preview_to_dto(previewed.value(), tournament)).ok()) __builtin_trap();
@@ -138,25 +150,25 @@ void against_a_tournament(std::span<const std::uint8_t> file, const ReadOptions&
     if (tournament.player_details().size() != participants) __builtin_trap();
     auto rebuilt = quorvane_application::tournament::Draft::of(tournament.snapshot()).build();
     if (!rebuilt.ok() || !(rebuilt.value() == tournament.snapshot())) __builtin_trap();
+    if (!lines.empty()) reached(Step::Added);
 }
 #endif
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
-    const ReadOptions options = options_of(data[0]);
-    const std::span<const std::uint8_t> file(data + 1, size - 1);
+void run(std::span<const std::uint8_t> input, fuzz::steps::Reached& reached) {
+    if (input.empty()) return;
+    const ReadOptions options = options_of(input[0]);
+    const std::span<const std::uint8_t> file = input.subspan(1);
     const auto read = reading::read(file, options);
-    if (!read.ok()) {
-        show(read.error());
-        return 0;
-    }
+    if (!read.ok()) return show(read.error());
+    reached(Step::Parsed);
     check(read.value(), options);
     // A read is a function of its bytes and options alone.
     if (!(reading::read(file, options).value() == read.value())) __builtin_trap();
 #if QUORVANE_FUZZ_TOURNAMENT
-    against_a_tournament(file, options, !read.value().problems.empty());
+    against_a_tournament(file, options, !read.value().problems.empty(), reached);
 #endif
-    return 0;
 }
+
+}  // namespace
+
+QUORVANE_FUZZ_TARGET(kSteps, run)

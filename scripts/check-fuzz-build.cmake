@@ -1,9 +1,32 @@
-# Configures and builds the fuzz targets with clang in a build folder of their own, the way the
-# README's fuzzing commands do, so that a change that breaks the clang build is found by the
-# tests and not on the next fuzzing run:
-#   cmake -DSOURCE=... -DBINARY=... -DTARGETS=a,b [-DEXTRA_OPTIONS=...] -P check-fuzz-build.cmake
-# Without clang++ (or libFuzzer) on the machine it prints "fuzz build skipped" and succeeds; the
-# ctest entry counts that as skipped.
+# Configures and builds the clang fuzz targets with the README's own commands, in a build folder of
+# their own, so that a change that breaks the clang build, or a README command that no longer
+# builds, is found by the tests and not on the next fuzzing run:
+#   cmake -DSOURCE=... -DBINARY=... [-DEXTRA_OPTIONS=...] -P check-fuzz-build.cmake
+# The README's clang commands read "cmake -S . -B build/fuzz OPTIONS && cmake --build build/fuzz
+# --target TARGET": every one must give the same OPTIONS, which configure BINARY (EXTRA_OPTIONS
+# added, such as a compiler launcher), and every TARGET named is built. Without clang++ (or
+# libFuzzer) on the machine it prints "fuzz build skipped" and succeeds; the ctest entry counts
+# that as skipped.
+cmake_minimum_required(VERSION 3.25)
+file(STRINGS ${SOURCE}/README.md commands REGEX "^cmake -S \\. -B build/fuzz ")
+set(options "")
+set(targets "")
+foreach(command IN LISTS commands)
+    if(NOT command MATCHES "^cmake -S \\. -B build/fuzz (.+) && cmake --build build/fuzz --target ([a-z_]+)$")
+        message(FATAL_ERROR "a clang fuzz command of the README is not of the form it must have: ${command}")
+    endif()
+    if(options AND NOT options STREQUAL CMAKE_MATCH_1)
+        message(FATAL_ERROR "the README's clang fuzz commands configure differently:\n${options}\n${CMAKE_MATCH_1}")
+    endif()
+    set(options "${CMAKE_MATCH_1}")
+    list(APPEND targets ${CMAKE_MATCH_2})
+endforeach()
+if(NOT targets)
+    message(FATAL_ERROR "the README names no clang fuzz command")
+endif()
+list(REMOVE_DUPLICATES targets)
+separate_arguments(options UNIX_COMMAND "${options}")
+
 find_program(clang clang++)
 if(NOT clang)
     message("fuzz build skipped: no clang++")
@@ -20,15 +43,12 @@ if(NOT status EQUAL 0)
     message("fuzz build skipped: ${clang} has no libFuzzer")
     return()
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} -G Ninja -DCMAKE_CXX_COMPILER=${clang}
-                        -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_FUZZ=ON -DQUORVANE_TESTS=OFF
-                        -DQUORVANE_BENCHMARKS=OFF -DQUORVANE_UI=OFF ${EXTRA_OPTIONS}
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} ${options} ${EXTRA_OPTIONS}
                 RESULT_VARIABLE status OUTPUT_QUIET)
 if(NOT status EQUAL 0)
-    message(FATAL_ERROR "configuring the fuzz build with ${clang} failed")
+    message(FATAL_ERROR "configuring the fuzz build as the README does (${options}) failed")
 endif()
-string(REPLACE "," ";" targets "${TARGETS}")
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY} --target ${targets} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
-    message(FATAL_ERROR "building ${TARGETS} with ${clang} failed")
+    message(FATAL_ERROR "building ${targets} with ${clang} failed")
 endif()

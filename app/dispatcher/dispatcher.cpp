@@ -3,6 +3,7 @@
 #include "app/bridge/tournament_view.hpp"
 #include "app/dispatcher/command_table.hpp"
 #include "app/dispatcher/tasks.hpp"
+#include "app/files/display.hpp"
 #include "app/replies/records.hpp"
 #include "app/wire/writer.hpp"
 
@@ -13,7 +14,7 @@ Dispatcher::Dispatcher(bridge::shared_session::SharedSession& session, platform:
     : session_(session), app_(app), operations_(std::move(operations)) {}
 
 std::string not_found(std::string_view name) {
-    return wire::writer::json_string("Command " + std::string(name) + " not found");
+    return wire::writer::json_string("Command " + files::display::text(name) + " not found");
 }
 
 bool Dispatcher::dispatch_command(std::string_view name, request::Body body, request::Reply reply) {

@@ -40,7 +40,9 @@ private:
     worker_pool::WorkerPool pool_;  // last: joined before the rest goes
 };
 
-/// The error value of an unknown command: the JSON string "Command " + name + " not found".
+/// The error value of an unknown command: the JSON string "Command " + name + " not found", the
+/// name in its display form (bytes that are not UTF-8 written as U+FFFD), so that the value is
+/// JSON whatever the page sent.
 std::string not_found(std::string_view name);
 
 }  // namespace quorvane_app::dispatcher::dispatcher

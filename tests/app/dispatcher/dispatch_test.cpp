@@ -67,6 +67,8 @@ TEST(Dispatch, KnowsExactlyTheSixtyOneNames) {
     }
     EXPECT_EQ(not_found(""), R"("Command  not found")");
     EXPECT_EQ(not_found("Games"), R"("Command Games not found")");
+    // A name that is not UTF-8 (a percent-escape in the channel's address) still gives JSON text.
+    EXPECT_EQ(not_found("gam\x9c" "es\xe2\x82"), "\"Command gam\uFFFDes\uFFFD not found\"");
 }
 
 TEST(Dispatch, AnswersEngineInfoAtOnceWhateverTheBody) {
