@@ -64,12 +64,16 @@ std::optional<std::string> only_the_fingerprint(const CodecError& error) {
     __builtin_trap();  // the refusal always names the content's fingerprint
 }
 
-void run(std::span<const std::uint8_t> input, fuzz::steps::Reached& reached) {
-    const std::string_view text(reinterpret_cast<const char*>(input.data()), input.size());
+/// The tournament the text opens as, with its content's fingerprint where the claimed one was
+/// all the opening refused; none for a text refused.
+std::optional<quorvane_json::document::Reopened> opened(std::string_view text, fuzz::steps::Reached& reached) {
     auto record = quorvane_json::codec::read_versioned_document<TournamentDocumentDto>(
         text, quorvane_json::document::accepted_versions());
     // The read of the text is the reader's, whose first problem of form ends it.
-    if (!record.ok()) return check(record.error());
+    if (!record.ok()) {
+        check(record.error());
+        return std::nullopt;
+    }
     reached(Step::Parsed);
     auto opened = quorvane_json::document::tournament_from_dto_with_notices(record.value());
     if (opened.ok()) {
@@ -77,20 +81,27 @@ void run(std::span<const std::uint8_t> input, fuzz::steps::Reached& reached) {
     } else {
         check(opened.error());
         const auto fingerprint = only_the_fingerprint(opened.error());
-        if (!fingerprint) return;
+        if (!fingerprint) return std::nullopt;
         // The fingerprint is a function of the content alone: with it, the same content opens.
         record.value().content_fingerprint = *fingerprint;
         opened = quorvane_json::document::tournament_from_dto_with_notices(record.value());
         if (!opened.ok()) __builtin_trap();
     }
     reached(Step::Opened);
-    for (const auto& notice : opened.value().notices) {
+    return std::move(opened).value();
+}
+
+void run(std::span<const std::uint8_t> input, fuzz::steps::Reached& reached) {
+    const std::string_view text(reinterpret_cast<const char*>(input.data()), input.size());
+    const auto reopened = opened(text, reached);
+    if (!reopened) return;
+    for (const auto& notice : reopened->notices) {
         (void)notice.code();
         (void)notice.message();
         (void)notice.arguments();
     }
     // Saved by another device, the tournament differs from the one opened in that device only.
-    auto tournament = opened.value().tournament;
+    auto tournament = reopened->tournament;
     tournament.set_saved_by(kDevice);
     const auto saved = quorvane_json::document::tournament_to_json(tournament, kDevice);
     if (!saved.ok()) __builtin_trap();
@@ -262,18 +273,10 @@ bool change(std::string& text, std::minstd_rand& random) {
     return true;
 }
 
-/// Whether the text opens as a tournament, with its content's fingerprint where that was all the
-/// opening refused.
+/// Whether the text opens as a tournament, as the target opens it.
 bool opens(std::string_view text) {
-    auto record = quorvane_json::codec::read_versioned_document<TournamentDocumentDto>(
-        text, quorvane_json::document::accepted_versions());
-    if (!record.ok()) return false;
-    const auto opened = quorvane_json::document::tournament_from_dto_with_notices(record.value());
-    if (opened.ok()) return true;
-    const auto fingerprint = only_the_fingerprint(opened.error());
-    if (!fingerprint) return false;
-    record.value().content_fingerprint = *fingerprint;
-    return quorvane_json::document::tournament_from_dto_with_notices(record.value()).ok();
+    fuzz::steps::Reached ignored;
+    return opened(text, ignored).has_value();
 }
 
 // Most changed values make a document that the checks refuse (a player who is not enrolled, a

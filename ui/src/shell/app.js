@@ -300,16 +300,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
    * A change sent beside the arbiter's other commands, without the busy flag: {ok, value} or
    * {ok: false, error}; shows nothing.
    */
-  const beside = useCallback(
-    async (action) => {
-      try {
-        return { ok: true, value: await tracked(action) };
-      } catch (failure) {
-        return { ok: false, error: BridgeError.from(failure) };
-      }
-    },
-    [tracked],
-  );
+  const beside = useCallback((action) => tryRun(() => tracked(action)), [tryRun, tracked]);
 
   const refreshRecent = useCallback(() => {
     bridge.recentDocuments().then(
