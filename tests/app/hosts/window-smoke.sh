@@ -105,9 +105,14 @@ width=$(awk '/^ *Width:/ {print $2}' <<<"$geometry")
 height=$(awk '/^ *Height:/ {print $2}' <<<"$geometry")
 [[ "$width x $height" == "1100 x 760" ]] || fail "the window is $width x $height, not 1100 x 760"
 xprop -id "$window" WM_NORMAL_HINTS | grep -q 'minimum size: 720 by 480' || fail "no minimum size of 720 x 480"
-# Give the page time to render its first screen before the picture.
-sleep 4
-import -window root "$artefacts/window.png"
+# The picture shows the page's first screen: under load the page may draw it late, so the picture
+# is taken again, once a second for at most 30 s, while it holds no more than the window's
+# background on the black screen.
+for _ in $(seq 30); do
+    import -window root "$artefacts/window.png"
+    (( $(identify -format %k "$artefacts/window.png") > 16 )) && break
+    sleep 1
+done
 kill -0 "$pid" || fail "brenmoor ended while its window was open"
 kill "$pid"
 wait "$pid" || true
