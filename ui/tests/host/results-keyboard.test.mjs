@@ -170,7 +170,8 @@ describe('results typed from the keyboard', () => {
     await waitText(refused.getByTestId('result'), SHOWN.draw);
     assert.equal(await focusedTestId(page), `game-${games[2].id} edit-result`);
     assert.equal(plain(await refused.getByTestId('edit-result').textContent()), 'Correct');
-    assert.deepEqual(page.sent.slice(before), []);
+    // The autosave of the changes before may fire meanwhile; Escape itself sends nothing.
+    assert.deepEqual(page.sent.slice(before).filter((command) => command.name !== 'save_document'), []);
     assert.deepEqual(page.problems, []);
     await page.context().close();
   });
