@@ -103,7 +103,7 @@ public:
     Verdict operator()(const C& offered, const C& listed) const {
         using namespace diagnostics::trace::payload;
         const Comparison comparison = cant_fail(comparator_.compare(offered.measures(), listed.measures()),
-                                                "two measure vectors of C5 - C21 of the same kinds");
+                                                "two measure vectors of C5 – C21 of the same kinds");
         auto decided = comparison.decided();
 
         if (sink_.accepts(kind_of<CandidatesCompared>())) {

@@ -145,6 +145,18 @@ TEST(BracketPreference, AWorseCandidateIsDroppedAndNamed) {
     EXPECT_EQ(b.sink.events[1].context.rule, (RuleReference{"C.04.3", "2.3.1"}));
 }
 
+TEST(BracketPreference, MeasuresOfAnotherKindAreADefectThatNamesItsInvariant) {
+    Bracket b;
+    auto list = NormativeCandidates<Ranked>::make(ranked(1, 0, 0, 0, 1));
+    try {
+        list.offer(Ranked{2, {M::boolean(false), M::count(0), M::count(0)}, 2}, b.preference());
+        ADD_FAILURE() << "no defect";
+    } catch (const Defect& defect) {
+        EXPECT_STREQ(defect.what(), "two measure vectors of C5 \u2013 C21 of the same kinds");
+    }
+    EXPECT_EQ(b.ids(list), std::vector<std::uint64_t>{1});
+}
+
 TEST(BracketPreference, BuildsNoEventForASinkThatDoesNotKeepComparisons) {
     // At Decisions the comparison kind is not kept: the sink is not handed anything, and
     // candidates without walk numbers are never asked for one.

@@ -47,7 +47,7 @@ RuleReference QualityCriterion::rule() const { return {"C.04.3", kArticles[posit
 
 RuleReference quality_rule(CriterionId criterion) {
     auto quality = QualityCriterion::of_id(criterion.text());
-    if (!quality) throw Defect("the comparator compares C5 - C21 only");
+    if (!quality) throw Defect("the comparator compares C5 – C21 only");
     return quality->rule();
 }
 
@@ -56,7 +56,7 @@ LexicographicComparator quality_comparator() {
     entries.reserve(kQualityCriteria);
     for (const QualityCriterion criterion : QualityCriterion::all()) entries.push_back({criterion.id(), false});
     auto comparator = LexicographicComparator::make(std::move(entries));
-    if (!comparator.ok()) throw Defect("the identifiers of C5 - C21 are distinct");
+    if (!comparator.ok()) throw Defect("the identifiers of C5 – C21 are distinct");
     return std::move(comparator).value();
 }
 

@@ -96,7 +96,13 @@ TEST(QualityCriterion, ComparatorRanksC5ToC21WithTheSmallerMeasureBetter) {
         EXPECT_FALSE(comparator.entries()[position].greater_is_better);
     }
     EXPECT_EQ(quality_rule(evaluation::criterion::CriterionId("c6")), (RuleReference{"C.04.3", "2.4.1"}));
-    EXPECT_THROW(quality_rule(evaluation::criterion::CriterionId("c4")), Defect);
+    // Any other identifier is a defect, named by the invariant it breaks.
+    try {
+        (void)quality_rule(evaluation::criterion::CriterionId("c4"));
+        ADD_FAILURE() << "no defect";
+    } catch (const Defect& defect) {
+        EXPECT_STREQ(defect.what(), "the comparator compares C5 \u2013 C21 only");
+    }
 }
 
 TEST(SelectedCandidate, MeasureOfACriterionIsAtItsPosition) {

@@ -102,7 +102,7 @@ QualityComparison compare(std::span<const BracketQuality> proposal, std::span<co
     for (std::size_t k = 0; k < common; ++k) {
         if (proposal[k].pairs == engine[k].pairs) continue;
         const auto comparison = cant_fail(selection::quality_comparator().compare(proposal[k].measures, engine[k].measures),
-                                          "two measure vectors of C5 - C21 of the same kinds");
+                                          "two measure vectors of C5 – C21 of the same kinds");
         if (const auto decided = comparison.decided())
             return QualityComparison::Decided{proposal[k].bracket, decided->criterion, !decided->left_is_better};
         return QualityComparison::EqualQuality{proposal[k].bracket};

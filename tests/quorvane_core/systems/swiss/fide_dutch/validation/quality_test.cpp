@@ -136,6 +136,19 @@ TEST(Compare, NeverLooksPastTheFirstBracketWhosePairsDiffer) {
     EXPECT_EQ(compare(proposal, engine), QualityComparison(QualityComparison::EqualQuality{1}));
 }
 
+TEST(Compare, MeasuresOfAnotherKindAreADefectThatNamesItsInvariant) {
+    const Round round(first_round(4));
+    const auto engine = round.brackets_of({{1, 3}, {4, 2}});
+    auto proposal = round.brackets_of({{1, 4}, {3, 2}});
+    proposal[0].measures[0] = CriterionMeasure::boolean(false);
+    try {
+        (void)compare(proposal, engine);
+        ADD_FAILURE() << "no defect";
+    } catch (const Defect& defect) {
+        EXPECT_STREQ(defect.what(), "two measure vectors of C5 \u2013 C21 of the same kinds");
+    }
+}
+
 TEST(DifferingPlayers, AreThoseWhosePartnerIsNotTheEngines) {
     const Round round(three_groups());
     const auto engine = round.brackets_of({{1, 5}, {3, 6}, {4, 2}});
