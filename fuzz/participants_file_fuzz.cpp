@@ -4,16 +4,17 @@
 // options (a named encoding or none, a named separator or none, the maximum limits or small
 // ones, a column mapping); the rest is the file. Any bytes must give a preview or a FileError,
 // never a crash, a hang or a run-away allocation; a preview must keep its own rules (rows within
-// the row limit in ascending lines, only rows with a surname addable, only addable rows
-// selected, every value taken in its field's form and within the bound a tournament keeps for
-// it); and every addable row must be added, the tournament afterwards passing its own
-// consistency check.
+// the row limit in ascending lines, each after the lines the one before names as its own, only
+// rows with a surname addable, only addable rows selected, every value taken in its field's form
+// and within the bound a tournament keeps for it); and every addable row must be added, the
+// tournament afterwards passing its own consistency check.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <variant>
 
 #include "quorvane_application/text.hpp"
 #include "quorvane_application/types/bounds.hpp"
@@ -73,6 +74,33 @@ bool digits(std::string_view text, std::size_t least, std::size_t most) {
     return true;
 }
 
+/// The value of a finding's integer argument of that name.
+std::int64_t integer(const Finding& finding, std::string_view name) {
+    using quorvane_core::arguments::IntArgument;
+    for (const auto& argument : finding.arguments)
+        if (argument.name == name) return std::get<IntArgument>(argument.value.value).value;
+    __builtin_trap();
+}
+
+/// The last line a row takes, its own unless its findings name later ones: a row that is not read
+/// names each of its lines in a PFL_ROW_NOT_READ from its own on, and a row read from several
+/// lines names them in one PFL_ROW_SEVERAL_LINES, from its own to a later one.
+std::uint64_t last_line(const Row& row) {
+    std::uint64_t last = row.line;
+    std::uint64_t not_read = 0;
+    for (const Finding& finding : row.findings) {
+        if (finding.code == "PFL_ROW_NOT_READ") {
+            if (integer(finding, "line") != static_cast<std::int64_t>(row.line + not_read)) __builtin_trap();
+            last = row.line + not_read++;
+        } else if (finding.code == "PFL_ROW_SEVERAL_LINES") {
+            const std::int64_t first = integer(finding, "line"), end = integer(finding, "last_line");
+            if (first != static_cast<std::int64_t>(row.line) || end <= first || last != row.line) __builtin_trap();
+            last = static_cast<std::uint64_t>(end);
+        }
+    }
+    return last;
+}
+
 /// The rules every preview keeps, whatever the file.
 void check(const reading::Preview& preview, const ReadOptions& options) {
     const Bounds bounds = options.bounds.used();
@@ -87,7 +115,7 @@ void check(const reading::Preview& preview, const ReadOptions& options) {
     std::uint64_t line = 0;
     for (const Row& row : preview.rows) {
         if (row.line <= line) __builtin_trap();
-        line = row.line;
+        line = last_line(row);
         if (row.selected && !row.addable) __builtin_trap();
         if (row.addable && (row.details.surname.empty() || !preview.problems.empty())) __builtin_trap();
         const auto& details = row.details;

@@ -138,6 +138,12 @@ Finding Finding::row_not_read(std::uint64_t line, RowProblem problem) {
             {line_argument(line), Argument::keyword("problem", word(problem), kRowProblems)}};
 }
 
+Finding Finding::row_several_lines(std::uint64_t line, std::uint64_t last_line) {
+    return {"PFL_ROW_SEVERAL_LINES",
+            fmt::format("lines {} to {} are one row: a quoted cell holds line breaks", line, last_line),
+            {line_argument(line), Argument::count("last_line", last_line)}};
+}
+
 Finding Finding::title_not_recognized(std::uint64_t line, std::uint64_t column, std::string_view cell) {
     return {"PFL_TITLE_NOT_RECOGNIZED",
             fmt::format("line {}, column {}: {} is not one of FIDE's titles; it is kept as an unrecognized title "

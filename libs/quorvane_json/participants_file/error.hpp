@@ -205,6 +205,10 @@ struct Finding {
                                   std::uint64_t limit);
     /// PFL_ROW_NOT_READ.
     static Finding row_not_read(std::uint64_t line, RowProblem problem);
+    /// A row read from the lines `line` to `last_line`, a quoted cell holding the line breaks
+    /// between them: PFL_ROW_SEVERAL_LINES. Spreadsheets write a note of several lines so, and a
+    /// quote left open takes the players of the lines after it so: the finding names them all.
+    static Finding row_several_lines(std::uint64_t line, std::uint64_t last_line);
     /// PFL_TITLE_NOT_RECOGNIZED.
     static Finding title_not_recognized(std::uint64_t line, std::uint64_t column, std::string_view cell);
     /// PFL_ROW_WITHOUT_NAME.

@@ -245,6 +245,10 @@ Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadO
     if (!header_cells.ok()) return fail(header_failure(header_cells.error(), bounds, header.line));
 
     Preview preview{decoded.encoding, decoded.source, *separator, separator_source, {}, {}, {}, {}};
+    // A header row of several lines names them, as a data row does: a line it takes may have
+    // held a player.
+    if (header.lines > 1)
+        preview.findings.push_back(Finding::row_several_lines(header.line, header.line + header.lines - 1));
     std::uint64_t number = 0;
     for (std::string& label : header_cells.value()) {
         const std::optional<Field> field = recognized_under(label, identifier_rule);
@@ -255,7 +259,8 @@ Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadO
     check_columns(preview);
 
     // Each row is the record that begins on its line: a row whose quoted cell holds a line break
-    // takes the lines up to its closing quote, and the next row begins after them.
+    // takes the lines up to its closing quote, and the next row begins after them. Every line a
+    // row takes beyond its first is named by one of its findings.
     const bool header_ok = preview.problems.empty();
     while (std::optional<text::Record> record = records.next(separator_character)) {
         auto split = text::cells(record->text, separator_character, bounds.columns, bounds.cell_length);
@@ -273,7 +278,9 @@ Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadO
             preview.rows.push_back(rows::not_read_row(record->line, record->lines, error::RowProblem::Quoting));
         else if (split.value().size() > preview.columns.size())
             preview.rows.push_back(rows::not_read_row(record->line, record->lines, error::RowProblem::Cells));
-        else preview.rows.push_back(rows::read_row(record->line, split.value(), preview.columns, header_ok));
+        else
+            preview.rows.push_back(
+                rows::read_row(record->line, record->lines, split.value(), preview.columns, header_ok));
     }
     mark_duplicate_rows(preview.rows);
     return preview;

@@ -11,9 +11,11 @@
 // spaces, hyphens and low lines, in lower case) unless the caller maps it. Then every data row
 // is read (`participants_file/rows`). A row is one line, or several when a quoted cell holds line
 // breaks, as spreadsheets write a note of several lines; a row's line is the line it begins on,
-// and the lines are counted in the file, so the rows after it keep their own. Only a file that
-// cannot be read at all stops the read; everything else is a finding. A read is a pure function
-// of the bytes and the options.
+// and the lines are counted in the file, so the rows after it keep their own. A row of several
+// lines, the header row included, names them in a finding (PFL_ROW_SEVERAL_LINES), so that every
+// line of the file is a row or is named: a quote left open may take the players of the lines
+// after it into one cell. Only a file that cannot be read at all stops the read; everything else
+// is a finding. A read is a pure function of the bytes and the options.
 
 #include <cstdint>
 #include <optional>

@@ -142,9 +142,11 @@ std::optional<std::string> birth_date(std::string_view cell) {
     return fmt::format("{:04}/{:02}/{:02}", y, m, d);
 }
 
-Row read_row(std::uint64_t line, const std::vector<std::string>& cells, const std::vector<Column>& columns,
-             bool header_ok) {
+Row read_row(std::uint64_t line, std::uint64_t lines, const std::vector<std::string>& cells,
+             const std::vector<Column>& columns, bool header_ok) {
+    if (lines == 0) throw quorvane_core::Defect("a record that takes no line");
     Row row{PlayerDetails{}, {}, std::nullopt, line, false, false};
+    if (lines > 1) row.findings.push_back(Finding::row_several_lines(line, line + lines - 1));
     struct TitleCell {
         std::uint64_t column;
         const std::string* text;

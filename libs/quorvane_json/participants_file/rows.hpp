@@ -74,10 +74,12 @@ struct Row {
 /// A valid birth-date cell written YYYY/MM/DD; none for any other text.
 std::optional<std::string> birth_date(std::string_view cell);
 
-/// The row of a line's cells under the header's columns; there are no more cells than columns.
-/// `header_ok` is false while the header has a problem that forbids adding.
-Row read_row(std::uint64_t line, const std::vector<std::string>& cells, const std::vector<Column>& columns,
-             bool header_ok);
+/// The row of a record's cells under the header's columns; there are no more cells than columns.
+/// The record takes the `lines` lines from `line` on; a row of more than one names them in its
+/// first finding, and stays addable. `header_ok` is false while the header has a problem that
+/// forbids adding.
+Row read_row(std::uint64_t line, std::uint64_t lines, const std::vector<std::string>& cells,
+             const std::vector<Column>& columns, bool header_ok);
 
 /// A record that could not be split, or has more cells than the header has columns, on the
 /// `lines` lines from `line` on: one finding for each of them, so that every line it takes is

@@ -10,6 +10,55 @@ std::span<const std::uint8_t> bytes_of(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+namespace {
+
+/// The code points of a test's own UTF-8 text, which must be of the Basic Multilingual Plane.
+std::vector<char32_t> code_points(std::string_view text) {
+    std::vector<char32_t> out;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 0;
+        if (length == 0 || at + length > text.size()) throw quorvane_core::Defect("a test text beyond the BMP");
+        char32_t code_point = length == 1 ? lead : lead & (length == 2 ? 0x1f : 0x0f);
+        for (std::size_t i = 1; i < length; ++i) code_point = code_point << 6 | (text[at + i] & 0x3f);
+        out.push_back(code_point);
+        at += length;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string encoded(std::string_view text, participants_file::Encoding encoding, bool mark) {
+    using participants_file::Encoding;
+    std::string out;
+    switch (encoding) {
+        case Encoding::Utf8: return (mark ? "\xef\xbb\xbf" : "") + std::string(text);
+        case Encoding::Utf16Le:
+        case Encoding::Utf16Be: {
+            const bool little = encoding == Encoding::Utf16Le;
+            if (mark) out = little ? "\xff\xfe" : "\xfe\xff";
+            for (const char32_t unit : code_points(text)) {
+                const char low = static_cast<char>(unit & 0xff), high = static_cast<char>(unit >> 8);
+                out += little ? std::string{low, high} : std::string{high, low};
+            }
+            return out;
+        }
+        case Encoding::Windows1250:
+        case Encoding::Windows1252:
+        case Encoding::Iso8859_1:
+        case Encoding::Iso8859_2:
+            if (mark) throw quorvane_core::Defect("a code page has no byte-order mark");
+            for (const char32_t c : code_points(text)) {
+                if (c >= 0x80 && c != U'\u00fc' && c != U'\u00e9')
+                    throw quorvane_core::Defect("a letter the test's code pages do not write alike");
+                out.push_back(static_cast<char>(c));
+            }
+            return out;
+    }
+    throw quorvane_core::Defect("an encoding outside its list");
+}
+
 participants_file::Preview read_file(std::string_view text, const participants_file::ReadOptions& options) {
     auto read = participants_file::read(bytes_of(text), options);
     if (!read.ok()) throw quorvane_core::Defect("the test's file was refused: " + read.error().message());

@@ -15,6 +15,12 @@ namespace quorvane_json::participants_support {
 /// The bytes of a text as a file holds them.
 std::span<const std::uint8_t> bytes_of(std::string_view text);
 
+/// A test's UTF-8 text as a file in the encoding holds it, behind the encoding's byte-order mark
+/// when `mark` is true (a single-byte code page has none). The text is of the Basic Multilingual
+/// Plane, and beyond ASCII a code page takes only the letters ü and é, which the four code pages
+/// write alike (0xFC and 0xE9); any other character is a defect of the test.
+std::string encoded(std::string_view text, participants_file::Encoding encoding, bool mark = false);
+
 /// The read of a file that must be readable; a refusal is a defect naming it.
 participants_file::Preview read_file(std::string_view text, const participants_file::ReadOptions& options = {});
 

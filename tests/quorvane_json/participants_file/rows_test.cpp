@@ -292,7 +292,8 @@ TEST(Lines, ThatCannotBeSplitAreRowsNotRead) {
 }
 
 // A spreadsheet writes a note of several lines as one quoted cell holding the line breaks: the
-// row takes those lines, and the rows after it keep the numbers of the lines they begin on.
+// row takes those lines and names them, and the rows after it keep the numbers of the lines they
+// begin on.
 TEST(QuotedLineBreaks, BelongToTheirCellAndKeepTheFollowingRows) {
     for (const char* end : {"\n", "\r\n"}) {
         SCOPED_TRACE(::testing::PrintToString(end));
@@ -306,7 +307,10 @@ TEST(QuotedLineBreaks, BelongToTheirCellAndKeepTheFollowingRows) {
         EXPECT_EQ(novak.line, 2u);
         EXPECT_EQ(novak.details.full_name(), "Nov\u00e1k, Jan");
         EXPECT_EQ(novak.details.international_rating, 2100u);
-        EXPECT_THAT(novak.findings, IsEmpty());
+        EXPECT_THAT(findings(novak.findings),
+                    ElementsAre("PFL_ROW_SEVERAL_LINES: lines 2 to 3 are one row: a quoted cell holds line breaks"));
+        EXPECT_THAT(arguments(novak.findings[0].arguments), ElementsAre("line=2", "last_line=3"));
+        EXPECT_TRUE(novak.addable);
         EXPECT_TRUE(novak.selected);
         EXPECT_EQ(preview.rows[1].line, 4u);
         EXPECT_EQ(preview.rows[1].details.full_name(), "Svoboda, Petr");
@@ -363,13 +367,15 @@ TEST(QuotedLineBreaks, ALineClosingABrokenCellIsPartOfItsRow) {
 }
 
 // Every line after the header is a row or named by a row's finding: a row that is not read names
-// each line it takes, so the arbiter sees every player a broken cell kept from the preview.
+// each line it takes, and a row read from several lines names them together, so the arbiter sees
+// every player a quoted cell kept from the preview.
 struct LineAccountCase {
     const char* name;
     std::string file;
     std::uint64_t cell_length;
     const char* problem;  // of the rows that are not read
-    // Each row: its line, its surname, and the lines its PFL_ROW_NOT_READ findings name.
+    // Each row: its line, its surname, and the lines its PFL_ROW_NOT_READ findings name, or its
+    // PFL_ROW_SEVERAL_LINES finding.
     std::vector<std::tuple<std::uint64_t, std::string, std::vector<std::uint64_t>>> rows;
 };
 
@@ -385,9 +391,14 @@ const LineAccountCase kLineAccounts[] = {
     {"CarriageReturnsAndABlankLineTaken",
      kNotesHeader + "Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"\r\n\r\nSvoboda;Petr;2000;CZE;left\"\r\nLund;Ada\r\n",
      1024, "quoting", {{2, "", {2, 3, 4}}, {5, "Lund", {}}}},
-    // A note that closes properly keeps its row, whatever lines it takes.
+    // A note that closes properly keeps its row, whatever lines it takes, and names them.
     {"NoteEndingProperly", kNotesHeader + "Nov\u00e1k;Jan;2100;CZE;\"a\nb\nc\"\nLund;Ada\n", 1024, "quoting",
-     {{2, "Nov\u00e1k", {}}, {5, "Lund", {}}}},
+     {{2, "Nov\u00e1k", {2, 3, 4}}, {5, "Lund", {}}}},
+    // A quote opened in the first cell and closed two lines on takes the players of those lines
+    // into one surname: still a row that can be added, its lines named.
+    {"QuoteTakingTwoPlayers",
+     "Surname;Given name;Rating\n\"Adams;Ann;2000\nBaker;Bob;2100\nCole\";Cy;2200\nDunn;Di;2300\n", 1024, "quoting",
+     {{2, "Adams;Ann;2000 Baker;Bob;2100 Cole", {2, 3, 4}}, {5, "Dunn", {}}}},
     // A row of several lines with more cells than the header has columns names each of them.
     {"TooManyCellsOverTwoLines", "Surname;Notes\nLund;\"a\nb\";x\nBerg\n", 1024, "cells",
      {{2, "", {2, 3}}, {4, "Berg", {}}}},
@@ -418,6 +429,13 @@ TEST_P(LineAccount, EveryLineIsARowOrNamedByOne) {
             named.push_back(line);
         }
         EXPECT_EQ(named.empty(), row.addable) << "line " << row.line;
+        // A row that is read names its lines in its first finding, and stays addable.
+        if (!row.findings.empty() && row.findings[0].code == "PFL_ROW_SEVERAL_LINES") {
+            const std::vector<std::string> lines = arguments(row.findings[0].arguments);
+            ASSERT_EQ(lines.at(0), fmt::format("line={}", row.line));
+            const std::uint64_t last = std::stoull(lines.at(1).substr(lines.at(1).find('=') + 1));
+            for (std::uint64_t line = row.line; line <= last; ++line) named.push_back(line);
+        }
         rows.emplace_back(row.line, row.details.surname, std::move(named));
     }
     EXPECT_EQ(rows, c.rows);
@@ -437,12 +455,122 @@ TEST(QuotedLineBreaks, TheHeaderRowAndItsSeparatorSeeTheWholeRow) {
     ASSERT_EQ(preview.rows.size(), 1u);
     EXPECT_EQ(preview.rows[0].line, 3u);
     EXPECT_EQ(preview.rows[0].details.full_name(), "Berg, Anna");
+    // The header row names its two lines as a data row would, before the findings of its columns.
+    EXPECT_THAT(findings(preview.findings),
+                ElementsAre("PFL_ROW_SEVERAL_LINES: lines 1 to 2 are one row: a quoted cell holds line breaks"));
+    EXPECT_THAT(findings(preview.rows[0].findings), IsEmpty());
+    const Preview unread = read_file("Surname;\"Club\nhistory\"\nLund;x\n");
+    EXPECT_THAT(findings(unread.findings),
+                ElementsAre("PFL_ROW_SEVERAL_LINES: lines 1 to 2 are one row: a quoted cell holds line breaks",
+                            "PFL_COLUMN_NOT_READ: column 2 (\"Club history\") is not read: no field has its name"));
 
     // A comment of a rating-list file may take two lines too.
     const Preview listed = read_file("#brenmoor-rating-list;\n\"#note\nmore\";x\nSurname\nLund\n");
     ASSERT_EQ(listed.rows.size(), 1u);
     EXPECT_EQ(listed.columns[0].label, "Surname");
     EXPECT_EQ(listed.rows[0].line, 5u);
+}
+
+// The quote that opens a row's first cell is closed only two lines on: the players of those lines
+// become one surname of a row that can still be added (a spreadsheet writes such cells), and the
+// row names the three lines, in every encoding and with every separator the reader takes.
+TEST(QuotedLineBreaks, ARowOfSeveralLinesNamesThemInEveryEncodingAndSeparator) {
+    using participants_support::encoded;
+    struct EncodingCase {
+        const char* what;
+        Encoding encoding;
+        bool mark;
+        bool named;
+    };
+    const EncodingCase encodings[] = {
+        {"UTF-8", Encoding::Utf8, false, false},
+        {"UTF-8 named", Encoding::Utf8, false, true},
+        {"UTF-8 with its mark", Encoding::Utf8, true, false},
+        {"UTF-16 little-endian with its mark", Encoding::Utf16Le, true, false},
+        {"UTF-16 big-endian with its mark", Encoding::Utf16Be, true, false},
+        {"UTF-16 little-endian named", Encoding::Utf16Le, false, true},
+        {"UTF-16 big-endian named", Encoding::Utf16Be, false, true},
+        {"windows-1250", Encoding::Windows1250, false, true},
+        {"windows-1252", Encoding::Windows1252, false, true},
+        {"ISO-8859-1", Encoding::Iso8859_1, false, true},
+        {"ISO-8859-2", Encoding::Iso8859_2, false, true},
+    };
+    for (const EncodingCase& e : encodings) {
+        for (const Separator separator : options::kSeparators) {
+            for (const char* end : {"\n", "\r\n"}) {
+                SCOPED_TRACE(fmt::format("{}, {}, {}", e.what, options::keyword(separator), ::testing::PrintToString(end)));
+                const char s = options::character(separator);
+                const std::string text = fmt::format(
+                    "Surname{0}Given name{0}Rating{1}\"Adams{0}Ann{0}2000{1}Baker{0}Bob{0}2100{1}Cole\"{0}Cy{0}2200{1}"
+                    "M\u00fcller{0}Ren\u00e9e{0}2300{1}",
+                    s, end);
+                ReadOptions options;
+                if (e.named) options.encoding = e.encoding;
+                const Preview preview = read_file(encoded(text, e.encoding, e.mark), options);
+                EXPECT_EQ(preview.encoding, e.encoding);
+                EXPECT_EQ(preview.separator, separator);
+                ASSERT_EQ(preview.rows.size(), 2u);
+                const Row& taken = preview.rows[0];
+                EXPECT_EQ(taken.line, 2u);
+                // A tab is white space, which a cell collapses.
+                const char kept = separator == Separator::Tab ? ' ' : s;
+                EXPECT_EQ(taken.details.surname, fmt::format("Adams{0}Ann{0}2000 Baker{0}Bob{0}2100 Cole", kept));
+                EXPECT_EQ(taken.details.given_name, "Cy");
+                EXPECT_EQ(taken.details.international_rating, 2200u);
+                EXPECT_THAT(findings(taken.findings),
+                            ElementsAre("PFL_ROW_SEVERAL_LINES: lines 2 to 4 are one row: a quoted cell holds line "
+                                        "breaks"));
+                EXPECT_THAT(arguments(taken.findings[0].arguments), ElementsAre("line=2", "last_line=4"));
+                EXPECT_TRUE(taken.addable);
+                EXPECT_TRUE(taken.selected);
+                EXPECT_EQ(preview.rows[1].line, 5u);
+                EXPECT_EQ(preview.rows[1].details.full_name(), "M\u00fcller, Ren\u00e9e");
+                EXPECT_THAT(preview.rows[1].findings, IsEmpty());
+            }
+        }
+    }
+}
+
+// Where in a row a line break stands does not matter: the row names its lines, the rows after it
+// keep their own, and nothing is named that a row of one line holds.
+TEST(QuotedLineBreaks, ARowNamesItsLinesWhereverTheBreakStands) {
+    struct BreakCase {
+        const char* what;
+        std::string file;
+        std::vector<std::tuple<std::uint64_t, std::string, std::vector<std::string>>> rows;
+    };
+    const std::string several_2_3 = "PFL_ROW_SEVERAL_LINES: lines 2 to 3 are one row: a quoted cell holds line breaks";
+    const BreakCase cases[] = {
+        {"in the last cell of the row", "Surname;Given name;Notes\nLund;Ada;\"late,\nearly\"\nBerg;Bo\n",
+         {{2, "Lund, Ada", {several_2_3}}, {4, "Berg, Bo", {}}}},
+        {"closing the last cell", "Surname;Given name\nLund;\"Ada\n\"\nBerg;Bo\n",
+         {{2, "Lund, Ada", {several_2_3}}, {4, "Berg, Bo", {}}}},
+        {"closing the last cell of the file", "Surname;Given name\nLund;\"Ada\n\"", {{2, "Lund, Ada", {several_2_3}}}},
+        {"closing the last cell, lines ended by CR LF", "Surname;Given name\r\nLund;\"Ada\r\n\"\r\nBerg;Bo\r\n",
+         {{2, "Lund, Ada", {several_2_3}}, {4, "Berg, Bo", {}}}},
+        {"a blank line inside the cell, CR LF", "Surname;Given name\r\n\"van der\r\n\r\nBerg\";Anna\r\nLund;Ada\r\n",
+         {{2, "van der Berg, Anna",
+           {"PFL_ROW_SEVERAL_LINES: lines 2 to 4 are one row: a quoted cell holds line breaks"}},
+          {5, "Lund, Ada", {}}}},
+        // The finding comes first, the findings of the row's cells after it.
+        {"beside a value that is not valid", "Surname;Rating\n\"Lund\nAda\";x\n",
+         {{2, "Lund Ada",
+           {several_2_3, "PFL_VALUE_INVALID: line 2, column 2: \"x\" is not a valid international_rating; it is not "
+                         "taken"}}}},
+        {"a quoted cell on one line", "Surname;Given name\n\"Lund\";\"Ada\"\nBerg;Bo\n",
+         {{2, "Lund, Ada", {}}, {3, "Berg, Bo", {}}}},
+    };
+    for (const BreakCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Preview preview = read_file(c.file);
+        std::vector<std::tuple<std::uint64_t, std::string, std::vector<std::string>>> rows;
+        for (const Row& row : preview.rows) {
+            EXPECT_TRUE(row.addable) << row.line;
+            rows.emplace_back(row.line, row.details.full_name(), findings(row.findings));
+        }
+        EXPECT_EQ(rows, c.rows);
+        for (const Finding& finding : preview.findings) EXPECT_NE(finding.code, "PFL_ROW_SEVERAL_LINES");
+    }
 }
 
 TEST(QuotedLineBreaks, CountOnceTowardsTheLimits) {

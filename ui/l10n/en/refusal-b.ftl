@@ -164,6 +164,8 @@ refusal__pfl-row-not-read = { $problem ->
         [quoting] Line { INT($line) } is not read: a quoted cell does not end properly.
        *[other] Line { INT($line) } is not read: it has more cells than the header has columns.
     }
+# args: last_line=int line=int
+refusal__pfl-row-several-lines = Lines { INT($line) } to { INT($last_line) } are read as one row: a quoted cell runs over them. Check that they hold no other player.
 # args: line=int
 refusal__pfl-row-without-name = Line { INT($line) } has no surname, so it cannot be added.
 # args: line=int

@@ -70,7 +70,7 @@ describe('reading the file', () => {
     await closePage(page);
   });
 
-  it('reads a quoted cell holding line breaks as one cell of its row, and adds the rows by the lines they begin on', async () => {
+  it('reads a quoted cell holding line breaks as one cell of its row, names the lines of that row, and adds the rows by the lines they begin on', async () => {
     await newTournament(desk.host, []);
     const page = await openDesk(desk);
     const file = utf8(
@@ -80,7 +80,16 @@ describe('reading the file', () => {
       + 'Svoboda;Petr;2000;CZE;\r\n',
     );
     await dropAndPreview(page, 'notes.csv', file);
-    assert.equal(await textOf(page, 'import-counts'), 'Rows in the file: 3. To import: 3. Left out: 0. With findings: 0.');
+    assert.equal(await textOf(page, 'import-counts'), 'Rows in the file: 3. To import: 3. Left out: 0. With findings: 2.');
+    assert.equal(
+      await textOf(page, 'import-findings-2'),
+      'Lines 2 to 3 are read as one row: a quoted cell runs over them. Check that they hold no other player.',
+    );
+    assert.equal(
+      await textOf(page, 'import-findings-4'),
+      'Lines 4 to 5 are read as one row: a quoted cell runs over them. Check that they hold no other player.',
+    );
+    assert.equal(await textOf(page, 'import-findings-6'), '');
     assert.equal(await cell(page, 'surname', 2), 'Novák');
     assert.equal(await cell(page, 'given_name', 2), 'Jan');
     assert.equal(await cell(page, 'surname', 4), 'van der Berg');
