@@ -3,12 +3,14 @@
 //
 //   REPLAY [-max_len=N] [--steps] [--least=STEP:COUNT ...] FILE_OR_FOLDER...
 //
-// A folder's files run in name order. -max_len=N, the length the target's fuzzing commands give
-// libFuzzer, refuses an input longer than N: libFuzzer would cut it, and the seed would not be the
-// input it was kept for. --steps prints, after the number of inputs, one line per step of the
-// target ("STEP COUNT"): how many inputs reached it. --least=STEP:COUNT fails the replay when fewer
-// than COUNT inputs reached STEP, so that seeds kept to reach a step go on reaching it. Exit
-// status 0, or 1 with the reason on standard error.
+// A folder's files, those of its subfolders included as libFuzzer reads them, run in the order of
+// their paths; a file there that is no seed (a README, a Markdown note, a hidden file, all of
+// which libFuzzer would take for inputs) fails the replay. -max_len=N, the length the target's
+// fuzzing commands give libFuzzer, refuses an input longer than N: libFuzzer would cut it, and the
+// seed would not be the input it was kept for. --steps prints, after the number of inputs, one
+// line per step of the target ("STEP COUNT"): how many inputs reached it. --least=STEP:COUNT fails
+// the replay when fewer than COUNT inputs reached STEP, so that seeds kept to reach a step go on
+// reaching it. Exit status 0, or 1 with the reason on standard error.
 
 #include <algorithm>
 #include <charconv>
@@ -51,6 +53,12 @@ std::optional<std::vector<char>> contents(const std::filesystem::path& path) {
     return std::vector<char>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+/// A file that a seed folder must not hold: a note about the seeds, or a hidden file.
+bool no_seed(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    return name.starts_with('.') || name.starts_with("README") || file.extension() == ".md";
+}
+
 int usage(std::string_view problem) {
     std::cerr << problem << "\nusage: replay [-max_len=N] [--steps] [--least=STEP:COUNT ...] FILE_OR_FOLDER...\n";
     return 1;
@@ -88,8 +96,14 @@ int main(int argc, char** argv) {
     for (const auto& path : paths) {
         std::vector<std::filesystem::path> files;
         if (std::filesystem::is_directory(path)) {
-            for (const auto& entry : std::filesystem::directory_iterator(path))
-                if (entry.is_regular_file()) files.push_back(entry.path());
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
+                if (!entry.is_regular_file()) continue;
+                if (no_seed(entry.path())) {
+                    std::cerr << entry.path() << " is no seed: keep it out of the seed folder " << path << '\n';
+                    return 1;
+                }
+                files.push_back(entry.path());
+            }
             std::sort(files.begin(), files.end());
         } else {
             files.push_back(path);
