@@ -1,10 +1,14 @@
 # Checks that the README's fuzzing commands are the ones the tests run:
-#   cmake -DREADME=README.md -DCOMMANDS=fuzz_commands.txt -P check-fuzz-readme.cmake
+#   cmake -DREADME=README.md -DCOMMANDS=fuzz_commands.txt -DREPLAYS=fuzz_replays.txt -P check-fuzz-readme.cmake
 # COMMANDS (written by fuzz/CMakeLists.txt) holds one line per fuzz target, "TARGET MAX_LEN SEED...",
-# the length and the seed folders its replay runs. Every target must have a run command in the
-# README ("mkdir -p OUT && build/FOLDER/fuzz/TARGET OPTIONS OUT SEED..."), every run command must
-# name a known target, give its -max_len and exactly its seed folders, in order, after the folder
-# it makes; and the README's configure commands of a fuzz build folder must all be the same.
+# the length and the seed folders its replay runs; REPLAYS the replay programs of the test build,
+# one a line. Every target must have a run command in the README ("mkdir -p OUT &&
+# build/FOLDER/fuzz/TARGET OPTIONS OUT SEED..."), every run command must name a known target, give
+# its -max_len and exactly its seed folders, in order, after the folder it makes; the README's
+# configure commands of a fuzz build folder must all be the same; every replay the README names
+# must be one of the test build's and have a command that builds it before running it
+# ("cmake --build build/test --target REPLAY && build/test/fuzz/REPLAY ..."), and every command that
+# runs a replay must build it so.
 cmake_minimum_required(VERSION 3.25)
 file(STRINGS ${COMMANDS} targets)
 file(STRINGS ${README} runs REGEX "build/fuzz(-gcc)?/fuzz/[a-z_]+_fuzz ")
@@ -73,8 +77,36 @@ foreach(folder fuzz fuzz-gcc)
     endforeach()
 endforeach()
 
+file(STRINGS ${REPLAYS} replays)
+file(STRINGS ${README} mentions REGEX "[a-z_]+_replay")
+set(named "")
+foreach(mention IN LISTS mentions)
+    string(REGEX MATCHALL "[a-z_]+_replay[a-z_]*" names "${mention}")
+    list(APPEND named ${names})
+endforeach()
+list(REMOVE_DUPLICATES named)
+file(STRINGS ${README} builds REGEX "build/test/fuzz/|^cmake --build build/test ")
+set(built "")
+foreach(build IN LISTS builds)
+    if(NOT build MATCHES "^cmake --build build/test --target ([a-z_]+_replay) && build/test/fuzz/([a-z_]+_replay)( .*)?$"
+       OR NOT CMAKE_MATCH_1 STREQUAL CMAKE_MATCH_2)
+        string(APPEND problems "a replay command is not of the form \"cmake --build build/test --target REPLAY && "
+                               "build/test/fuzz/REPLAY ...\": ${build}\n")
+        continue()
+    endif()
+    list(APPEND built ${CMAKE_MATCH_1})
+endforeach()
+foreach(replay IN LISTS named)
+    if(NOT replay IN_LIST replays)
+        string(APPEND problems "the README names ${replay}, which is no replay of the test build\n")
+    elseif(NOT replay IN_LIST built)
+        string(APPEND problems "the README names ${replay} without the command that builds it\n")
+    endif()
+endforeach()
+
 if(problems)
     message(FATAL_ERROR "${problems}")
 endif()
 list(LENGTH known count)
-message("the README runs the ${count} fuzz targets as the tests do")
+list(LENGTH built built_count)
+message("the README runs the ${count} fuzz targets as the tests do, and builds the ${built_count} replays it runs")
