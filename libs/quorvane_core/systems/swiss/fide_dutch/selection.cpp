@@ -63,7 +63,7 @@ LexicographicComparator quality_comparator() {
 SelectedCandidate::SelectedCandidate(std::optional<std::uint64_t> position, Candidate candidate,
                                      std::vector<CriterionMeasure> measures, SelectionKind kind)
     : position_(position), candidate_(std::move(candidate)), measures_(std::move(measures)), kind_(kind) {
-    if (measures_.size() != kQualityCriteria) throw Defect("a selected candidate holds 17 measures, C5 - C21");
+    if (measures_.size() != kQualityCriteria) throw Defect("a selected candidate holds 17 measures, C5 – C21");
 }
 
 RuleReference SelectedCandidate::rule() const {

@@ -115,7 +115,12 @@ TEST(SelectedCandidate, MeasureOfACriterionIsAtItsPosition) {
 TEST(SelectedCandidate, HoldsExactlySeventeenMeasures) {
     std::vector<CriterionMeasure> sixteen = numbered_measures();
     sixteen.pop_back();
-    EXPECT_THROW(SelectedCandidate(0, candidate_of({{1, 2}}), sixteen, SelectionKind::Best), Defect);
+    try {
+        (void)SelectedCandidate(0, candidate_of({{1, 2}}), sixteen, SelectionKind::Best);
+        ADD_FAILURE() << "no defect";
+    } catch (const Defect& defect) {
+        EXPECT_STREQ(defect.what(), "a selected candidate holds 17 measures, C5 \u2013 C21");
+    }
 }
 
 TEST(SelectedCandidate, PerfectCitesArticle341AndBestArticle381) {
