@@ -6,11 +6,11 @@
 # cpack (CPACK, else the one on the path) builds the package from the build tree; its control
 # fields are read; lintian, when the machine has it, judges the package by Debian's policy and
 # may find no error and no warning; it is unpacked into a fresh root, where hardening-check finds
-# the program built as Debian builds its packages and stripped as they are, the Debian tools judge
-# its menu entry and its document type, and the program, the icons, the licence, the third-party
-# notices and the copyright file (every holder of the code compiled into the program, libcrypto,
-# and every npm package the page in UI_FOLDER depends on when the program carries the page) are
-# looked for; the unpacked program's self-check must pass.
+# the program built as Debian builds its packages and stripped as they are, exporting none of its
+# own symbols, the Debian tools judge its menu entry and its document type, and the program, the
+# icons, the licence, the third-party notices and the copyright file (every holder of the code
+# compiled into the program, libcrypto, and every npm package the page in UI_FOLDER depends on
+# when the program carries the page) are looked for; the unpacked program's self-check must pass.
 #
 # FORTIFIED=0 leaves the C library's checked functions out of the hardening asked for: the build
 # defines _FORTIFY_SOURCE only when it is optimised and not sanitized (the top CMakeLists.txt).
@@ -85,6 +85,25 @@ hardening-check "${hardening[@]}" "$root/usr/bin/brenmoor" || fail "hardening-ch
 sections=$(readelf -W -S "$root/usr/bin/brenmoor" | sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\) .*/\1/p')
 unneeded=$(grep -E -x '\.symtab|\.comment|\.note|\.debug_.*' <<<"$sections" || true)
 [[ -z $unneeded ]] || fail "the program keeps the sections ${unneeded//$'\n'/ }"
+
+echo "== the symbols the program exports"
+# Nothing loads the program as a module or looks its functions up by name, so it exports only what
+# the linker must: its copies of symbols that a library it loads defines too (the C++ library's
+# template code, the sanitizer runtime's flags, the C library's data it refers to), which take
+# the place of the library's. A symbol no such library defines is the program's own.
+program=$root/usr/bin/brenmoor
+libraries=$(ldd "$program" | awk '$2 == "=>" && $3 ~ /^\// {print $3} $1 ~ /^\// {print $1}')
+[[ -n $libraries ]] || fail "ldd finds no library the program loads"
+symbol_names() { awk 'NF >= 3 {sub(/@.*/, "", $NF); print $NF}' | sort -u; }
+# shellcheck disable=SC2086 # one path a line, none with a space
+nm --dynamic --defined-only $libraries 2>/dev/null | symbol_names >"$work/libraries-define"
+nm --dynamic --defined-only "$program" | symbol_names >"$work/program-exports"
+own=$(comm -23 "$work/program-exports" "$work/libraries-define")
+if [[ -n $own ]]; then
+    head -n 20 <<<"$own"
+    fail "the program exports $(wc -l <<<"$own") symbols of its own (the first above)"
+fi
+echo "$(wc -l <"$work/program-exports") symbols exported, each one a library the program loads defines too"
 
 echo "== the menu entry and the document type"
 entry=$share/applications/app.brenmoor.desktop
