@@ -9,8 +9,9 @@
 # the program built as Debian builds its packages and stripped as they are, exporting none of its
 # own symbols, the Debian tools judge its menu entry and its document type, and the program, the
 # icons, the licence, the third-party notices and the copyright file (every holder of the code
-# compiled into the program, libcrypto, and every npm package the page in UI_FOLDER depends on
-# when the program carries the page) are looked for; the unpacked program's self-check must pass.
+# compiled into the program: of the headers of nlohmann_json, fmt and ICU, of libcrypto, and of
+# every npm package the page in UI_FOLDER depends on when the program carries the page) are looked
+# for; the unpacked program's self-check must pass.
 #
 # FORTIFIED=0 leaves the C library's checked functions out of the hardening asked for: the build
 # defines _FORTIFY_SOURCE only when it is optimised and not sanitized (the top CMakeLists.txt).
@@ -167,13 +168,19 @@ done
 heading=$(grep '^libcrypto: linked statically from ' "$notices") || fail "the notices do not name libcrypto"
 [[ $heading =~ \(Debian\ package\ ([^ ]+)\  ]] || fail "libcrypto's notice names no Debian package"
 contains "$notices" "/usr/share/doc/${BASH_REMATCH[1]}/copyright" || fail "the notices do not carry libcrypto's copyright file"
+# The notices carry the copyright file of each Debian package whose headers' code is compiled in.
+for package in nlohmann-json3-dev libfmt-dev libicu-dev; do
+    contains "$notices" "/usr/share/doc/$package/copyright" || fail "the notices do not carry $package's copyright file"
+done
 # The program's paragraph names every holder of the code compiled into it, by the Debian copyright
 # files: of nlohmann_json, Niels Lohmann's headers with Florian Loitsch's number formatting and
-# Bjoern Hoehrmann's UTF-8 decoder, but not the holders of its Debian packaging or its build
-# tools; of libcrypto, the OpenSSL Project Authors. Every Files pattern names files of the package
-# or of its sources, never a path of the build machine.
+# Bjoern Hoehrmann's UTF-8 decoder; of fmt's headers (the templates the program instantiates) their
+# authors, under the Expat licence with fmt's exception for code compiled into a program, whose text
+# is given; of ICU's headers, Unicode; but none of the holders of the packages' Debian packaging,
+# documentation or build tools; of libcrypto, the OpenSSL Project Authors. Every Files pattern
+# names files of the package or of its sources, never a path of the build machine.
 python3 - "$copyright" "$root" "${ui:+$(dirname "$ui")}" <<'EOF' || fail "the copyright file does not name the holders as it should"
-import glob, os, sys
+import glob, os, re, sys
 
 def paragraphs(path):
     found, current, field = [], {}, None
@@ -190,6 +197,9 @@ def paragraphs(path):
             current[field] = [value.strip()]
     return found
 
+def holder(line):
+    return re.sub(r"^copyright\s*(\(c\)|©)?\s*", "", line, flags=re.IGNORECASE)
+
 copyright, root, sources = sys.argv[1:4]
 ours = paragraphs(copyright)
 problems = []
@@ -202,21 +212,29 @@ if len(program) != 1:
     sys.exit("no paragraph, or more than one, for usr/bin/brenmoor")
 holders = set(line for line in program[0]["copyright"] if line)
 licences = program[0]["license"][0].split(" and ")
-debian = paragraphs("/usr/share/doc/nlohmann-json3-dev/copyright")
-compiled = {"*", "include/nlohmann/detail/conversions/to_chars.hpp", "include/nlohmann/detail/output/serializer.hpp"}
-for paragraph in debian:
-    if "files" not in paragraph:
-        continue
-    named = set(line for line in paragraph["copyright"] if line)
-    if " ".join(paragraph["files"]) in compiled:
-        problems += [f"nlohmann_json's holder {line} is not named" for line in sorted(named - holders)]
-    else:
-        problems += [f"{line}, of nlohmann_json's {' '.join(paragraph['files'])}, is named" for line in sorted(named & holders)]
+# Of each Debian package, the Files fields of the paragraphs whose files are compiled in.
+compiled = {
+    "nlohmann-json3-dev": {"*", "include/nlohmann/detail/conversions/to_chars.hpp",
+                           "include/nlohmann/detail/output/serializer.hpp"},
+    "libfmt-dev": {"*"},
+    "libicu-dev": {"*"},
+}
+for package, files in compiled.items():
+    debian = [p for p in paragraphs(f"/usr/share/doc/{package}/copyright") if "files" in p]
+    named = {" ".join(p["files"]): set(holder(line) for line in p["copyright"] if line) for p in debian}
+    wanted = set().union(*(lines for pattern, lines in named.items() if pattern in files))
+    problems += [f"{package}'s holder {line} is not named" for line in sorted(wanted - holders)]
+    for pattern, lines in named.items():
+        problems += [f"{line}, of {package}'s {pattern}, is named" for line in sorted((lines - wanted) & holders)]
 if "1995-2020, The OpenSSL Project Authors" not in holders:
     problems.append("libcrypto's holders are not named")
-for licence in ("Apache-2.0", "Expat"):
+for licence in ("Apache-2.0", "Expat", "Expat with embedded exception", "MIT"):
     if licence not in licences:
         problems.append(f"the program's licences {licences} do not name {licence}")
+# fmt's licence with its exception, in full.
+exception = [p for p in ours if "files" not in p and p.get("license", [""])[0] == "Expat with embedded exception"]
+if len(exception) != 1 or not any("embedded into a machine-executable object form" in line for line in exception[0]["license"]):
+    problems.append("no paragraph gives the text of fmt's licence with its exception")
 preact = [p for p in ours if p.get("files") == ["ui/node_modules/preact/*"]]
 if sources and (len(preact) != 1 or preact[0]["license"][0] != "Expat"):
     problems.append("preact's licence is not named Expat")
