@@ -167,7 +167,8 @@ for package in $build_tools; do
 done
 heading=$(grep '^libcrypto: linked statically from ' "$notices") || fail "the notices do not name libcrypto"
 [[ $heading =~ \(Debian\ package\ ([^ ]+)\  ]] || fail "libcrypto's notice names no Debian package"
-contains "$notices" "/usr/share/doc/${BASH_REMATCH[1]}/copyright" || fail "the notices do not carry libcrypto's copyright file"
+crypto_package=${BASH_REMATCH[1]}
+contains "$notices" "/usr/share/doc/$crypto_package/copyright" || fail "the notices do not carry libcrypto's copyright file"
 # The notices carry the copyright file of each Debian package whose headers' code is compiled in.
 for package in nlohmann-json3-dev libfmt-dev libicu-dev; do
     contains "$notices" "/usr/share/doc/$package/copyright" || fail "the notices do not carry $package's copyright file"
@@ -176,10 +177,11 @@ done
 # files: of nlohmann_json, Niels Lohmann's headers with Florian Loitsch's number formatting and
 # Bjoern Hoehrmann's UTF-8 decoder; of fmt's headers (the templates the program instantiates) their
 # authors, under the Expat licence with fmt's exception for code compiled into a program, whose text
-# is given; of ICU's headers, Unicode; but none of the holders of the packages' Debian packaging,
-# documentation or build tools; of libcrypto, the OpenSSL Project Authors. Every Files pattern
-# names files of the package or of its sources, never a path of the build machine.
-python3 - "$copyright" "$root" "${ui:+$(dirname "$ui")}" <<'EOF' || fail "the copyright file does not name the holders as it should"
+# is given; of ICU's headers, Unicode; of libcrypto, the OpenSSL Project Authors and the authors of
+# the code they took in; but none of the holders of the packages' Debian packaging, documentation
+# or build tools. Every Files pattern names files of the package or of its sources, never a path
+# of the build machine.
+python3 - "$copyright" "$root" "${ui:+$(dirname "$ui")}" "$crypto_package" <<'EOF' || fail "the copyright file does not name the holders as it should"
 import glob, os, re, sys
 
 def paragraphs(path):
@@ -200,7 +202,7 @@ def paragraphs(path):
 def holder(line):
     return re.sub(r"^copyright\s*(\(c\)|©)?\s*", "", line, flags=re.IGNORECASE)
 
-copyright, root, sources = sys.argv[1:4]
+copyright, root, sources, crypto_package = sys.argv[1:5]
 ours = paragraphs(copyright)
 problems = []
 for paragraph in ours:
@@ -218,16 +220,17 @@ compiled = {
                            "include/nlohmann/detail/output/serializer.hpp"},
     "libfmt-dev": {"*"},
     "libicu-dev": {"*"},
+    crypto_package: {"*"},
 }
 for package, files in compiled.items():
     debian = [p for p in paragraphs(f"/usr/share/doc/{package}/copyright") if "files" in p]
     named = {" ".join(p["files"]): set(holder(line) for line in p["copyright"] if line) for p in debian}
     wanted = set().union(*(lines for pattern, lines in named.items() if pattern in files))
+    if not wanted:
+        problems.append(f"no paragraph of {package}'s copyright file is one of the files compiled in, {sorted(files)}")
     problems += [f"{package}'s holder {line} is not named" for line in sorted(wanted - holders)]
     for pattern, lines in named.items():
         problems += [f"{line}, of {package}'s {pattern}, is named" for line in sorted((lines - wanted) & holders)]
-if "1995-2020, The OpenSSL Project Authors" not in holders:
-    problems.append("libcrypto's holders are not named")
 for licence in ("Apache-2.0", "Expat", "Expat with embedded exception", "MIT"):
     if licence not in licences:
         problems.append(f"the program's licences {licences} do not name {licence}")
