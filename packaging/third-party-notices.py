@@ -10,18 +10,25 @@ authors it carries:
   in the sources, and the licence texts.
 
   third-party-notices.py --product NAME --version V --copyright-holder TEXT --source-dir DIR
-                         [--page-packages FILE] --linked-libraries FILE --notices OUT --copyright OUT
+                         [--page-packages FILE] --linked-libraries FILE --program FILE
+                         --notices OUT --copyright OUT
 
 --page-packages: the npm packages bundled into the page, as the page's build recorded them from the
 bundler's inputs, each with the licence it is carried under (ui/scripts/packages.mjs); absent when
 the program is built without the page.
---linked-libraries: the libraries the program links ("library PATH", "headers NAME CONFIG-FILE" with
-"include NAME FOLDER", packaging/CMakeLists.txt); the static archives and the header-only libraries
-are carried, each with the copyright file of the Debian package that holds it. Shared libraries are
-not carried: the package depends on them. Of a Debian package's copyright file, the holders named
-are those of the paragraphs whose files are compiled in: for a header-only library, the paragraphs
-that name a header the package installs in the library's include folders; for a static archive,
-every paragraph but those of Debian's packaging (debian/*) and of the files only its build runs.
+--linked-libraries: the libraries the program links ("library PATH" or "headers NAME CONFIG-FILE",
+each with "include PATH-OR-NAME FOLDER", packaging/CMakeLists.txt); the static archives and the
+header-only libraries are carried, each with the copyright file of the Debian package that holds it.
+A shared library is not carried, the package depends on it, but the code of its headers that the
+program holds is: a C++ library's templates and inline functions, found as the functions the
+program (--program, as linked, with its symbol table) defines in a namespace of the library's own
+exported symbols (fmt's fmt, ICU's icu_72); its Debian package is the one of its development
+link (libfmt.so.9.1.0: libfmt.so, in libfmt-dev), which installs the headers. A C library's headers
+hold declarations, macros and a few static inline helpers, and carry no holder's code this way.
+Of a Debian package's copyright file, the holders named are those of the paragraphs whose files are
+compiled in: for a header-only library or the headers of a shared one, the paragraphs that name a
+header the package installs in the library's include folders; for a static archive, every paragraph
+but those of Debian's packaging (debian/*) and of the files only its build runs.
 
 A component whose licence cannot be found stops the build: nothing is written without it.
 """
@@ -57,7 +64,8 @@ class Failure(Exception):
 
 
 def referred(name):
-    """The common licence a short name refers to ("GPL-2+" to "GPL-2"), or None."""
+    """The common licence a short name refers to ("GPL-2+" to "GPL-2"), or None; a licence with an
+    exception has a text of its own."""
     base = name.rstrip("+")
     if base in REFERRED_LICENCES and os.path.isfile(os.path.join(COMMON_LICENCES, base)):
         return base
@@ -65,9 +73,12 @@ def referred(name):
 
 
 def licence_names(expression):
-    """The short names of a licence expression ("GPL-2+ or Apache-2.0 with OpenSSL-exception")."""
-    words = re.split(r"[\s,()]+", expression)
-    return [word for word in words if word and word.lower() not in {"or", "and", "with"}]
+    """The licences of a licence expression, each with its exception: "GPL-2+ or Apache-2.0, and
+    Expat with embedded exception" gives GPL-2+, Apache-2.0 and "Expat with embedded exception" (the
+    copyright format writes an exception after its licence, "with KEYWORD exception", and a
+    License paragraph of that whole name gives the text with the exception)."""
+    terms = re.split(r"\s+(?:or|and)\s+|[,()]", expression, flags=re.IGNORECASE)
+    return [" ".join(term.split()) for term in terms if term.strip()]
 
 
 def paragraphs(text):
@@ -199,6 +210,67 @@ class Copyright:
         return "\n\n".join([header, own, program] + self.sources + licences) + "\n"
 
 
+def without_copyright_word(line):
+    """A holder without the word before it ("Copyright © 1991-2022 Unicode, Inc." gives "1991-2022
+    Unicode, Inc."), as the Copyright field names holders."""
+    return re.sub(r"^copyright\s*(\(c\)|©)?\s*", "", line, flags=re.IGNORECASE) or line
+
+
+# The types nm gives the functions a file defines (global, local, weak, indirect): code, not the
+# data a program may hold as its copy of a shared library's.
+CODE_TYPES = frozenset("TtWwi")
+
+
+def outer_namespace(symbol):
+    """The outermost namespace (or class) of a C++ symbol's name ("_ZN3fmt2v96detail..." gives fmt,
+    the vtable "_ZTVN6icu_7213UnicodeStringE" icu_72), or None: a C symbol, a name at global scope,
+    one of the standard library (std::) or a name reserved to the implementation (__gnu_cxx)."""
+    name = symbol.split("@")[0]
+    if not name.startswith("_Z"):
+        return None
+    name = name[2:]
+    name = name.lstrip("Z")  # an entity local to a function: the function's name follows
+    if name[:2] in ("TV", "TI", "TS", "TT"):
+        name = name[2:]  # the vtable, type information or its name, VTT of a type
+    elif name[:1] in ("T", "G"):
+        return None  # thunks, guard variables and the like
+    if name.startswith("L"):
+        name = name[1:]
+    if not name.startswith("N"):
+        return None
+    match = re.match(r"[rVKRO]*(\d+)", name[1:])
+    if not match:
+        return None  # std:: (St) or a substitution
+    start = 1 + match.end()
+    outer = name[start:start + int(match.group(1))]
+    if outer.startswith("__") or re.match(r"_[A-Z]", outer):
+        return None
+    return outer
+
+
+def defined_namespaces(path, dynamic):
+    """The outermost namespaces of the C++ symbols a file defines: of its exported symbols (dynamic),
+    or of the functions of its symbol table."""
+    arguments = ["nm", "--defined-only"] + (["--dynamic"] if dynamic else [])
+    done = subprocess.run(arguments + [path], capture_output=True, text=True)
+    if done.returncode != 0:
+        raise Failure(f"nm cannot read the symbols of {path}: {done.stderr.strip()}")
+    found = set()
+    for line in done.stdout.splitlines():
+        fields = line.split()
+        if len(fields) >= 2 and (dynamic or fields[-2] in CODE_TYPES):
+            namespace = outer_namespace(fields[-1])
+            if namespace:
+                found.add(namespace)
+    return found
+
+
+def development_link(path):
+    """The development link of a shared library (libfmt.so.9.1.0: libfmt.so beside it), which
+    Debian's package of its headers installs."""
+    return re.sub(r"\.so(\.[0-9.]+)?$", ".so", path)
+
+
 def dpkg_query(*arguments):
     done = subprocess.run(["dpkg-query", *arguments], capture_output=True, text=True)
     return done.stdout if done.returncode == 0 else None
@@ -294,7 +366,8 @@ def carried_licence(package, text, headers):
     texts = {}
     for paragraph in chosen:
         lines = [paragraph["copyright"][0]] + [line.strip() for line in paragraph["copyright"][1:]]
-        holders += [line for line in lines if line and line not in holders]
+        lines = [without_copyright_word(line) for line in lines if line]
+        holders += [line for line in lines if line not in holders]
         expression = paragraph["license"][0]
         if expression not in expressions:
             expressions.append(expression)
@@ -313,16 +386,13 @@ def carried_licence(package, text, headers):
     return holders, joiner.join(expressions), texts
 
 
-def without_copyright_word(line):
-    return re.sub(r"^copyright\s*(\(c\)|©)?\s*", "", line, flags=re.IGNORECASE) or line
-
-
 def main():
     parser = argparse.ArgumentParser()
     for option in ("product", "version", "copyright-holder", "source-dir", "linked-libraries", "notices",
                    "copyright"):
         parser.add_argument(f"--{option}", required=True)
     parser.add_argument("--page-packages", default="")
+    parser.add_argument("--program", required=True)
     options = parser.parse_args()
 
     notices = []
@@ -351,20 +421,37 @@ def main():
     headers_of = {}
     include_folders = {}
     with open(options.linked_libraries, encoding="utf-8") as file:
-        lines = file.read().splitlines()
+        lines = list(dict.fromkeys(file.read().splitlines()))
     for line in lines:
         if match := re.match(r"^include ([^ ]+) (.+)$", line):
             include_folders.setdefault(match.group(1), []).append(match.group(2))
+    program_namespaces = defined_namespaces(options.program, dynamic=False)
+    if not program_namespaces:
+        raise Failure(f"{options.program} defines no C++ function in a namespace: it has no symbol table, and the "
+                      "code of the libraries' headers compiled into it cannot be found")
     for line in lines:
-        if match := re.match(r"^library (.+)$", line):
+        static = False
+        if match := re.match(r"^library (.+\.a)$", line):
             path = match.group(1)
-            if not path.endswith(".a"):
-                continue  # a shared library: loaded, not carried
+            static = True
             name = os.path.basename(path).split(".")[0]
             what = (f"{name}: linked statically from {path}", f"{name}, linked statically")
+        elif match := re.match(r"^library (.+)$", line):
+            # A shared library: loaded, not carried, but for the code of its headers in the program.
+            library = match.group(1)
+            namespaces = sorted(defined_namespaces(library, dynamic=True) & program_namespaces)
+            if not namespaces:
+                continue
+            name = os.path.basename(library).split(".")[0]
+            path = development_link(library)
+            what = (f"{name}: the code of its headers compiled into the program (namespace {', '.join(namespaces)}); "
+                    f"the shared library {library} is linked, not carried",
+                    f"{name}, the code of its headers")
+            folders = include_folders.get(library, [])
         elif match := re.match(r"^headers ([^ ]+) (.+)$", line):
             name, path = match.groups()
             what = (f"{name}: header-only library compiled into the program", f"{name}, a header-only library")
+            folders = include_folders.get(name, [])
         elif line.startswith("include "):
             continue
         else:
@@ -373,13 +460,13 @@ def main():
         if package is None:
             raise Failure(f"{path} ({name}) belongs to no Debian package, so its licence is unknown")
         carried.setdefault(package, {}).setdefault(what[0], what[1])
-        if line.startswith("library "):
+        if static:
             headers_of[package] = None
         elif headers_of.get(package, []) is not None:
-            headers = installed_headers(package, include_folders.get(name, []))
+            headers = installed_headers(package, folders)
             if not headers:
                 raise Failure(f"the Debian package {package} installs no header of {name} in its include folders "
-                              f"{include_folders.get(name, [])}")
+                              f"{folders}")
             headers_of[package] = sorted(set(headers_of.get(package, []) + headers))
     for package in sorted(carried):
         version, text = debian_copyright(package)

@@ -6,11 +6,12 @@
 # cpack (CPACK, else the one on the path) builds the package from the build tree; its control
 # fields are read; lintian, when the machine has it, judges the package by Debian's policy and
 # may find no error and no warning; it is unpacked into a fresh root, where hardening-check finds
-# the program built as Debian builds its packages and stripped as they are, the Debian tools judge
-# its menu entry and its document type, and the program, the icons, the licence, the third-party
-# notices and the copyright file (every holder of the code compiled into the program, libcrypto,
-# and every npm package the page in UI_FOLDER depends on when the program carries the page) are
-# looked for; the unpacked program's self-check must pass.
+# the program built as Debian builds its packages and stripped as they are, exporting none of its
+# own symbols, the Debian tools judge its menu entry and its document type, and the program, the
+# icons, the licence, the third-party notices and the copyright file (every holder of the code
+# compiled into the program: of the headers of nlohmann_json, fmt and ICU, of libcrypto, and of
+# every npm package the page in UI_FOLDER depends on when the program carries the page) are looked
+# for; the unpacked program's self-check must pass.
 #
 # FORTIFIED=0 leaves the C library's checked functions out of the hardening asked for: the build
 # defines _FORTIFY_SOURCE only when it is optimised and not sanitized (the top CMakeLists.txt).
@@ -86,6 +87,25 @@ sections=$(readelf -W -S "$root/usr/bin/brenmoor" | sed -n 's/^ *\[ *[0-9]*\] \(
 unneeded=$(grep -E -x '\.symtab|\.comment|\.note|\.debug_.*' <<<"$sections" || true)
 [[ -z $unneeded ]] || fail "the program keeps the sections ${unneeded//$'\n'/ }"
 
+echo "== the symbols the program exports"
+# Nothing loads the program as a module or looks its functions up by name, so it exports only what
+# the linker must: its copies of symbols that a library it loads defines too (the C++ library's
+# template code, the sanitizer runtime's flags, the C library's data it refers to), which take
+# the place of the library's. A symbol no such library defines is the program's own.
+program=$root/usr/bin/brenmoor
+libraries=$(ldd "$program" | awk '$2 == "=>" && $3 ~ /^\// {print $3} $1 ~ /^\// {print $1}')
+[[ -n $libraries ]] || fail "ldd finds no library the program loads"
+symbol_names() { awk 'NF >= 3 {sub(/@.*/, "", $NF); print $NF}' | sort -u; }
+# shellcheck disable=SC2086 # one path a line, none with a space
+nm --dynamic --defined-only $libraries 2>/dev/null | symbol_names >"$work/libraries-define"
+nm --dynamic --defined-only "$program" | symbol_names >"$work/program-exports"
+own=$(comm -23 "$work/program-exports" "$work/libraries-define")
+if [[ -n $own ]]; then
+    head -n 20 <<<"$own"
+    fail "the program exports $(wc -l <<<"$own") symbols of its own (the first above)"
+fi
+echo "$(wc -l <"$work/program-exports") symbols exported, each one a library the program loads defines too"
+
 echo "== the menu entry and the document type"
 entry=$share/applications/app.brenmoor.desktop
 report=$(desktop-file-validate "$entry" 2>&1) || { echo "$report"; fail "desktop-file-validate refuses the entry"; }
@@ -147,14 +167,22 @@ for package in $build_tools; do
 done
 heading=$(grep '^libcrypto: linked statically from ' "$notices") || fail "the notices do not name libcrypto"
 [[ $heading =~ \(Debian\ package\ ([^ ]+)\  ]] || fail "libcrypto's notice names no Debian package"
-contains "$notices" "/usr/share/doc/${BASH_REMATCH[1]}/copyright" || fail "the notices do not carry libcrypto's copyright file"
+crypto_package=${BASH_REMATCH[1]}
+contains "$notices" "/usr/share/doc/$crypto_package/copyright" || fail "the notices do not carry libcrypto's copyright file"
+# The notices carry the copyright file of each Debian package whose headers' code is compiled in.
+for package in nlohmann-json3-dev libfmt-dev libicu-dev; do
+    contains "$notices" "/usr/share/doc/$package/copyright" || fail "the notices do not carry $package's copyright file"
+done
 # The program's paragraph names every holder of the code compiled into it, by the Debian copyright
 # files: of nlohmann_json, Niels Lohmann's headers with Florian Loitsch's number formatting and
-# Bjoern Hoehrmann's UTF-8 decoder, but not the holders of its Debian packaging or its build
-# tools; of libcrypto, the OpenSSL Project Authors. Every Files pattern names files of the package
-# or of its sources, never a path of the build machine.
-python3 - "$copyright" "$root" "${ui:+$(dirname "$ui")}" <<'EOF' || fail "the copyright file does not name the holders as it should"
-import glob, os, sys
+# Bjoern Hoehrmann's UTF-8 decoder; of fmt's headers (the templates the program instantiates) their
+# authors, under the Expat licence with fmt's exception for code compiled into a program, whose text
+# is given; of ICU's headers, Unicode; of libcrypto, the OpenSSL Project Authors and the authors of
+# the code they took in; but none of the holders of the packages' Debian packaging, documentation
+# or build tools. Every Files pattern names files of the package or of its sources, never a path
+# of the build machine.
+python3 - "$copyright" "$root" "${ui:+$(dirname "$ui")}" "$crypto_package" <<'EOF' || fail "the copyright file does not name the holders as it should"
+import glob, os, re, sys
 
 def paragraphs(path):
     found, current, field = [], {}, None
@@ -171,7 +199,10 @@ def paragraphs(path):
             current[field] = [value.strip()]
     return found
 
-copyright, root, sources = sys.argv[1:4]
+def holder(line):
+    return re.sub(r"^copyright\s*(\(c\)|©)?\s*", "", line, flags=re.IGNORECASE)
+
+copyright, root, sources, crypto_package = sys.argv[1:5]
 ours = paragraphs(copyright)
 problems = []
 for paragraph in ours:
@@ -183,21 +214,30 @@ if len(program) != 1:
     sys.exit("no paragraph, or more than one, for usr/bin/brenmoor")
 holders = set(line for line in program[0]["copyright"] if line)
 licences = program[0]["license"][0].split(" and ")
-debian = paragraphs("/usr/share/doc/nlohmann-json3-dev/copyright")
-compiled = {"*", "include/nlohmann/detail/conversions/to_chars.hpp", "include/nlohmann/detail/output/serializer.hpp"}
-for paragraph in debian:
-    if "files" not in paragraph:
-        continue
-    named = set(line for line in paragraph["copyright"] if line)
-    if " ".join(paragraph["files"]) in compiled:
-        problems += [f"nlohmann_json's holder {line} is not named" for line in sorted(named - holders)]
-    else:
-        problems += [f"{line}, of nlohmann_json's {' '.join(paragraph['files'])}, is named" for line in sorted(named & holders)]
-if "1995-2020, The OpenSSL Project Authors" not in holders:
-    problems.append("libcrypto's holders are not named")
-for licence in ("Apache-2.0", "Expat"):
+# Of each Debian package, the Files fields of the paragraphs whose files are compiled in.
+compiled = {
+    "nlohmann-json3-dev": {"*", "include/nlohmann/detail/conversions/to_chars.hpp",
+                           "include/nlohmann/detail/output/serializer.hpp"},
+    "libfmt-dev": {"*"},
+    "libicu-dev": {"*"},
+    crypto_package: {"*"},
+}
+for package, files in compiled.items():
+    debian = [p for p in paragraphs(f"/usr/share/doc/{package}/copyright") if "files" in p]
+    named = {" ".join(p["files"]): set(holder(line) for line in p["copyright"] if line) for p in debian}
+    wanted = set().union(*(lines for pattern, lines in named.items() if pattern in files))
+    if not wanted:
+        problems.append(f"no paragraph of {package}'s copyright file is one of the files compiled in, {sorted(files)}")
+    problems += [f"{package}'s holder {line} is not named" for line in sorted(wanted - holders)]
+    for pattern, lines in named.items():
+        problems += [f"{line}, of {package}'s {pattern}, is named" for line in sorted((lines - wanted) & holders)]
+for licence in ("Apache-2.0", "Expat", "Expat with embedded exception", "MIT"):
     if licence not in licences:
         problems.append(f"the program's licences {licences} do not name {licence}")
+# fmt's licence with its exception, in full.
+exception = [p for p in ours if "files" not in p and p.get("license", [""])[0] == "Expat with embedded exception"]
+if len(exception) != 1 or not any("embedded into a machine-executable object form" in line for line in exception[0]["license"]):
+    problems.append("no paragraph gives the text of fmt's licence with its exception")
 preact = [p for p in ours if p.get("files") == ["ui/node_modules/preact/*"]]
 if sources and (len(preact) != 1 or preact[0]["license"][0] != "Expat"):
     problems.append("preact's licence is not named Expat")
