@@ -142,7 +142,9 @@ Result<std::optional<record::TournamentRecord>, MapError> TrfScoring::to_record(
     for (const auto& [letter, points] : letters) {
         if (!*points) continue;
         std::optional<std::string> written = text::format_points((*points)->numerator(), (*points)->denominator());
-        if (!written) return fail(map_case::ConfigurationUnreadable{"162", reason::kPointsNotWritable});
+        if (!written)
+            return fail(map_case::ConfigurationUnreadable{"162", reason::kPointsNotWritable,
+                                                          map_case::ScoringPoints{letter, **points}});
         text += text.empty() ? " " : "    ";
         text += letter;
         text += *written;
