@@ -45,6 +45,8 @@ using quorvane_core::domain::points::Points;
 using record::EntryResult;
 using record::TournamentRecord;
 using record::TrfFile;
+using rounds::bye_code;
+using rounds::ByeOrder;
 using rounds::TrfScoring;
 
 /// A tournament written as a file, and what the file leaves out.
@@ -106,13 +108,6 @@ std::vector<TournamentRecord> info_records(const TournamentInfo& info);
 /// sequence that ranks by the points alone (empty, or PTS only) is the empty record 212.
 TournamentRecord tie_break_record(const TieBreakSequence& sequence);
 
-/// The order in which the bye letters are tried: F, H, Z for a requested bye; Z, H, F for a
-/// round without play, so that where two letters are worth the same the first one wins.
-enum class ByeOrder : std::uint8_t { Requested, WithoutPlay };
-
-/// The first letter of the order whose points equal `points`: F the W points, H the D points,
-/// Z the A points (defaults 1, 1/2, 0); none when no letter matches.
-std::optional<EntryResult> bye_code(Points points, ByeOrder order, const TrfScoring& scoring);
 
 /// The file of the tournament with these options, and the bye record (Z) of the participants
 /// not taking part in the next round. Refused, in this order: an encounter layout or a game

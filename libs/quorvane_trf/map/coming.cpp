@@ -1,0 +1,71 @@
+#include "quorvane_trf/map/coming.hpp"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "quorvane_application/commands/attendance.hpp"
+#include "quorvane_core/base/defect.hpp"
+#include "quorvane_trf/layout.hpp"
+
+namespace quorvane_trf::map::coming {
+
+namespace {
+
+using quorvane_core::fail;
+using quorvane_core::state::snapshot::Enrolment;
+namespace map_case = error::map_case;
+
+MapError round_not_writable(const Enrolment& enrolment, std::uint32_t round) {
+    return map_case::PlayerNotWritable{enrolment.participant.value(), layout::kByeRound.label, layout::kByeRound.width,
+                                       error::PlayerFieldProblem::RoundOutOfRange, round};
+}
+
+}  // namespace
+
+Result<ComingRounds, MapError> of_tournament(const Tournament& tournament, const TrfScoring& /*scoring*/,
+                                             std::optional<std::uint32_t> number_of_rounds) {
+    namespace attendance = quorvane_application::commands::attendance;
+    const std::uint32_t next = tournament.next_round().value();
+    ComingRounds coming;
+    auto list = [&](std::uint32_t round, ByeType type, const Enrolment& enrolment) {
+        coming.byes[round][static_cast<std::size_t>(type)].push_back(enrolment.pairing_number.value());
+    };
+
+    std::set<std::pair<std::uint32_t, std::uint64_t>> announced;  // (round, participant)
+    for (const auto& [key, announcement] : tournament.announcements()) {
+        const std::uint32_t round = announcement.round.value();
+        if (round < next) continue;
+        const Enrolment* enrolment = tournament.enrolment(announcement.player.value());
+        if (enrolment == nullptr) throw quorvane_core::Defect("an announcement names an enrolled participant");
+        if (round > rounds::kMaxRounds) return fail(round_not_writable(*enrolment, round));
+        announced.emplace(round, enrolment->participant.value());
+        ByeType type = ByeType::Z;
+        if (announcement.kind.bye == attendance::ByeValue::Full) type = ByeType::F;
+        else if (announcement.kind.bye == attendance::ByeValue::Half) type = ByeType::H;
+        list(round, type, *enrolment);
+    }
+
+    std::vector<const Enrolment*> by_rank;
+    for (const Enrolment& enrolment : tournament.snapshot().enrolments()) by_rank.push_back(&enrolment);
+    std::ranges::sort(by_rank, {}, [](const Enrolment* enrolment) { return enrolment->pairing_number.value(); });
+    const bool next_scheduled = !number_of_rounds || next <= *number_of_rounds;
+    for (const Enrolment* enrolment : by_rank) {
+        const std::uint64_t participant = enrolment->participant.value();
+        const bool withdrawn = enrolment->withdrawal_round && enrolment->withdrawal_round->value() <= next;
+        const bool entering = enrolment->entry_round.value() > next;
+        if ((withdrawn || entering) && next_scheduled && !announced.contains({next, participant})) {
+            if (next > rounds::kMaxRounds) return fail(round_not_writable(*enrolment, next));
+            list(next, ByeType::Z, *enrolment);
+        }
+    }
+
+    for (auto& [round, types] : coming.byes)
+        for (std::vector<std::uint32_t>& ranks : types) {
+            std::ranges::sort(ranks);
+            ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
+        }
+    return coming;
+}
+
+}  // namespace quorvane_trf::map::coming

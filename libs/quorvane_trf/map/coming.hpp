@@ -1,0 +1,42 @@
+#pragma once
+
+// The rounds to come as a TRF file writes them: the bye records (240) of every round from the next
+// one on. A round's records name its announcements, a requested bye by its value (F, H or Z) and
+// an absence as Z; the next round's also name, while it is within the number of rounds, the
+// participants who do not take part in it (Z): the withdrawn and those entering later.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "quorvane_application/tournament.hpp"
+#include "quorvane_core/base/result.hpp"
+#include "quorvane_trf/error.hpp"
+#include "quorvane_trf/map/rounds.hpp"
+#include "quorvane_trf/record.hpp"
+
+namespace quorvane_trf::map::coming {
+
+using error::MapError;
+using quorvane_application::tournament::Tournament;
+using quorvane_core::Result;
+using record::ByeType;
+using rounds::TrfScoring;
+
+struct ComingRounds {
+    /// By round, then type F, H, Z: the starting ranks of the round's bye record, ascending, each
+    /// once; a type without starting ranks has no record.
+    std::map<std::uint32_t, std::array<std::vector<std::uint32_t>, 3>> byes;
+};
+
+/// The coming rounds of the tournament with the scoring and number of rounds the file states.
+/// Refused where a participant would be named in a round after 999, the last a 240 record names
+/// (TRF_PLAYER_NOT_WRITABLE, naming the participant and the round): the first announcement in the
+/// order of the rounds, then of the participants, then the first participant not taking part in
+/// the next round, by starting rank.
+Result<ComingRounds, MapError> of_tournament(const Tournament& tournament, const TrfScoring& scoring,
+                                             std::optional<std::uint32_t> number_of_rounds);
+
+}  // namespace quorvane_trf::map::coming
