@@ -16,6 +16,32 @@ using quorvane_core::fail;
 using quorvane_core::state::snapshot::Enrolment;
 namespace map_case = error::map_case;
 
+ByeType type_of(record::EntryResult letter) {
+    switch (letter) {
+        case record::EntryResult::F: return ByeType::F;
+        case record::EntryResult::H: return ByeType::H;
+        case record::EntryResult::Z: return ByeType::Z;
+        default: throw quorvane_core::Defect("a bye letter is F, H or Z");
+    }
+}
+
+/// What a letter is worth by the scoring.
+Points worth(ByeType type, const TrfScoring& scoring) {
+    switch (type) {
+        case ByeType::F: return scoring.win();
+        case ByeType::H: return scoring.draw();
+        case ByeType::Z: return scoring.absent();
+    }
+    quorvane_core::unreachable("a bye type outside its cases");
+}
+
+/// The letter a recorded round writes for a round without play worth these points; Z, worth
+/// other points, when no letter is worth as much.
+ByeType without_play(Points points, const TrfScoring& scoring) {
+    const auto letter = rounds::bye_code(points, rounds::ByeOrder::WithoutPlay, scoring);
+    return letter ? type_of(*letter) : ByeType::Z;
+}
+
 MapError round_not_writable(const Enrolment& enrolment, std::uint32_t round) {
     return map_case::PlayerNotWritable{enrolment.participant.value(), layout::kByeRound.label, layout::kByeRound.width,
                                        error::PlayerFieldProblem::RoundOutOfRange, round};
@@ -23,7 +49,7 @@ MapError round_not_writable(const Enrolment& enrolment, std::uint32_t round) {
 
 }  // namespace
 
-Result<ComingRounds, MapError> of_tournament(const Tournament& tournament, const TrfScoring& /*scoring*/,
+Result<ComingRounds, MapError> of_tournament(const Tournament& tournament, const TrfScoring& scoring,
                                              std::optional<std::uint32_t> number_of_rounds) {
     namespace attendance = quorvane_application::commands::attendance;
     const std::uint32_t next = tournament.next_round().value();
@@ -40,10 +66,20 @@ Result<ComingRounds, MapError> of_tournament(const Tournament& tournament, const
         if (enrolment == nullptr) throw quorvane_core::Defect("an announcement names an enrolled participant");
         if (round > rounds::kMaxRounds) return fail(round_not_writable(*enrolment, round));
         announced.emplace(round, enrolment->participant.value());
-        ByeType type = ByeType::Z;
-        if (announcement.kind.bye == attendance::ByeValue::Full) type = ByeType::F;
-        else if (announcement.kind.bye == attendance::ByeValue::Half) type = ByeType::H;
+        if (announcement.kind.bye) {
+            ByeType type = ByeType::Z;
+            if (*announcement.kind.bye == attendance::ByeValue::Full) type = ByeType::F;
+            else if (*announcement.kind.bye == attendance::ByeValue::Half) type = ByeType::H;
+            list(round, type, *enrolment);
+            continue;
+        }
+        // An absence as the round will record it: the letter worth its points, as the round's
+        // block will be written once the round is played.
+        const Points points = announcement.record.points;
+        const ByeType type = without_play(points, scoring);
         list(round, type, *enrolment);
+        if (type != ByeType::Z || points != scoring.absent())
+            coming.absences.push_back({enrolment->participant.value(), round, points, type, worth(type, scoring)});
     }
 
     std::vector<const Enrolment*> by_rank;

@@ -2,8 +2,12 @@
 
 // The rounds to come as a TRF file writes them: the bye records (240) of every round from the next
 // one on. A round's records name its announcements, a requested bye by its value (F, H or Z) and
-// an absence as Z; the next round's also name, while it is within the number of rounds, the
-// participants who do not take part in it (Z): the withdrawn and those entering later.
+// an absence by its points as a recorded round writes them (the first of Z, H, F worth as much;
+// Z when none is), so that a file read back gives the absence its points; the next round's also
+// name, while it is within the number of rounds, the participants who do not take part in it
+// (Z): the withdrawn and those entering later. A file has no absence worth points: beside the
+// records come the absences it writes as byes or cannot give their points, for the export's
+// notices.
 
 #include <array>
 #include <cstdint>
@@ -13,6 +17,7 @@
 
 #include "quorvane_application/tournament.hpp"
 #include "quorvane_core/base/result.hpp"
+#include "quorvane_core/domain/points.hpp"
 #include "quorvane_trf/error.hpp"
 #include "quorvane_trf/map/rounds.hpp"
 #include "quorvane_trf/record.hpp"
@@ -22,13 +27,29 @@ namespace quorvane_trf::map::coming {
 using error::MapError;
 using quorvane_application::tournament::Tournament;
 using quorvane_core::Result;
+using quorvane_core::domain::points::Points;
 using record::ByeType;
 using rounds::TrfScoring;
+
+/// An announced absence whose points a program reading the file does not get back as an
+/// absence's: written as the bye worth as much (F or H), which reads back as a requested bye, or
+/// as Z when no bye letter is worth as much, which reads back worth the Z points.
+struct AbsenceWritten {
+    std::uint64_t participant;
+    std::uint32_t round;
+    Points points;    // of the absence
+    ByeType written;  // F, H or Z
+    Points read;      // what the letter written is worth
+    bool operator==(const AbsenceWritten&) const = default;
+};
 
 struct ComingRounds {
     /// By round, then type F, H, Z: the starting ranks of the round's bye record, ascending, each
     /// once; a type without starting ranks has no record.
     std::map<std::uint32_t, std::array<std::vector<std::uint32_t>, 3>> byes;
+    /// The absences written otherwise than as absences of their points, by round, then
+    /// participant.
+    std::vector<AbsenceWritten> absences;
 };
 
 /// The coming rounds of the tournament with the scoring and number of rounds the file states.

@@ -187,6 +187,11 @@ refusal__trc-not-an-ambiguity = The decision { $decision } is not undetermined.
 refusal__trc-policy-mismatch = A choice of the engine used another policy than the one recorded.
 refusal__trc-ruleset-mismatch = The tournament's ruleset is not the one the trace was made with.
 
+# args: letter=text player=text player_tpn=int points=points read=points round=int written=keyword
+refusal__trf-absence-points-not-exported = Player { INT($player_tpn) }, { $player }, is absent from round { INT($round) }, worth { POINTS($points) } point(s). A TRF file has no absence worth points: { $written ->
+        [bye] it writes the bye { $letter } of the same points, which a program that reads it takes as a requested bye.
+       *[absence] it writes Z, which a program that reads it takes as an absence worth { POINTS($read) } point(s), since no bye is worth as much.
+    }
 # args: participant=text round=int
 refusal__trf-adjourned-not-expressible = Round { INT($round) }, participant { $participant }: TRF has no result code for an adjourned game.
 # args: round=int
