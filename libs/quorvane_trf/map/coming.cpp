@@ -6,6 +6,7 @@
 
 #include "quorvane_application/commands/attendance.hpp"
 #include "quorvane_core/base/defect.hpp"
+#include "quorvane_core/systems/swiss/common/parameters.hpp"
 #include "quorvane_trf/layout.hpp"
 
 namespace quorvane_trf::map::coming {
@@ -82,18 +83,44 @@ Result<ComingRounds, MapError> of_tournament(const Tournament& tournament, const
             coming.absences.push_back({enrolment->participant.value(), round, points, type, worth(type, scoring)});
     }
 
+    // The letter of a round before a late entrant's entry, read once.
+    std::optional<ByeType> missed;
+    auto missed_letter = [&]() -> Result<ByeType, MapError> {
+        if (!missed) {
+            using quorvane_core::systems::swiss::common::parameters::kLateEntryMissedRoundPoints;
+            auto points = tournament.points_parameter(kLateEntryMissedRoundPoints);
+            if (!points.ok())
+                return fail(map_case::ConfigurationUnreadable{kLateEntryMissedRoundPoints.text(),
+                                                              error::reason::kNotAPointsValue});
+            missed = without_play(points.value(), scoring);
+        }
+        return *missed;
+    };
+    // The last round after the next one in which a record names a late entrant.
+    const std::uint32_t last_named = std::min(number_of_rounds.value_or(rounds::kMaxRounds), rounds::kMaxRounds);
+    const bool next_scheduled = !number_of_rounds || next <= *number_of_rounds;
     std::vector<const Enrolment*> by_rank;
     for (const Enrolment& enrolment : tournament.snapshot().enrolments()) by_rank.push_back(&enrolment);
     std::ranges::sort(by_rank, {}, [](const Enrolment* enrolment) { return enrolment->pairing_number.value(); });
-    const bool next_scheduled = !number_of_rounds || next <= *number_of_rounds;
     for (const Enrolment* enrolment : by_rank) {
         const std::uint64_t participant = enrolment->participant.value();
+        const std::uint32_t entry = enrolment->entry_round.value();
         const bool withdrawn = enrolment->withdrawal_round && enrolment->withdrawal_round->value() <= next;
-        const bool entering = enrolment->entry_round.value() > next;
-        if ((withdrawn || entering) && next_scheduled && !announced.contains({next, participant})) {
+        // The recorded rounds before the entry show no game for the participant.
+        std::uint32_t last = std::min(entry - 1, next - 1);
+        if ((withdrawn || entry > next) && next_scheduled && !announced.contains({next, participant})) {
             if (next > rounds::kMaxRounds) return fail(round_not_writable(*enrolment, next));
-            list(next, ByeType::Z, *enrolment);
+            list(next, withdrawn ? ByeType::Z : TRY(missed_letter()), *enrolment);
+            if (!withdrawn) last = next;
         }
+        // The later rounds before the entry, so that a program reading the file pairs the
+        // entrant in none of them.
+        for (std::uint64_t later = std::uint64_t{next} + 1; later < entry && later <= last_named; ++later) {
+            const auto round = static_cast<std::uint32_t>(later);
+            if (!announced.contains({round, participant})) list(round, TRY(missed_letter()), *enrolment);
+            last = round;
+        }
+        if (entry > 1) coming.entries.emplace(participant, EntryWritten{entry, last});
     }
 
     for (auto& [round, types] : coming.byes)

@@ -88,9 +88,10 @@ struct ExportOptions {
 
 /// The tournament's file and notices. The bye records, by round from the next one, are the
 /// announcements (F and H requested byes worth a win and a draw, Z a zero-point bye, an absence
-/// by the letter worth its points as a recorded round writes it), and in the next round also the
-/// participants not taking part in it (Z) while it is within the number of rounds
-/// (`coming::of_tournament`). A tournament that gives no record at all is written as an empty
+/// by the letter worth its points as a recorded round writes it), in the next round also the
+/// withdrawn (Z) while it is within the number of rounds, and in every round before a late
+/// entrant's entry the entrant, by the missed-round points, as far as the number of rounds and
+/// round 999 go (`coming::of_tournament`). A tournament that gives no record at all is written as an empty
 /// record 012, so that the file is not empty. Refused, before the file is built, where the
 /// tournament names a round no file can hold: a dated round after the last one record 132
 /// holds and a recorded round after the last one a player record holds (TRF_ROUND_NOT_WRITABLE,

@@ -48,16 +48,19 @@ ExportNotice national_rating_not_exported(const PlayerInfo& player, std::uint32_
             std::move(arguments)};
 }
 
-// A file states no round a player entered or withdrew in: a player record holds a block for every
-// round from the first, and a 240 record names no more than one round's byes and absences.
-ExportNotice late_entry_not_exported(const PlayerInfo& player) {
+// A file has no record of the round a player entered in: a player record holds a block for every
+// round from the first, and the file shows the rounds before the entry without a game, recorded
+// ones in the blocks and coming ones in 240 records, as far as it names rounds.
+ExportNotice late_entry_not_exported(const PlayerInfo& player, const coming::EntryWritten& written) {
+    const bool one = written.last == 1;
     return {"TRF_LATE_ENTRY_NOT_EXPORTED",
-            fmt::format("player {}: the entry in round {} is not written: TRF-2026 has no record for it, and a "
-                        "program reading the file takes the player as entered in round 1 and absent from the rounds "
-                        "before",
-                        player.tpn.value(), player.entry.value()),
-            {Argument::participant("player", player.player.value()),
-             Argument::integer("round", player.entry.value())}};
+            fmt::format("player {}: the entry in round {} is not written: TRF-2026 has no record for it; the file "
+                        "shows the player without a game in {}, and a program reading the file takes the player as "
+                        "entered in round 1 and not playing in {}",
+                        player.tpn.value(), written.entry, one ? "round 1" : fmt::format("rounds 1 to {}", written.last),
+                        one ? "that round" : "those rounds"),
+            {Argument::participant("player", player.player.value()), Argument::integer("round", written.entry),
+             Argument::integer("last", written.last)}};
 }
 
 constexpr std::string_view kWrittenWords[] = {"bye", "absence"};
@@ -149,7 +152,8 @@ std::vector<ExportNotice> export_notices(const Tournament& tournament, const std
         if (player.details.national_rating && !federation)
             notices.push_back(national_rating_not_exported(player, *player.details.national_rating,
                                                            tournament.info().national_rating_federation));
-        if (player.entry.value() > 1) notices.push_back(late_entry_not_exported(player));
+        if (auto entry = coming.entries.find(player.player.value()); entry != coming.entries.end())
+            notices.push_back(late_entry_not_exported(player, entry->second));
         if (player.withdrawal) notices.push_back(withdrawal_not_exported(player, *player.withdrawal));
         if (auto written = absences.find(player.player.value()); written != absences.end())
             for (const coming::AbsenceWritten* absence : written->second)

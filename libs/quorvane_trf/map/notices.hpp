@@ -2,11 +2,12 @@
 
 // What a TRF-2026 file cannot carry of a tournament, said beside the exported file: a title that
 // is none of TRF's codes, a name that reads back as another, national ratings without a
-// federation to name them, the round of a late entry or a withdrawal (the file shows the rounds
-// without a game, and its reader takes the player as entered from round 1 and playing on), an
-// absence worth points (written as a bye, or without its points), the standings' ranks when they
-// cannot be computed, standings settings and a report input that have no record, and rounds
-// paired while results were missing. Notices never stop an export.
+// federation to name them, the round of a late entry (the file shows the rounds before it without
+// a game, as far as it names rounds, and its reader takes the player as entered in round 1) or of
+// a withdrawal (its reader takes the player as playing on), an absence worth points (written as a
+// bye, or without its points), the standings' ranks when they cannot be computed, standings
+// settings and a report input that have no record, and rounds paired while results were missing.
+// Notices never stop an export.
 //
 // Also the ranks after the last round played, which the export writes into the player records.
 
@@ -62,8 +63,9 @@ bool valid_national_rating_federation(const Tournament& tournament);
 /// of TRF's codes (TRF_TITLE_NOT_EXPORTED), a name written so that it reads back as another
 /// surname or given name (TRF_NAME_NOT_KEPT, with the text written and what it reads as), a
 /// national rating without a valid federation (TRF_NATIONAL_RATING_NOT_EXPORTED), the round of an
-/// entry after round 1 (TRF_LATE_ENTRY_NOT_EXPORTED) and of a withdrawal
-/// (TRF_WITHDRAWAL_NOT_EXPORTED), and by round each announced absence the coming rounds write as
+/// entry after round 1 with the last round the file shows the player without a game
+/// (TRF_LATE_ENTRY_NOT_EXPORTED), the round of a withdrawal (TRF_WITHDRAWAL_NOT_EXPORTED), and by
+/// round each announced absence the coming rounds write as
 /// a bye or without its points (TRF_ABSENCE_POINTS_NOT_EXPORTED: the absence's points, the letter
 /// written and what it is worth); with a tie-break sequence, the ranks following the points alone
 /// after a played round (TRF_RANKS_BY_POINTS_ONLY) and each standings setting TRF has no record

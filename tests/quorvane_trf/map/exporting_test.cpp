@@ -32,6 +32,7 @@ namespace {
 
 using namespace testing_support;
 using error::MapError;
+using quorvane_core::arguments::Argument;
 using quorvane_core::chess::result::ChessPairing;
 using quorvane_core::chess::result::ChessScoring;
 using quorvane_core::chess::result::PlayedResult;
@@ -142,8 +143,8 @@ TEST(ExportRounds, NoRoundRecorded) {
         EXPECT_EQ(player(file, rank).points, points(0));
         EXPECT_EQ(player(file, rank).rank, 1u);
     }
-    // Only the late entrant is listed for round 1.
-    EXPECT_EQ(byes(file), (std::vector<ByeRecord>{{ByeType::Z, 1, {4}}}));
+    // Only the late entrant is listed, in each round before its entry.
+    EXPECT_EQ(byes(file), (std::vector<ByeRecord>{{ByeType::Z, 1, {4}}, {ByeType::Z, 2, {4}}}));
 }
 
 TEST(ExportRounds, ByesAreTheAnnouncementsAndThoseNotPlayingNext) {
@@ -157,10 +158,11 @@ TEST(ExportRounds, ByesAreTheAnnouncementsAndThoseNotPlayingNext) {
     attendance::request_bye(made, participant(7), round, attendance::ByeValue::Zero).value();
     attendance::announce_absence(made, participant(3), round).value();
     attendance::announce_absence(made, participant(5), round_number(2)).value();
-    // Announcements of later rounds are written too, so that a file read back keeps them.
+    // Announcements of later rounds are written too, so that a file read back keeps them, and so
+    // is the late entrant in every round before its entry.
     EXPECT_EQ(byes(exported(made).file),
               (std::vector<ByeRecord>{{ByeType::F, 1, {6}}, {ByeType::H, 1, {2}}, {ByeType::Z, 1, {3, 7, 9}},
-                                      {ByeType::Z, 2, {5}}}));
+                                      {ByeType::Z, 2, {5, 9}}}));
 }
 
 // Five rounds configured and five recorded: nobody is listed for round 6.
@@ -395,6 +397,82 @@ TEST(ExportByeRecords, AnAbsenceReadsBackWithItsPoints) {
         if (paired.value().bye) playing.insert(*paired.value().bye);
         EXPECT_EQ(playing, (std::set<std::uint32_t>{1, 2, 4, 5, 6, 7, 8}));
     }
+}
+
+// A late entrant is named in the 240 records of every coming round before its entry, by the letter
+// of what a missed round is worth, as the rounds' blocks will be once they are played: read back
+// by the columns and by the import, the next round leaves the entrant out, and the notice says up
+// to which round the file shows the entrant without a game.
+TEST(ExportByeRecords, ALateEntrantIsNamedInEveryRoundBeforeItsEntry) {
+    const struct {
+        const char* what;
+        Points missed;  // "swiss.late_entry.missed_round_points"
+        char type;
+    } cases[] = {{"missed rounds worth nothing", points(0), 'Z'}, {"missed rounds worth 1/2", points(1, 2), 'H'}};
+    // Eight players in round 1, and player 9 entering in `entry`.
+    const auto with_entrant = [](Points missed, std::uint32_t entry, std::optional<std::int64_t> rounds) {
+        std::vector<Enrolment> enrolments = enrolled(8);
+        enrolments.push_back({participant(9), pairing_number(9), round_number(entry), std::nullopt});
+        RoundRecord first = RoundRecord::make(round_number(1), Provenance::Generated)
+                                .participation({participant(9), ParticipationKind::not_yet_entered(), missed});
+        for (std::uint64_t board = 1; board <= 4; ++board)
+            first = std::move(first).encounter(
+                game(board, board, board + 4).played(PlayedResult::WhiteWins, kStandard).value());
+        std::vector<std::pair<ParameterId, ParameterValue>> values{
+            {parameters::kLateEntryMissedRoundPoints, ParameterValue::points(missed)}};
+        if (rounds) values.emplace_back(parameters::kNumberOfRounds, ParameterValue::integer(*rounds));
+        Configuration configuration = configured(std::move(values));
+        configuration
+            .insert(parameters::kInitialColour, ScopeKey::tournament(), ParameterValue::choice("white"),
+                    ValueSource::ExternallySupplied)
+            .value();
+        return from_facts(enrolments, {std::move(first)}, std::move(configuration));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TrfExport exported_file = exported(with_entrant(c.missed, 5, 6));
+        ASSERT_EQ(exported_file.notices.size(), 1u);
+        EXPECT_EQ(exported_file.notices[0].message(),
+                  "player 9: the entry in round 5 is not written: TRF-2026 has no record for it; the file shows the "
+                  "player without a game in rounds 1 to 4, and a program reading the file takes the player as entered "
+                  "in round 1 and not playing in those rounds");
+        EXPECT_EQ(exported_file.notices[0].arguments(),
+                  (std::vector<Argument>{Argument::participant("player", 9), Argument::integer("round", 5),
+                                         Argument::integer("last", 4)}));
+
+        // By the columns: the entrant in rounds 2 to 4, worth what a missed round is.
+        const std::string text = write::write(exported_file.file).value();
+        const std::vector<ColumnBye> records = byes_by_columns(text);
+        EXPECT_EQ(records, (std::vector<ColumnBye>{{c.type, 2, {9}}, {c.type, 3, {9}}, {c.type, 4, {9}}}));
+        EXPECT_EQ(bye_points_by_columns(text, c.type), c.missed);
+
+        // By the import: each of those rounds announced, and the next one paired without the
+        // entrant.
+        const std::optional<Tournament> read = read_text(text);
+        ASSERT_TRUE(read);
+        for (std::uint32_t round = 2; round <= 4; ++round) {
+            const auto announced = read->announcements().find({round_number(round), participant(9)});
+            ASSERT_NE(announced, read->announcements().end()) << "round " << round;
+            EXPECT_EQ(announced->second.record.points, c.missed);
+        }
+        bench::next_round::Timing timing;
+        const auto paired = bench::next_round::pair_next_round(text, timing);
+        ASSERT_TRUE(paired.ok()) << paired.error().code << ": " << paired.error().message;
+        std::set<std::uint32_t> playing;
+        for (const auto& board : paired.value().boards) playing.insert({board.white, board.black});
+        EXPECT_FALSE(paired.value().bye);
+        EXPECT_EQ(playing, (std::set<std::uint32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    }
+
+    // Without a number of rounds, an entry after round 999 is marked up to round 999, the last a
+    // 240 record names, and the notice says so.
+    const TrfExport far = exported(with_entrant(points(0), 1200, std::nullopt));
+    const std::vector<ByeRecord> far_byes = byes(far.file);
+    ASSERT_EQ(far_byes.size(), 998u);
+    EXPECT_EQ(far_byes.front(), (ByeRecord{ByeType::Z, 2, {9}}));
+    EXPECT_EQ(far_byes.back(), (ByeRecord{ByeType::Z, 999, {9}}));
+    ASSERT_EQ(far.notices.size(), 1u);
+    EXPECT_EQ(far.notices[0].arguments().back(), Argument::integer("last", 999));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -163,11 +163,18 @@ TEST(ExportNotices, LateEntriesAndWithdrawalsWithTheirRounds) {
               "reading the file takes the player as playing on");
     EXPECT_EQ(notices[0].arguments(),
               (std::vector<Argument>{Argument::participant("player", 2), Argument::integer("round", 2)}));
+    // No round is recorded: the 240 records of the rounds before the entry show it.
     EXPECT_EQ(notices[1].message(),
-              "player 3: the entry in round 3 is not written: TRF-2026 has no record for it, and a program reading "
-              "the file takes the player as entered in round 1 and absent from the rounds before");
+              "player 3: the entry in round 3 is not written: TRF-2026 has no record for it; the file shows the "
+              "player without a game in rounds 1 to 2, and a program reading the file takes the player as entered "
+              "in round 1 and not playing in those rounds");
     EXPECT_EQ(notices[1].arguments(),
-              (std::vector<Argument>{Argument::participant("player", 3), Argument::integer("round", 3)}));
+              (std::vector<Argument>{Argument::participant("player", 3), Argument::integer("round", 3),
+                                     Argument::integer("last", 2)}));
+    EXPECT_EQ(notices[3].message(),
+              "player 4: the entry in round 2 is not written: TRF-2026 has no record for it; the file shows the "
+              "player without a game in round 1, and a program reading the file takes the player as entered in "
+              "round 1 and not playing in that round");
     EXPECT_EQ(notices[4].arguments(),
               (std::vector<Argument>{Argument::participant("player", 4), Argument::integer("round", 4)}));
 }

@@ -245,8 +245,8 @@ refusal__trf-invalid-result = The file holds something that is not a result code
 refusal__trf-invalid-round-entry = Player { INT($player) }, round { INT($round) }: the round's entry is not valid.
 # args: identifier=text line=int text=text
 refusal__trf-invalid-tie-breaks = Line { INT($line) }: the tie-breaks of record { $identifier } are not valid ({ $text }).
-# args: player=text player_tpn=int round=int
-refusal__trf-late-entry-not-exported = Player { INT($player_tpn) }, { $player }, entered in round { INT($round) }. A TRF file cannot say so: a program that reads it takes the player as entered in round 1 and absent from the rounds before.
+# args: last=int player=text player_tpn=int round=int
+refusal__trf-late-entry-not-exported = Player { INT($player_tpn) }, { $player }, entered in round { INT($round) }. A TRF file cannot say so: it shows the player without a game up to round { INT($last) }, and a program that reads it takes the player as entered in round 1.
 # args: field=keyword
 refusal__trf-missing-field = The field { $field } is missing.
 refusal__trf-missing-separator = A blank was expected after the record identifier.
