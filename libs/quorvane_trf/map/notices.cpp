@@ -53,12 +53,12 @@ ExportNotice national_rating_not_exported(const PlayerInfo& player, std::uint32_
 // ones in the blocks and coming ones in 240 records, as far as it names rounds.
 ExportNotice late_entry_not_exported(const PlayerInfo& player, const coming::EntryWritten& written) {
     const bool one = written.last == 1;
+    const std::string rounds = one ? "round 1" : fmt::format("rounds 1 to {}", written.last);
     return {"TRF_LATE_ENTRY_NOT_EXPORTED",
             fmt::format("player {}: the entry in round {} is not written: TRF-2026 has no record for it; the file "
                         "shows the player without a game in {}, and a program reading the file takes the player as "
                         "entered in round 1 and not playing in {}",
-                        player.tpn.value(), written.entry, one ? "round 1" : fmt::format("rounds 1 to {}", written.last),
-                        one ? "that round" : "those rounds"),
+                        player.tpn.value(), written.entry, rounds, one ? "that round" : "those rounds"),
             {Argument::participant("player", player.player.value()), Argument::integer("round", written.entry),
              Argument::integer("last", written.last)}};
 }

@@ -246,7 +246,7 @@ refusal__trf-invalid-round-entry = Player { INT($player) }, round { INT($round) 
 # args: identifier=text line=int text=text
 refusal__trf-invalid-tie-breaks = Line { INT($line) }: the tie-breaks of record { $identifier } are not valid ({ $text }).
 # args: last=int player=text player_tpn=int round=int
-refusal__trf-late-entry-not-exported = Player { INT($player_tpn) }, { $player }, entered in round { INT($round) }. A TRF file cannot say so: it shows the player without a game up to round { INT($last) }, and a program that reads it takes the player as entered in round 1.
+refusal__trf-late-entry-not-exported = Player { INT($player_tpn) }, { $player }, entered in round { INT($round) }. A TRF file cannot say so: it shows the player without a game up to round { INT($last) }, and a program that reads it takes the player as entered in round 1 and not playing in those rounds.
 # args: field=keyword
 refusal__trf-missing-field = The field { $field } is missing.
 refusal__trf-missing-separator = A blank was expected after the record identifier.
