@@ -4,6 +4,7 @@
 // points and late entrants in every round before their entry; and the late entries, withdrawals
 // and absences worth points the file cannot state, told in the export's notices.
 
+#include <map>
 #include <set>
 
 #include <fmt/format.h>
@@ -220,6 +221,62 @@ TEST(DeskExportTrf, AnAbsenceKeepsItsPointsAndALateEntrantWaitsForItsRound) {
     std::set<std::uint64_t> round_5 = everyone;
     round_5.erase(9);
     EXPECT_EQ(seated(trf.desk.ok("generate_next_round")), round_5);
+    trf.desk.ok("accept_round");
+    for (std::uint64_t game : games_of(trf.desk.ok("games", R"({"round":5})")))
+        trf.desk.ok("record_result", result(game, "whiteWins"));
+    // Round 6, the entry round, pairs the entrant.
+    EXPECT_EQ(seated(trf.desk.ok("generate_next_round")), everyone);
+}
+
+/// The score of each participant in the standings after the round, in half points.
+std::map<std::uint64_t, std::int64_t> halves_after(Desk& desk, std::uint32_t round) {
+    // The reply is the standings document as a JSON string.
+    const Parsed document(desk.ok("standings", fmt::format(R"({{"round":{}}})", round)));
+    const Parsed reply(document.root().text());
+    std::map<std::uint64_t, std::int64_t> halves;
+    for (const Json& row : at(reply.root(), "rows").elements()) {
+        const Json& score = at(row, "score");
+        const auto numerator = static_cast<std::int64_t>(number(at(score, "numerator")));
+        const auto denominator = static_cast<std::int64_t>(number(at(score, "denominator")));
+        EXPECT_EQ(2 * numerator % denominator, 0) << "not a number of half points";
+        halves[number(at(row, "participant"))] = 2 * numerator / denominator;
+    }
+    return halves;
+}
+
+// An absence announced for the next round scores the same whether the round is played in the
+// tournament or in the file it exported, read back: the absent player gets the absence's points
+// (with absences worth 1/2, 1 after round 1 gives 3/2 after round 2), as the requested bye of the
+// same points the file writes where a bye is worth as much, as an absence where Z is.
+TEST(DeskExportTrf, AnAbsenceForTheNextRoundScoresTheSameFromTheFile) {
+    const struct {
+        const char* points;  // "absencePoints"
+        std::int64_t halves;
+        std::string record;
+        std::string kind;  // read back
+    } cases[] = {
+        {R"({"numerator":0,"denominator":1})", 0, "240 Z   2    1", "absence"},
+        {R"({"numerator":1,"denominator":2})", 1, "240 H   2    1", "requestedBye"},
+        {R"({"numerator":1,"denominator":1})", 2, "240 F   2    1", "requestedBye"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points);
+        ExportDesk trf(8, 5, fmt::format(R"({{"absencePoints":{}}})", c.points));
+        trf.play(1);
+        const std::int64_t before = halves_after(trf.desk, 1).at(1);
+        trf.desk.ok("announce_absence", R"({"announcement":{"player":1,"round":2}})");
+        EXPECT_EQ(records_of(trf.exported().second, "240"), std::vector<std::string>{c.record});
+        trf.play(2);
+        const std::map<std::uint64_t, std::int64_t> played = halves_after(trf.desk, 2);
+        EXPECT_EQ(played.at(1), before + c.halves);
+
+        const Parsed read_back(trf.imported());
+        const std::vector<Json> announced = at(at(read_back.root(), "tournament"), "announcements").elements();
+        ASSERT_EQ(announced.size(), 1U);
+        EXPECT_EQ(at(announced[0], "kind").text(), c.kind);
+        trf.play(2);
+        EXPECT_EQ(halves_after(trf.desk, 2), played);
+    }
 }
 
 }  // namespace
