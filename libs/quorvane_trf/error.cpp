@@ -401,10 +401,19 @@ std::string HeaderConflict::message() const {
 std::vector<Argument> HeaderConflict::arguments() const { return {Argument::text("identifier", identifier)}; }
 
 std::string ConfigurationUnreadable::message() const {
+    if (unwritable)
+        return fmt::format("configuration value {}: {} ({} {})", name, reason, unwritable->letter,
+                           unwritable->points.display());
     return fmt::format("configuration value {}: {}", name, reason);
 }
 std::vector<Argument> ConfigurationUnreadable::arguments() const {
-    return {Argument::text("record", name), reason_argument(reason)};
+    std::vector<Argument> all{Argument::text("record", name), reason_argument(reason)};
+    if (unwritable) {
+        all.push_back(Argument::text("letter", std::string(1, unwritable->letter)));
+        // As written exactly ("1/3"): the points are named because no decimals in four positions are.
+        all.push_back(Argument::text("points", unwritable->points.display()));
+    }
+    return all;
 }
 
 std::vector<Argument> SnapshotInconsistent::arguments() const {

@@ -16,6 +16,7 @@ using quorvane_core::arguments::CodeArgument;
 using quorvane_core::arguments::ListArgument;
 using quorvane_core::arguments::ScalarKind;
 using quorvane_core::domain::ids::ParticipantId;
+using quorvane_core::domain::points::Points;
 using quorvane_core::state::consistency::InconsistentSnapshot;
 using quorvane_core::state::consistency::SnapshotError;
 using quorvane_core::testing_support::ErrorRow;
@@ -156,6 +157,14 @@ TEST(MapError, OptionalPartsLeaveTheirArgumentsOut) {
     const MapError both = InvalidTieBreaks{"BH", "212", TieBreaksProblem::Both, std::nullopt, 8};
     EXPECT_EQ(both.message(), "line 8: record 212: the file has both 202 and 212, which are alternatives (\"BH\")");
     EXPECT_EQ(both.arguments().size(), 4u);
+}
+
+TEST(MapError, UnwritableScoringNamesTheLetterAndItsPoints) {
+    const MapError third =
+        ConfigurationUnreadable{"162", reason::kPointsNotWritable, ScoringPoints{'D', Points::make(1, 3).value()}};
+    EXPECT_EQ(third.message(), "configuration value 162: points cannot be written in four positions (D 1/3)");
+    EXPECT_EQ(third.arguments(), (std::vector<Argument>{text("record", "162"), reason_of("points_not_writable"),
+                                                        text("letter", "D"), text("points", "1/3")}));
 }
 
 TEST(MapError, PlayerNotWritableSaysWhatTheColumnCannotHold) {

@@ -1,20 +1,18 @@
 #include "quorvane_trf/map/exporting.hpp"
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <map>
-#include <set>
 #include <span>
 #include <variant>
 
 #include <fmt/format.h>
 
-#include "quorvane_application/commands/attendance.hpp"
 #include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/chess/snapshot.hpp"
 #include "quorvane_trf/characters.hpp"
 #include "quorvane_trf/layout.hpp"
+#include "quorvane_trf/map/coming.hpp"
 #include "quorvane_trf/map/names.hpp"
 #include "quorvane_trf/report.hpp"
 #include "quorvane_trf/text.hpp"
@@ -295,43 +293,6 @@ Result<void, MapError> check_recorded_rounds(const Snapshot& snapshot) {
     return {};
 }
 
-/// By round, then F, H, Z: the starting ranks of the bye records of the coming rounds.
-using ComingByes = std::map<std::uint32_t, std::array<std::set<std::uint32_t>, 3>>;
-
-/// The bye records from the next round on: the announcements (F and H requested byes worth a
-/// win and a draw, Z a zero-point bye or an absence), and in the next round also the
-/// participants not taking part in it (Z) while it is within the number of rounds. A round after
-/// the last one a bye record can name is refused, naming the participant whose bye or absence it
-/// is: the first in the order of the rounds, then of the announcements, then of starting ranks.
-Result<ComingByes, MapError> coming_byes(const Tournament& tournament, const TrfSettings& settings) {
-    namespace attendance = quorvane_application::commands::attendance;
-    const std::uint32_t next = tournament.next_round().value();
-    ComingByes listed;
-    auto list = [&](const Enrolment& enrolment, std::uint32_t round, ByeType type) -> Result<void, MapError> {
-        if (round > rounds::kMaxRounds)
-            return fail(map_case::PlayerNotWritable{enrolment.participant.value(), layout::kByeRound.label,
-                                                    layout::kByeRound.width, error::PlayerFieldProblem::RoundOutOfRange,
-                                                    round});
-        listed[round][static_cast<std::size_t>(type)].insert(enrolment.pairing_number.value());
-        return {};
-    };
-    std::set<std::uint64_t> announced;  // in the next round
-    for (const auto& [key, announcement] : tournament.announcements()) {
-        if (announcement.round.value() < next) continue;
-        const Enrolment* enrolment = tournament.enrolment(announcement.player.value());
-        if (enrolment == nullptr) throw quorvane_core::Defect("an announcement names an enrolled participant");
-        ByeType type = ByeType::Z;
-        if (announcement.kind.bye == attendance::ByeValue::Full) type = ByeType::F;
-        else if (announcement.kind.bye == attendance::ByeValue::Half) type = ByeType::H;
-        TRY(list(*enrolment, announcement.round.value(), type));
-        if (announcement.round.value() == next) announced.insert(enrolment->participant.value());
-    }
-    if (within_schedule(settings, next))
-        for (const Enrolment* enrolment : not_playing(tournament.snapshot(), next))
-            if (!announced.contains(enrolment->participant.value())) TRY(list(*enrolment, next, ByeType::Z));
-    return listed;
-}
-
 }  // namespace
 
 std::vector<TournamentRecord> info_records(const TournamentInfo& info) {
@@ -368,16 +329,6 @@ TournamentRecord tie_break_record(const TieBreakSequence& sequence) {
     texts.reserve(written.size());
     for (const RankOrderDescriptor& descriptor : written) texts.push_back(descriptor.display());
     return header(points_first ? "202" : "212", fmt::format("{}", fmt::join(texts, ",")));
-}
-
-std::optional<EntryResult> bye_code(Points points, ByeOrder order, const TrfScoring& scoring) {
-    const std::array<std::pair<EntryResult, Points>, 3> letters = {
-        {{EntryResult::F, scoring.win()}, {EntryResult::H, scoring.draw()}, {EntryResult::Z, scoring.absent()}}};
-    const std::array<std::size_t, 3> tried = order == ByeOrder::Requested ? std::array<std::size_t, 3>{0, 1, 2}
-                                                                          : std::array<std::size_t, 3>{2, 1, 0};
-    for (std::size_t at : tried)
-        if (letters[at].second == points) return letters[at].first;
-    return std::nullopt;
 }
 
 Result<ExportOptions, MapError> ExportOptions::of_tournament(const Tournament& tournament) {
@@ -487,14 +438,15 @@ Result<TrfExport, MapError> export_tournament(const Tournament& tournament) {
     // bye record names.
     const ExportOptions options = TRY(ExportOptions::of_tournament(tournament));
     TRY(check_recorded_rounds(tournament.snapshot()));
-    const ComingByes coming = TRY(coming_byes(tournament, options.settings));
+    const coming::ComingRounds coming =
+        TRY(coming::of_tournament(tournament, options.settings.scoring, options.settings.number_of_rounds));
     TrfFile file = TRY(export_file(tournament, options));
     const std::uint32_t next = tournament.next_round().value();
     std::erase_if(file.records, [&](const record::Record& any) {
         const auto* bye = std::get_if<ByeRecord>(&any);
         return bye != nullptr && bye->round == next;
     });
-    for (const auto& [round, types] : coming)
+    for (const auto& [round, types] : coming.byes)
         for (ByeType type : {ByeType::F, ByeType::H, ByeType::Z}) {
             const auto& ranks = types[static_cast<std::size_t>(type)];
             if (!ranks.empty()) file.records.emplace_back(ByeRecord{type, round, {ranks.begin(), ranks.end()}});
@@ -503,7 +455,7 @@ Result<TrfExport, MapError> export_tournament(const Tournament& tournament) {
     // is written as its name record alone, empty: the import refuses an empty file, and this
     // one reads back as the same tournament.
     if (file.records.empty()) file.records.emplace_back(header("012", ""));
-    return TrfExport{std::move(file), notices::export_notices(tournament, options.ranks)};
+    return TrfExport{std::move(file), notices::export_notices(tournament, options.ranks, coming)};
 }
 
 }  // namespace quorvane_trf::map::exporting

@@ -45,6 +45,8 @@ using quorvane_core::domain::points::Points;
 using record::EntryResult;
 using record::TournamentRecord;
 using record::TrfFile;
+using rounds::bye_code;
+using rounds::ByeOrder;
 using rounds::TrfScoring;
 
 /// A tournament written as a file, and what the file leaves out.
@@ -85,15 +87,17 @@ struct ExportOptions {
 };
 
 /// The tournament's file and notices. The bye records, by round from the next one, are the
-/// announcements (F and H requested byes worth a win and a draw, Z a zero-point bye or an
-/// absence), and in the next round also the participants not taking part in it (Z) while it is
-/// within the number of rounds. A tournament that gives no record at all is written as an empty
+/// announcements (F and H requested byes worth a win and a draw, Z a zero-point bye, an absence by
+/// the letter worth its points as a recorded round writes it), in the next round also the withdrawn
+/// (Z) while it is within the number of rounds, and in every round before a late entrant's entry
+/// the entrant, by the missed-round points, as far as the number of rounds and round 999 go
+/// (`coming::of_tournament`). A tournament that gives no record at all is written as an empty
 /// record 012, so that the file is not empty. Refused, before the file is built, where the
-/// tournament names a round no file can hold: a dated round after the last one record 132
-/// holds and a recorded round after the last one a player record holds (TRF_ROUND_NOT_WRITABLE,
-/// naming the round), and a bye or absence in a round after the last one a bye record names
-/// (TRF_PLAYER_NOT_WRITABLE, naming the participant and the round); then the first refusal of
-/// the options or of `export_file`.
+/// tournament names a round no file can hold: a dated round after the last one record 132 holds and
+/// a recorded round after the last one a player record holds (TRF_ROUND_NOT_WRITABLE, naming the
+/// round), and a bye or absence in a round after the last one a bye record names
+/// (TRF_PLAYER_NOT_WRITABLE, naming the participant and the round); then the first refusal of the
+/// options or of `export_file`.
 Result<TrfExport, MapError> export_tournament(const Tournament& tournament);
 
 /// One record per present field of the information, in the order 012 name, 022 place, 032
@@ -105,14 +109,6 @@ std::vector<TournamentRecord> info_records(const TournamentInfo& info);
 /// first and never again, else record 212 with them all; the canonical texts joined by ",". A
 /// sequence that ranks by the points alone (empty, or PTS only) is the empty record 212.
 TournamentRecord tie_break_record(const TieBreakSequence& sequence);
-
-/// The order in which the bye letters are tried: F, H, Z for a requested bye; Z, H, F for a
-/// round without play, so that where two letters are worth the same the first one wins.
-enum class ByeOrder : std::uint8_t { Requested, WithoutPlay };
-
-/// The first letter of the order whose points equal `points`: F the W points, H the D points,
-/// Z the A points (defaults 1, 1/2, 0); none when no letter matches.
-std::optional<EntryResult> bye_code(Points points, ByeOrder order, const TrfScoring& scoring);
 
 /// The file of the tournament with these options, and the bye record (Z) of the participants
 /// not taking part in the next round. Refused, in this order: an encounter layout or a game

@@ -1,6 +1,7 @@
 #include "quorvane_trf/map/notices.hpp"
 
 #include <algorithm>
+#include <map>
 
 #include <fmt/format.h>
 
@@ -47,16 +48,43 @@ ExportNotice national_rating_not_exported(const PlayerInfo& player, std::uint32_
             std::move(arguments)};
 }
 
-// A file states no round a player entered or withdrew in: a player record holds a block for every
-// round from the first, and a 240 record names no more than one round's byes and absences.
-ExportNotice late_entry_not_exported(const PlayerInfo& player) {
+// A file has no record of the round a player entered in: a player record holds a block for every
+// round from the first, and the file shows the rounds before the entry without a game, recorded
+// ones in the blocks and coming ones in 240 records, as far as it names rounds.
+ExportNotice late_entry_not_exported(const PlayerInfo& player, const coming::EntryWritten& written) {
+    const bool one = written.last == 1;
+    const std::string rounds = one ? "round 1" : fmt::format("rounds 1 to {}", written.last);
     return {"TRF_LATE_ENTRY_NOT_EXPORTED",
-            fmt::format("player {}: the entry in round {} is not written: TRF-2026 has no record for it, and a "
-                        "program reading the file takes the player as entered in round 1 and absent from the rounds "
-                        "before",
-                        player.tpn.value(), player.entry.value()),
-            {Argument::participant("player", player.player.value()),
-             Argument::integer("round", player.entry.value())}};
+            fmt::format("player {}: the entry in round {} is not written: TRF-2026 has no record for it; the file "
+                        "shows the player without a game in {}, and a program reading the file takes the player as "
+                        "entered in round 1 and not playing in {}",
+                        player.tpn.value(), written.entry, rounds, one ? "that round" : "those rounds"),
+            {Argument::participant("player", player.player.value()), Argument::integer("round", written.entry),
+             Argument::integer("last", written.last)}};
+}
+
+constexpr std::string_view kWrittenWords[] = {"bye", "absence"};
+
+// A file has no absence worth points: one is written as the bye worth as much, which reads back
+// as a requested bye, or, when no bye is, as an absence worth the Z points.
+ExportNotice absence_points_not_exported(const PlayerInfo& player, const coming::AbsenceWritten& absence) {
+    const bool as_bye = absence.written != coming::ByeType::Z;
+    const char letter = absence.written == coming::ByeType::F ? 'F' : as_bye ? 'H' : 'Z';
+    const std::string how =
+        as_bye ? fmt::format("as the bye {} of the same points, since TRF-2026 has no absence worth points, and a "
+                             "program reading the file takes it as a requested bye",
+                             letter)
+               : fmt::format("as Z, since no bye of the file is worth {}, and a program reading the file takes it as "
+                             "an absence worth {}",
+                             absence.points.display(), absence.read.display());
+    return {"TRF_ABSENCE_POINTS_NOT_EXPORTED",
+            fmt::format("player {}: the absence from round {} worth {} is written {}", player.tpn.value(),
+                        absence.round, absence.points.display(), how),
+            {Argument::participant("player", player.player.value()), Argument::integer("round", absence.round),
+             Argument::points("points", absence.points.numerator(), absence.points.denominator()),
+             Argument::text("letter", std::string(1, letter)),
+             Argument::keyword("written", as_bye ? "bye" : "absence", kWrittenWords),
+             Argument::points("read", absence.read.numerator(), absence.read.denominator())}};
 }
 
 ExportNotice withdrawal_not_exported(const PlayerInfo& player, Round round) {
@@ -107,14 +135,11 @@ bool valid_national_rating_federation(const Tournament& tournament) {
     return federation && quorvane_application::text::three_capitals(*federation);
 }
 
-std::vector<ExportNotice> export_notices(const Tournament& tournament) {
-    std::optional<Ranks> ranks;
-    if (tournament.standings_settings().sequence) ranks = standings_ranks(tournament);
-    return export_notices(tournament, ranks);
-}
-
-std::vector<ExportNotice> export_notices(const Tournament& tournament, const std::optional<Ranks>& ranks) {
+std::vector<ExportNotice> export_notices(const Tournament& tournament, const std::optional<Ranks>& ranks,
+                                         const coming::ComingRounds& coming) {
     std::vector<ExportNotice> notices;
+    std::map<std::uint64_t, std::vector<const coming::AbsenceWritten*>> absences;
+    for (const coming::AbsenceWritten& absence : coming.absences) absences[absence.participant].push_back(&absence);
     const bool federation = valid_national_rating_federation(tournament);
     std::vector<PlayerInfo> players = tournament.players();
     std::ranges::stable_sort(players, {}, [](const PlayerInfo& player) { return player.tpn.value(); });
@@ -127,8 +152,12 @@ std::vector<ExportNotice> export_notices(const Tournament& tournament, const std
         if (player.details.national_rating && !federation)
             notices.push_back(national_rating_not_exported(player, *player.details.national_rating,
                                                            tournament.info().national_rating_federation));
-        if (player.entry.value() > 1) notices.push_back(late_entry_not_exported(player));
+        if (auto entry = coming.entries.find(player.player.value()); entry != coming.entries.end())
+            notices.push_back(late_entry_not_exported(player, entry->second));
         if (player.withdrawal) notices.push_back(withdrawal_not_exported(player, *player.withdrawal));
+        if (auto written = absences.find(player.player.value()); written != absences.end())
+            for (const coming::AbsenceWritten* absence : written->second)
+                notices.push_back(absence_points_not_exported(player, *absence));
     }
 
     const auto& standings = tournament.standings_settings();

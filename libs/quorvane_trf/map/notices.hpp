@@ -2,10 +2,12 @@
 
 // What a TRF-2026 file cannot carry of a tournament, said beside the exported file: a title that
 // is none of TRF's codes, a name that reads back as another, national ratings without a
-// federation to name them, the round of a late entry or a withdrawal (the file shows the rounds
-// without a game, and its reader takes the player as entered from round 1 and playing on), the
-// standings' ranks when they cannot be computed, standings settings and a report input that have
-// no record, and rounds paired while results were missing. Notices never stop an export.
+// federation to name them, the round of a late entry (the file shows the rounds before it without
+// a game, as far as it names rounds, and its reader takes the player as entered in round 1) or of
+// a withdrawal (its reader takes the player as playing on), an absence worth points (written as a
+// bye, or without its points), the standings' ranks when they cannot be computed, standings
+// settings and a report input that have no record, and rounds paired while results were missing.
+// Notices never stop an export.
 //
 // Also the ranks after the last round played, which the export writes into the player records.
 
@@ -18,6 +20,7 @@
 
 #include "quorvane_application/tournament.hpp"
 #include "quorvane_core/base/arguments.hpp"
+#include "quorvane_trf/map/coming.hpp"
 
 namespace quorvane_trf::map::notices {
 
@@ -60,16 +63,18 @@ bool valid_national_rating_federation(const Tournament& tournament);
 /// of TRF's codes (TRF_TITLE_NOT_EXPORTED), a name written so that it reads back as another
 /// surname or given name (TRF_NAME_NOT_KEPT, with the text written and what it reads as), a
 /// national rating without a valid federation (TRF_NATIONAL_RATING_NOT_EXPORTED), the round of an
-/// entry after round 1 (TRF_LATE_ENTRY_NOT_EXPORTED) and of a withdrawal
-/// (TRF_WITHDRAWAL_NOT_EXPORTED); with a tie-break sequence, the ranks following the points
-/// alone after a played round (TRF_RANKS_BY_POINTS_ONLY) and each standings setting TRF has no
-/// record for (TRF_STANDINGS_SETTING_NOT_EXPORTED: the unrated rating, shared remaining ties, a
-/// drawing of lots); the rating list (TRF_REPORT_INPUT_NOT_EXPORTED); each played round whose
-/// pairing read games as adjourned (TRF_PAIRING_RECORD_NOT_EXPORTED).
-std::vector<ExportNotice> export_notices(const Tournament& tournament);
-
-/// `export_notices` with the ranks already computed by `standings_ranks` when the tournament
-/// has a tie-break sequence (what they are otherwise does not matter).
-std::vector<ExportNotice> export_notices(const Tournament& tournament, const std::optional<Ranks>& ranks);
+/// entry after round 1 with the last round the file shows the player without a game
+/// (TRF_LATE_ENTRY_NOT_EXPORTED), the round of a withdrawal (TRF_WITHDRAWAL_NOT_EXPORTED), and by
+/// round each announced absence the coming rounds write as
+/// a bye or without its points (TRF_ABSENCE_POINTS_NOT_EXPORTED: the absence's points, the letter
+/// written and what it is worth); with a tie-break sequence, the ranks following the points alone
+/// after a played round (TRF_RANKS_BY_POINTS_ONLY) and each standings setting TRF has no record
+/// for (TRF_STANDINGS_SETTING_NOT_EXPORTED: the unrated rating, shared remaining ties, a drawing
+/// of lots); the rating list (TRF_REPORT_INPUT_NOT_EXPORTED); each played round whose pairing
+/// read games as adjourned (TRF_PAIRING_RECORD_NOT_EXPORTED). `ranks` are those `standings_ranks`
+/// gives when the tournament has a tie-break sequence (what they are otherwise does not matter);
+/// `coming` is what the file writes of the coming rounds.
+std::vector<ExportNotice> export_notices(const Tournament& tournament, const std::optional<Ranks>& ranks,
+                                         const coming::ComingRounds& coming);
 
 }  // namespace quorvane_trf::map::notices

@@ -1,6 +1,7 @@
 #include "quorvane_trf/map/rounds.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "quorvane_core/base/defect.hpp"
@@ -142,13 +143,25 @@ Result<std::optional<record::TournamentRecord>, MapError> TrfScoring::to_record(
     for (const auto& [letter, points] : letters) {
         if (!*points) continue;
         std::optional<std::string> written = text::format_points((*points)->numerator(), (*points)->denominator());
-        if (!written) return fail(map_case::ConfigurationUnreadable{"162", reason::kPointsNotWritable});
+        if (!written)
+            return fail(map_case::ConfigurationUnreadable{"162", reason::kPointsNotWritable,
+                                                          map_case::ScoringPoints{letter, **points}});
         text += text.empty() ? " " : "    ";
         text += letter;
         text += *written;
     }
     if (text.empty()) return std::optional<record::TournamentRecord>();
     return std::optional(record::TournamentRecord{*record::TournamentTag::from_code("162"), std::move(text)});
+}
+
+std::optional<EntryResult> bye_code(Points points, ByeOrder order, const TrfScoring& scoring) {
+    const std::array<std::pair<EntryResult, Points>, 3> letters = {
+        {{EntryResult::F, scoring.win()}, {EntryResult::H, scoring.draw()}, {EntryResult::Z, scoring.absent()}}};
+    const std::array<std::size_t, 3> tried = order == ByeOrder::Requested ? std::array<std::size_t, 3>{0, 1, 2}
+                                                                          : std::array<std::size_t, 3>{2, 1, 0};
+    for (std::size_t at : tried)
+        if (letters[at].second == points) return letters[at].first;
+    return std::nullopt;
 }
 
 std::optional<Result<ParticipantOutcome, DomainError>> outcome_of(EntryResult code, const TrfScoring& scoring) {

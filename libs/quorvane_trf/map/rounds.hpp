@@ -75,11 +75,20 @@ struct TrfScoring {
     /// Record 162 of the letters that have points, in the order W, D, L, A, P, X: a blank, then
     /// each letter followed by its points in four characters, four blanks between them, so that
     /// the letters stand nine columns apart from column 6. None when no letter has points;
-    /// TRF_CONFIGURATION_UNREADABLE for "162" when points cannot be written in four characters.
+    /// TRF_CONFIGURATION_UNREADABLE for "162", naming the first letter and its points, when points
+    /// cannot be written in four characters.
     Result<std::optional<record::TournamentRecord>, MapError> to_record() const;
 
     bool operator==(const TrfScoring&) const = default;
 };
+
+/// The order in which the bye letters are tried: F, H, Z for a requested bye; Z, H, F for a
+/// round without play, so that where two letters are worth the same the first one wins.
+enum class ByeOrder : std::uint8_t { Requested, WithoutPlay };
+
+/// The first letter of the order whose points equal `points`: F the W points, H the D points,
+/// Z the A points (defaults 1, 1/2, 0); none when no letter matches.
+std::optional<EntryResult> bye_code(Points points, ByeOrder order, const TrfScoring& scoring);
 
 /// The outcome a result code gives the side of a game that has it; none for the codes that are
 /// no game result ("H", "F", "U", "Z" and none), or the kernel's refusal of the outcome.

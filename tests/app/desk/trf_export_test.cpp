@@ -1,8 +1,10 @@
 // Tournaments exported as TRF files through the commands as the page sends them, and the files
 // imported again: the byes and absences of the coming rounds in the columns of their 240 records,
-// with the next round paired from the file without the players they name; and the late entries
-// and withdrawals the file cannot state, told in the export's notices.
+// with the next round paired from the file without the players they name, absences with their
+// points and late entrants in every round before their entry; and the late entries, withdrawals
+// and absences worth points the file cannot state, told in the export's notices.
 
+#include <map>
 #include <set>
 
 #include <fmt/format.h>
@@ -24,8 +26,8 @@ constexpr std::string_view kTrfDialog = R"({"dialog":{"filter":"TRF files","file
 /// A desk with a tournament of `players` players rated from 2400 down, numbered in that order,
 /// whose TRF files lie in a scratch directory.
 struct ExportDesk {
-    explicit ExportDesk(int players) {
-        desk.ok("create_tournament", new_tournament(5));
+    explicit ExportDesk(int players, std::uint32_t rounds = 5, std::string_view configuration = "{}") {
+        desk.ok("create_tournament", new_tournament(rounds, configuration));
         for (int i = 0; i < players; ++i) desk.ok("add_player", new_player(fmt::format("P{:02}", i + 1), 2400 - 10 * i));
     }
 
@@ -135,14 +137,19 @@ TEST(DeskExportTrf, LateEntriesAndWithdrawalsAreToldInANotice) {
         std::uint64_t player;
         std::uint32_t round;
         std::string message;
+        std::size_t argument_count;
     } cases[] = {
         {"a withdrawal after round 1", 1, "withdraw_player", R"({"player":3})", "TRF_WITHDRAWAL_NOT_EXPORTED", 3, 2,
          "player 3: the withdrawal from round 2 on is not written: TRF-2026 has no record for it, and a program "
-         "reading the file takes the player as playing on"},
+         "reading the file takes the player as playing on",
+         2},
+        // The entrant's rounds before the entry are recorded: its blocks show them without a game.
         {"a late entry in round 3", 2, "add_late_entry", R"({"entry":{"player":{"surname":"Late"},"round":3}})",
          "TRF_LATE_ENTRY_NOT_EXPORTED", 8, 3,
-         "player 8: the entry in round 3 is not written: TRF-2026 has no record for it, and a program reading the "
-         "file takes the player as entered in round 1 and absent from the rounds before"},
+         "player 8: the entry in round 3 is not written: TRF-2026 has no record for it; the file shows the player "
+         "without a game in rounds 1 to 2, and a program reading the file takes the player as entered in round 1 "
+         "and not playing in those rounds",
+         3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,7 +165,7 @@ TEST(DeskExportTrf, LateEntriesAndWithdrawalsAreToldInANotice) {
         EXPECT_EQ(at(notices[0], "code").text(), c.code);
         EXPECT_EQ(at(notices[0], "message").text(), c.message);
         const std::vector<Json> arguments = at(notices[0], "arguments").elements();
-        ASSERT_EQ(arguments.size(), 2U);
+        ASSERT_EQ(arguments.size(), c.argument_count);
         EXPECT_EQ(at(arguments[0], "name").text(), "player");
         EXPECT_EQ(number(at(at(arguments[0], "value"), "id")), c.player);
         EXPECT_EQ(at(arguments[1], "name").text(), "round");
@@ -168,6 +175,107 @@ TEST(DeskExportTrf, LateEntriesAndWithdrawalsAreToldInANotice) {
         const Json player = at(at(read_back.root(), "tournament"), "players").elements().at(c.player - 1);
         EXPECT_EQ(number(at(player, "entryRound")), 1U);
         EXPECT_TRUE(at(player, "withdrawalRound").is_null());
+    }
+}
+
+// The coming rounds read back from the file: with absences worth 1/2, an absence announced for
+// round 4 comes back worth 1/2 (as the half-point bye the file writes it as), and a late entrant
+// for round 6 after three rounds is paired neither in round 4 nor in round 5; the notices say
+// what the file keeps of each.
+TEST(DeskExportTrf, AnAbsenceKeepsItsPointsAndALateEntrantWaitsForItsRound) {
+    ExportDesk trf(8, 7, R"({"absencePoints":{"numerator":1,"denominator":2}})");
+    for (std::uint32_t round = 1; round <= 3; ++round) trf.play(round);
+    trf.desk.ok("announce_absence", R"({"announcement":{"player":2,"round":4}})");
+    trf.desk.ok("add_late_entry", R"({"entry":{"player":{"surname":"Late"},"round":6}})");
+    const auto [reply, text] = trf.exported();
+    EXPECT_EQ(records_of(text, "240"), (std::vector<std::string>{"240 H   4    2", "240 Z   4    9", "240 Z   5    9"}));
+    const Parsed exported(reply);
+    const std::vector<Json> notices = at(exported.root(), "notices").elements();
+    ASSERT_EQ(notices.size(), 2U);
+    EXPECT_EQ(at(notices[0], "code").text(), "TRF_ABSENCE_POINTS_NOT_EXPORTED");
+    EXPECT_EQ(at(notices[0], "message").text(),
+              "player 2: the absence from round 4 worth 1/2 is written as the bye H of the same points, since "
+              "TRF-2026 has no absence worth points, and a program reading the file takes it as a requested bye");
+    EXPECT_EQ(at(notices[1], "code").text(), "TRF_LATE_ENTRY_NOT_EXPORTED");
+    EXPECT_EQ(at(notices[1], "message").text(),
+              "player 9: the entry in round 6 is not written: TRF-2026 has no record for it; the file shows the "
+              "player without a game in rounds 1 to 5, and a program reading the file takes the player as entered "
+              "in round 1 and not playing in those rounds");
+
+    const Parsed read_back(trf.imported());
+    std::vector<std::string> announced;
+    for (const Json& announcement : at(at(read_back.root(), "tournament"), "announcements").elements())
+        announced.push_back(fmt::format("{} {} {} {}", number(at(at(announcement, "player"), "tpn")),
+                                        number(at(announcement, "round")), at(announcement, "kind").text(),
+                                        at(announcement, "points").text()));
+    EXPECT_EQ(announced, (std::vector<std::string>{"2 4 requestedBye 1/2", "9 4 absence 0", "9 5 absence 0"}));
+    std::set<std::uint64_t> everyone;
+    for (std::uint64_t rank = 1; rank <= 9; ++rank) everyone.insert(rank);
+    std::set<std::uint64_t> round_4 = everyone;
+    round_4.erase(2);
+    round_4.erase(9);
+    EXPECT_EQ(seated(trf.desk.ok("generate_next_round")), round_4);
+    trf.desk.ok("accept_round");
+    for (std::uint64_t game : games_of(trf.desk.ok("games", R"({"round":4})")))
+        trf.desk.ok("record_result", result(game, "whiteWins"));
+    std::set<std::uint64_t> round_5 = everyone;
+    round_5.erase(9);
+    EXPECT_EQ(seated(trf.desk.ok("generate_next_round")), round_5);
+    trf.desk.ok("accept_round");
+    for (std::uint64_t game : games_of(trf.desk.ok("games", R"({"round":5})")))
+        trf.desk.ok("record_result", result(game, "whiteWins"));
+    // Round 6, the entry round, pairs the entrant.
+    EXPECT_EQ(seated(trf.desk.ok("generate_next_round")), everyone);
+}
+
+/// The score of each participant in the standings after the round, in half points.
+std::map<std::uint64_t, std::int64_t> halves_after(Desk& desk, std::uint32_t round) {
+    // The reply is the standings document as a JSON string.
+    const Parsed document(desk.ok("standings", fmt::format(R"({{"round":{}}})", round)));
+    const Parsed reply(document.root().text());
+    std::map<std::uint64_t, std::int64_t> halves;
+    for (const Json& row : at(reply.root(), "rows").elements()) {
+        const Json& score = at(row, "score");
+        const auto numerator = static_cast<std::int64_t>(number(at(score, "numerator")));
+        const auto denominator = static_cast<std::int64_t>(number(at(score, "denominator")));
+        EXPECT_EQ(2 * numerator % denominator, 0) << "not a number of half points";
+        halves[number(at(row, "participant"))] = 2 * numerator / denominator;
+    }
+    return halves;
+}
+
+// An absence announced for the next round scores the same whether the round is played in the
+// tournament or in the file it exported, read back: the absent player gets the absence's points
+// (with absences worth 1/2, 1 after round 1 gives 3/2 after round 2), as the requested bye of the
+// same points the file writes where a bye is worth as much, as an absence where Z is.
+TEST(DeskExportTrf, AnAbsenceForTheNextRoundScoresTheSameFromTheFile) {
+    const struct {
+        const char* points;  // "absencePoints"
+        std::int64_t halves;
+        std::string record;
+        std::string kind;  // read back
+    } cases[] = {
+        {R"({"numerator":0,"denominator":1})", 0, "240 Z   2    1", "absence"},
+        {R"({"numerator":1,"denominator":2})", 1, "240 H   2    1", "requestedBye"},
+        {R"({"numerator":1,"denominator":1})", 2, "240 F   2    1", "requestedBye"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points);
+        ExportDesk trf(8, 5, fmt::format(R"({{"absencePoints":{}}})", c.points));
+        trf.play(1);
+        const std::int64_t before = halves_after(trf.desk, 1).at(1);
+        trf.desk.ok("announce_absence", R"({"announcement":{"player":1,"round":2}})");
+        EXPECT_EQ(records_of(trf.exported().second, "240"), std::vector<std::string>{c.record});
+        trf.play(2);
+        const std::map<std::uint64_t, std::int64_t> played = halves_after(trf.desk, 2);
+        EXPECT_EQ(played.at(1), before + c.halves);
+
+        const Parsed read_back(trf.imported());
+        const std::vector<Json> announced = at(at(read_back.root(), "tournament"), "announcements").elements();
+        ASSERT_EQ(announced.size(), 1U);
+        EXPECT_EQ(at(announced[0], "kind").text(), c.kind);
+        trf.play(2);
+        EXPECT_EQ(halves_after(trf.desk, 2), played);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "quorvane_trf/map/exporting.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -31,6 +32,7 @@ namespace {
 
 using namespace testing_support;
 using error::MapError;
+using quorvane_core::arguments::Argument;
 using quorvane_core::chess::result::ChessPairing;
 using quorvane_core::chess::result::ChessScoring;
 using quorvane_core::chess::result::PlayedResult;
@@ -141,8 +143,8 @@ TEST(ExportRounds, NoRoundRecorded) {
         EXPECT_EQ(player(file, rank).points, points(0));
         EXPECT_EQ(player(file, rank).rank, 1u);
     }
-    // Only the late entrant is listed for round 1.
-    EXPECT_EQ(byes(file), (std::vector<ByeRecord>{{ByeType::Z, 1, {4}}}));
+    // Only the late entrant is listed, in each round before its entry.
+    EXPECT_EQ(byes(file), (std::vector<ByeRecord>{{ByeType::Z, 1, {4}}, {ByeType::Z, 2, {4}}}));
 }
 
 TEST(ExportRounds, ByesAreTheAnnouncementsAndThoseNotPlayingNext) {
@@ -156,10 +158,11 @@ TEST(ExportRounds, ByesAreTheAnnouncementsAndThoseNotPlayingNext) {
     attendance::request_bye(made, participant(7), round, attendance::ByeValue::Zero).value();
     attendance::announce_absence(made, participant(3), round).value();
     attendance::announce_absence(made, participant(5), round_number(2)).value();
-    // Announcements of later rounds are written too, so that a file read back keeps them.
+    // Announcements of later rounds are written too, so that a file read back keeps them, and so
+    // is the late entrant in every round before its entry.
     EXPECT_EQ(byes(exported(made).file),
               (std::vector<ByeRecord>{{ByeType::F, 1, {6}}, {ByeType::H, 1, {2}}, {ByeType::Z, 1, {3, 7, 9}},
-                                      {ByeType::Z, 2, {5}}}));
+                                      {ByeType::Z, 2, {5, 9}}}));
 }
 
 // Five rounds configured and five recorded: nobody is listed for round 6.
@@ -217,6 +220,54 @@ std::optional<ColumnBye> bye_by_columns(std::string_view line) {
     return bye;
 }
 
+/// The lines of a file, without their line ends.
+std::vector<std::string_view> lines_of(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find("\r\n", at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+/// The 240 records of a file as `bye_by_columns` reads them; a line that does not keep to the
+/// columns fails the test.
+std::vector<ColumnBye> byes_by_columns(std::string_view text) {
+    std::vector<ColumnBye> read;
+    for (const std::string_view line : lines_of(text)) {
+        if (!line.starts_with("240")) continue;
+        if (const std::optional<ColumnBye> bye = bye_by_columns(line)) read.push_back(*bye);
+        else ADD_FAILURE() << "not in its columns: " << line;
+    }
+    return read;
+}
+
+/// What a bye type of a 240 record is worth to a program that reads the file by its columns: the
+/// points record 162 gives its letter (W for F, D for H, A for Z; the letters in columns 6, 15,
+/// 24 and so on, each with its points in the four columns after it), else 1, 1/2 and 0.
+Points bye_points_by_columns(std::string_view text, char type) {
+    const char letter = type == 'F' ? 'W' : type == 'H' ? 'D' : 'A';
+    for (const std::string_view line : lines_of(text)) {
+        if (!line.starts_with("162 ")) continue;
+        for (std::size_t column = 6; column + 4 <= line.size(); column += 9) {
+            if (line[column - 1] != letter) continue;
+            std::string_view value = line.substr(column, 4);
+            value.remove_prefix(value.find_first_not_of(' '));
+            const std::size_t point = value.find('.');
+            std::int64_t numerator = 0;
+            std::uint64_t denominator = 1;
+            for (std::size_t at = 0; at < value.size(); ++at) {
+                if (at == point) continue;
+                numerator = numerator * 10 + (value[at] - '0');
+                if (at > point) denominator *= 10;
+            }
+            return points(numerator, denominator);
+        }
+    }
+    return type == 'F' ? points(1) : type == 'H' ? points(1, 2) : points(0);
+}
+
 // Every 240 record keeps to its columns, so that a program reading them finds each starting rank
 // (three digits and a blank would run a rank of 1000 or more into the next), and the file read
 // back pairs the next round without the players it names for that round.
@@ -241,17 +292,7 @@ TEST(ExportByeRecords, KeepToTheirColumnsAndTheNextRoundIsPairedWithoutThem) {
     attendance::request_bye(made, participant(12), round_number(3), attendance::ByeValue::Full).value();
     const std::string text = written(made);
 
-    std::vector<ColumnBye> read;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find("\r\n", at);
-        const std::string_view line = std::string_view(text).substr(at, end - at);
-        at = end + 2;
-        if (!line.starts_with("240")) continue;
-        const std::optional<ColumnBye> bye = bye_by_columns(line);
-        ASSERT_TRUE(bye) << "not in its columns: " << line;
-        read.push_back(*bye);
-    }
-    EXPECT_EQ(read, (std::vector<ColumnBye>{{'H', 2, {3}}, {'Z', 2, {1, 10}}, {'F', 3, {12}}}));
+    EXPECT_EQ(byes_by_columns(text), (std::vector<ColumnBye>{{'H', 2, {3}}, {'Z', 2, {1, 10}}, {'F', 3, {12}}}));
 
     bench::next_round::Timing timing;
     const auto paired = bench::next_round::pair_next_round(text, timing);
@@ -261,6 +302,177 @@ TEST(ExportByeRecords, KeepToTheirColumnsAndTheNextRoundIsPairedWithoutThem) {
     for (const auto& board : paired.value().boards) playing.insert({board.white, board.black});
     if (paired.value().bye) playing.insert(*paired.value().bye);
     EXPECT_EQ(playing, (std::set<std::uint32_t>{2, 4, 5, 6, 7, 8, 9, 11, 12}));
+}
+
+// An absence announced for a coming round is written by the letter worth its points, as the
+// round's block will be once the round is played: a bye where one is worth as much (a file has no
+// absence worth points, and the notice says it reads back as a requested bye), else Z, whose
+// points the notice names. Read back both by the columns and by the import, whose next round
+// leaves the player out.
+TEST(ExportByeRecords, AnAbsenceReadsBackWithItsPoints) {
+    namespace attendance = quorvane_application::commands::attendance;
+    const struct {
+        const char* what;
+        Points absence;  // "swiss.absence.points"
+        std::vector<ColumnBye> records;
+        bool requested;  // whether the absence reads back as a requested bye
+        Points read;     // and worth how much
+        std::vector<std::string> notices;
+        ChessScoring scoring = kStandard;  // configured, and written in record 162, unless standard
+    } cases[] = {
+        {"worth 1/2",
+         points(1, 2),
+         {{'H', 2, {3}}},
+         true,
+         points(1, 2),
+         {"player 3: the absence from round 2 worth 1/2 is written as the bye H of the same points, since TRF-2026 "
+          "has no absence worth points, and a program reading the file takes it as a requested bye"}},
+        {"worth 1",
+         points(1),
+         {{'F', 2, {3}}},
+         true,
+         points(1),
+         {"player 3: the absence from round 2 worth 1 is written as the bye F of the same points, since TRF-2026 "
+          "has no absence worth points, and a program reading the file takes it as a requested bye"}},
+        {"worth what no bye is",
+         points(1, 4),
+         {{'Z', 2, {3}}},
+         false,
+         points(0),
+         {"player 3: the absence from round 2 worth 1/4 is written as Z, since no bye of the file is worth 1/4, and "
+          "a program reading the file takes it as an absence worth 0"}},
+        {"worth nothing", points(0), {{'Z', 2, {3}}}, false, points(0), {}},
+        {"worth a draw that record 162 gives",
+         points(1),
+         {{'H', 2, {3}}},
+         true,
+         points(1),
+         {"player 3: the absence from round 2 worth 1 is written as the bye H of the same points, since TRF-2026 "
+          "has no absence worth points, and a program reading the file takes it as a requested bye"},
+         {points(3), points(1), points(0), points(0)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoundRecord first = RoundRecord::make(round_number(1), Provenance::Generated);
+        for (std::uint64_t board = 1; board <= 4; ++board)
+            first = std::move(first).encounter(
+                game(board, board, board + 4).played(PlayedResult::WhiteWins, c.scoring).value());
+        std::vector<std::pair<ParameterId, ParameterValue>> values{
+            {parameters::kNumberOfRounds, ParameterValue::integer(6)},
+            {parameters::kAbsencePoints, ParameterValue::points(c.absence)}};
+        if (c.scoring.win != kStandard.win || c.scoring.draw != kStandard.draw) {
+            values.emplace_back(parameters::kWinPoints, ParameterValue::points(c.scoring.win));
+            values.emplace_back(parameters::kDrawPoints, ParameterValue::points(c.scoring.draw));
+        }
+        Configuration configuration = configured(std::move(values));
+        configuration
+            .insert(parameters::kInitialColour, ScopeKey::tournament(), ParameterValue::choice("white"),
+                    ValueSource::ExternallySupplied)
+            .value();
+        Tournament made = from_facts(enrolled(8), {std::move(first)}, std::move(configuration));
+        attendance::announce_absence(made, participant(3), round_number(2)).value();
+        const TrfExport exported_file = exported(made);
+        std::vector<std::string> messages;
+        for (const ExportNotice& notice : exported_file.notices) messages.push_back(notice.message());
+        EXPECT_EQ(messages, c.notices);
+
+        // By the columns: the record, and what its letter is worth.
+        const std::string text = write::write(exported_file.file).value();
+        const std::vector<ColumnBye> records = byes_by_columns(text);
+        EXPECT_EQ(records, c.records);
+        for (const ColumnBye& bye : records) EXPECT_EQ(bye_points_by_columns(text, bye.type), c.read);
+
+        // By the import: the announcement, and the next round paired without the player.
+        const std::optional<Tournament> read = read_text(text);
+        ASSERT_TRUE(read);
+        const auto absent = read->announcements().find({round_number(2), participant(3)});
+        ASSERT_NE(absent, read->announcements().end());
+        EXPECT_EQ(absent->second.kind.bye.has_value(), c.requested);
+        EXPECT_EQ(absent->second.record.points, c.read);
+        bench::next_round::Timing timing;
+        const auto paired = bench::next_round::pair_next_round(text, timing);
+        ASSERT_TRUE(paired.ok()) << paired.error().code << ": " << paired.error().message;
+        std::set<std::uint32_t> playing;
+        for (const auto& board : paired.value().boards) playing.insert({board.white, board.black});
+        if (paired.value().bye) playing.insert(*paired.value().bye);
+        EXPECT_EQ(playing, (std::set<std::uint32_t>{1, 2, 4, 5, 6, 7, 8}));
+    }
+}
+
+// A late entrant is named in the 240 records of every coming round before its entry, by the letter
+// of what a missed round is worth, as the rounds' blocks will be once they are played: read back
+// by the columns and by the import, the next round leaves the entrant out, and the notice says up
+// to which round the file shows the entrant without a game.
+TEST(ExportByeRecords, ALateEntrantIsNamedInEveryRoundBeforeItsEntry) {
+    const struct {
+        const char* what;
+        Points missed;  // "swiss.late_entry.missed_round_points"
+        char type;
+    } cases[] = {{"missed rounds worth nothing", points(0), 'Z'}, {"missed rounds worth 1/2", points(1, 2), 'H'}};
+    // Eight players in round 1, and player 9 entering in `entry`.
+    const auto with_entrant = [](Points missed, std::uint32_t entry, std::optional<std::int64_t> rounds) {
+        std::vector<Enrolment> enrolments = enrolled(8);
+        enrolments.push_back({participant(9), pairing_number(9), round_number(entry), std::nullopt});
+        RoundRecord first = RoundRecord::make(round_number(1), Provenance::Generated)
+                                .participation({participant(9), ParticipationKind::not_yet_entered(), missed});
+        for (std::uint64_t board = 1; board <= 4; ++board)
+            first = std::move(first).encounter(
+                game(board, board, board + 4).played(PlayedResult::WhiteWins, kStandard).value());
+        std::vector<std::pair<ParameterId, ParameterValue>> values{
+            {parameters::kLateEntryMissedRoundPoints, ParameterValue::points(missed)}};
+        if (rounds) values.emplace_back(parameters::kNumberOfRounds, ParameterValue::integer(*rounds));
+        Configuration configuration = configured(std::move(values));
+        configuration
+            .insert(parameters::kInitialColour, ScopeKey::tournament(), ParameterValue::choice("white"),
+                    ValueSource::ExternallySupplied)
+            .value();
+        return from_facts(enrolments, {std::move(first)}, std::move(configuration));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TrfExport exported_file = exported(with_entrant(c.missed, 5, 6));
+        ASSERT_EQ(exported_file.notices.size(), 1u);
+        EXPECT_EQ(exported_file.notices[0].message(),
+                  "player 9: the entry in round 5 is not written: TRF-2026 has no record for it; the file shows the "
+                  "player without a game in rounds 1 to 4, and a program reading the file takes the player as entered "
+                  "in round 1 and not playing in those rounds");
+        EXPECT_EQ(exported_file.notices[0].arguments(),
+                  (std::vector<Argument>{Argument::participant("player", 9), Argument::integer("round", 5),
+                                         Argument::integer("last", 4)}));
+
+        // By the columns: the entrant in rounds 2 to 4, worth what a missed round is.
+        const std::string text = write::write(exported_file.file).value();
+        const std::vector<ColumnBye> records = byes_by_columns(text);
+        EXPECT_EQ(records, (std::vector<ColumnBye>{{c.type, 2, {9}}, {c.type, 3, {9}}, {c.type, 4, {9}}}));
+        EXPECT_EQ(bye_points_by_columns(text, c.type), c.missed);
+
+        // By the import: each of those rounds announced, and the next one paired without the
+        // entrant.
+        const std::optional<Tournament> read = read_text(text);
+        ASSERT_TRUE(read);
+        for (std::uint32_t round = 2; round <= 4; ++round) {
+            const auto announced = read->announcements().find({round_number(round), participant(9)});
+            ASSERT_NE(announced, read->announcements().end()) << "round " << round;
+            EXPECT_EQ(announced->second.record.points, c.missed);
+        }
+        bench::next_round::Timing timing;
+        const auto paired = bench::next_round::pair_next_round(text, timing);
+        ASSERT_TRUE(paired.ok()) << paired.error().code << ": " << paired.error().message;
+        std::set<std::uint32_t> playing;
+        for (const auto& board : paired.value().boards) playing.insert({board.white, board.black});
+        EXPECT_FALSE(paired.value().bye);
+        EXPECT_EQ(playing, (std::set<std::uint32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    }
+
+    // Without a number of rounds, an entry after round 999 is marked up to round 999, the last a
+    // 240 record names, and the notice says so.
+    const TrfExport far = exported(with_entrant(points(0), 1200, std::nullopt));
+    const std::vector<ByeRecord> far_byes = byes(far.file);
+    ASSERT_EQ(far_byes.size(), 998u);
+    EXPECT_EQ(far_byes.front(), (ByeRecord{ByeType::Z, 2, {9}}));
+    EXPECT_EQ(far_byes.back(), (ByeRecord{ByeType::Z, 999, {9}}));
+    ASSERT_EQ(far.notices.size(), 1u);
+    EXPECT_EQ(far.notices[0].arguments().back(), Argument::integer("last", 999));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -399,7 +611,7 @@ const RefusedCase kRefusals[] = {
      [] {
          return from_facts(enrolled(2), {}, configured({{parameters::kDrawPoints, ParameterValue::points(points(1, 3))}}));
      },
-     map_case::ConfigurationUnreadable{"162", reason::kPointsNotWritable}},
+     map_case::ConfigurationUnreadable{"162", reason::kPointsNotWritable, map_case::ScoringPoints{'D', points(1, 3)}}},
     {"RoundsBeforeTheScoringRecord",
      [] {
          return with_participation(ParticipationKind::absence(), points(1, 4),
@@ -599,8 +811,16 @@ TEST(ExportRecords, ScoringRecordColumns) {
     ASSERT_TRUE(record);
     EXPECT_EQ(write::with_text(record->tag.code(), record->text), "162  W 1.0    D 0.5    L 0.0");
     EXPECT_FALSE(TrfScoring{}.to_record().value());
+    // The refusal names the first letter whose points four positions cannot hold.
     scoring.a = points(1, 3);
-    EXPECT_EQ(scoring.to_record().error(), MapError(map_case::ConfigurationUnreadable{"162", reason::kPointsNotWritable}));
+    scoring.p = points(100);
+    const MapError refused = scoring.to_record().error();
+    EXPECT_EQ(refused, MapError(map_case::ConfigurationUnreadable{"162", reason::kPointsNotWritable,
+                                                                  map_case::ScoringPoints{'A', points(1, 3)}}));
+    EXPECT_EQ(refused.message(), "configuration value 162: points cannot be written in four positions (A 1/3)");
+    scoring.a = points(0);
+    EXPECT_EQ(scoring.to_record().error().message(),
+              "configuration value 162: points cannot be written in four positions (P 100)");
 }
 
 TEST(ExportRecords, TieBreakRecord) {

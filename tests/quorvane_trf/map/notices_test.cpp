@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvane_application/commands/attendance.hpp"
 #include "quorvane_application/missing_results/facts.hpp"
 #include "quorvane_application/rating_report/inputs.hpp"
 #include "quorvane_core/chess/result.hpp"
+#include "quorvane_core/systems/swiss/common/parameters.hpp"
 #include "quorvane_trf/map/export_support.hpp"
 
 namespace quorvane_trf::map::notices {
@@ -25,8 +27,14 @@ using quorvane_application::types::PlayerDetails;
 using quorvane_application::types::TournamentInfo;
 using quorvane_core::chess::result::ChessScoring;
 using quorvane_core::chess::result::PlayedResult;
+using quorvane_core::domain::points::Points;
 
 const ChessScoring kStandard{points(1), points(1, 2), points(0), points(0)};
+
+constexpr std::string_view kAbsenceWrittenWords[] = {"bye", "absence"};
+
+/// The notices of the tournament's export.
+std::vector<ExportNotice> notices_of(const Tournament& tournament) { return exported(tournament).notices; }
 
 std::vector<std::string> codes(const std::vector<ExportNotice>& notices) {
     std::vector<std::string> list;
@@ -63,7 +71,7 @@ TEST(ExportNotices, PlayersInPairingNumberOrder) {
     PlayerDetails rated;
     rated.national_rating = 1700;
     Tournament made = from_facts(enrolments, {}, {}, {{participant(1), titled}, {participant(3), rated}});
-    const std::vector<ExportNotice> notices = export_notices(made);
+    const std::vector<ExportNotice> notices = notices_of(made);
     ASSERT_EQ(codes(notices), (std::vector<std::string>{"TRF_NATIONAL_RATING_NOT_EXPORTED", "TRF_TITLE_NOT_EXPORTED",
                                                         "TRF_NATIONAL_RATING_NOT_EXPORTED"}));
     EXPECT_EQ(notices[1].message(), "player 7: the title \"AGM\" is none of TRF's codes and is written as no title");
@@ -77,11 +85,11 @@ TEST(ExportNotices, PlayersInPairingNumberOrder) {
 
     // A federation that is not three capital letters is named; a valid one gives no notice.
     made.set_info(TournamentInfo{}.with_national_rating_federation("nor"));
-    EXPECT_EQ(export_notices(made)[0].arguments(),
+    EXPECT_EQ(notices_of(made)[0].arguments(),
               (std::vector<Argument>{Argument::participant("player", 3), Argument::integer("rating", 1700),
                                      Argument::text("federation", std::string("nor"))}));
     made.set_info(TournamentInfo{}.with_national_rating_federation("NOR"));
-    EXPECT_EQ(codes(export_notices(made)), (std::vector<std::string>{"TRF_TITLE_NOT_EXPORTED"}));
+    EXPECT_EQ(codes(notices_of(made)), (std::vector<std::string>{"TRF_TITLE_NOT_EXPORTED"}));
 }
 
 // A name the file writes so that it reads back as another surname or given name is named,
@@ -111,7 +119,7 @@ TEST(ExportNotices, NamesThatReadBackAsAnother) {
         enrolments[0].pairing_number = pairing_number(4);
         const Tournament made = from_facts(
             enrolments, {}, {}, {{participant(1), PlayerDetails{}.with_surname(c.surname).with_given_name(c.given_name)}});
-        const std::vector<ExportNotice> notices = export_notices(made);
+        const std::vector<ExportNotice> notices = notices_of(made);
         if (c.written.empty()) {
             EXPECT_TRUE(notices.empty()) << notices.front().message();
             continue;
@@ -127,7 +135,7 @@ TEST(ExportNotices, NamesThatReadBackAsAnother) {
 TEST(ExportNotices, ANameNoticeBetweenTitleAndNationalRating) {
     PlayerDetails details = PlayerDetails{}.with_surname("Smith, Jr").with_given_name("John").with_title_text("AGM");
     details.national_rating = 1850;
-    const std::vector<ExportNotice> notices = export_notices(from_facts(enrolled(1), {}, {}, {{participant(1), details}}));
+    const std::vector<ExportNotice> notices = notices_of(from_facts(enrolled(1), {}, {}, {{participant(1), details}}));
     ASSERT_EQ(codes(notices), (std::vector<std::string>{"TRF_TITLE_NOT_EXPORTED", "TRF_NAME_NOT_KEPT",
                                                         "TRF_NATIONAL_RATING_NOT_EXPORTED"}));
     EXPECT_EQ(notices[1].message(),
@@ -145,7 +153,7 @@ TEST(ExportNotices, LateEntriesAndWithdrawalsWithTheirRounds) {
     enrolments[3].withdrawal_round = round_number(4);
     const Tournament made = from_facts(enrolments, {}, {},
                                        {{participant(4), PlayerDetails{}.with_surname("Berg").with_title_text("AGM")}});
-    const std::vector<ExportNotice> notices = export_notices(made);
+    const std::vector<ExportNotice> notices = notices_of(made);
     ASSERT_EQ(codes(notices),
               (std::vector<std::string>{"TRF_WITHDRAWAL_NOT_EXPORTED", "TRF_LATE_ENTRY_NOT_EXPORTED",
                                         "TRF_TITLE_NOT_EXPORTED", "TRF_LATE_ENTRY_NOT_EXPORTED",
@@ -155,13 +163,61 @@ TEST(ExportNotices, LateEntriesAndWithdrawalsWithTheirRounds) {
               "reading the file takes the player as playing on");
     EXPECT_EQ(notices[0].arguments(),
               (std::vector<Argument>{Argument::participant("player", 2), Argument::integer("round", 2)}));
+    // No round is recorded: the 240 records of the rounds before the entry show it.
     EXPECT_EQ(notices[1].message(),
-              "player 3: the entry in round 3 is not written: TRF-2026 has no record for it, and a program reading "
-              "the file takes the player as entered in round 1 and absent from the rounds before");
+              "player 3: the entry in round 3 is not written: TRF-2026 has no record for it; the file shows the "
+              "player without a game in rounds 1 to 2, and a program reading the file takes the player as entered "
+              "in round 1 and not playing in those rounds");
     EXPECT_EQ(notices[1].arguments(),
-              (std::vector<Argument>{Argument::participant("player", 3), Argument::integer("round", 3)}));
+              (std::vector<Argument>{Argument::participant("player", 3), Argument::integer("round", 3),
+                                     Argument::integer("last", 2)}));
+    EXPECT_EQ(notices[3].message(),
+              "player 4: the entry in round 2 is not written: TRF-2026 has no record for it; the file shows the "
+              "player without a game in round 1, and a program reading the file takes the player as entered in "
+              "round 1 and not playing in that round");
     EXPECT_EQ(notices[4].arguments(),
               (std::vector<Argument>{Argument::participant("player", 4), Argument::integer("round", 4)}));
+}
+
+// A file has no absence worth points: an announced absence is written as the bye worth as much,
+// or as Z without its points when no bye is, and told with the player's other notices, round by
+// round; an absence worth what Z is worth is told nothing.
+TEST(ExportNotices, AbsencesWorthPointsByRoundAfterThePlayersOtherNotices) {
+    namespace attendance = quorvane_application::commands::attendance;
+    namespace parameters = quorvane_core::systems::swiss::common::parameters;
+    using quorvane_core::rules::config::parameter::ParameterValue;
+    const auto with_absence_points = [](Points worth) {
+        Tournament made = from_facts(enrolled(3), {},
+                                     configured({{parameters::kNumberOfRounds, ParameterValue::integer(5)},
+                                                 {parameters::kAbsencePoints, ParameterValue::points(worth)}}),
+                                     {{participant(2), PlayerDetails{}.with_surname("Berg").with_title_text("AGM")}});
+        attendance::announce_absence(made, participant(2), round_number(3)).value();
+        attendance::announce_absence(made, participant(2), round_number(1)).value();
+        attendance::request_bye(made, participant(3), round_number(1), attendance::ByeValue::Half).value();
+        return made;
+    };
+    const std::vector<ExportNotice> halves = notices_of(with_absence_points(points(1, 2)));
+    ASSERT_EQ(codes(halves), (std::vector<std::string>{"TRF_TITLE_NOT_EXPORTED", "TRF_ABSENCE_POINTS_NOT_EXPORTED",
+                                                      "TRF_ABSENCE_POINTS_NOT_EXPORTED"}));
+    EXPECT_EQ(halves[1].message(),
+              "player 2: the absence from round 1 worth 1/2 is written as the bye H of the same points, since "
+              "TRF-2026 has no absence worth points, and a program reading the file takes it as a requested bye");
+    EXPECT_EQ(halves[2].arguments(),
+              (std::vector<Argument>{Argument::participant("player", 2), Argument::integer("round", 3),
+                                     Argument::points("points", 1, 2), Argument::text("letter", "H"),
+                                     Argument::keyword("written", "bye", kAbsenceWrittenWords),
+                                     Argument::points("read", 1, 2)}));
+
+    const std::vector<ExportNotice> fifths = notices_of(with_absence_points(points(1, 5)));
+    ASSERT_EQ(fifths.size(), 3u);
+    EXPECT_EQ(fifths[1].message(),
+              "player 2: the absence from round 1 worth 1/5 is written as Z, since no bye of the file is worth 1/5, "
+              "and a program reading the file takes it as an absence worth 0");
+    EXPECT_EQ(fifths[1].arguments()[4],
+              Argument::keyword("written", "absence", kAbsenceWrittenWords));
+    EXPECT_EQ(fifths[1].arguments()[5], Argument::points("read", 0, 1));
+
+    EXPECT_EQ(codes(notices_of(with_absence_points(points(0)))), std::vector<std::string>{"TRF_TITLE_NOT_EXPORTED"});
 }
 
 TEST(ExportNotices, StandingsSettingsOnlyWithATieBreakSequence) {
@@ -169,10 +225,10 @@ TEST(ExportNotices, StandingsSettingsOnlyWithATieBreakSequence) {
     made.set_remaining_ties(RemainingTies::Shared).value();
     made.set_unrated_rating(1000);
     made.push_draw({round_number(1), {participant(1), participant(2)}, std::nullopt});
-    EXPECT_TRUE(export_notices(made).empty());
+    EXPECT_TRUE(notices_of(made).empty());
 
     made.set_tie_break_sequence(TieBreakSequence::parse("BH").value(), SequenceSource::TournamentDefined).value();
-    const std::vector<ExportNotice> notices = export_notices(made);
+    const std::vector<ExportNotice> notices = notices_of(made);
     // No round is recorded: the ranks are not missing yet.
     ASSERT_EQ(codes(notices), (std::vector<std::string>(3, "TRF_STANDINGS_SETTING_NOT_EXPORTED")));
     EXPECT_EQ(notices[0].message(),
@@ -188,7 +244,7 @@ TEST(ExportNotices, StandingsSettingsOnlyWithATieBreakSequence) {
 
     made.set_remaining_ties(RemainingTies::DrawingOfLots).value();
     made.set_unrated_rating(std::nullopt);
-    EXPECT_EQ(export_notices(made).size(), 1u);
+    EXPECT_EQ(notices_of(made).size(), 1u);
 }
 
 TEST(ExportNotices, RanksByPointsWhenTheStandingsCannotBeComputed) {
@@ -196,9 +252,9 @@ TEST(ExportNotices, RanksByPointsWhenTheStandingsCannotBeComputed) {
     // The last round has a game without a result: no standings after it.
     Tournament unfinished = two_players(2, false);
     EXPECT_FALSE(standings_ranks(unfinished));
-    EXPECT_TRUE(export_notices(unfinished).empty());
+    EXPECT_TRUE(notices_of(unfinished).empty());
     unfinished.correct_tie_breaks(sequence, RemainingTies::DrawingOfLots).value();
-    const std::vector<ExportNotice> notices = export_notices(unfinished);
+    const std::vector<ExportNotice> notices = notices_of(unfinished);
     ASSERT_EQ(codes(notices), (std::vector<std::string>{"TRF_RANKS_BY_POINTS_ONLY"}));
     EXPECT_EQ(notices[0].message(),
               "the standings after round 2 cannot be computed yet: the ranks follow the points alone");
@@ -207,7 +263,7 @@ TEST(ExportNotices, RanksByPointsWhenTheStandingsCannotBeComputed) {
     Tournament finished = two_players(2);
     finished.correct_tie_breaks(sequence, RemainingTies::DrawingOfLots).value();
     EXPECT_EQ(standings_ranks(finished), (Ranks{{1, 1}, {2, 1}}));
-    EXPECT_TRUE(export_notices(finished).empty());
+    EXPECT_TRUE(notices_of(finished).empty());
     EXPECT_FALSE(standings_ranks(from_facts(enrolled(2), {})));
 }
 
@@ -218,7 +274,7 @@ TEST(ExportNotices, RoundsPairedWithResultsMissing) {
     made.set_pairing_record(round_number(3), adjourned({2, 1}));
     // The round still to be paired is not examined.
     made.set_pairing_record(round_number(4), adjourned({3}));
-    const std::vector<ExportNotice> notices = export_notices(made);
+    const std::vector<ExportNotice> notices = notices_of(made);
     ASSERT_EQ(codes(notices), (std::vector<std::string>(2, "TRF_PAIRING_RECORD_NOT_EXPORTED")));
     EXPECT_EQ(notices[0].message(),
               "round 2: TRF-2026 cannot state that it was paired with results missing (game 1 read as adjourned for "
@@ -235,9 +291,9 @@ TEST(ExportNotices, RoundsPairedWithResultsMissing) {
 
 TEST(ExportNotices, RatingListAfterTheStandingsAndBeforeThePairingRecords) {
     Tournament made = two_players(2);
-    EXPECT_TRUE(export_notices(made).empty());
+    EXPECT_TRUE(notices_of(made).empty());
     made.set_rating_list(RatingList::Rapid);
-    const std::vector<ExportNotice> notices = export_notices(made);
+    const std::vector<ExportNotice> notices = notices_of(made);
     ASSERT_EQ(codes(notices), (std::vector<std::string>{"TRF_REPORT_INPUT_NOT_EXPORTED"}));
     EXPECT_EQ(notices[0].message(),
               "report.rating_list is not written: TRF-2026 has no record for the rating list the tournament is "
@@ -246,11 +302,11 @@ TEST(ExportNotices, RatingListAfterTheStandingsAndBeforeThePairingRecords) {
 
     made.correct_tie_breaks(TieBreakSequence::parse("BH").value(), RemainingTies::Shared).value();
     made.set_pairing_record(round_number(2), adjourned({1}));
-    EXPECT_EQ(codes(export_notices(made)),
+    EXPECT_EQ(codes(notices_of(made)),
               (std::vector<std::string>{"TRF_STANDINGS_SETTING_NOT_EXPORTED", "TRF_REPORT_INPUT_NOT_EXPORTED",
                                         "TRF_PAIRING_RECORD_NOT_EXPORTED"}));
     made.set_rating_list(std::nullopt);
-    EXPECT_EQ(codes(export_notices(made)),
+    EXPECT_EQ(codes(notices_of(made)),
               (std::vector<std::string>{"TRF_STANDINGS_SETTING_NOT_EXPORTED", "TRF_PAIRING_RECORD_NOT_EXPORTED"}));
 }
 

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -19,6 +20,7 @@
 #include "next_round/field.hpp"
 #include "next_round/next_round.hpp"
 #include "quorvane_application/commands/attendance.hpp"
+#include "quorvane_core/systems/swiss/common/parameters.hpp"
 #include "quorvane_trf/map.hpp"
 #include "quorvane_trf/map/export_support.hpp"
 #include "quorvane_trf/map_support.hpp"
@@ -156,6 +158,18 @@ std::vector<NumberedAnnouncement> numbered_announcements(const Tournament& tourn
     return list;
 }
 
+/// Each late entrant in every round from `from_round` on before its entry, within `rounds`, as
+/// (round, pairing number), in that order.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> late_entrants(const Tournament& tournament,
+                                                                   std::uint32_t from_round, std::uint32_t rounds) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> list;
+    for (const auto& enrolment : tournament.snapshot().enrolments())
+        for (std::uint32_t round = from_round; round < enrolment.entry_round.value() && round <= rounds; ++round)
+            list.emplace_back(round, enrolment.pairing_number.value());
+    std::ranges::sort(list);
+    return list;
+}
+
 /// How many of each kind were announced: half-point byes, full-point byes, absences.
 struct AnnouncedCounts {
     std::size_t half = 0;
@@ -198,9 +212,26 @@ TEST_P(SimulatedAnnouncements, OfLaterRoundsReadBackRoundByRound) {
 
         const std::optional<Tournament> read = testing_support::read_text(testing_support::written(ahead));
         ASSERT_TRUE(read);
-        // The rounds after the next hold exactly the announcements; the next round also the
-        // players the file lists as not playing it (withdrawn, not yet entered).
-        EXPECT_EQ(numbered_announcements(*read, round + 1), numbered_announcements(ahead, round + 1));
+        // The rounds after the next hold exactly the announcements, and each late entrant in every
+        // round before its entry, worth what a missed round is; the next round also the players
+        // the file lists as not playing it (withdrawn, not yet entered).
+        const auto entrants = late_entrants(ahead, round + 1, GetParam().spec.rounds);
+        const auto missed =
+            ahead.points_parameter(quorvane_core::systems::swiss::common::parameters::kLateEntryMissedRoundPoints)
+                .value();
+        std::vector<NumberedAnnouncement> kept;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> marked;
+        for (const NumberedAnnouncement& announcement : numbered_announcements(*read, round + 1)) {
+            const std::pair key{std::get<0>(announcement), std::get<1>(announcement)};
+            if (!std::ranges::binary_search(entrants, key)) {
+                kept.push_back(announcement);
+                continue;
+            }
+            marked.push_back(key);
+            EXPECT_EQ(std::get<3>(announcement), missed);
+        }
+        EXPECT_EQ(kept, numbered_announcements(ahead, round + 1));
+        EXPECT_EQ(marked, entrants);
         const std::vector<NumberedAnnouncement> next = numbered_announcements(*read, round);
         for (const NumberedAnnouncement& announcement : numbered_announcements(ahead, round))
             EXPECT_NE(std::ranges::find(next, announcement), next.end());

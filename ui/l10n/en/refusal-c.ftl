@@ -187,6 +187,11 @@ refusal__trc-not-an-ambiguity = The decision { $decision } is not undetermined.
 refusal__trc-policy-mismatch = A choice of the engine used another policy than the one recorded.
 refusal__trc-ruleset-mismatch = The tournament's ruleset is not the one the trace was made with.
 
+# args: letter=text player=text player_tpn=int points=points read=points round=int written=keyword
+refusal__trf-absence-points-not-exported = Player { INT($player_tpn) }, { $player }, is absent from round { INT($round) }, worth { POINTS($points) } point(s). A TRF file has no absence worth points: { $written ->
+        [bye] it writes the bye { $letter } of the same points, which a program that reads it takes as a requested bye.
+       *[absence] it writes Z, which a program that reads it takes as an absence worth { POINTS($read) } point(s), since no bye is worth as much.
+    }
 # args: participant=text round=int
 refusal__trf-adjourned-not-expressible = Round { INT($round) }, participant { $participant }: TRF has no result code for an adjourned game.
 # args: round=int
@@ -196,8 +201,11 @@ refusal__trf-blank-line = The file has a blank line where a record belongs.
 refusal__trf-blank-line-skipped = Line { INT($line) } is blank and was skipped.
 # args: player=int round=int
 refusal__trf-bye-record-mismatch = Player { INT($player) }, round { INT($round) }: the 240 record disagrees with the player's entry.
-# args: reason=keyword record=text
-refusal__trf-configuration-unreadable = The configuration value { $record } cannot be read ({ $reason }).
+# args: letter=text points=text reason=keyword record=text
+refusal__trf-configuration-unreadable = { $reason ->
+        [points_not_writable] The scoring cannot be written in record { $record }: { $letter } { $points } does not fit the four characters a TRF file gives points.
+       *[other] The configuration value { $record } cannot be read ({ $reason }).
+    }
 # args: first=text first_line=int second=text second_line=int
 refusal__trf-conflicting-records = Line { INT($first_line) }: record { $first } and line { INT($second_line) }: record { $second } give different values.
 # args: field=keyword
@@ -237,8 +245,8 @@ refusal__trf-invalid-result = The file holds something that is not a result code
 refusal__trf-invalid-round-entry = Player { INT($player) }, round { INT($round) }: the round's entry is not valid.
 # args: identifier=text line=int text=text
 refusal__trf-invalid-tie-breaks = Line { INT($line) }: the tie-breaks of record { $identifier } are not valid ({ $text }).
-# args: player=text player_tpn=int round=int
-refusal__trf-late-entry-not-exported = Player { INT($player_tpn) }, { $player }, entered in round { INT($round) }. A TRF file cannot say so: a program that reads it takes the player as entered in round 1 and absent from the rounds before.
+# args: last=int player=text player_tpn=int round=int
+refusal__trf-late-entry-not-exported = Player { INT($player_tpn) }, { $player }, entered in round { INT($round) }. A TRF file cannot say so: it shows the player without a game up to round { INT($last) }, and a program that reads it takes the player as entered in round 1 and not playing in those rounds.
 # args: field=keyword
 refusal__trf-missing-field = The field { $field } is missing.
 refusal__trf-missing-separator = A blank was expected after the record identifier.
