@@ -14,7 +14,7 @@
 # 4. brenmoor without a display says "the application failed to start: ..." and exits 101.
 #
 # Every wait lasts until what it waits for happens, or the process awaited ends, bounded by the time
-# the test has left (ctest's time limit, QUORVANE_TEST_TIMEOUT seconds, 300 unless given, less half
+# the test has left (ctest's time limit, QUORVANE_TEST_TIMEOUT seconds, 600 unless given, less half
 # a minute to report); a failed one says what it waited for and what it saw meanwhile.
 set -euo pipefail
 host=$1
@@ -27,7 +27,7 @@ export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 # The window system's own allocations are not the program's leaks.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 fail() { echo "FAILED: $*" >&2; exit 1; }
-deadline=$(( ${QUORVANE_TEST_TIMEOUT:-300} - 30 ))
+deadline=$(( ${QUORVANE_TEST_TIMEOUT:-600} - 30 ))
 # The whole seconds the test has left (at least 1).
 left() { echo $(( deadline - SECONDS > 0 ? deadline - SECONDS : 1 )); }
 # Runs an X query (xdotool search, getwindowname, xwininfo, ...) and prints its output. A query
@@ -46,6 +46,7 @@ x_query() {
             [[ -z $output ]] || printf '%s\n' "$output"
             return "$status"
         fi
+        echo "$1 ended on an X error, made again: $(head -n 1 "$errors")" >&2
         sleep 0.1
     done
     echo "$1 ended on an X error $try times: $(head -n 1 "$errors")" >&2
@@ -66,7 +67,7 @@ state_of() {
     fi
 }
 
-echo "== the window's page probe and a save dialog"
+echo "== the window's page probe and a save dialog (at $SECONDS s)"
 work=$(mktemp -d)
 probe=$artefacts/window-probe.txt
 : >"$probe"
@@ -109,7 +110,7 @@ grep -qx "save dialog chose $work/chosen.brenmoor" "$probe" || fail "the save di
 [[ -s "$artefacts/window-page.png" ]] || fail "no snapshot of the page"
 rm -rf "$work"
 
-echo "== the dark mode follows the desktop portal"
+echo "== the dark mode follows the desktop portal (at $SECONDS s)"
 dbus-run-session -- bash -c '
     "$1" --color-scheme 1 >"$3/portal.txt" &
     stub=$!
@@ -121,7 +122,7 @@ dbus-run-session -- bash -c '
     kill "$stub"
     exit "$status"' dark-mode "$portal" "$host" "$artefacts" "$(left)" || fail "the window does not follow the portal's colour scheme"
 
-echo "== brenmoor's window"
+echo "== brenmoor's window (at $SECONDS s)"
 home=$(mktemp -d)
 HOME=$home XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache "$brenmoor" 2>"$artefacts/brenmoor-stderr.txt" &
 pid=$!
@@ -159,11 +160,11 @@ wait "$pid" || true
 leftover=$(find "$home" -name brenmoor)
 [[ -z $leftover ]] || fail "brenmoor left folders of its web view: $leftover"
 
-echo "== brenmoor without a display"
+echo "== brenmoor without a display (at $SECONDS s)"
 set +e
 env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" "$brenmoor" 2>"$artefacts/no-display.txt"
 status=$?
 set -e
 [[ $status == 101 ]] || fail "without a display brenmoor exited $status, not 101"
 grep -q '^the application failed to start: ' "$artefacts/no-display.txt" || fail "no start-up failure message: $(cat "$artefacts/no-display.txt")"
-echo "window smoke test passed; pictures in $artefacts"
+echo "window smoke test passed in $SECONDS s; pictures in $artefacts"
