@@ -22,6 +22,17 @@ brenmoor=$2
 artefacts=$3
 portal=$4
 mkdir -p "$artefacts"
+# Each run writes into a folder of its own, so that runs at the same time (ctest --repeat in
+# several shells) read their own probe and pictures; at its end a run moves them into ARTEFACTS.
+own=$(mktemp -d "$artefacts/run.XXXXXX")
+publish() {
+    local file
+    for file in "$own"/*; do
+        [[ -e $file ]] && mv -f "$file" "$artefacts/"
+    done
+    rmdir "$own" 2>/dev/null || true
+}
+trap publish EXIT
 # GTK keeps its settings in memory: no session bus or dconf here.
 export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 # The window system's own allocations are not the program's leaks.
@@ -69,9 +80,9 @@ state_of() {
 
 echo "== the window's page probe and a save dialog (at $SECONDS s)"
 work=$(mktemp -d)
-probe=$artefacts/window-probe.txt
+probe=$own/window-probe.txt
 : >"$probe"
-"$host" --screenshot "$artefacts/window-page.png" --save-dialog --give-up "$(left)" >"$probe" &
+"$host" --screenshot "$own/window-page.png" --save-dialog --give-up "$(left)" >"$probe" &
 host_pid=$!
 while ((SECONDS < deadline)); do
     grep -q '^save dialog shown$' "$probe" && break
@@ -107,7 +118,7 @@ xdotool key --window "$dialog" Return
 wait "$host_pid" || { cat "$probe"; fail "window_test_host found problems"; }
 cat "$probe"
 grep -qx "save dialog chose $work/chosen.brenmoor" "$probe" || fail "the save dialog did not answer the typed path"
-[[ -s "$artefacts/window-page.png" ]] || fail "no snapshot of the page"
+[[ -s "$own/window-page.png" ]] || fail "no snapshot of the page"
 rm -rf "$work"
 
 echo "== the dark mode follows the desktop portal (at $SECONDS s)"
@@ -120,13 +131,13 @@ dbus-run-session -- bash -c '
     "$2" --dark-mode --give-up $((end - SECONDS > 0 ? end - SECONDS : 1))
     status=$?
     kill "$stub"
-    exit "$status"' dark-mode "$portal" "$host" "$artefacts" "$(left)" || fail "the window does not follow the portal's colour scheme"
+    exit "$status"' dark-mode "$portal" "$host" "$own" "$(left)" || fail "the window does not follow the portal's colour scheme"
 
 echo "== brenmoor's window (at $SECONDS s)"
 home=$(mktemp -d)
-HOME=$home XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache "$brenmoor" 2>"$artefacts/brenmoor-stderr.txt" &
+HOME=$home XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache "$brenmoor" 2>"$own/brenmoor-stderr.txt" &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$home"; publish' EXIT
 window=""
 while ((SECONDS < deadline)) && kill -0 "$pid" 2>/dev/null; do
     window=$(windows --onlyvisible --name '^Brenmoor$')
@@ -135,7 +146,7 @@ while ((SECONDS < deadline)) && kill -0 "$pid" 2>/dev/null; do
     sleep 0.2
 done
 if [[ -z $window ]]; then
-    cat "$artefacts/brenmoor-stderr.txt" >&2
+    cat "$own/brenmoor-stderr.txt" >&2
     state_of "$pid" "$brenmoor"
     fail "no visible window titled Brenmoor (waited $SECONDS s); brenmoor $state"
 fi
@@ -147,11 +158,11 @@ height=$(awk '/^ *Height:/ {print $2}' <<<"$geometry")
 hints=$(x_query xprop -id "$window" WM_NORMAL_HINTS)
 grep -q 'minimum size: 720 by 480' <<<"$hints" || fail "no minimum size of 720 x 480"
 # The picture shows the page's first screen: under load the page may draw it late, so the picture
-# is taken again, once a second for at most 30 s, while it holds no more than the window's
-# background on the black screen.
-for _ in $(seq 30); do
-    import -window root "$artefacts/window.png"
-    (( $(identify -format %k "$artefacts/window.png") > 16 )) && break
+# is taken again, once a second while the test has time left, while it holds no more than the
+# window's background on the black screen.
+while ((SECONDS < deadline)); do
+    import -window root "$own/window.png"
+    (( $(identify -format %k "$own/window.png") > 16 )) && break
     sleep 1
 done
 kill -0 "$pid" || fail "brenmoor ended while its window was open"
@@ -162,9 +173,9 @@ leftover=$(find "$home" -name brenmoor)
 
 echo "== brenmoor without a display (at $SECONDS s)"
 set +e
-env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" "$brenmoor" 2>"$artefacts/no-display.txt"
+env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" "$brenmoor" 2>"$own/no-display.txt"
 status=$?
 set -e
 [[ $status == 101 ]] || fail "without a display brenmoor exited $status, not 101"
-grep -q '^the application failed to start: ' "$artefacts/no-display.txt" || fail "no start-up failure message: $(cat "$artefacts/no-display.txt")"
+grep -q '^the application failed to start: ' "$own/no-display.txt" || fail "no start-up failure message: $(cat "$own/no-display.txt")"
 echo "window smoke test passed in $SECONDS s; pictures in $artefacts"
