@@ -9,7 +9,9 @@
 # then reach it there (xdpyinfo); when none can, another X server answers for that number, and
 # another Xvfb is started while the first keeps its number, three at most. DISPLAY is set for the
 # command, whose exit status is this script's; the servers end after it. A server that says no
-# display within 60 s, or ends first, fails the run with its own output.
+# display within 60 s, or ends first, fails the run with its own output. QUORVANE_TEST_TIMEOUT,
+# when set, is the time limit of the whole run in seconds: the command is given it less the seconds
+# spent starting the server.
 set -euo pipefail
 server=()
 while (($#)) && [[ $1 != -- ]]; do
@@ -58,6 +60,7 @@ for attempt in 1 2 3; do
 done
 [[ -n $display ]] || { echo "FAILED: no Xvfb that a client reaches in three tries" >&2; exit 1; }
 echo "Xvfb on display :$display"
+[[ -z ${QUORVANE_TEST_TIMEOUT:-} ]] || export QUORVANE_TEST_TIMEOUT=$((QUORVANE_TEST_TIMEOUT - SECONDS))
 status=0
 DISPLAY=:$display "$@" || status=$?
 if ((status != 0)) && [[ -s $log ]]; then

@@ -3,10 +3,12 @@
 // once it has loaded: the origin, the channel's three outcomes and raw bytes, the content
 // security policy in force, the lookup of a missing file. Never installed; run under Xvfb.
 //
-//   window_test_host [--screenshot FILE.png] [--save-dialog]
+//   window_test_host [--screenshot FILE.png] [--save-dialog] [--give-up SECONDS]
 //
 // Prints the probe's findings, one per line; exits 0 when there are none, after writing the
 // view's snapshot to FILE.png and closing the window as a user would (the page is asked first).
+// What has not happened after SECONDS (90 unless given: the test passes the time it has left) is
+// printed as what the host was waiting for, and it exits 1.
 // With --save-dialog a worker then asks the GTK dialogs for a save dialog (one filter, a
 // suggested name), as a command would: "save dialog shown" is printed, and the path chosen
 // (typed into the dialog with xdotool) as "save dialog chose PATH", or "save dialog cancelled".
@@ -16,7 +18,9 @@
 // Under a portal (portal_stub) that says dark: the page must prefer the dark scheme; then the
 // portal is switched to light (dbus-send) and the page must follow. Exits 0 when it did.
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
@@ -37,8 +41,13 @@ namespace {
 
 using namespace quorvane_app;
 
-// The probe: an async function body; it returns the list of what is wrong.
+// The probe: an async function body, given `wait`, the milliseconds it may wait for what comes
+// later on a loaded machine; it returns the list of what is wrong.
 constexpr const char* kProbe = R"js(
+const end = Date.now() + wait;
+const until = async (done) => {
+  while (!done() && Date.now() < end) await new Promise((resolve) => setTimeout(resolve, 100));
+};
 const wrong = [];
 const expect = (ok, what) => { if (!ok) wrong.push(what); };
 const settle = (promise) => promise.then((value) => ({ ok: value }), (error) => ({ error }));
@@ -82,26 +91,29 @@ inline.textContent = 'window.inlineRan = true';
 document.head.append(inline);
 let fetched = true;
 try { await fetch('http://127.0.0.2:9/'); } catch { fetched = false; }
-await new Promise((resolve) => setTimeout(resolve, 200));
+// The reports of the three refusals come as events of their own.
+const reported = (directive) => violations.some((v) => v.startsWith(directive));
+await until(() => reported('style-src') && reported('script-src') && reported('connect-src'));
+expect(reported('style-src'), `no style-src violation: ${violations}`);
+expect(reported('script-src'), `no script-src violation: ${violations}`);
+expect(reported('connect-src'), `no connect-src violation: ${violations}`);
 expect(getComputedStyle(document.body).color !== 'rgb(1, 2, 3)', 'an inline style element was applied');
 expect(window.inlineRan === undefined, 'an inline script ran');
 expect(!fetched, 'a connection outside the policy was made');
-expect(violations.some((v) => v.startsWith('style-src')), `no style-src violation: ${violations}`);
-expect(violations.some((v) => v.startsWith('script-src')), `no script-src violation: ${violations}`);
-expect(violations.includes('connect-src'), `no connect-src violation: ${violations}`);
 // The view never leaves the application origin: a file dropped outside the page's drop zone
 // would navigate to its file: address.
 location.assign('file:///tmp/');
 await new Promise((resolve) => setTimeout(resolve, 500));
 expect(location.href.startsWith('brenmoor://localhost/'), `the page navigated to ${location.href}`);
-for (let i = 0; i < 100 && !document.querySelector('[data-engine="native"]'); i++) {
-  await new Promise((resolve) => setTimeout(resolve, 100));
-}
+await until(() => document.querySelector('[data-engine="native"]') !== null);
 expect(document.querySelector('[data-engine="native"]') !== null, 'the engine line never showed the native engine');
 return wrong;
 )js";
 
 struct Probe {
+    /// What the host waits for now, printed should it give up, and when (monotonic clock, µs).
+    const char* awaited = "the page to load and answer the probe";
+    gint64 give_up_at = 0;
     GtkWidget* window = nullptr;
     WebKitWebView* view = nullptr;
     std::string screenshot;
@@ -124,6 +136,7 @@ gboolean after_dialog(gpointer data) {
 
 /// A worker asks for a save dialog, as the save commands do, and waits for the answer.
 void ask_save_dialog(Probe& probe) {
+    probe.awaited = "a path chosen in the save dialog";
     probe.worker = std::thread([&probe] {
         std::printf("save dialog shown\n");
         std::fflush(stdout);
@@ -185,6 +198,7 @@ void on_probed(GObject* view, GAsyncResult* result, gpointer data) {
 }
 
 void finish(Probe& probe) {
+    probe.awaited = "the snapshot of the view and the window's closing";
     if (!probe.screenshot.empty()) {
         webkit_web_view_get_snapshot(probe.view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
                                      on_snapshot, &probe);
@@ -193,20 +207,31 @@ void finish(Probe& probe) {
     }
 }
 
-// Waits up to 10 s for the page's colour scheme to be `dark`.
+// Waits up to `wait` ms for the page's colour scheme to be `dark`.
 constexpr const char* kSchemeProbe = R"js(
-for (let i = 0; i < 100; i++) {
-  if (matchMedia('(prefers-color-scheme: dark)').matches === (dark === 1)) return true;
+const end = Date.now() + wait;
+while (matchMedia('(prefers-color-scheme: dark)').matches !== (dark === 1)) {
+  if (Date.now() >= end) return false;
   await new Promise((resolve) => setTimeout(resolve, 100));
 }
-return false;
+return true;
 )js";
 
-void ask_scheme(Probe& probe, bool dark, GAsyncReadyCallback done) {
+/// The arguments of a probe: `wait`, the milliseconds left before the host gives up, less five
+/// seconds for the probe to say what it found; `dark` when asked for a colour scheme.
+GVariant* probe_arguments(const Probe& probe, std::optional<bool> dark) {
     GVariantDict arguments;
     g_variant_dict_init(&arguments, nullptr);
-    g_variant_dict_insert(&arguments, "dark", "i", dark ? 1 : 0);
-    webkit_web_view_call_async_javascript_function(probe.view, kSchemeProbe, -1, g_variant_dict_end(&arguments),
+    const gint64 left_ms = (probe.give_up_at - g_get_monotonic_time()) / 1000 - 5000;
+    g_variant_dict_insert(&arguments, "wait", "d", static_cast<double>(std::max<gint64>(left_ms, 0)));
+    if (dark) g_variant_dict_insert(&arguments, "dark", "i", *dark ? 1 : 0);
+    return g_variant_dict_end(&arguments);
+}
+
+void ask_scheme(Probe& probe, bool dark, GAsyncReadyCallback done) {
+    probe.awaited = dark ? "the page to prefer dark under the portal's color-scheme 1"
+                         : "the page to turn light when the portal's color-scheme became 2";
+    webkit_web_view_call_async_javascript_function(probe.view, kSchemeProbe, -1, probe_arguments(probe, dark),
                                                    nullptr, nullptr, nullptr, done, &probe);
 }
 
@@ -266,12 +291,13 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
         ask_scheme(probe, true, on_dark);
         return;
     }
-    webkit_web_view_call_async_javascript_function(view, kProbe, -1, nullptr, nullptr, nullptr, nullptr, on_probed,
-                                                   &probe);
+    webkit_web_view_call_async_javascript_function(view, kProbe, -1, probe_arguments(probe, std::nullopt), nullptr,
+                                                   nullptr, nullptr, on_probed, &probe);
 }
 
-gboolean give_up(gpointer) {
-    std::printf("the page did not load and answer the probe within 90 s\n");
+gboolean give_up(gpointer data) {
+    const auto& probe = *static_cast<const Probe*>(data);
+    std::printf("gave up waiting for %s\n", probe.awaited);
     std::fflush(stdout);
     std::_Exit(1);
 }
@@ -282,9 +308,11 @@ void quit_loop(GtkWidget*, gpointer loop) { g_main_loop_quit(static_cast<GMainLo
 
 int main(int argc, char** argv) {
     Probe probe;
+    guint give_up_seconds = 90;
     for (int index = 1; index < argc; ++index) {
         const std::string_view option = argv[index];
-        if (option == "--screenshot" && index + 1 < argc) probe.screenshot = argv[++index];
+        if (option == "--give-up" && index + 1 < argc) give_up_seconds = static_cast<guint>(std::max(1L, std::atol(argv[++index])));
+        else if (option == "--screenshot" && index + 1 < argc) probe.screenshot = argv[++index];
         else if (option == "--save-dialog") probe.save_dialog = true;
         else if (option == "--dark-mode") probe.dark_mode = true;
     }
@@ -303,7 +331,8 @@ int main(int argc, char** argv) {
     probe.window = window.window;
     probe.view = WEBKIT_WEB_VIEW(window.view);
     g_signal_connect(window.view, "load-changed", G_CALLBACK(on_load_changed), &probe);
-    g_timeout_add_seconds(90, give_up, nullptr);
+    probe.give_up_at = g_get_monotonic_time() + static_cast<gint64>(give_up_seconds) * G_USEC_PER_SEC;
+    g_timeout_add_seconds(give_up_seconds, give_up, &probe);
     g_main_loop_run(loop);
     std::fflush(nullptr);
     std::_Exit(probe.status);

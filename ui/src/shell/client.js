@@ -486,7 +486,8 @@ export function readStandings(text) {
   return readTop(n, text, (o) => ({
     regulations: check.text(n, o.regulations),
     round: check.whole(n, o.round),
-    sequence: texts(n, o.sequence),
+    // Left out when the tournament has no order at all; an order announced empty is an empty list.
+    sequence: absentOr(n, o, 'sequence', texts),
     remainingTies: check.oneOf(TIES)(n, o.remaining_ties),
     entries: listOf(n, o.entries, readEntry),
     rows: listOf(n, o.rows, readRow),

@@ -28,7 +28,7 @@ async function dropAndPreview(page, name, bytes) {
   const mark = page.sent.length;
   assert.equal(await dropFile(page, name, bytes), true);
   await page.getByTestId('import-dialog').waitFor();
-  await page.locator('[data-testid="import-counts"], [data-testid="import-refusal"]').first().waitFor({ timeout: 60000 });
+  await page.locator('[data-testid="import-counts"], [data-testid="import-refusal"]').first().waitFor();
   return mark;
 }
 
@@ -107,7 +107,7 @@ describe('the participants files of the reader\'s tests', () => {
         continue;
       }
       await page.getByTestId('import-confirm').click();
-      await page.getByTestId('import-dialog').waitFor({ state: 'detached', timeout: 60000 });
+      await page.getByTestId('import-dialog').waitFor({ state: 'detached' });
       const added = fixture.rows.length === 1 ? 'One participant was' : `${fixture.rows.length} participants were`;
       assert.equal(await textOf(page, 'import-status'), `${added} added from ${fixture.name}.`);
       const view = await command(desk.host, 'tournament');

@@ -359,6 +359,24 @@ describe('print screen', () => {
     await page.context().close();
   });
 
+  it('prints the standings of a tournament that has announced no order, ranked by points alone', async () => {
+    await newTournament(host, { players: 3, rounds: 3, info: { name: 'Plain Open' } });
+    await playRound(host, () => 'whiteWins');
+    const page = await openApp(browser, host);
+    await show(page, 'Print');
+    await page.getByTestId('print-list').selectOption('standings');
+    // The reading ends in the list or in the statement that there is none.
+    await page.locator('[data-testid="print-standings"], [data-testid="print-standings-unavailable"]').first().waitFor();
+    assert.equal(await page.getByTestId('print-standings-unavailable').count(), 0);
+    const standings = page.getByTestId('print-standings');
+    assert.equal(await text(standings.locator('p').nth(1)), 'Ranked by points alone.');
+    assert.deepEqual((await standings.locator('thead th').allTextContents()).map(bare), ['Rank', 'No.', 'Name', 'PTS']);
+    assert.equal(await standings.locator('tbody tr').count(), 3);
+    await printed(page, 'standings-no-order');
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+  });
+
   it('prints the five lists: pairings, results, standings, participants and the report summary', async () => {
     await newTournament(host, { players: 5, rounds: 3, sequence: ['BH/C1', 'SB', 'OTHER_X'], info: { name: 'Print Open', place: 'Brenmoor Hall', federation: 'ENG', chiefArbiter: 'Arbiter, A', timeControl: '90 min + 30 s' } });
     await must(host, 'set_time_control_code', { code: '5400+30' });

@@ -83,6 +83,44 @@ describe('standings screen', () => {
     await page.context().close();
   });
 
+  it('ranks by points alone before an order is announced, as with an order announced empty', async () => {
+    await newTournament(host, { players: 5 });
+    await playRound(host, (game, index) => (index === 0 ? 'whiteWins' : 'draw'));
+    // The native record leaves the sequence out while the tournament has none.
+    assert.equal('sequence' in JSON.parse(await must(host, 'standings', { round: 1 })), false);
+    const page = await openApp(browser, host);
+    await show(page, 'Standings');
+    // The reading ends in the table or in a refusal in its place.
+    const read = page.locator('[data-testid="standings-table"], [data-testid="standings-refusal"]');
+    await read.first().waitFor();
+    assert.equal(await page.getByTestId('standings-refusal').count(), 0, await read.first().textContent());
+    const table = page.getByTestId('standings-table');
+    const pointsAlone = 'Ranked by points alone: the tournament has announced no further order, so participants level on points share the rank.';
+    assert.equal(await text(page.getByTestId('standings-sequence')), pointsAlone);
+    assert.deepEqual((await table.locator('thead th').allTextContents()).map(bare), ['Rank', 'No.', 'Name', 'PTS']);
+    // The bye and the win lead, level; the two drawn share the third rank.
+    const rows = [];
+    for (const row of await table.locator('tbody tr').all()) rows.push(await cellTexts(row));
+    assert.deepEqual(rows, [
+      ['1=', '1', 'P1, A', '1'], ['1=', '5', 'P5, A', '1'], ['3=', '2', 'P2, A', '½'], ['3=', '4', 'P4, A', '½'], ['5', '3', 'P3, A', '0'],
+    ]);
+    assert.equal(await text(page.getByTestId('standings-key')), 'Columns: PTS = Points.');
+    assert.equal(await page.getByTestId('standings-lots').count(), 0);
+    await screenshot(page, 'standings-no-order');
+
+    // An order announced empty is written as an empty list, and reads the same.
+    await must(host, 'correct_sequence', { sequence: [], remainingTies: 'SHARED' });
+    assert.deepEqual(JSON.parse(await must(host, 'standings', { round: 1 })).sequence, []);
+    await page.reload();
+    await page.locator('[data-engine="native"]').waitFor();
+    await show(page, 'Standings');
+    await read.first().waitFor();
+    assert.equal(await page.getByTestId('standings-refusal').count(), 0, await read.first().textContent());
+    assert.equal(await text(page.getByTestId('standings-sequence')), pointsAlone);
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+  });
+
   it('writes a tie-break code that reads like a list placeholder as it was typed', async () => {
     await newTournament(host, { players: 2, sequence: ['OTHER_{1}', 'BH'] });
     await playRound(host);

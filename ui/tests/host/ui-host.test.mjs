@@ -151,8 +151,8 @@ describe('the page in Chromium with the injected channel', () => {
 
     // The policy is in force: an inline style element and a connection elsewhere are refused.
     const refused = await page.evaluate(async () => {
-      const violations = [];
-      document.addEventListener('securitypolicyviolation', (event) => violations.push(event.violatedDirective));
+      window.violations = [];
+      document.addEventListener('securitypolicyviolation', (event) => window.violations.push(event.violatedDirective));
       const style = document.createElement('style');
       style.textContent = 'body { color: rgb(1, 2, 3) }';
       document.head.append(style);
@@ -162,13 +162,16 @@ describe('the page in Chromium with the injected channel', () => {
       } catch {
         fetched = false;
       }
-      await new Promise((resolve) => setTimeout(resolve, 100));
-      return { violations, fetched, colour: getComputedStyle(document.body).color };
+      return { fetched, colour: getComputedStyle(document.body).color };
     });
     assert.equal(refused.fetched, false);
     assert.notEqual(refused.colour, 'rgb(1, 2, 3)');
-    assert.ok(refused.violations.includes('style-src-elem'), refused.violations.join());
-    assert.ok(refused.violations.includes('connect-src'), refused.violations.join());
+    // The reports of the refusals come as events of their own, later on a loaded machine.
+    const violations = await page
+      .waitForFunction(() => ['style-src-elem', 'connect-src'].every((directive) => window.violations.includes(directive)) && window.violations)
+      .then((reported) => reported.jsonValue(), () => page.evaluate(() => window.violations));
+    assert.ok(violations.includes('style-src-elem'), violations.join());
+    assert.ok(violations.includes('connect-src'), violations.join());
     // Files dropped outside a drop zone are never opened by the browser.
     const dropped = await page.evaluate(() => {
       const transfer = new DataTransfer();

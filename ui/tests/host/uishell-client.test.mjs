@@ -98,6 +98,19 @@ describe('the shape-checking readers', () => {
     fails(readStandings, 'null', 'standings');
   });
 
+  it('reads standings without a sequence as no order announced, and tells them from an order announced empty', () => {
+    const record = (patch) => JSON.stringify({ ...JSON.parse(standings()), ...patch });
+    const { sequence: _left, ...none } = JSON.parse(standings());
+    const cases = [
+      [JSON.stringify(none), null],
+      [record({ sequence: [] }), []],
+      [record({ sequence: ['BH', 'SB'] }), ['BH', 'SB']],
+    ];
+    for (const [text, sequence] of cases) assert.deepEqual(readStandings(text).sequence, sequence, text);
+    // Present, the key still has to be a list of texts.
+    for (const sequence of [null, 'BH', [1]]) fails(readStandings, record({ sequence }), 'standings');
+  });
+
   it('tells an absent key from a null one', () => {
     assert.equal(readReportInputs('{"round_dates":[]}').ratingList, null);
     assert.equal(readReportInputs('{"round_dates":[],"rating_list":"rapid","time_control_code":null}').ratingList, 'rapid');

@@ -365,7 +365,7 @@ describe('the document toolbar, autosave and the unsaved-changes guard', () => {
     await page.clock.runFor(999);
     assert.equal(sentNames(page).filter((n) => n === 'save_document').length, 0);
     await page.clock.runFor(1);
-    await page.getByTestId('document-status').filter({ hasNotText: 'unsaved' }).waitFor({ timeout: 3000 });
+    await page.getByTestId('document-status').filter({ hasNotText: 'unsaved' }).waitFor();
     assert.equal(await status.textContent(), file);
     await page.clock.runFor(5_000);
     assert.equal(sentNames(page).filter((n) => n === 'save_document').length, 1);

@@ -5,18 +5,32 @@ import { mkdir } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { timeLeft } from './time-limit.mjs';
 
 export const UI_ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const SCREENSHOTS = path.join(UI_ROOT, 'test-output');
 
-export function launchBrowser() {
-  return chromium.launch({
+/**
+ * The browser. Its start, and each wait of its contexts, may last as long as the test has left
+ * (when the context is made), instead of Playwright's 180 s and 30 s: a step that is slow on a
+ * loaded machine still comes.
+ */
+export async function launchBrowser() {
+  const browser = await chromium.launch({
+    timeout: timeLeft(),
     executablePath: process.env.QUORVANE_CHROMIUM || '/usr/bin/chromium',
     args: [
       '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
     ],
   });
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (options) => {
+    const context = await newContext(options);
+    context.setDefaultTimeout(timeLeft());
+    return context;
+  };
+  return browser;
 }
 
 /** A new page at `url`, collecting problems in `page.problems`. */

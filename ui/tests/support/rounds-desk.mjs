@@ -3,6 +3,7 @@
 
 import assert from 'node:assert/strict';
 import { recordCommands } from './test-host.mjs';
+import { timeLeft } from './time-limit.mjs';
 
 /** The reply of a command that must succeed. */
 export async function ok(host, name, args = {}) {
@@ -92,8 +93,11 @@ export async function settled(page) {
   });
 }
 
-/** Waits until the locator's text (marks removed) is `expected` or matches it; asserts at the end. */
-export async function waitText(locator, expected, timeout = 8000) {
+/**
+ * Waits until the locator's text (marks removed) is `expected` or matches it, at most the time the
+ * test has left; asserts at the end.
+ */
+export async function waitText(locator, expected, timeout = timeLeft()) {
   const deadline = Date.now() + timeout;
   const fits = (text) => (expected instanceof RegExp ? expected.test(text) : text === expected);
   let text = null;

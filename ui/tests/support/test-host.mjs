@@ -6,9 +6,7 @@ import { mkdtemp, readFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
-
-/** How long the host may take to start listening (a sanitized build on a crowded machine is slow). */
-const LISTEN_WAIT_MS = 60_000;
+import { timeLeft } from './time-limit.mjs';
 
 export function testHostPath() {
   const binary = process.env.QUORVANE_UI_TEST_HOST;
@@ -26,7 +24,9 @@ export async function startTestHost({ document } = {}) {
   const child = spawn(testHostPath(), ['--port', '0', '--data-dir', dataDir, ...launch], { stdio: ['ignore', 'pipe', 'inherit'] });
   const exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal })));
   const lines = createInterface({ input: child.stdout });
-  // Bounded, so that a host that never listens fails its test saying so rather than by ctest's timeout.
+  // Bounded by the time the test has left, so that a host that never listens fails its test saying
+  // so rather than by ctest's timeout.
+  const wait = timeLeft();
   let timer;
   const first = await Promise.race([
     new Promise((resolve) => lines.once('line', resolve)),
@@ -36,8 +36,8 @@ export async function startTestHost({ document } = {}) {
     new Promise((resolve, reject) => {
       timer = setTimeout(() => {
         child.kill('SIGTERM');
-        reject(new Error(`ui_test_host said no "listening on" line within ${LISTEN_WAIT_MS / 1000} s`));
-      }, LISTEN_WAIT_MS);
+        reject(new Error(`ui_test_host said no "listening on" line within ${Math.round(wait / 1000)} s`));
+      }, wait);
     }),
   ]).finally(() => clearTimeout(timer));
   const match = /^listening on (http:\/\/127\.0\.0\.1:\d+)$/.exec(first);

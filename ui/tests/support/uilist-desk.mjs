@@ -4,6 +4,7 @@
 
 import { launchBrowser } from './browser.mjs';
 import { startTestHost } from './test-host.mjs';
+import { timeLeft } from './time-limit.mjs';
 
 export const NO_DETAILS = Object.freeze({ federation: null, title: null, unrecognizedTitle: null, fideId: null, sex: null, birthDate: null });
 
@@ -194,8 +195,8 @@ export async function dropFile(page, name, bytes, target = 'body') {
   );
 }
 
-/** Waits until `predicate` holds for the recorded commands (polling). */
-export async function waitForSent(page, predicate, timeout = 10000) {
+/** Waits until `predicate` holds for the recorded commands (polling), at most the time the test has left. */
+export async function waitForSent(page, predicate, timeout = timeLeft()) {
   const start = Date.now();
   while (!predicate(page.sent)) {
     if (Date.now() - start > timeout) {

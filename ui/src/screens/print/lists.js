@@ -215,7 +215,7 @@ export function StandingsList({ t, tournament, players, standings }) {
     h(
       'p',
       null,
-      standings.sequence.length === 0
+      standings.sequence === null || standings.sequence.length === 0
         ? t('print.standings.order-none.statement')
         : t('print.standings.order.statement', { order: standings.sequence }),
     ),

@@ -124,7 +124,8 @@ function StandingsRecord({ t, standings, players, busy, onDraw, onRecord }) {
     h(
       'p',
       { key: 'sequence', 'data-testid': 'standings-sequence' },
-      standings.sequence.length === 0
+      // A tournament with no order announced has no sequence at all; either way, points alone rank.
+      standings.sequence === null || standings.sequence.length === 0
         ? t('app.standings.sequence-none.message')
         : t('app.standings.sequence.message', { sequence: standings.sequence }),
     ),
