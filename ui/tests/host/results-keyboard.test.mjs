@@ -1,9 +1,10 @@
 // Results typed from the keyboard on the Rounds screen as an arbiter types a pile of scoresheets,
 // against the real commands: for each game Enter on its Record button, a letter for the result
-// ("b" Black wins, "d" a draw, none for the White win the choice starts with), Tab, and Enter on
-// Save, a fixed time between two keys. The tournament is saved in a document of its own, so the
-// autosave runs while the results are typed. Every game must end up holding the result typed for
-// it, whatever the pace. Needs QUORVANE_UI_TEST_HOST (ctest sets it).
+// ("w" White wins, "b" Black wins, "d" a draw, or none for the White win the choice starts with),
+// Tab, and Enter on Save; after every fourth game a correction of the game just saved (Shift+Tab
+// back to it, Enter, a letter, Tab, Enter), a fixed time between two keys. The tournament is saved
+// in a document of its own, so the autosave runs while the results are typed. Every game must end
+// up holding the result typed for it, whatever the pace. Needs QUORVANE_UI_TEST_HOST (ctest sets it).
 
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -26,18 +27,34 @@ after(async () => {
 });
 
 const KEYS = { whiteWins: [], blackWins: ['b'], draw: ['d'] };
+const LETTERS = { w: 'whiteWins', '': 'whiteWins', b: 'blackWins', d: 'draw' };
 const SHOWN = { whiteWins: '1–0 (played/played)', blackWins: '0–1 (played/played)', draw: '½–½ (played/played)' };
 const POINTS = { whiteWins: '1-0', blackWins: '0-1', draw: '1/2-1/2' };
 
-/** A result for each of `count` games, the same every run: three kinds in no order a shift keeps. */
+/**
+ * A scoresheet for each of `count` games, the same every run: the letter typed ("w", "b", "d" or
+ * none, in no order a shift keeps) and, for every fourth game, the letter of a correction to
+ * another result.
+ */
 function scoresheets(count, seed) {
-  const kinds = Object.keys(KEYS);
   let state = seed;
-  return Array.from({ length: count }, () => {
+  const next = (n) => {
     state = (state * 1103515245 + 12345) % 2147483648;
-    return kinds[Math.floor(state / 65536) % kinds.length];
+    return Math.floor(state / 65536) % n;
+  };
+  return Array.from({ length: count }, (_, index) => {
+    const letter = ['w', '', 'b', 'd'][next(4)];
+    const sheet = { letter, kind: LETTERS[letter], correction: null };
+    if ((index + 1) % 4 === 0) {
+      const others = ['w', 'b', 'd'].filter((other) => LETTERS[other] !== sheet.kind);
+      sheet.correction = others[next(others.length)];
+    }
+    return sheet;
   });
 }
+
+/** The result a scoresheet leaves: the correction's, else the one first typed. */
+const finalKind = (sheet) => LETTERS[sheet.correction ?? sheet.letter];
 
 /** A tournament of `boards` games in round 1, saved as a document so that the autosave runs. */
 async function savedRound(boards, name) {
@@ -61,6 +78,14 @@ async function openGames(games) {
   }, `game-${games[0].id}`);
   await first.focus();
   return page;
+}
+
+/** Presses `keys`, `pace` ms after each. */
+async function press(page, keys, pace) {
+  for (const key of keys) {
+    await page.keyboard.press(key);
+    await sleep(pace);
+  }
 }
 
 /** Types one game's keys, `pace` ms after each; `midway()` runs once the result is chosen. */
@@ -93,15 +118,20 @@ const focusedTestId = (page) => page.evaluate(() => {
 
 describe('results typed from the keyboard', () => {
   for (const pace of [30, 400]) {
-    it(`keeps a round of 60 boards typed at ${pace} ms a key, the autosave running meanwhile, each result on its own game`, async () => {
+    it(`keeps a round of 60 boards typed at ${pace} ms a key with a correction after every fourth, the autosave running meanwhile, each result on its own game`, async () => {
       const games = await savedRound(60, `keyboard-${pace}`);
-      const plan = scoresheets(games.length, pace);
+      const sheets = scoresheets(games.length, pace);
       const page = await openGames(games);
       const from = page.sent.length;
-      for (const [index, kind] of plan.entries()) {
+      for (const [index, sheet] of sheets.entries()) {
+        await press(page, ['Enter', ...(sheet.letter ? [sheet.letter] : []), 'Tab'], pace);
         // The screen photographed during entry: a game's editor open, the results before it.
-        const photograph = index === 30 ? () => screenshot(page, `results-keyboard-entry-${pace}ms`) : undefined;
-        await typeGame(page, kind, pace, photograph);
+        if (index === 30) await screenshot(page, `results-keyboard-entry-${pace}ms`);
+        await press(page, ['Enter'], pace);
+        if (sheet.correction === null) continue;
+        // Back to the game just saved, whose result may still be on its way; after the last game
+        // the keyboard is on that game's own Correct.
+        await press(page, [...(index + 1 < sheets.length ? ['Shift+Tab'] : []), 'Enter', sheet.correction, 'Tab', 'Enter'], pace);
       }
       const typedUntil = page.sent.length;
       await settled(page);
@@ -109,21 +139,61 @@ describe('results typed from the keyboard', () => {
       // The autosave ran while the results were typed.
       const autosaves = page.sent.slice(from, typedUntil).filter((command) => command.name === 'save_document').length;
       assert.ok(autosaves >= 2, `${autosaves} autosaves while typing`);
-      // One result sent for each game, the one typed for it; each stored and shown on its game.
-      assert.deepEqual(resultsSent(page).map((command) => [command.name, command.args.input.game, command.args.input.result.kind]),
-        games.map((game, index) => ['record_result', game.id, plan[index]]));
-      assert.deepEqual((await ok(host, 'games', { round: 1 })).map(stored), plan.map((kind) => POINTS[kind]));
+      // For each game the result typed for it, and its correction after it; each stored and shown
+      // on its game.
+      const expected = [];
+      for (const [index, sheet] of sheets.entries()) {
+        expected.push(['record_result', games[index].id, sheet.kind]);
+        if (sheet.correction !== null) expected.push(['correct_result', games[index].id, LETTERS[sheet.correction]]);
+      }
+      assert.deepEqual(resultsSent(page).map((command) => [command.name, command.args.input.game, command.args.input.result.kind]), expected);
+      assert.deepEqual((await ok(host, 'games', { round: 1 })).map(stored), sheets.map((sheet) => POINTS[finalKind(sheet)]));
       const shown = await page.getByTestId('games').locator('tbody [data-testid="result"]').allTextContents();
-      assert.deepEqual(shown.map(plain), plan.map((kind) => SHOWN[kind]));
-      // The keyboard waits on the last game, now on its Correct button.
-      await page.waitForFunction((testId) => document.activeElement.closest(`[data-testid="${testId}"]`) !== null
-        && document.activeElement.dataset.testid === 'edit-result', `game-${games.at(-1).id}`)
-        .catch(async () => assert.fail(`the focus on the last game's Correct, found ${await focusedTestId(page)}`));
+      assert.deepEqual(shown.map(plain), sheets.map((sheet) => SHOWN[finalKind(sheet)]));
+      // The keyboard waits on the last game, on its Correct button.
+      assert.equal(await focusedTestId(page), `game-${games.at(-1).id} edit-result`);
       assert.equal(await page.getByTestId('error-banner').count(), 0);
       assert.deepEqual(page.problems, []);
       await page.context().close();
     });
   }
+
+  it('corrects a game right after its save, before its result is answered: the correction follows it, the next game keeps its own', async () => {
+    const games = await savedRound(3, 'right-after');
+    const page = await openGames(games);
+    // The second game's result is answered only once the arbiter has typed its correction and
+    // the third game.
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await page.route('**/ipc/record_result', async (route) => {
+      if (JSON.parse(route.request().postData()).input.game === games[1].id) await held;
+      await route.continue();
+    });
+    await press(page, ['Enter', 'b', 'Tab', 'Enter', 'Enter', 'w', 'Tab', 'Enter', 'Shift+Tab'], 30);
+    assert.equal(await focusedTestId(page), `game-${games[1].id} edit-result`);
+    assert.equal(plain(await page.getByTestId(`game-${games[1].id}`).getByTestId('edit-result').textContent()), 'Correct');
+    await press(page, ['Enter'], 30);
+    // The correction opens on the result just sent.
+    assert.equal(await page.getByTestId(`game-${games[1].id}`).getByTestId('result-kind').inputValue(), 'whiteWins');
+    await press(page, ['d', 'Tab', 'Enter'], 30);
+    assert.equal(await focusedTestId(page), `game-${games[2].id} edit-result`);
+    await press(page, ['Enter', 'b', 'Tab', 'Enter'], 30);
+    // Nothing after the held result is sent before its answer.
+    await sleep(300);
+    assert.deepEqual(resultsSent(page).map((command) => command.args.input.game), [games[0].id, games[1].id]);
+    release();
+    await settled(page);
+    assert.deepEqual(resultsSent(page).map((command) => [command.name, command.args.input.game, command.args.input.result.kind]), [
+      ['record_result', games[0].id, 'blackWins'],
+      ['record_result', games[1].id, 'whiteWins'],
+      ['correct_result', games[1].id, 'draw'],
+      ['record_result', games[2].id, 'blackWins'],
+    ]);
+    assert.deepEqual((await ok(host, 'games', { round: 1 })).map(stored), ['0-1', '1/2-1/2', '0-1']);
+    assert.equal(await page.getByTestId('error-banner').count(), 0);
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+  });
 
   it('opens again a result refused after the keyboard went on, beside its refusal, and the keys that follow stay on their own games', async () => {
     const games = await savedRound(6, 'refused');
@@ -235,6 +305,106 @@ describe('results typed from the keyboard', () => {
     assert.deepEqual(page.sent.slice(from).map((command) => command.name), []);
     assert.equal(await page.locator('main').getAttribute('data-screen'), 'rounds');
     assert.equal(await page.locator('[data-testid^="game-"] [data-testid="save-result"]').count(), 0);
+    assert.equal(await page.getByTestId('error-banner').count(), 0);
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+  });
+});
+
+describe('the result editor from the keyboard', () => {
+  it('opens a correction on the stored result: its kind, the colour that wins and the awards', async () => {
+    const award = (numerator, denominator, nominal) => ({ points: { numerator, denominator }, nominal });
+    // Each result recorded, and what the correction opens on: kind, colour, White's and Black's award.
+    const cases = [
+      [{ kind: 'whiteWins' }, ['whiteWins']],
+      [{ kind: 'blackWins' }, ['blackWins']],
+      [{ kind: 'draw' }, ['draw']],
+      [{ kind: 'bothLose' }, ['bothLose']],
+      [{ kind: 'whiteDrawBlackLoss' }, ['whiteDrawBlackLoss']],
+      [{ kind: 'whiteLossBlackDraw' }, ['whiteLossBlackDraw']],
+      [{ kind: 'forfeitWin', colour: 'white' }, ['forfeitWin', 'white']],
+      [{ kind: 'forfeitWin', colour: 'black' }, ['forfeitWin', 'black']],
+      [{ kind: 'withdrawalForfeit', colour: 'white' }, ['withdrawalForfeit', 'white']],
+      [{ kind: 'withdrawalForfeit', colour: 'black' }, ['withdrawalForfeit', 'black']],
+      [{ kind: 'doubleForfeit' }, ['doubleForfeit']],
+      [{ kind: 'unplayed', white: award(1, 1, 'win'), black: award(1, 2, 'loss') }, ['unplayed', null, '1', '1/2']],
+    ];
+    const games = await savedRound(cases.length, 'stored');
+    for (const [index, [result]] of cases.entries()) {
+      // A forfeit by withdrawal is recorded against a player who has withdrawn.
+      if (result.kind === 'withdrawalForfeit') {
+        await ok(host, 'withdraw_player', { player: (result.colour === 'white' ? games[index].black : games[index].white).id });
+      }
+      await ok(host, 'record_result', { input: { game: games[index].id, result } });
+    }
+    const page = await openGames(games);
+    for (const [index, [result, [kind, colour = null, white = null, black = null]]] of cases.entries()) {
+      const row = page.getByTestId(`game-${games[index].id}`);
+      await row.getByTestId('edit-result').focus();
+      await page.keyboard.press('Enter');
+      const opened = {
+        kind: await row.getByTestId('result-kind').inputValue(),
+        colour: (await row.getByTestId('result-colour').count()) === 1 ? await row.getByTestId('result-colour').inputValue() : null,
+        white: (await row.getByTestId('result-white-points').count()) === 1 ? await row.getByTestId('result-white-points').inputValue() : null,
+        black: (await row.getByTestId('result-black-points').count()) === 1 ? await row.getByTestId('result-black-points').inputValue() : null,
+      };
+      assert.deepEqual(opened, { kind, colour, white, black }, JSON.stringify(result));
+      assert.equal(await focusedTestId(page), `game-${games[index].id} result-kind`);
+      await page.keyboard.press('Escape');
+    }
+    // Correct, Tab, Enter keeps a stored draw a draw.
+    await page.getByTestId(`game-${games[2].id}`).getByTestId('edit-result').focus();
+    await press(page, ['Enter', 'Tab', 'Enter'], 30);
+    await settled(page);
+    assert.deepEqual(resultsSent(page).map((command) => [command.name, command.args]), [['correct_result', { input: { game: games[2].id, result: { kind: 'draw' } } }]]);
+    assert.equal(stored((await ok(host, 'games', { round: 1 }))[2]), '1/2-1/2');
+    // Record still opens on White wins.
+    await ok(host, 'correct_result', { input: { game: games[0].id, result: { kind: 'adjourned' } } });
+    await page.getByTestId('load-games').click();
+    await waitText(page.getByTestId(`game-${games[0].id}`).getByTestId('edit-result'), 'Record');
+    await page.getByTestId(`game-${games[0].id}`).getByTestId('edit-result').click();
+    assert.equal(await page.getByTestId(`game-${games[0].id}`).getByTestId('result-kind').inputValue(), 'whiteWins');
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+  });
+
+  it('chooses White wins, Black wins and Draw by w, b and d whatever the list shows, and the other kinds by the arrows; Enter and Space leave the choice', async () => {
+    // The keys typed on the result list after Record, and the result then saved by Tab, Enter.
+    const cases = [
+      [['w'], 'whiteWins'],
+      [['w', 'w'], 'whiteWins'],
+      [['b', 'b'], 'blackWins'],
+      [['d', 'd'], 'draw'],
+      [['d', 'w'], 'whiteWins'],
+      [['b', 'd', 'b'], 'blackWins'],
+      [['D'], 'draw'],
+      [['ArrowDown', 'ArrowDown', 'ArrowDown'], 'bothLose'],
+      [['d', 'ArrowDown', 'ArrowDown'], 'whiteDrawBlackLoss'],
+      [['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown'], 'adjourned'],
+      [['ArrowUp', 'b', 'ArrowUp', 'ArrowUp'], 'whiteWins'],
+      [['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'w'], 'whiteWins'],
+      [['d', 'Enter', ' '], 'draw'],
+    ];
+    const games = await savedRound(cases.length, 'letters');
+    const page = await openGames(games);
+    for (const [index, [keys, kind]] of cases.entries()) {
+      const row = page.getByTestId(`game-${games[index].id}`);
+      await press(page, ['Enter', ...keys], 30);
+      assert.equal(await row.getByTestId('result-kind').inputValue(), kind, keys.join(' '));
+      assert.equal(await focusedTestId(page), `game-${games[index].id} result-kind`);
+      await press(page, ['Tab', 'Enter'], 30);
+    }
+    await settled(page);
+    assert.deepEqual(resultsSent(page).map((command) => [command.name, command.args.input.result.kind]), cases.map(([, kind]) => ['record_result', kind]));
+    // On the colour of a forfeit the letters choose White and Black.
+    const row = page.getByTestId(`game-${games[0].id}`);
+    await row.getByTestId('edit-result').focus();
+    await press(page, ['Enter', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Tab', 'b', 'Enter'], 30);
+    assert.equal(await row.getByTestId('result-kind').inputValue(), 'forfeitWin');
+    assert.equal(await row.getByTestId('result-colour').inputValue(), 'black');
+    assert.equal(await focusedTestId(page), `game-${games[0].id} result-colour`);
+    await press(page, ['w', 'w'], 30);
+    assert.equal(await row.getByTestId('result-colour').inputValue(), 'white');
     assert.equal(await page.getByTestId('error-banner').count(), 0);
     assert.deepEqual(page.problems, []);
     await page.context().close();

@@ -87,6 +87,48 @@ export const RESULT_KINDS = [
 
 export const hasColour = (kind) => kind === 'forfeitWin' || kind === 'withdrawalForfeit';
 
+/** The result kinds the letters of the result list choose, whatever it shows. */
+export const LETTER_KINDS = { w: 'whiteWins', b: 'blackWins', d: 'draw' };
+
+/** The choice a row's editor opens on for a new result. */
+export const FRESH_CHOICE = { kind: 'whiteWins', colour: 'white', whiteAward: '', blackAward: '' };
+
+// A game's stored outcomes, each side "nominal/realization", and the kind that records them; the
+// side a forfeit names is the side that wins.
+const PLAYED_KINDS = {
+  'win/played loss/played': 'whiteWins',
+  'loss/played win/played': 'blackWins',
+  'draw/played draw/played': 'draw',
+  'loss/played loss/played': 'bothLose',
+  'draw/played loss/played': 'whiteDrawBlackLoss',
+  'loss/played draw/played': 'whiteLossBlackDraw',
+  'loss/forfeitLoss loss/forfeitLoss': 'doubleForfeit',
+};
+const FORFEIT_KINDS = { forfeitLoss: 'forfeitWin', withdrew: 'withdrawalForfeit' };
+
+/**
+ * The choice that records a completed game's result as it is stored (kind, the colour that wins,
+ * the awards of an unplayed game), so that a correction starts from it; the fresh choice for a game
+ * without a result or with one no kind records.
+ */
+export function storedChoice(game) {
+  const white = game.whiteResult;
+  const black = game.blackResult;
+  if (game.state !== 'completed' || !white || !black) return FRESH_CHOICE;
+  const played = PLAYED_KINDS[`${white.nominal}/${white.realization} ${black.nominal}/${black.realization}`];
+  if (played) return { ...FRESH_CHOICE, kind: played };
+  if (white.realization === 'forfeitWin' && FORFEIT_KINDS[black.realization]) {
+    return { ...FRESH_CHOICE, kind: FORFEIT_KINDS[black.realization], colour: 'white' };
+  }
+  if (black.realization === 'forfeitWin' && FORFEIT_KINDS[white.realization]) {
+    return { ...FRESH_CHOICE, kind: FORFEIT_KINDS[white.realization], colour: 'black' };
+  }
+  if (white.realization === 'unplayed' && black.realization === 'unplayed') {
+    return { ...FRESH_CHOICE, kind: 'unplayed', whiteAward: white.points, blackAward: black.points };
+  }
+  return FRESH_CHOICE;
+}
+
 /**
  * The result choice of an edited row: {ok true, choice} or {ok false} when an award of an
  * unplayed game cannot be read. Each side's nominal result follows the awards: more than the

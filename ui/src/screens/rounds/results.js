@@ -6,7 +6,7 @@ import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { listedRounds } from '../../shell/listed-rounds.js';
 import { useL10n, useTexts } from '../../l10n/texts.js';
 import { playerCell } from './pairing-panel.js';
-import { RESULT_KINDS, buildChoice, countOf, hasColour } from './read.js';
+import { FRESH_CHOICE, LETTER_KINDS, RESULT_KINDS, buildChoice, countOf, hasColour, storedChoice } from './read.js';
 
 const REALIZATIONS = {
   played: 'app.results.realization-played.message',
@@ -121,14 +121,42 @@ export function RoundDates({ tournament, bridge, busy, onSetRoundDate }) {
   );
 }
 
-const FRESH_CHOICE = { kind: 'whiteWins', colour: 'white', whiteAward: '', blackAward: '' };
+/**
+ * The keys of a drop-down list, handled by the page so that they act alike in every engine: Enter
+ * and Space never open the list's menu (in the window's engine the menu would take every key typed
+ * after them), the arrow keys go to the option before or after, and a letter of `letters` chooses
+ * its value whatever is shown (pressed again it keeps it). Other keys act as the list's own.
+ */
+function listKeys(values, letters, choose) {
+  return (event) => {
+    if (event.altKey || event.ctrlKey || event.metaKey) return;
+    const index = values.indexOf(event.currentTarget.value);
+    let value = null;
+    if (event.key === 'Enter' || event.key === ' ') value = values[index];
+    else if (event.key === 'ArrowDown') value = values[Math.min(index + 1, values.length - 1)];
+    else if (event.key === 'ArrowUp') value = values[Math.max(index - 1, 0)];
+    else if (event.key.length === 1 && Object.hasOwn(letters, event.key.toLowerCase())) value = letters[event.key.toLowerCase()];
+    if (value === null || value === undefined) return;
+    event.preventDefault();
+    choose(value);
+  };
+}
+
+const KIND_VALUES = RESULT_KINDS.map(([value]) => value);
+const COLOUR_VALUES = ['white', 'black'];
+const COLOUR_LETTERS = { w: 'white', b: 'black' };
 
 /**
- * One game's row. Saving sends the result and hands the keyboard on at once (`onSent`); the row
- * then shows the result sent until a list of games loaded after its answer shows the game
+ * One game's row. Where each key acts follows from the keys before it alone, never from an
+ * answer: Record or Correct opens the editor with the result choice focused (a correction on the
+ * result stored or last sent); Save sends the result and hands the keyboard at once to the next
+ * game's Record or Correct (`onSent`), after the last game to this row's own; Cancel and Escape
+ * give it back to this row's button. Nothing here is disabled while a result is on its way: a row
+ * whose result was sent is corrected, its commands kept in the order typed (`onSave` queues them).
+ * The row shows the result sent until a list of games loaded after its answer shows the game
  * (`shownSerial` reaches the serial the answer gave). A refused result opens the row again with
- * its choices and the refusal, without taking the keyboard from the game the arbiter has gone on
- * to; only when the keyboard waits on this row (the last game) does it go to the result choice.
+ * its choices and the refusal, unless the arbiter has opened it meanwhile; the keyboard goes to its
+ * result choice only when it was on this row's button, which the editor replaces.
  */
 function GameRow({ game, busy, shownSerial, onSave, onSent }) {
   const { t } = useTexts('app');
@@ -137,83 +165,100 @@ function GameRow({ game, busy, shownSerial, onSave, onSent }) {
   const [choice, setChoice] = useState(FRESH_CHOICE);
   const [invalid, setInvalid] = useState(false);
   const [refusal, setRefusal] = useState(null); // the text of the refusal the row was opened again with
-  const [sent, setSent] = useState(null); // {kind, serial}: serial null until the answer came
+  // The last result sent: {choice, turn, serial}; serial null until its answer came. Kept in a
+  // ref as well, for the keys handled before the row is drawn again.
+  const [sent, setSent] = useState(null);
+  const last = useRef(null);
+  const turns = useRef(0);
+  const editingNow = useRef(false);
+  const current = useRef(FRESH_CHOICE); // the choice as the keys left it
   const row = useRef(null);
   const kindChoice = useRef(null);
   const editButton = useRef(null);
   // Where the row puts the keyboard once it is drawn: its result choice ("kind") or its own
-  // Record or Correct button ("edit"), and only while the focus is on `from` when that is set.
-  const aim = useRef(null); // {to, from} or null
+  // Record or Correct button ("edit"), only while the focus is in this row or on the page.
+  const aim = useRef(null);
   const live = useRef(true);
   useEffect(() => () => {
     live.current = false;
   }, []);
-  const completed = game.state === 'completed';
   const pending = sent !== null && (sent.serial === null || shownSerial < sent.serial);
+  // A result sent and not refused counts as recorded, but for an adjournment, which leaves the
+  // game to be recorded still.
+  const recorded = () => (last.current !== null ? last.current.choice.kind !== 'adjourned' : game.state === 'completed');
 
-  // A layout effect: the focus moves as the row is drawn, before the next key is handled.
   useLayoutEffect(() => {
     const wanted = aim.current;
     if (!wanted) return;
-    if (wanted.from && document.activeElement !== wanted.from) {
-      aim.current = null;
-      return;
-    }
-    const target = wanted.to === 'kind' ? (editing ? kindChoice.current : null) : (!editing ? editButton.current : null);
-    if (target && !target.disabled) {
-      aim.current = null;
-      target.focus();
-    }
+    aim.current = null;
+    const active = document.activeElement;
+    if (active && active !== document.body && !(row.current && row.current.contains(active))) return;
+    const target = wanted === 'kind' ? kindChoice.current : editButton.current;
+    if (target) target.focus();
   });
 
-  const set = (key) => (event) => {
-    const value = event.currentTarget.value;
-    setChoice((before) => ({ ...before, [key]: value }));
+  const choose = (key, value) => {
+    current.current = { ...current.current, [key]: value };
+    setChoice(current.current);
+  };
+  const set = (key) => (event) => choose(key, event.currentTarget.value);
+  const edit = (start, refused = null) => {
+    current.current = start;
+    editingNow.current = true;
+    setChoice(start);
+    setInvalid(false);
+    setRefusal(refused);
+    setEditing(true);
   };
   const open = () => {
-    setChoice(FRESH_CHOICE);
-    setInvalid(false);
-    setRefusal(null);
-    setEditing(true);
-    aim.current = { to: 'kind', from: null };
+    edit(last.current !== null ? last.current.choice : recorded() ? storedChoice(game) : FRESH_CHOICE);
+    aim.current = 'kind';
   };
-  const cancel = () => {
+  const close = () => {
+    editingNow.current = false;
     setEditing(false);
     setInvalid(false);
     setRefusal(null);
-    aim.current = { to: 'edit', from: null };
+  };
+  const cancel = () => {
+    close();
+    aim.current = 'edit';
   };
   const save = async () => {
-    const built = buildChoice(choice);
+    const typed = { ...current.current, whiteAward: current.current.whiteAward.trim(), blackAward: current.current.blackAward.trim() };
+    const built = buildChoice(typed);
     if (!built.ok) {
       setInvalid(true);
       return;
     }
-    setInvalid(false);
-    setRefusal(null);
-    setEditing(false);
-    setSent({ kind: choice.kind, serial: null });
-    // The keyboard goes on to the next game now; after the last game it waits on this row.
-    if (!onSent(game) && row.current) {
-      row.current.focus();
-      aim.current = null;
-    }
-    const answer = await onSave(game, built.choice);
-    if (!live.current) return;
-    const waiting = row.current !== null && document.activeElement === row.current;
+    const correcting = recorded();
+    const turn = ++turns.current;
+    last.current = { choice: typed, turn };
+    close();
+    setSent({ choice: typed, turn, serial: null });
+    // The keyboard goes on to the next game now; after the last game it stays on this row.
+    if (!onSent(game)) aim.current = 'edit';
+    const answer = await onSave(game, built.choice, correcting);
+    if (!live.current || turns.current !== turn) return;
     if (answer.ok) {
-      setSent({ kind: choice.kind, serial: answer.serial });
-      if (waiting) aim.current = { to: 'edit', from: row.current };
+      setSent({ choice: typed, turn, serial: answer.serial });
       return;
     }
+    last.current = null;
     setSent(null);
-    setRefusal(l10n.refusalText(answer.error));
-    setEditing(true);
-    if (waiting) aim.current = { to: 'kind', from: row.current };
+    const text = l10n.refusalText(answer.error);
+    if (editingNow.current) {
+      setRefusal(text);
+      return;
+    }
+    const waiting = row.current !== null && row.current.contains(document.activeElement);
+    edit(typed, text);
+    if (waiting) aim.current = 'kind';
   };
 
   if (!editing) {
-    const kindLabel = pending ? RESULT_KINDS.find(([value]) => value === sent.kind) : null;
+    const kindLabel = pending ? RESULT_KINDS.find(([value]) => value === sent.choice.kind) : null;
+    const completed = last.current !== null ? last.current.choice.kind !== 'adjourned' : game.state === 'completed';
     return h(
       'tr',
       { ref: row, tabIndex: -1, 'data-testid': `game-${game.id}`, 'data-state': game.state, 'data-sending': pending ? 'true' : undefined, 'aria-busy': pending ? 'true' : undefined },
@@ -225,7 +270,7 @@ function GameRow({ game, busy, shownSerial, onSave, onSent }) {
         null,
         h(
           'button',
-          { ref: editButton, type: 'button', 'data-testid': 'edit-result', disabled: busy || pending, onClick: open },
+          { ref: editButton, type: 'button', 'data-testid': 'edit-result', disabled: busy, onClick: open },
           t(completed ? 'app.results.correct.button' : 'app.results.record.button'),
         ),
       ),
@@ -261,7 +306,13 @@ function GameRow({ game, busy, shownSerial, onSave, onSent }) {
           t('app.results.kind.label'),
           h(
             'select',
-            { ref: kindChoice, 'data-testid': 'result-kind', value: choice.kind, onChange: set('kind') },
+            {
+              ref: kindChoice,
+              'data-testid': 'result-kind',
+              value: choice.kind,
+              onChange: set('kind'),
+              onKeyDown: listKeys(KIND_VALUES, LETTER_KINDS, (kind) => choose('kind', kind)),
+            },
             RESULT_KINDS.map(([value, phrase]) => h('option', { key: value, value }, t(phrase))),
           ),
         ),
@@ -272,7 +323,12 @@ function GameRow({ game, busy, shownSerial, onSave, onSent }) {
             t('app.results.colour.label'),
             h(
               'select',
-              { 'data-testid': 'result-colour', value: choice.colour, onChange: set('colour') },
+              {
+                'data-testid': 'result-colour',
+                value: choice.colour,
+                onChange: set('colour'),
+                onKeyDown: listKeys(COLOUR_VALUES, COLOUR_LETTERS, (colour) => choose('colour', colour)),
+              },
               h('option', { value: 'white' }, t('app.results.colour-white.option')),
               h('option', { value: 'black' }, t('app.results.colour-black.option')),
             ),
@@ -295,27 +351,24 @@ function GameRow({ game, busy, shownSerial, onSave, onSent }) {
 
 /**
  * The games of the shown round; `loaded` is {round, games, serial} or null. A result is sent
- * without waiting for the answer of the one before: `onResult(game, input)` answers {ok, serial}
- * (the serial of the list of games loaded after the answer) or {ok: false, error}.
+ * without waiting for the answer of the one before: `onResult(game, input, correcting)` answers
+ * {ok, serial} (the serial of the list of games loaded after the answer) or {ok: false, error}.
  */
 export function ResultsSection({ shownRound, loaded, busy, onShow, onResult }) {
   const { t } = useTexts('app');
   const section = useRef(null);
-  // The keyboard goes on to the next game whose Record or Correct button can take it; false after
-  // the last game.
+  // The keyboard goes on to the next game's Record or Correct button, whatever that game's state;
+  // false after the last game.
   const moveOn = (game) => {
     const games = loaded ? loaded.games : [];
     const index = games.findIndex((candidate) => candidate.id === game.id);
-    for (const next of index < 0 ? [] : games.slice(index + 1)) {
-      const control = section.current && section.current.querySelector(`[data-testid="game-${next.id}"] [data-testid="edit-result"]`);
-      if (control && !control.disabled) {
-        control.focus();
-        return true;
-      }
-    }
-    return false;
+    const next = index < 0 ? undefined : games[index + 1];
+    const control = next && section.current && section.current.querySelector(`[data-testid="game-${next.id}"] [data-testid="edit-result"]`);
+    if (!control) return false;
+    control.focus();
+    return true;
   };
-  const save = (game, result) => onResult(game, { game: game.id, result });
+  const save = (game, result, correcting) => onResult(game, { game: game.id, result }, correcting);
   return h(
     'section',
     { ref: section, class: 'rounds-results', 'data-testid': 'results' },

@@ -160,10 +160,19 @@ function OpenRounds({
     );
     return serial;
   };
-  const sendResult = async (game, input) => {
-    const answer = await (game.state === 'completed' ? onCorrectResult(input) : onRecordResult(input));
-    if (!answer.ok) return answer;
-    return { ok: true, serial: live.current ? reloadGames(shownRound) : 0 };
+  // Results are sent one after another in the order typed, each once the one before has been
+  // answered: the native side takes commands sent together in any order, and a correction must
+  // not reach it before the result it corrects. The keyboard never waits for this queue.
+  const resultQueue = useRef(Promise.resolve());
+  const sendResult = (game, input, correcting) => {
+    const round = shownRound;
+    const turn = resultQueue.current.then(async () => {
+      const answer = await (correcting ? onCorrectResult(input) : onRecordResult(input));
+      if (!answer.ok) return answer;
+      return { ok: true, serial: live.current ? reloadGames(round) : 0 };
+    });
+    resultQueue.current = turn.catch(() => {});
+    return turn;
   };
   const loadHistory = async (round) => {
     const request = ++historyRequest.current;

@@ -1,0 +1,378 @@
+// A whole round's results typed into the real window, as an arbiter types a pile of scoresheets,
+// while other work loads the machine. Run inside Xvfb (ctest starts it through in-xvfb.sh):
+//
+//   node window-keyboard.mjs BRENMOOR ARTEFACTS [--paces 40,300] [--quiet]
+//
+// QUORVANE_UI_TEST_HOST names ui_test_host, which makes the document: a tournament of 120 players
+// whose round 1 (60 games) is paired and accepted, saved. For each pace (ms between two keys):
+//
+// 1. openbox manages the display, as a desktop does, and places brenmoor's window; brenmoor opens
+//    a fresh copy of the document.
+// 2. The keyboard goes to the Rounds screen and round 1's games. What the page shows is read from
+//    the page's own text (select all, copy: xclip reads the clipboard), so that the keys are typed
+//    once the page shows what an arbiter would wait for.
+// 3. Busy loops on every core load the machine (they end with this script at the latest), and
+//    xdotool types the round at the pace: for each game Enter on its Record, "b", "d", "w" or no
+//    letter (the editor opens on White wins), Tab, Enter; after every fourth game a correction of
+//    the game just saved: Shift+Tab back to it, Enter, a letter, Tab, Enter (after the last game,
+//    whose row keeps the keyboard, without the Shift+Tab). A picture of the screen is taken
+//    midway, ARTEFACTS/window-keyboard-<pace>ms.png.
+// 4. The autosaved document is read until every game holds what was typed for it, corrections
+//    included, or until the pace's share of the time left is over; then the run fails naming each
+//    game that is wrong, with the counts of games right, without a result and holding another
+//    result. A picture of the screen at the end, ARTEFACTS/window-keyboard-<pace>ms-end.png, and
+//    the page's text, ARTEFACTS/window-keyboard-<pace>ms-end.txt.
+//
+// --quiet types without the busy loops (to compare); every wait is bounded and says what it
+// waited for.
+
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { copyFile, mkdir, mkdtemp, open, readFile, rm, writeFile } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { field, ok, pairAndAccept } from '../../../ui/tests/support/rounds-desk.mjs';
+import { startTestHost } from '../../../ui/tests/support/test-host.mjs';
+
+const [brenmoor, artefacts, ...options] = process.argv.slice(2);
+if (!brenmoor || !artefacts) {
+  console.error('usage: node window-keyboard.mjs BRENMOOR ARTEFACTS [--paces 40,300] [--quiet]');
+  process.exit(2);
+}
+const option = (name) => {
+  const at = options.indexOf(name);
+  return at < 0 ? null : options[at + 1];
+};
+const paces = (option('--paces') ?? '40,300').split(',').map(Number);
+const loaded = !options.includes('--quiet');
+
+const BOARDS = 60;
+/**
+ * Every wait lasts until what it waits for is there, bounded by the time the test has left: ctest's
+ * time limit (QUORVANE_TEST_TIMEOUT seconds, which ctest passes beside the entry's own) less a
+ * minute to end and report, shared equally among the paces still to type. A loaded machine may
+ * take minutes to handle keys typed ahead; a wrong result is found when the time is up.
+ */
+const startedAt = Date.now();
+const deadline = startedAt + (Number(process.env.QUORVANE_TEST_TIMEOUT) || 1500) * 1000 - 60_000;
+let paceDeadline = deadline;
+const left = () => Math.max(paceDeadline - Date.now(), 1000);
+
+// Every process this script starts, ended by its id when the script ends.
+const children = new Set();
+function start(command, args, settings = {}) {
+  const child = spawn(command, args, { stdio: 'ignore', ...settings });
+  children.add(child);
+  child.once('exit', () => children.delete(child));
+  child.once('error', () => children.delete(child));
+  return child;
+}
+function stopAll() {
+  for (const child of children) child.kill('SIGKILL');
+}
+process.on('exit', stopAll);
+for (const signal of ['SIGINT', 'SIGTERM']) {
+  process.on(signal, () => {
+    stopAll();
+    process.exit(1);
+  });
+}
+const running = (child) => child.exitCode === null && child.signalCode === null;
+
+/** Runs a command to its end (at most `timeout` ms): {status, stdout, stderr}. */
+function run(command, args, { timeout = 30_000, env = process.env } = {}) {
+  return new Promise((resolve) => {
+    const child = spawn(command, args, { env, timeout, killSignal: 'SIGKILL', stdio: ['ignore', 'pipe', 'pipe'] });
+    let stdout = '';
+    let stderr = '';
+    child.stdout.on('data', (data) => { stdout += data; });
+    child.stderr.on('data', (data) => { stderr += data; });
+    child.once('error', (error) => resolve({ status: -1, stdout, stderr: String(error) }));
+    child.once('close', (code, signal) => resolve({ status: code ?? signal, stdout, stderr }));
+  });
+}
+
+/** Waits until `check()` answers a value other than null/false, at most `limit` ms; else fails with `what`. */
+async function until(what, check, limit, every = 250) {
+  const deadline = Date.now() + limit;
+  for (;;) {
+    const value = await check();
+    if (value !== null && value !== false && value !== undefined) return value;
+    if (Date.now() > deadline) throw new Error(`${what}: not within ${limit / 1000} s`);
+    await sleep(every);
+  }
+}
+
+/**
+ * Busy loops on every core, each ending when this script has ended; answers their stop. The
+ * machine is loaded by the test itself, so that it does not pass only on a quiet one.
+ */
+function loadMachine() {
+  const loops = Array.from({ length: os.availableParallelism() }, () =>
+    start('sh', ['-c', `while kill -0 ${process.pid} 2>/dev/null; do i=0; while [ $i -lt 50000 ]; do i=$((i + 1)); done; done`]));
+  return () => {
+    for (const loop of loops) loop.kill('SIGKILL');
+  };
+}
+
+/** The document to type into: 120 players, round 1 of 60 games paired and accepted; its games. */
+async function makeDocument(file) {
+  const host = await startTestHost();
+  try {
+    await field(host, { players: 2 * BOARDS, rounds: 3, name: 'Window Open' });
+    const games = await pairAndAccept(host);
+    assert.equal(games.length, BOARDS);
+    await host.answerDialog({ path: file });
+    await ok(host, 'save_document_as', { dialog: { filter: 'Brenmoor tournament', fileStem: 'tournament' } });
+    return games;
+  } finally {
+    await host.stop();
+  }
+}
+
+// The results typed: a letter (none for the White win the editor opens on), and after every
+// fourth game the letter of a correction, another result. The same every run.
+const LETTERS = { w: 'whiteWins', '': 'whiteWins', b: 'blackWins', d: 'draw' };
+const NAMES = { whiteWins: 'White wins', blackWins: 'Black wins', draw: 'Draw' };
+function scoresheets(count) {
+  let state = 20_260_201;
+  const next = (n) => {
+    state = (state * 1_103_515_245 + 12_345) % 2_147_483_648;
+    return Math.floor(state / 65_536) % n;
+  };
+  return Array.from({ length: count }, (_, index) => {
+    const letter = ['w', '', 'b', 'd'][next(4)];
+    const sheet = { letter, kind: LETTERS[letter], correction: null };
+    if ((index + 1) % 4 === 0) {
+      const others = ['w', 'b', 'd'].filter((other) => LETTERS[other] !== sheet.kind);
+      sheet.correction = others[next(others.length)];
+    }
+    return sheet;
+  });
+}
+
+/** The keys of a round: each game, and the corrections after every fourth. */
+function roundKeys(sheets) {
+  const keys = [];
+  for (const [index, sheet] of sheets.entries()) {
+    keys.push('Return', ...(sheet.letter ? [sheet.letter] : []), 'Tab', 'Return');
+    if (sheet.correction === null) continue;
+    // After the last game the keyboard stays on its row: its Correct button is pressed at once.
+    if (index + 1 < sheets.length) keys.push('shift+Tab');
+    keys.push('Return', sheet.correction, 'Tab', 'Return');
+  }
+  return keys;
+}
+
+/** A game's result as the document holds it: a result kind, the name of another, or null. */
+function heldKind(encounter) {
+  const seats = Object.fromEntries((encounter.seats || []).map((seat) => [seat.role, seat.outcome]));
+  if (!seats.WHITE || !seats.BLACK) return null;
+  const side = (outcome) => `${outcome.nominal?.kind}/${outcome.realization?.kind}`;
+  const pair = `${side(seats.WHITE)} ${side(seats.BLACK)}`;
+  return HELD[pair] ?? pair;
+}
+const HELD = {
+  'WIN/PLAYED LOSS/PLAYED': 'whiteWins',
+  'LOSS/PLAYED WIN/PLAYED': 'blackWins',
+  'DRAW/PLAYED DRAW/PLAYED': 'draw',
+  'LOSS/PLAYED LOSS/PLAYED': 'Both lose',
+  'DRAW/PLAYED LOSS/PLAYED': 'White draws, Black loses',
+  'LOSS/PLAYED DRAW/PLAYED': 'White loses, Black draws',
+  'WIN/FORFEIT_WIN LOSS/FORFEIT_LOSS': 'Forfeit win (White)',
+  'LOSS/FORFEIT_LOSS WIN/FORFEIT_WIN': 'Forfeit win (Black)',
+  'LOSS/FORFEIT_LOSS LOSS/FORFEIT_LOSS': 'Double forfeit',
+};
+
+/** Round 1's results in the document's text: by game, the held kind or null; null for a text that does not read. */
+function documentResults(text) {
+  let document;
+  try {
+    document = JSON.parse(text);
+  } catch {
+    return null; // written atomically, but read again rather than trusted half-way
+  }
+  const round = document.snapshot.rounds.find((entry) => entry.number === 1);
+  return new Map(round.encounters.map((encounter) => [encounter.id, heldKind(encounter)]));
+}
+
+/** The page's text as the window shows it: select all and copy, read from the clipboard. */
+async function pageText(env) {
+  await run('xdotool', ['key', 'ctrl+a', 'ctrl+c'], { env });
+  const copied = await run('xclip', ['-o', '-selection', 'clipboard'], { env, timeout: 10_000 });
+  return copied.status === 0 ? copied.stdout.replace(/[\u2068\u2069]/g, '') : '';
+}
+
+/** Until the page's text passes `test`; the last text seen is kept for the failure. */
+async function untilShown(what, env, test, app) {
+  let seen = '';
+  try {
+    return await until(what, async () => {
+      if (!running(app)) throw new Error(`brenmoor ended while waiting for ${what}`);
+      seen = await pageText(env);
+      return test(seen) ? seen : null;
+    }, left(), 500);
+  } catch (failure) {
+    throw new Error(`${failure.message}; the page's text was:\n${seen.slice(0, 2000)}`);
+  }
+}
+
+/** brenmoor's main window: the visible window titled Brenmoor with a real size (not its 10 × 10 helper). */
+async function mainWindow(app, env) {
+  return until('a visible window titled Brenmoor', async () => {
+    if (!running(app)) throw new Error('brenmoor ended before showing its window');
+    // xdotool can end on BadWindow while another window goes away: asked again on the next turn.
+    const found = await run('xdotool', ['search', '--onlyvisible', '--name', '^Brenmoor$'], { env, timeout: 10_000 });
+    for (const id of found.stdout.split('\n').filter(Boolean)) {
+      const info = await run('xwininfo', ['-id', id], { env, timeout: 10_000 });
+      const width = Number(/Width: (\d+)/.exec(info.stdout)?.[1] ?? 0);
+      if (width >= 400) return id;
+    }
+    return null;
+  }, left(), 500);
+}
+
+/** Types one round into a fresh window at `pace` ms a key; answers the problems found. */
+async function typeRound({ pace, sheets, games, work, template }) {
+  const document = path.join(work, `w${pace}.brenmoor`);
+  await copyFile(template, document);
+  const home = path.join(work, `home-${pace}`);
+  await mkdir(home, { recursive: true });
+  const env = {
+    ...process.env,
+    HOME: home,
+    XDG_CONFIG_HOME: `${home}/config`,
+    XDG_DATA_HOME: `${home}/data`,
+    XDG_CACHE_HOME: `${home}/cache`,
+    // GTK keeps its settings in memory: no session bus or dconf here.
+    GSETTINGS_BACKEND: 'memory',
+    NO_AT_BRIDGE: '1',
+    // The window system's own allocations are not the program's leaks.
+    ASAN_OPTIONS: [process.env.ASAN_OPTIONS, 'detect_leaks=0'].filter(Boolean).join(':'),
+  };
+  const stderr = await open(path.join(artefacts, `window-keyboard-${pace}ms-stderr.txt`), 'w');
+  const app = start(brenmoor, [document], { env, stdio: ['ignore', 'ignore', stderr.fd] });
+  try {
+    const window = await mainWindow(app, env);
+    const activated = await run('xdotool', ['windowactivate', '--sync', window], { env });
+    if (activated.status !== 0) throw new Error(`the window did not take the keyboard: ${activated.stderr}`);
+
+    // The Tournament screen once the page has read the tournament; from the page, Tab reaches the
+    // navigation's first two buttons, Tournament and Rounds.
+    await untilShown('the page started on the tournament', env, (text) => text.includes('Engine: built in') && text.includes('Window Open'), app);
+    await run('xdotool', ['key', '--delay', '100', 'Tab', 'Tab', 'Return'], { env });
+    await untilShown('the Rounds screen', env, (text) => text.includes('Pair round 2') && text.includes('Provenance:'), app);
+    // From Rounds: the other six screens, the toolbar's five buttons (the interface has one
+    // language, the recent list is empty) and the first entry of the list of rounds, which shows
+    // round 1's games.
+    await run('xdotool', ['key', '--delay', '100', ...Array(12).fill('Tab'), 'Return'], { env });
+    await untilShown('round 1\'s games', env, (text) => text.includes('Actions') && (text.match(/Record/g) || []).length === BOARDS, app);
+    // From the first entry: the second ("not paired"), Pair, the manual pairing, the three round
+    // dates with their Save buttons, the games button, and the first game's Record.
+    await run('xdotool', ['key', '--delay', '100', ...Array(11).fill('Tab')], { env });
+
+    const stopLoad = loaded ? loadMachine() : () => {};
+    const keys = roundKeys(sheets);
+    const typedAt = Date.now();
+    let typing;
+    try {
+      typing = run('xdotool', ['key', '--delay', String(pace), ...keys], { env, timeout: 600_000 });
+      // Midway, a picture of the screen.
+      await sleep((keys.length * pace) / 2);
+      await run('import', ['-window', 'root', path.join(artefacts, `window-keyboard-${pace}ms.png`)], { env });
+      const typed = await typing;
+      if (typed.status !== 0) throw new Error(`xdotool ended with ${typed.status}: ${typed.stderr}`);
+      const typedFor = Date.now() - typedAt;
+
+      // Every game as typed, its correction included, or the last reading once the wait is over.
+      const expected = new Map(games.map((game, index) => [game.id, LETTERS[sheets[index].correction ?? sheets[index].letter]]));
+      const allRight = (held) => held !== null && games.every((game) => held.get(game.id) === expected.get(game.id));
+      let held = null;
+      let text = null;
+      const savedAfter = await until('the autosaved document holding every result', async () => {
+        const now = await readFile(document, 'utf8').catch(() => text);
+        if (now !== text) {
+          text = now;
+          held = documentResults(text) ?? held;
+        }
+        if (allRight(held)) return Date.now() - typedAt - typedFor;
+        return null;
+      }, left(), 500).catch(() => null);
+      await run('import', ['-window', 'root', path.join(artefacts, `window-keyboard-${pace}ms-end.png`)], { env });
+      // What the page shows at the end, its messages included, for a run that fails.
+      await writeFile(path.join(artefacts, `window-keyboard-${pace}ms-end.txt`), await pageText(env));
+      const wrong = [];
+      let right = 0;
+      let missing = 0;
+      for (const [index, game] of games.entries()) {
+        const found = held ? held.get(game.id) ?? null : null;
+        if (found === expected.get(game.id)) {
+          right += 1;
+          continue;
+        }
+        if (found === null) missing += 1;
+        const sheet = sheets[index];
+        const typedText = `${NAMES[sheet.kind]}${sheet.correction ? `, corrected to ${NAMES[LETTERS[sheet.correction]]}` : ''}`;
+        wrong.push(`game ${game.id} (board ${index + 1}): typed ${typedText}; the document holds ${found === null ? 'no result' : NAMES[found] ?? found}`);
+      }
+      console.log(`${pace} ms a key${loaded ? ', machine loaded' : ''}: ${keys.length} keys typed in ${(typedFor / 1000).toFixed(1)} s; `
+        + `${right} games right, ${missing} without a result, ${BOARDS - right - missing} holding another result`
+        + (savedAfter === null ? '' : `; all saved ${(savedAfter / 1000).toFixed(1)} s after the last key`));
+      if (!running(app)) wrong.push('brenmoor ended during the entry');
+      return wrong;
+    } finally {
+      stopLoad();
+    }
+  } finally {
+    if (running(app)) app.kill('SIGTERM');
+    await until('brenmoor to end', () => !running(app), 30_000).catch(() => app.kill('SIGKILL'));
+    await stderr.close();
+  }
+}
+
+async function main() {
+  await mkdir(artefacts, { recursive: true });
+  // A short path: the toolbar shows it, and a long one would wrap the header.
+  const work = await mkdtemp('/tmp/bk-');
+  try {
+    const template = path.join(work, 'round.brenmoor');
+    const games = await makeDocument(template);
+    const sheets = scoresheets(BOARDS);
+
+    // A window manager places and focuses the window, as on a desktop; without one, WebKitGTK's
+    // drop-down menus would take every key.
+    const manager = start('openbox', ['--sm-disable'], { env: { ...process.env, HOME: work } });
+    await until('openbox managing the display', async () => {
+      if (!running(manager)) throw new Error('openbox ended');
+      return (await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'])).stdout.includes('window id');
+    }, 30_000);
+
+    const problems = [];
+    for (const [index, pace] of paces.entries()) {
+      paceDeadline = Date.now() + (deadline - Date.now()) / (paces.length - index);
+      const wrong = await typeRound({ pace, sheets, games, work, template });
+      for (const line of wrong) problems.push(`${pace} ms: ${line}`);
+    }
+    if (problems.length > 0) {
+      console.error(`FAILED:\n${problems.join('\n')}`);
+      return 1;
+    }
+    console.log(`every game holds its result at ${paces.join(' and ')} ms a key; pictures in ${artefacts}`);
+    return 0;
+  } finally {
+    await rm(work, { recursive: true, force: true });
+  }
+}
+
+main().then(
+  (status) => {
+    stopAll();
+    process.exit(status);
+  },
+  (failure) => {
+    console.error(`FAILED: ${failure.message}`);
+    stopAll();
+    process.exit(1);
+  },
+);
