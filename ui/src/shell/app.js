@@ -509,16 +509,39 @@ function Root({ l10n, bridge, settings, template, now, language }) {
   // A layout effect: the wait starts with the render that shows the change, not a frame later.
   // The save runs beside the arbiter's commands, as the refreshes do: it disables nothing, takes
   // no keyboard and clears no banner (the native side takes the commands one at a time); a
-  // failure is shown in the banner.
+  // failure is shown in the banner. The wait is armed by whatever record shows unsaved changes
+  // while none is armed and no save is under way, not only by the change from saved to unsaved:
+  // a save's answer and a later result's can reach the page together and be drawn as one, the
+  // document never shown saved in between, and the result must still be saved. After a save the
+  // record shown then is looked at again; a refused save is tried again only after a new change.
+  const autosave = useRef({ timer: null, key: null, saving: false });
+  const [autosaveTurn, nextAutosaveTurn] = useReducer((turn) => turn + 1, 0);
   useLayoutEffect(() => {
-    if (autosaveKey === null) return undefined;
-    const timer = setTimeout(async () => {
-      const outcome = await beside(() => bridge.saveDocument());
-      if (!outcome.ok) set({ error: outcome.error });
-      else if (outcome.value && outcome.value.completed) set({ tournament: outcome.value.tournament });
+    const pending = autosave.current;
+    if (pending.timer !== null && pending.key !== autosaveKey) {
+      clearTimeout(pending.timer);
+      pending.timer = null;
+    }
+    if (autosaveKey === null || pending.timer !== null || pending.saving) return;
+    pending.key = autosaveKey;
+    pending.timer = setTimeout(async () => {
+      pending.timer = null;
+      pending.saving = true;
+      let saved = false;
+      try {
+        const outcome = await beside(() => bridge.saveDocument());
+        if (!outcome.ok) set({ error: outcome.error });
+        else if (outcome.value && outcome.value.completed) {
+          saved = true;
+          set({ tournament: outcome.value.tournament });
+        }
+      } finally {
+        pending.saving = false;
+        if (saved) nextAutosaveTurn();
+      }
     }, AUTOSAVE_DELAY_MS);
-    return () => clearTimeout(timer);
-  }, [autosaveKey]);
+  }, [autosaveKey, state.tournament, autosaveTurn]);
+  useEffect(() => () => clearTimeout(autosave.current.timer), []);
 
   // A spell is over once the page has been drawn idle and the screens' own effects have run.
   useEffect(() => {

@@ -12,6 +12,7 @@ import { after, before, describe, it } from 'node:test';
 import { launchBrowser, screenshot } from '../support/browser.mjs';
 import { field, ok, openRounds, pairAndAccept, plain, waitText } from '../support/rounds-desk.mjs';
 import { startTestHost } from '../support/test-host.mjs';
+import { timeLeft } from '../support/time-limit.mjs';
 
 let host;
 let browser;
@@ -275,7 +276,29 @@ describe('results typed from the keyboard', () => {
     await waitText(page.getByTestId('document-status'), `${file} (unsaved changes)`);
     // Saved again by the autosave, game 2's result with it.
     const saves = () => page.sent.filter((command) => command.name === 'save_document').length;
-    const deadline = Date.now() + 10_000;
+    const deadline = Date.now() + timeLeft();
+    while (Date.now() < deadline && !(saves() === 2 && page.pending === 0 && (await status()) === file)) await sleep(50);
+    assert.deepEqual([saves(), await status()], [2, file]);
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+  });
+
+  it('saves again when the autosave is answered together with a later result, the document never drawn saved between', async () => {
+    const games = await savedRound(2, 'drawn-together');
+    const file = `${host.dataDir}/drawn-together.brenmoor`;
+    const page = await openGames(games);
+    // The first autosave's answer as the page draws it when a later result's answer is drawn
+    // with it: the document still has unsaved changes. Only a save armed after it saves them.
+    await page.route('**/ipc/save_document', async (route) => {
+      const response = await route.fetch();
+      const body = (await response.text()).replaceAll('"unsavedChanges":false', '"unsavedChanges":true');
+      assert.ok(body.includes('"unsavedChanges":true'), body.slice(0, 200));
+      await route.fulfill({ response, body });
+    }, { times: 1 });
+    const status = async () => plain(await page.getByTestId('document-status').textContent());
+    await typeGame(page, 'draw', 30);
+    const saves = () => page.sent.filter((command) => command.name === 'save_document').length;
+    const deadline = Date.now() + timeLeft();
     while (Date.now() < deadline && !(saves() === 2 && page.pending === 0 && (await status()) === file)) await sleep(50);
     assert.deepEqual([saves(), await status()], [2, file]);
     assert.deepEqual(page.problems, []);
