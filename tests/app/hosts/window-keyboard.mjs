@@ -32,7 +32,7 @@ import { copyFile, mkdir, mkdtemp, open, readFile, rm, writeFile } from 'node:fs
 import os from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { field, ok, pairAndAccept } from '../../../ui/tests/support/rounds-desk.mjs';
+import { RESULT_LETTERS as LETTERS, field, finalKind, ok, pairAndAccept, scoresheets } from '../../../ui/tests/support/rounds-desk.mjs';
 import { startTestHost } from '../../../ui/tests/support/test-host.mjs';
 
 const [brenmoor, artefacts, ...options] = process.argv.slice(2);
@@ -131,26 +131,9 @@ async function makeDocument(file) {
   }
 }
 
-// The results typed: a letter (none for the White win the editor opens on), and after every
-// fourth game the letter of a correction, another result. The same every run.
-const LETTERS = { w: 'whiteWins', '': 'whiteWins', b: 'blackWins', d: 'draw' };
+// The results typed (the same every run), and their names in a failure.
+const SEED = 20_260_201;
 const NAMES = { whiteWins: 'White wins', blackWins: 'Black wins', draw: 'Draw' };
-function scoresheets(count) {
-  let state = 20_260_201;
-  const next = (n) => {
-    state = (state * 1_103_515_245 + 12_345) % 2_147_483_648;
-    return Math.floor(state / 65_536) % n;
-  };
-  return Array.from({ length: count }, (_, index) => {
-    const letter = ['w', '', 'b', 'd'][next(4)];
-    const sheet = { letter, kind: LETTERS[letter], correction: null };
-    if ((index + 1) % 4 === 0) {
-      const others = ['w', 'b', 'd'].filter((other) => LETTERS[other] !== sheet.kind);
-      sheet.correction = others[next(others.length)];
-    }
-    return sheet;
-  });
-}
 
 /** The keys of a round: each game, and the corrections after every fourth. */
 function roundKeys(sheets) {
@@ -286,7 +269,7 @@ async function typeRound({ pace, sheets, games, work, template }) {
       const typedFor = Date.now() - typedAt;
 
       // Every game as typed, its correction included, or the last reading once the wait is over.
-      const expected = new Map(games.map((game, index) => [game.id, LETTERS[sheets[index].correction ?? sheets[index].letter]]));
+      const expected = new Map(games.map((game, index) => [game.id, finalKind(sheets[index])]));
       const allRight = (held) => held !== null && games.every((game) => held.get(game.id) === expected.get(game.id));
       let held = null;
       let text = null;
@@ -338,7 +321,7 @@ async function main() {
   try {
     const template = path.join(work, 'round.brenmoor');
     const games = await makeDocument(template);
-    const sheets = scoresheets(BOARDS);
+    const sheets = scoresheets(BOARDS, SEED);
 
     // A window manager places and focuses the window, as on a desktop; without one, WebKitGTK's
     // drop-down menus would take every key.

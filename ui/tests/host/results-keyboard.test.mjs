@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser, screenshot } from '../support/browser.mjs';
-import { field, ok, openRounds, pairAndAccept, plain, waitText } from '../support/rounds-desk.mjs';
+import { RESULT_LETTERS as LETTERS, field, finalKind, ok, openRounds, pairAndAccept, plain, scoresheets, waitText } from '../support/rounds-desk.mjs';
 import { startTestHost } from '../support/test-host.mjs';
 import { timeLeft } from '../support/time-limit.mjs';
 
@@ -28,34 +28,8 @@ after(async () => {
 });
 
 const KEYS = { whiteWins: [], blackWins: ['b'], draw: ['d'] };
-const LETTERS = { w: 'whiteWins', '': 'whiteWins', b: 'blackWins', d: 'draw' };
 const SHOWN = { whiteWins: '1–0 (played/played)', blackWins: '0–1 (played/played)', draw: '½–½ (played/played)' };
 const POINTS = { whiteWins: '1-0', blackWins: '0-1', draw: '1/2-1/2' };
-
-/**
- * A scoresheet for each of `count` games, the same every run: the letter typed ("w", "b", "d" or
- * none, in no order a shift keeps) and, for every fourth game, the letter of a correction to
- * another result.
- */
-function scoresheets(count, seed) {
-  let state = seed;
-  const next = (n) => {
-    state = (state * 1103515245 + 12345) % 2147483648;
-    return Math.floor(state / 65536) % n;
-  };
-  return Array.from({ length: count }, (_, index) => {
-    const letter = ['w', '', 'b', 'd'][next(4)];
-    const sheet = { letter, kind: LETTERS[letter], correction: null };
-    if ((index + 1) % 4 === 0) {
-      const others = ['w', 'b', 'd'].filter((other) => LETTERS[other] !== sheet.kind);
-      sheet.correction = others[next(others.length)];
-    }
-    return sheet;
-  });
-}
-
-/** The result a scoresheet leaves: the correction's, else the one first typed. */
-const finalKind = (sheet) => LETTERS[sheet.correction ?? sheet.letter];
 
 /** A tournament of `boards` games in round 1, saved as a document so that the autosave runs. */
 async function savedRound(boards, name) {
@@ -116,6 +90,18 @@ const focusedTestId = (page) => page.evaluate(() => {
   const game = element.closest('[data-testid^="game-"]');
   return `${game ? `${game.dataset.testid} ` : ''}${element.dataset.testid || element.tagName}`;
 });
+
+/**
+ * The number of saves sent and the document's status once the page has sent two saves, is waiting
+ * for nothing and shows the document saved, or when the time is up.
+ */
+async function savedTwice(page, file) {
+  const saves = () => page.sent.filter((command) => command.name === 'save_document').length;
+  const status = async () => plain(await page.getByTestId('document-status').textContent());
+  const deadline = Date.now() + timeLeft();
+  while (Date.now() < deadline && !(saves() === 2 && page.pending === 0 && (await status()) === file)) await sleep(50);
+  return [saves(), await status()];
+}
 
 describe('results typed from the keyboard', () => {
   for (const pace of [30, 400]) {
@@ -263,7 +249,6 @@ describe('results typed from the keyboard', () => {
       await held;
       await route.fulfill({ response });
     }, { times: 1 });
-    const status = async () => plain(await page.getByTestId('document-status').textContent());
     await typeGame(page, 'draw', 30);
     await savedNatively;
     const recorded = page.waitForResponse((response) => response.url().endsWith('/ipc/record_result'));
@@ -275,10 +260,7 @@ describe('results typed from the keyboard', () => {
     await answered;
     await waitText(page.getByTestId('document-status'), `${file} (unsaved changes)`);
     // Saved again by the autosave, game 2's result with it.
-    const saves = () => page.sent.filter((command) => command.name === 'save_document').length;
-    const deadline = Date.now() + timeLeft();
-    while (Date.now() < deadline && !(saves() === 2 && page.pending === 0 && (await status()) === file)) await sleep(50);
-    assert.deepEqual([saves(), await status()], [2, file]);
+    assert.deepEqual(await savedTwice(page, file), [2, file]);
     assert.deepEqual(page.problems, []);
     await page.context().close();
   });
@@ -295,12 +277,8 @@ describe('results typed from the keyboard', () => {
       assert.ok(body.includes('"unsavedChanges":true'), body.slice(0, 200));
       await route.fulfill({ response, body });
     }, { times: 1 });
-    const status = async () => plain(await page.getByTestId('document-status').textContent());
     await typeGame(page, 'draw', 30);
-    const saves = () => page.sent.filter((command) => command.name === 'save_document').length;
-    const deadline = Date.now() + timeLeft();
-    while (Date.now() < deadline && !(saves() === 2 && page.pending === 0 && (await status()) === file)) await sleep(50);
-    assert.deepEqual([saves(), await status()], [2, file]);
+    assert.deepEqual(await savedTwice(page, file), [2, file]);
     assert.deepEqual(page.problems, []);
     await page.context().close();
   });

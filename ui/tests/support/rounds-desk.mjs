@@ -108,3 +108,31 @@ export async function waitText(locator, expected, timeout = timeLeft()) {
   }
   assert.fail(`expected ${expected}, found ${text === null ? 'no single element' : JSON.stringify(text)}`);
 }
+
+/** The letters typed in the result list and the kinds they choose; none leaves White wins. */
+export const RESULT_LETTERS = { w: 'whiteWins', '': 'whiteWins', b: 'blackWins', d: 'draw' };
+
+/**
+ * A scoresheet for each of `count` games, the same for the same seed: the letter typed ("w", "b",
+ * "d" or none, in no order a shift keeps) and, for every fourth game, the letter of a correction to
+ * another result.
+ */
+export function scoresheets(count, seed) {
+  let state = seed;
+  const next = (n) => {
+    state = (state * 1103515245 + 12345) % 2147483648;
+    return Math.floor(state / 65536) % n;
+  };
+  return Array.from({ length: count }, (_, index) => {
+    const letter = ['w', '', 'b', 'd'][next(4)];
+    const sheet = { letter, kind: RESULT_LETTERS[letter], correction: null };
+    if ((index + 1) % 4 === 0) {
+      const others = ['w', 'b', 'd'].filter((other) => RESULT_LETTERS[other] !== sheet.kind);
+      sheet.correction = others[next(others.length)];
+    }
+    return sheet;
+  });
+}
+
+/** The result a scoresheet leaves: the correction's, else the one first typed. */
+export const finalKind = (sheet) => RESULT_LETTERS[sheet.correction ?? sheet.letter];

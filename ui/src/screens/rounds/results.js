@@ -165,7 +165,7 @@ function GameRow({ game, busy, shownSerial, onSave, onSent }) {
   const [choice, setChoice] = useState(FRESH_CHOICE);
   const [invalid, setInvalid] = useState(false);
   const [refusal, setRefusal] = useState(null); // the text of the refusal the row was opened again with
-  // The last result sent: {choice, turn, serial}; serial null until its answer came. Kept in a
+  // The last result sent: {choice, serial}; serial null until its answer came. Kept in a
   // ref as well, for the keys handled before the row is drawn again.
   const [sent, setSent] = useState(null);
   const last = useRef(null);
@@ -233,15 +233,15 @@ function GameRow({ game, busy, shownSerial, onSave, onSent }) {
     }
     const correcting = recorded();
     const turn = ++turns.current;
-    last.current = { choice: typed, turn };
+    last.current = { choice: typed };
     close();
-    setSent({ choice: typed, turn, serial: null });
+    setSent({ choice: typed, serial: null });
     // The keyboard goes on to the next game now; after the last game it stays on this row.
     if (!onSent(game)) aim.current = 'edit';
     const answer = await onSave(game, built.choice, correcting);
     if (!live.current || turns.current !== turn) return;
     if (answer.ok) {
-      setSent({ choice: typed, turn, serial: answer.serial });
+      setSent({ choice: typed, serial: answer.serial });
       return;
     }
     last.current = null;
@@ -258,7 +258,7 @@ function GameRow({ game, busy, shownSerial, onSave, onSent }) {
 
   if (!editing) {
     const kindLabel = pending ? RESULT_KINDS.find(([value]) => value === sent.choice.kind) : null;
-    const completed = last.current !== null ? last.current.choice.kind !== 'adjourned' : game.state === 'completed';
+    const completed = recorded();
     return h(
       'tr',
       { ref: row, tabIndex: -1, 'data-testid': `game-${game.id}`, 'data-state': game.state, 'data-sending': pending ? 'true' : undefined, 'aria-busy': pending ? 'true' : undefined },
