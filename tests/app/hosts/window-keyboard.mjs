@@ -12,7 +12,8 @@
 //    the page's own text (select all, copy: xclip reads the clipboard), so that the keys are typed
 //    once the page shows what an arbiter would wait for.
 // 3. Busy loops on every core load the machine (they end with this script at the latest), and
-//    xdotool types the round at the pace: for each game Enter on its Record, "b", "d", "w" or no
+//    xdotool types the round at the pace, held still now and then as a busy machine holds it (a
+//    key it holds down included): for each game Enter on its Record, "b", "d", "w" or no
 //    letter (the editor opens on White wins), Tab, Enter; after every fourth game a correction of
 //    the game just saved: Shift+Tab back to it, Enter, a letter, Tab, Enter (after the last game,
 //    whose row keeps the keyboard, without the Shift+Tab). A picture of the screen is taken
@@ -80,10 +81,11 @@ for (const signal of ['SIGINT', 'SIGTERM']) {
 }
 const running = (child) => child.exitCode === null && child.signalCode === null;
 
-/** Runs a command to its end (at most `timeout` ms): {status, stdout, stderr}. */
-function run(command, args, { timeout = 30_000, env = process.env } = {}) {
+/** Runs a command to its end (at most `timeout` ms): {status, stdout, stderr}; `started(child)` is told its process. */
+function run(command, args, { timeout = 30_000, env = process.env, started = () => {} } = {}) {
   return new Promise((resolve) => {
     const child = spawn(command, args, { env, timeout, killSignal: 'SIGKILL', stdio: ['ignore', 'pipe', 'pipe'] });
+    started(child);
     let stdout = '';
     let stderr = '';
     child.stdout.on('data', (data) => { stdout += data; });
@@ -113,6 +115,31 @@ function loadMachine() {
     start('sh', ['-c', `while kill -0 ${process.pid} 2>/dev/null; do i=0; while [ $i -lt 50000 ]; do i=$((i + 1)); done; done`]));
   return () => {
     for (const loop of loops) loop.kill('SIGKILL');
+  };
+}
+
+/**
+ * Holds `child` still now and then, as a busy machine does: every 4 s it is stopped for 1.2 s,
+ * wherever it is, between a key's press and its release included. 1.2 s is longer than a display's
+ * usual repeat delay (660 ms): the typing must come out the same, the display repeating no key.
+ * Answers the end of these pauses.
+ */
+function pauseNowAndThen(child) {
+  let timer = null;
+  const next = () => {
+    timer = setTimeout(() => {
+      if (!running(child)) return;
+      child.kill('SIGSTOP');
+      timer = setTimeout(() => {
+        if (running(child)) child.kill('SIGCONT');
+        next();
+      }, 1200);
+    }, 4000);
+  };
+  next();
+  return () => {
+    clearTimeout(timer);
+    if (running(child)) child.kill('SIGCONT');
   };
 }
 
@@ -259,12 +286,20 @@ async function typeRound({ pace, sheets, games, work, template }) {
     const keys = roundKeys(sheets);
     const typedAt = Date.now();
     let typing;
+    let endPauses = () => {};
     try {
-      typing = run('xdotool', ['key', '--delay', String(pace), ...keys], { env, timeout: 600_000 });
+      typing = run('xdotool', ['key', '--delay', String(pace), ...keys], {
+        env,
+        timeout: 600_000,
+        started: (child) => {
+          endPauses = pauseNowAndThen(child);
+        },
+      });
       // Midway, a picture of the screen.
       await sleep((keys.length * pace) / 2);
       await run('import', ['-window', 'root', path.join(artefacts, `window-keyboard-${pace}ms.png`)], { env });
       const typed = await typing;
+      endPauses();
       if (typed.status !== 0) throw new Error(`xdotool ended with ${typed.status}: ${typed.stderr}`);
       const typedFor = Date.now() - typedAt;
 
@@ -305,6 +340,7 @@ async function typeRound({ pace, sheets, games, work, template }) {
       if (!running(app)) wrong.push('brenmoor ended during the entry');
       return wrong;
     } finally {
+      endPauses();
       stopLoad();
     }
   } finally {
