@@ -299,7 +299,6 @@ async function typeRound({ pace, sheets, games, work, template }) {
       await sleep((keys.length * pace) / 2);
       await run('import', ['-window', 'root', path.join(artefacts, `window-keyboard-${pace}ms.png`)], { env });
       const typed = await typing;
-      endPauses();
       if (typed.status !== 0) throw new Error(`xdotool ended with ${typed.status}: ${typed.stderr}`);
       const typedFor = Date.now() - typedAt;
 
