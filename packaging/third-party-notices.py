@@ -28,7 +28,7 @@ hold declarations, macros and a few static inline helpers, and carry no holder's
 Of a Debian package's copyright file, the holders named are those of the paragraphs whose files are
 compiled in: for a header-only library or the headers of a shared one, the paragraphs that name a
 header the package installs in the library's include folders; for a static archive, every paragraph
-but those of Debian's packaging (debian/*) and of the files only its build runs.
+but those of Debian's packaging (debian/*).
 
 A component whose licence cannot be found stops the build: nothing is written without it.
 """
@@ -53,10 +53,6 @@ PROGRAM_FILE = "usr/bin/brenmoor"
 # The short names the copyright format gives the licences whose npm (SPDX) names differ: the MIT
 # licence of npm packages is the one the format calls Expat.
 DEP5_NAMES = {"MIT": "Expat", "BSD-2-Clause": "BSD-2-clause", "BSD-3-Clause": "BSD-3-clause"}
-# Of the Debian packages that hold a static archive, the files of the sources that only the build of
-# the archive runs, whose holders' code is therefore not in it: OpenSSL's configuration scripts use
-# Perl modules of their own.
-BUILD_ONLY_FILES = {"libssl-dev": ("external/perl/",)}
 
 
 class Failure(Exception):
@@ -337,8 +333,7 @@ def carried_licence(package, text, headers):
     """From a Debian package's machine-readable copyright file, the holders, the licence expression
     and the texts of its licences (name to lines; none for the common licences) of the code carried
     in the program: the paragraphs that name one of the headers compiled in, or, for a static archive
-    (headers None), every paragraph but those of Debian's own packaging files and of the files only
-    the archive's build runs (BUILD_ONLY_FILES)."""
+    (headers None), every paragraph but those of Debian's own packaging files."""
     try:
         found = paragraphs(text)
     except Failure as failure:
@@ -349,8 +344,7 @@ def carried_licence(package, text, headers):
             continue
         patterns = " ".join(paragraph["files"]).split()
         if headers is None:
-            build_only = ("debian/",) + BUILD_ONLY_FILES.get(package, ())
-            compiled = not all(pattern.startswith(build_only) for pattern in patterns)
+            compiled = not all(pattern.startswith("debian/") for pattern in patterns)
         else:
             compiled = any(names_installed_file(patterns, header) for header in headers)
         if compiled:
