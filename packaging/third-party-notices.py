@@ -17,8 +17,9 @@ authors it carries:
 bundler's inputs, each with the licence it is carried under (ui/scripts/packages.mjs); absent when
 the program is built without the page.
 --linked-libraries: the libraries the program links ("library PATH" or "headers NAME CONFIG-FILE",
-each with "include PATH-OR-NAME FOLDER", packaging/CMakeLists.txt); the static archives and the
-header-only libraries are carried, each with the copyright file of the Debian package that holds it.
+each with "include PATH-OR-NAME FOLDER") and the folders of the program's own sources ("sources
+FOLDER"), packaging/CMakeLists.txt; the static archives and the header-only libraries are carried,
+each with the copyright file of the Debian package that holds it.
 A shared library is not carried, the package depends on it, but the code of its headers that the
 program holds is: a C++ library's templates and inline functions, found as the functions the
 program (--program, as linked, with its symbol table) defines in a namespace of the library's own
@@ -28,7 +29,10 @@ hold declarations, macros and a few static inline helpers, and carry no holder's
 Of a Debian package's copyright file, the holders named are those of the paragraphs whose files are
 compiled in: for a header-only library or the headers of a shared one, the paragraphs that name a
 header the package installs in the library's include folders; for a static archive, every paragraph
-but those of Debian's packaging (debian/*) and of the files only its build runs.
+but those of Debian's packaging (debian/*). Of such a C++ library, the headers whose code the program
+holds (those that define the classes whose functions it defines, and those of the function-like
+macros its sources expand) may keep notices of holders its Debian copyright file does not name:
+those notices are carried too, and their holders named.
 
 A component whose licence cannot be found stops the build: nothing is written without it.
 """
@@ -53,10 +57,6 @@ PROGRAM_FILE = "usr/bin/brenmoor"
 # The short names the copyright format gives the licences whose npm (SPDX) names differ: the MIT
 # licence of npm packages is the one the format calls Expat.
 DEP5_NAMES = {"MIT": "Expat", "BSD-2-Clause": "BSD-2-clause", "BSD-3-Clause": "BSD-3-clause"}
-# Of the Debian packages that hold a static archive, the files of the sources that only the build of
-# the archive runs, whose holders' code is therefore not in it: OpenSSL's configuration scripts use
-# Perl modules of their own.
-BUILD_ONLY_FILES = {"libssl-dev": ("external/perl/",)}
 
 
 class Failure(Exception):
@@ -211,9 +211,19 @@ class Copyright:
 
 
 def without_copyright_word(line):
-    """A holder without the word before it ("Copyright © 1991-2022 Unicode, Inc." gives "1991-2022
-    Unicode, Inc."), as the Copyright field names holders."""
-    return re.sub(r"^copyright\s*(\(c\)|©)?\s*", "", line, flags=re.IGNORECASE) or line
+    """A holder without the word or the sign before it ("Copyright © 1991-2022 Unicode, Inc." and
+    "© 1991-2022 Unicode, Inc." give "1991-2022 Unicode, Inc."), as the Copyright field names
+    holders."""
+    return re.sub(r"^(copyright\b\s*)?((\(c\)|©)\s*)?", "", line, flags=re.IGNORECASE) or line
+
+
+def holder_name(holder):
+    """A holder's name alone, to tell whether two notices name one holder: without the years, the
+    words around them and the rights reserved ("2016 and later: Unicode, Inc. and others." and
+    "1991-2022 Unicode, Inc." both give "unicode inc")."""
+    text = re.sub(r"all rights reserved|and others|and later|and onwards|present", " ",
+                  without_copyright_word(holder).lower())
+    return " ".join(re.sub(r"[^a-z]+", " ", text).split())
 
 
 # The types nm gives the functions a file defines (global, local, weak, indirect): code, not the
@@ -221,10 +231,12 @@ def without_copyright_word(line):
 CODE_TYPES = frozenset("TtWwi")
 
 
-def outer_namespace(symbol):
-    """The outermost namespace (or class) of a C++ symbol's name ("_ZN3fmt2v96detail..." gives fmt,
-    the vtable "_ZTVN6icu_7213UnicodeStringE" icu_72), or None: a C symbol, a name at global scope,
-    one of the standard library (std::) or a name reserved to the implementation (__gnu_cxx)."""
+def outer_names(symbol):
+    """The outermost namespace (or class) of a C++ symbol's name and the name within it, or None:
+    "_ZN3fmt2v96detail..." gives (fmt, v9), the vtable "_ZTVN6icu_7213UnicodeStringE" (icu_72,
+    UnicodeString); the second is None when no plain name follows (an operator, say). None for a C
+    symbol, a name at global scope, one of the standard library (std::) or a name reserved to the
+    implementation (__gnu_cxx)."""
     name = symbol.split("@")[0]
     if not name.startswith("_Z"):
         return None
@@ -245,12 +257,14 @@ def outer_namespace(symbol):
     outer = name[start:start + int(match.group(1))]
     if outer.startswith("__") or re.match(r"_[A-Z]", outer):
         return None
-    return outer
+    inner = re.match(r"L?(\d+)", name[start + len(outer):])
+    rest = name[start + len(outer) + inner.end():] if inner else ""
+    return outer, rest[:int(inner.group(1))] if inner else None
 
 
-def defined_namespaces(path, dynamic):
-    """The outermost namespaces of the C++ symbols a file defines: of its exported symbols (dynamic),
-    or of the functions of its symbol table."""
+def defined_names(path, dynamic):
+    """The outer names (outer_names) of the C++ symbols a file defines: of its exported symbols
+    (dynamic), or of the functions of its symbol table."""
     arguments = ["nm", "--defined-only"] + (["--dynamic"] if dynamic else [])
     done = subprocess.run(arguments + [path], capture_output=True, text=True)
     if done.returncode != 0:
@@ -259,9 +273,9 @@ def defined_namespaces(path, dynamic):
     for line in done.stdout.splitlines():
         fields = line.split()
         if len(fields) >= 2 and (dynamic or fields[-2] in CODE_TYPES):
-            namespace = outer_namespace(fields[-1])
-            if namespace:
-                found.add(namespace)
+            names = outer_names(fields[-1])
+            if names:
+                found.add(names)
     return found
 
 
@@ -333,12 +347,89 @@ def installed_headers(package, folders):
                   if any(os.path.realpath(path).startswith(root) for root in roots) and os.path.isfile(path))
 
 
+C_SOURCE_SUFFIXES = (".c", ".cc", ".cpp", ".h", ".hpp")
+
+
+def called_names(folders):
+    """The names the program's own sources write as a call, a name followed by "(": the functions
+    they call and the function-like macros they expand, in the C and C++ files of the folders."""
+    found = set()
+    for folder in folders:
+        for root, _, files in os.walk(folder):
+            for name in files:
+                if name.endswith(C_SOURCE_SUFFIXES):
+                    with open(os.path.join(root, name), encoding="utf-8", errors="replace") as file:
+                        found.update(re.findall(r"\b([A-Za-z_]\w*)\s*\(", file.read()))
+    return found
+
+
+def headers_with_code(headers, names, called):
+    """Of the headers of a library, those whose code the program holds: the headers that define a
+    class of which the program defines functions (names: the names within the library's namespaces
+    that the program defines functions of, outer_names), and those that define a function-like macro
+    the program's sources expand (called: called_names), with the macros that one expands in turn.
+    A macro leaves no symbol, so only the sources tell that its code is compiled in."""
+    macros = {}  # name to (header, body)
+    compiled = set()
+    for header in headers:
+        with open(header, encoding="utf-8", errors="replace") as file:
+            text = file.read()
+        classes = re.findall(r"\b(?:class|struct)\s+(?:[A-Z][A-Z0-9_]*\s+)*(\w+)\s*(?:final\s*)?[:{]", text)
+        if names & set(classes):
+            compiled.add(header)
+        for match in re.finditer(r"^[ \t]*#[ \t]*define[ \t]+(\w+)\((.*)$", text.replace("\\\n", " "), re.MULTILINE):
+            macros.setdefault(match.group(1), (header, match.group(2)))
+    expanded = set()
+    pending = [name for name in called if name in macros]
+    while pending:
+        name = pending.pop()
+        if name in expanded:
+            continue
+        expanded.add(name)
+        header, body = macros[name]
+        compiled.add(header)
+        pending += [word for word in re.findall(r"\w+", body) if word in macros]
+    return sorted(compiled)
+
+
+def header_notices(path):
+    """The copyright notices in the comment that opens a header, each on one line: a line that begins
+    with "Copyright" or "©", with the lines after it until one ends a sentence."""
+    lines = []
+    in_block = False
+    with open(path, encoding="utf-8", errors="replace") as file:
+        for line in file:
+            line = line.strip()
+            if in_block:
+                in_block = "*/" not in line
+                line = line.split("*/")[0]
+            elif line.startswith("//"):
+                line = line[2:]
+            elif line.startswith("/*"):
+                in_block = "*/" not in line
+                line = line[2:].split("*/")[0]
+            elif line:
+                break  # the code begins
+            lines.append(line.strip(" \t*/"))
+    notices = []
+    goes_on = False  # the last notice goes on in the next line
+    for line in lines:
+        if re.match(r"(copyright\b|©)", line, flags=re.IGNORECASE):
+            notices.append(line)
+        elif goes_on and line:
+            notices[-1] += " " + line
+        else:
+            goes_on = False
+            continue
+        goes_on = not line.endswith(".")
+    return [" ".join(notice.split()) for notice in notices]
+
+
 def carried_licence(package, text, headers):
     """From a Debian package's machine-readable copyright file, the holders, the licence expression
     and the texts of its licences (name to lines; none for the common licences) of the code carried
     in the program: the paragraphs that name one of the headers compiled in, or, for a static archive
-    (headers None), every paragraph but those of Debian's own packaging files and of the files only
-    the archive's build runs (BUILD_ONLY_FILES)."""
+    (headers None), every paragraph but those of Debian's own packaging files."""
     try:
         found = paragraphs(text)
     except Failure as failure:
@@ -349,8 +440,7 @@ def carried_licence(package, text, headers):
             continue
         patterns = " ".join(paragraph["files"]).split()
         if headers is None:
-            build_only = ("debian/",) + BUILD_ONLY_FILES.get(package, ())
-            compiled = not all(pattern.startswith(build_only) for pattern in patterns)
+            compiled = not all(pattern.startswith("debian/") for pattern in patterns)
         else:
             compiled = any(names_installed_file(patterns, header) for header in headers)
         if compiled:
@@ -416,16 +506,23 @@ def main():
 
     # The native libraries carried in the program, grouped by the Debian package that holds them:
     # for each, what the notices call each library (with the file it came from), what the copyright
-    # file calls it, and the headers compiled in (None once a static archive is among them).
+    # file calls it, the headers compiled in (None once a static archive is among them), and of the
+    # shared libraries' headers those whose code the program holds.
     carried = {}
     headers_of = {}
+    code_headers = {}
     include_folders = {}
+    source_folders = []
     with open(options.linked_libraries, encoding="utf-8") as file:
         lines = list(dict.fromkeys(file.read().splitlines()))
     for line in lines:
         if match := re.match(r"^include ([^ ]+) (.+)$", line):
             include_folders.setdefault(match.group(1), []).append(match.group(2))
-    program_namespaces = defined_namespaces(options.program, dynamic=False)
+        elif match := re.match(r"^sources (.+)$", line):
+            source_folders.append(match.group(1))
+    program_names = defined_names(options.program, dynamic=False)
+    program_namespaces = {outer for outer, _ in program_names}
+    called = called_names(source_folders)
     if not program_namespaces:
         raise Failure(f"{options.program} defines no C++ function in a namespace: it has no symbol table, and the "
                       "code of the libraries' headers compiled into it cannot be found")
@@ -439,7 +536,7 @@ def main():
         elif match := re.match(r"^library (.+)$", line):
             # A shared library: loaded, not carried, but for the code of its headers in the program.
             library = match.group(1)
-            namespaces = sorted(defined_namespaces(library, dynamic=True) & program_namespaces)
+            namespaces = sorted({outer for outer, _ in defined_names(library, dynamic=True)} & program_namespaces)
             if not namespaces:
                 continue
             name = os.path.basename(library).split(".")[0]
@@ -452,7 +549,7 @@ def main():
             name, path = match.groups()
             what = (f"{name}: header-only library compiled into the program", f"{name}, a header-only library")
             folders = include_folders.get(name, [])
-        elif line.startswith("include "):
+        elif line.startswith(("include ", "sources ")):
             continue
         else:
             raise Failure(f"{options.linked_libraries}: a line that is no library: {line}")
@@ -468,11 +565,31 @@ def main():
                 raise Failure(f"the Debian package {package} installs no header of {name} in its include folders "
                               f"{folders}")
             headers_of[package] = sorted(set(headers_of.get(package, []) + headers))
+            if line.startswith("library "):
+                names = {inner for outer, inner in program_names if outer in namespaces and inner}
+                code_headers.setdefault(package, set()).update(headers_with_code(headers, names, called))
     for package in sorted(carried):
         version, text = debian_copyright(package)
+        holders, expression, texts = carried_licence(package, text, headers_of[package])
+        # Debian's copyright file may name fewer holders than the headers whose code the program
+        # holds (libicu-dev's names Unicode, Inc. alone, where ICU's headers keep the notices of IBM
+        # and Google): their notices are carried too, and every holder they name that the file
+        # does not, under the licence the file gives those headers.
+        noticed = [(header, header_notices(header)) for header in sorted(code_headers.get(package, ()))]
+        noticed = [(header, found) for header, found in noticed if found]
+        if noticed:
+            text = text.strip() + (f"\n\nThe headers of {package} whose code is compiled into the program carry "
+                                   "these copyright notices, under the licence that the copyright file above "
+                                   "gives them:\n")
+            for header, found in noticed:
+                text += f"\n{header}:\n" + "".join(f"  {notice}\n" for notice in found)
+        named = {holder_name(holder) for holder in holders}
+        for _, found in noticed:
+            for notice in found:
+                if holder_name(notice) not in named and without_copyright_word(notice) not in holders:
+                    holders.append(without_copyright_word(notice))
         notices.append((f"{'; '.join(carried[package])} (Debian package {package} {version}, its copyright file)",
                         text))
-        holders, expression, texts = carried_licence(package, text, headers_of[package])
         copyright_file.add_part(f"{'; '.join(carried[package].values())} (Debian package {package} {version})",
                                 holders, expression, texts)
 

@@ -199,10 +199,8 @@ std::vector<SettingsProblem> starting_list_problems(const StartingListSettings& 
             problems.push_back({record_path(index, "numbers"), RenumberingProblem::Sequence});
         for (const TpnChange& change : record.numbers) given.insert_or_assign(change.player, change.after);
     }
-    // Whether the records end at the numbers in force is asked only of records found sound:
-    // after any other problem the numbers they give mean little, and the first problem found
-    // is the one to name.
-    if (!problems.empty()) return problems;
+    // The numbers the sound records gave last must be those in force, whatever else was found:
+    // a document is refused with every problem it has.
     bool in_force = std::all_of(given.begin(), given.end(), [&](const auto& entry) {
         const Enrolment* enrolment = tournament.enrolment(entry.first.value());
         return enrolment == nullptr || enrolment->pairing_number.value() == entry.second;

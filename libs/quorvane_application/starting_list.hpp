@@ -103,8 +103,8 @@ struct SettingsProblem {
 
 /// Every problem of the renumbering records against the tournament they are reopened with, in
 /// record order (a record whose numbers are refused gives no numbers for the later records to
-/// follow on from), then, only when no other problem was found, one sequence problem at
-/// "starting_list.renumberings" when the numbers in force are not those the last records gave.
+/// follow on from), then one sequence problem at "starting_list.renumberings" when the numbers
+/// in force are not those the last sound records gave, whatever else was found.
 std::vector<SettingsProblem> starting_list_problems(const StartingListSettings& settings,
                                                     const Tournament& tournament);
 

@@ -113,7 +113,8 @@ private:
 struct ReadFailure {
     enum class Situation : std::uint8_t {
         /// The text is not JSON, nests too deep, or holds a number no double represents; also a
-        /// record given as an array with more elements than members, and trailing characters.
+        /// record given as an array with more elements than members, a word given as neither a
+        /// string nor an object, and trailing characters.
         Syntax,
         MissingField,
         UnknownField,

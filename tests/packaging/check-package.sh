@@ -9,9 +9,10 @@
 # the program built as Debian builds its packages and stripped as they are, exporting none of its
 # own symbols, the Debian tools judge its menu entry and its document type, and the program, the
 # icons, the licence, the third-party notices and the copyright file (every holder of the code
-# compiled into the program: of the headers of nlohmann_json, fmt and ICU, of libcrypto, and of
-# every npm package the page in UI_FOLDER depends on when the program carries the page) are looked
-# for; the unpacked program's self-check must pass.
+# compiled into the program: of the headers of nlohmann_json, fmt and ICU, ICU's own notices in the
+# headers whose code the program holds among them, and of every npm package the page in UI_FOLDER
+# depends on when the program carries the page; none of OpenSSL, whose shared library the program
+# loads) are looked for; the unpacked program's self-check must pass.
 #
 # FORTIFIED=0 leaves the C library's checked functions out of the hardening asked for: the build
 # defines _FORTIFY_SOURCE only when it is optimised and not sanitized (the top CMakeLists.txt).
@@ -47,8 +48,9 @@ description=$(field Description)
 [[ -n $(field Maintainer) ]] || fail "no Maintainer"
 depends=$(field Depends)
 echo "Depends: $depends"
-# Computed from the program's shared libraries: the C library and the window's toolkits at least.
-for library in libc6 libgtk-3-0 libwebkit2gtk-4.1-0; do
+# Computed from the program's shared libraries: the C library and the window's toolkits at least,
+# and OpenSSL's, whose libcrypto the program loads as Debian's packages do rather than carrying it.
+for library in libc6 libgtk-3-0 libwebkit2gtk-4.1-0 libssl3; do
     [[ ",$depends," =~ [,\ ]$library[\ ,] ]] || fail "Depends names no $library"
 done
 
@@ -165,23 +167,30 @@ done
 for package in $build_tools; do
     ! grep -q "^$package [^ ]*: npm package" "$notices" || fail "the notices name $package, which the page does not contain"
 done
-heading=$(grep '^libcrypto: linked statically from ' "$notices") || fail "the notices do not name libcrypto"
-[[ $heading =~ \(Debian\ package\ ([^ ]+)\  ]] || fail "libcrypto's notice names no Debian package"
-crypto_package=${BASH_REMATCH[1]}
-contains "$notices" "/usr/share/doc/$crypto_package/copyright" || fail "the notices do not carry libcrypto's copyright file"
+# Nothing of OpenSSL is carried: the program loads its shared library.
+! grep -q '^libcrypto' "$notices" || fail "the notices name libcrypto, which the program does not carry"
 # The notices carry the copyright file of each Debian package whose headers' code is compiled in.
 for package in nlohmann-json3-dev libfmt-dev libicu-dev; do
     contains "$notices" "/usr/share/doc/$package/copyright" || fail "the notices do not carry $package's copyright file"
+done
+# And the notices of ICU's headers whose code is compiled in, which libicu-dev's copyright file does
+# not name: StringByteSink's (the template UnicodeString::toUTF8String instantiates) and those of
+# the UTF-8 and UTF-16 macros.
+for notice in $'/usr/include/unicode/bytestream.h:\n  © 2016 and later: Unicode, Inc. and others.\n  Copyright (C) 2009-2012, International Business Machines Corporation and others. All Rights Reserved.\n  Copyright 2007 Google Inc. All Rights Reserved.' \
+              $'/usr/include/unicode/utf16.h:\n  © 2016 and later: Unicode, Inc. and others.\n  Copyright (C) 1999-2012, International Business Machines Corporation and others. All Rights Reserved.' \
+              $'/usr/include/unicode/utf8.h:\n  © 2016 and later: Unicode, Inc. and others.\n  Copyright (C) 1999-2015, International Business Machines Corporation and others. All Rights Reserved.'; do
+    printf '%s\n' "$notice" >"$work/notice"
+    contains "$notices" "$work/notice" || fail "the notices do not carry ${notice%%:*}'s notices"
 done
 # The program's paragraph names every holder of the code compiled into it, by the Debian copyright
 # files: of nlohmann_json, Niels Lohmann's headers with Florian Loitsch's number formatting and
 # Bjoern Hoehrmann's UTF-8 decoder; of fmt's headers (the templates the program instantiates) their
 # authors, under the Expat licence with fmt's exception for code compiled into a program, whose text
-# is given; of ICU's headers, Unicode; of libcrypto, the OpenSSL Project Authors and the authors of
-# the code they took in; but none of the holders of the packages' Debian packaging, documentation
-# or build tools. Every Files pattern names files of the package or of its sources, never a path
-# of the build machine.
-python3 - "$copyright" "$root" "${ui:+$(dirname "$ui")}" "$crypto_package" <<'EOF' || fail "the copyright file does not name the holders as it should"
+# is given; of ICU's headers, Unicode, and IBM and Google, whom the notices of the headers whose code
+# the program holds name besides; but none of OpenSSL's holders, whose library the program loads, and
+# none of the holders of the packages' Debian packaging, documentation or build tools. Every Files
+# pattern names files of the package or of its sources, never a path of the build machine.
+python3 - "$copyright" "$root" "${ui:+$(dirname "$ui")}" <<'EOF' || fail "the copyright file does not name the holders as it should"
 import glob, os, re, sys
 
 def paragraphs(path):
@@ -202,7 +211,7 @@ def paragraphs(path):
 def holder(line):
     return re.sub(r"^copyright\s*(\(c\)|©)?\s*", "", line, flags=re.IGNORECASE)
 
-copyright, root, sources, crypto_package = sys.argv[1:5]
+copyright, root, sources = sys.argv[1:4]
 ours = paragraphs(copyright)
 problems = []
 for paragraph in ours:
@@ -214,23 +223,31 @@ if len(program) != 1:
     sys.exit("no paragraph, or more than one, for usr/bin/brenmoor")
 holders = set(line for line in program[0]["copyright"] if line)
 licences = program[0]["license"][0].split(" and ")
-# Of each Debian package, the Files fields of the paragraphs whose files are compiled in.
+# Of each Debian package, the Files fields of the paragraphs whose files are compiled in (none of
+# OpenSSL's: the program loads its library).
 compiled = {
     "nlohmann-json3-dev": {"*", "include/nlohmann/detail/conversions/to_chars.hpp",
                            "include/nlohmann/detail/output/serializer.hpp"},
     "libfmt-dev": {"*"},
     "libicu-dev": {"*"},
-    crypto_package: {"*"},
+    "libssl-dev": set(),
 }
 for package, files in compiled.items():
     debian = [p for p in paragraphs(f"/usr/share/doc/{package}/copyright") if "files" in p]
     named = {" ".join(p["files"]): set(holder(line) for line in p["copyright"] if line) for p in debian}
     wanted = set().union(*(lines for pattern, lines in named.items() if pattern in files))
-    if not wanted:
+    if files and not wanted:
         problems.append(f"no paragraph of {package}'s copyright file is one of the files compiled in, {sorted(files)}")
     problems += [f"{package}'s holder {line} is not named" for line in sorted(wanted - holders)]
     for pattern, lines in named.items():
         problems += [f"{line}, of {package}'s {pattern}, is named" for line in sorted((lines - wanted) & holders)]
+# The holders of ICU's headers whose code is compiled in, as their notices name them.
+for line in ("2009-2012, International Business Machines Corporation and others. All Rights Reserved.",
+             "1999-2012, International Business Machines Corporation and others. All Rights Reserved.",
+             "1999-2015, International Business Machines Corporation and others. All Rights Reserved.",
+             "2007 Google Inc. All Rights Reserved."):
+    if line not in holders:
+        problems.append(f"ICU's header holder {line} is not named")
 for licence in ("Apache-2.0", "Expat", "Expat with embedded exception", "MIT"):
     if licence not in licences:
         problems.append(f"the program's licences {licences} do not name {licence}")

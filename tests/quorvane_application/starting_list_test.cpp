@@ -187,9 +187,11 @@ TEST(StartingListProblems, ChecksEachRecordAndTheNumbersInForce) {
                   {"starting_list.renumberings[1].numbers", RenumberingProblem::Sequence},
                   {"starting_list.renumberings[2].numbers", RenumberingProblem::Numbers},
                   {"starting_list.renumberings[3].numbers", RenumberingProblem::Numbers},
-                  // Two participants after 3. That 1 would end at 3 while it has 1 now is not
-                  // told beside the problems above.
+                  // Two participants after 3.
                   {"starting_list.renumberings[4].numbers", RenumberingProblem::Numbers},
+                  // Records 0 and 1 left 1 at 2 and 2 at 1, who have 1 and 2 now: told beside
+                  // every problem above.
+                  {"starting_list.renumberings", RenumberingProblem::Sequence},
               }));
 }
 
@@ -222,14 +224,14 @@ TEST(StartingListProblems, RecordCases) {
          {{at(0, "numbers"), P::Numbers}}},
         {"a move from 4 after an earlier one to 6", 3,
          {record({{player(4), 4, 6}, {player(6), 6, 4}}, 1), record({{player(4), 4, 5}, {player(5), 5, 4}}, 2)},
-         {{at(1, "numbers"), P::Sequence}}},
+         {{at(1, "numbers"), P::Sequence}, {"starting_list.renumberings", P::Sequence}}},
         {"a refused record gives no numbers to follow on from", 3,
          {record({{player(1), 1, 2}, {player(9), 9, 1}}, 1), record(swap, 2), record(back, 3)},
          {{at(0, "numbers"), P::Numbers}}},
         {"numbers other than those in force, and nothing else", 3, {record(swap, 1)},
          {{"starting_list.renumberings", P::Sequence}}},
-        {"numbers other than those in force after a round not paired", 1, {record(swap, 2)},
-         {{at(0, "after_round"), P::Round}}},
+        {"numbers other than those in force after a round not paired: both told", 1, {record(swap, 2)},
+         {{at(0, "after_round"), P::Round}, {"starting_list.renumberings", P::Sequence}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

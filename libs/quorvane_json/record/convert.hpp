@@ -11,7 +11,8 @@
 //   std::optional<T>     null or a T (as a list's element)
 //   a declared record    object or array form (shape.hpp)   ("struct NAME")
 //   a tagged value       object with "kind", or an array with the word first
-//   a word enumeration   a string, or {"WORD": null}        ("string or map")
+//   a word enumeration   a string, or {"WORD": null}        (another JSON type is a failure of
+//                        the text, JSN_SYNTAX; "string or map" among a tagged value's members)
 //   a custom value       the type's own `read_json` / `write_json`
 //
 // A custom value (one whose form follows from its JSON type alone, say) declares

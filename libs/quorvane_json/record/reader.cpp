@@ -224,7 +224,15 @@ bool Reader::word(Value value, std::span<const std::string_view> words, std::siz
             if (!member.value.is_null()) return invalid_type(member.value, "unit");
             return true;
         }
-        default: return invalid_type(value, "string or map");
+        default:
+            // Among the buffered members of a tagged value the JSON type is judged like any
+            // member's, at the tagged value's path; elsewhere a word is looked for in the text
+            // itself, so anything but a string or an object is a failure of the text, at its
+            // position and no path.
+            if (frozen_ != kNotFrozen) return invalid_type(value, "string or map");
+            return record({Situation::Syntax, {},
+                           fmt::format("expected a word (string or map), found {}", describe(value)), value.position(),
+                           std::nullopt, {}});
     }
 }
 

@@ -73,7 +73,9 @@ public:
     bool variant_elements(Value array, const Layout& layout, void* record, ReadMember read_member);
 
     /// A word of a plain enumeration: a string that is one of the words, or an object with one
-    /// member whose key is the word and whose value is null. Gives the word's index.
+    /// member whose key is the word and whose value is null. Gives the word's index. A number,
+    /// flag, null or array is a failure of the text (JSN_SYNTAX, no path), but among the members
+    /// of a tagged value a value of the wrong type.
     bool word(Value value, std::span<const std::string_view> words, std::size_t& index);
     /// The tag of a tagged value given as an object: read where it stands among the members,
     /// refused when missing, repeated, not a string or not one of the words. Gives its index.

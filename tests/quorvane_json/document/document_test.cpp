@@ -174,15 +174,17 @@ TEST(DocumentFile, ReopeningProblemsComeBackAsFieldErrors) {
                                                                        {"overrides[0].rules", "APP_DOCUMENT_OVERRIDE_RULES"},
                                                                        {"pairing_records[1].round", "APP_DOCUMENT_PAIRING_RECORD"}}));
 
-    // A renumbering after a round not paired that leaves numbers other than those in force: the
-    // round is named, and nothing about the numbers comes before it.
+    // A renumbering after a round not paired that leaves numbers other than those in force: both
+    // are named.
     Json renumbered = Json::parse(fixture(11));
     renumbered["starting_list"]["renumberings"] = Json::array(
         {{{"after_round", 2},
           {"reason", "LATE_ENTRIES"},
           {"numbers", Json::array({{{"player", 1}, {"before", 1}, {"after", 2}}, {{"player", 2}, {"before", 2}, {"after", 1}}})}}});
     EXPECT_EQ(refusals(renumbered.dump(2)),
-              (Rows{{"starting_list.renumberings[0].after_round", "APP_DOCUMENT_RENUMBERING",
+              (Rows{{"starting_list.renumberings", "APP_DOCUMENT_RENUMBERING",
+                     "the recorded changes of the TPNs do not follow one another to the numbers in force"},
+                    {"starting_list.renumberings[0].after_round", "APP_DOCUMENT_RENUMBERING",
                      "a change of the TPNs is recorded after a round not paired, or out of the order of the rounds"}}));
 }
 

@@ -143,7 +143,7 @@ TEST(SnapshotRecords, ReadWhatTheyHoldAndNothingElse) {
     expect_refused<snapshot::SnapshotDto>({
         {section + R"(, "external_facts": ["x"]})", error::kUnknownVariant, "external_facts[0]"},
         {section + R"(, "external_facts": [{"x": null}]})", error::kUnknownVariant, "external_facts[0]"},
-        {section + R"(, "external_facts": [1]})", error::kInvalidType, "external_facts[0]"},
+        {section + R"(, "external_facts": [1]})", error::kSyntax, ""},
     });
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvane_json/dto/document.hpp"
 #include "quorvane_json/printing_support.hpp"
 #include "quorvane_json/record_support.hpp"
 #include "quorvane_json/syntax/parse.hpp"
@@ -171,8 +172,17 @@ TEST(RecordRules, RefuseWithPathAndPosition) {
          "invalid type: integer `7`, expected struct SectionDto"},
         {"array form: a required member left off", game(kWhite, "[2@]"), error::kInvalidValue, kSeat1,
          "invalid length 1, expected struct SeatDto with 3 elements"},
-        {"word given as a number", document(section_with_rounds(round_with("", "@1"))), error::kInvalidType,
-         "snapshot.rounds[0].provenance", "invalid type: integer `1`, expected string or map"},
+        // A word of any other JSON type than a string or an object is a failure of the text.
+        {"word given as a number", document(section_with_rounds(round_with("", "@1"))), error::kSyntax, "",
+         "expected a word (string or map), found integer `1`"},
+        {"word given as a flag", document(section_with_rounds(round_with("", "@false"))), error::kSyntax, "",
+         "expected a word (string or map), found boolean `false`"},
+        {"required word given as null", document(section_with_rounds(round_with("", "@null"))), error::kSyntax, "",
+         "expected a word (string or map), found null"},
+        {"word given as an array", document(section_with_rounds(round_with("", R"(@["GENERATED"])"))), error::kSyntax,
+         "", "expected a word (string or map), found sequence"},
+        {"word as a list's element", document(R"({"schema_version":1,"rounds":[],"facts":[@7]})"), error::kSyntax, "",
+         "expected a word (string or map), found integer `7`"},
         {"word as an object with a value", document(section_with_rounds(round_with("", R"({"GENERATED":@1})"))),
          error::kInvalidType, "snapshot.rounds[0].provenance", "invalid type: integer `1`, expected unit"},
         {"word as an object of two members", document(section_with_rounds(round_with("", R"(@{"MANUAL":null,"GENERATED":null})"))),
@@ -271,6 +281,19 @@ TEST(RecordRules, ReadAUnitVariantPassingOverItsOtherKeys) {
     ASSERT_TRUE(read.ok()) << read.error().display();
     const OutcomeDto& outcome = *read.value().snapshot.rounds[0].encounters[0].seats[1].outcome;
     EXPECT_EQ(outcome.nominal, NominalDto{NominalDto::Win{}});
+}
+
+TEST(RecordRules, AWordAmongTheMembersOfATaggedValueIsOfTheWrongType) {
+    // Read from the tagged value's buffered members, a word of another JSON type is refused as a
+    // value of the wrong type at the tagged value's path, not as a failure of the text.
+    auto parsed = syntax::parse(R"([{"kind": "REQUESTED_BYE", "round": 3, "player": 4, "value": 1, "points": [1, 2]}])");
+    ASSERT_TRUE(parsed.ok());
+    auto read = record::read<std::vector<dto::document::AnnouncementDto>>(parsed.value().root());
+    ASSERT_FALSE(read.ok());
+    const error::FieldError error = codec::field_error(read.error());
+    EXPECT_EQ(error.code(), error::kInvalidType);
+    EXPECT_EQ(error.path(), "[0]");
+    EXPECT_EQ(error.message(), "invalid type: integer `1`, expected string or map at line 1 column 62");
 }
 
 TEST(RecordRules, ReadAnyValueAtItsOwnPath) {

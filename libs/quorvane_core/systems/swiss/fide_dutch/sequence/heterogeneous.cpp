@@ -38,8 +38,9 @@ std::optional<BracketCandidate> BracketCandidates::next() {
     while (true) {
         if (remainder_) {
             if (std::optional<GeneratedCandidate> generated = remainder_->next()) {
-                if (!set_ordinal_ || !mdp_transposition_ordinal_)
-                    throw Defect("a remainder is walked after its MDP-pairing is formed");
+                // Only an MDP-pairing of the set in force has a remainder to walk (C.04.3 Art. 3.7).
+                if (!set_ordinal_) throw Defect("a remainder is walked for the set in force");
+                if (!mdp_transposition_ordinal_) throw Defect("a remainder is walked after its MDP-pairing is formed");
                 BracketCandidate candidate{std::move(*generated), next_ordinal_, *set_ordinal_,
                                            *mdp_transposition_ordinal_};
                 next_ordinal_ = incremented(next_ordinal_);

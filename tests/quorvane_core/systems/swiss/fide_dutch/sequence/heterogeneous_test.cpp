@@ -1,5 +1,6 @@
 #include "quorvane_core/systems/swiss/fide_dutch/sequence/heterogeneous.hpp"
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ using diagnostics::trace::sink::InMemoryTrace;
 using testing_support::BracketShape;
 using testing_support::BsnPairs;
 using testing_support::pts;
+using testing_support::random_shape;
 using testing_support::ShapedBracket;
 
 std::vector<BracketCandidate> walk(const ShapedBracket& shaped) {
@@ -119,6 +121,39 @@ TEST(BracketCandidates, OrdinalsRestartWhereTheirOrderDoes) {
     }
     ASSERT_TRUE(previous);
     EXPECT_EQ(previous->mdp_set_ordinal, 2u);  // the sets (1, 2), (1, 3), (2, 3)
+}
+
+TEST(BracketCandidates, EachRemainderIsWalkedUnderTheMdpPairingItsOrdinalsName) {
+    // Against the valid sets and the residents' transpositions listed on their own: every
+    // candidate pairs the set of its set ordinal with the transposition of its MDP transposition
+    // ordinal, so no remainder is walked for a set or an MDP-pairing no longer in force.
+    std::uint64_t with_mdps = 0;
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        std::mt19937_64 random(seed);
+        const ShapedBracket shaped(random_shape(random));
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        const BracketParameters& parameters = shaped.parameters;
+        std::vector<MdpSet> sets;
+        for (ValidMdpSets valid(parameters.mdp_scores, parameters.limbo_scores); auto set = valid.next();)
+            sets.push_back(std::move(*set));
+        std::vector<std::vector<std::vector<Bsn>>> pairings;  // the MDP transpositions of each set
+        for (const MdpSet& set : sets) {
+            Transpositions transpositions(candidates::bsn::bsn_range(parameters.m0 + 1, parameters.players),
+                                          set.bsns().size());
+            pairings.emplace_back();
+            while (auto transposition = transpositions.next()) pairings.back().push_back(std::move(*transposition));
+        }
+        for (const BracketCandidate& candidate : walk(shaped)) {
+            const auto& position = candidate.generated.candidate.position;
+            ASSERT_LT(candidate.mdp_set_ordinal, sets.size());
+            EXPECT_EQ(position.mdp_set, sets[candidate.mdp_set_ordinal]);
+            const auto& transpositions = pairings[candidate.mdp_set_ordinal];
+            ASSERT_LT(candidate.mdp_transposition_ordinal, transpositions.size());
+            EXPECT_EQ(position.mdp_transposition, transpositions[candidate.mdp_transposition_ordinal]);
+            if (!position.mdp_set.bsns().empty()) ++with_mdps;
+        }
+    }
+    EXPECT_GT(with_mdps, 1000u) << "the seeds reach brackets that pair MDPs";
 }
 
 TEST(BracketCandidates, TraceUnderTheArticleOfTheirBracket) {
