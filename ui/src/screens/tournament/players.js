@@ -613,12 +613,10 @@ export function AddPlayerForm({ nextRound, titles = [], busy, onAddPlayer, onAdd
   const { t } = useTexts('app');
   const [form, setForm] = useState(EMPTY_PLAYER);
   const [problem, setProblem] = useState(null);
-  const input = (key, testId, label, extra = {}) =>
-    h(
-      Field,
-      { label: t(label) },
-      h('input', { 'data-testid': testId, value: form[key], onInput: (event) => setForm({ ...form, [key]: event.currentTarget.value }), ...extra }),
-    );
+  const bare = (key, testId, extra = {}) =>
+    h('input', { 'data-testid': testId, value: form[key], onInput: (event) => setForm({ ...form, [key]: event.currentTarget.value }), ...extra });
+  const input = (key, testId, label, extra = {}) => h(Field, { label: t(label) }, bare(key, testId, extra));
+  const lateRoundPlaceholder = t('app.players.add-late-entry.placeholder', { round: nextRound });
 
   const submit = async (event) => {
     event.preventDefault();
@@ -661,11 +659,16 @@ export function AddPlayerForm({ nextRound, titles = [], busy, onAddPlayer, onAdd
         input('fideId', 'add-player-fide-id', 'app.players.add-fide-id.label'),
         input('sex', 'add-player-sex', 'app.players.add-sex.label', { size: 2 }),
         input('birthDate', 'add-player-birth-date', 'app.players.add-birth-date.label'),
-        input('lateRound', 'add-player-late-entry', 'app.players.add-late-entry.label', {
-          inputMode: 'numeric',
-          size: 3,
-          placeholder: t('app.players.add-late-entry.placeholder', { round: nextRound }),
-        }),
+        h(
+          Field,
+          { label: t('app.players.add-late-entry.label') },
+          // As wide as its placeholder, whatever the round and the language.
+          h(
+            'span',
+            { class: 'fits-placeholder', 'data-placeholder': lateRoundPlaceholder },
+            bare('lateRound', 'add-player-late-entry', { inputMode: 'numeric', placeholder: lateRoundPlaceholder }),
+          ),
+        ),
       ),
       problem ? h('p', { class: 'field-problem', 'data-testid': 'add-player-problem' }, problem) : null,
       h('button', { type: 'submit', class: 'primary', disabled: busy, 'data-testid': 'add-player-submit' }, t('app.players.add.button')),
