@@ -1030,6 +1030,43 @@ describe('the players', () => {
     }
   });
 
+  it('keeps the Actions column and the buttons of every row in place while an announcement is made and cancelled, light and dark', async () => {
+    const { host, id } = await desk();
+    const announced = id('Abel');
+    // The Actions heading's left edge and width, and those of each row's buttons but the one the
+    // announcement changes.
+    const places = (page) => page.getByTestId('players').evaluate((table, player) => {
+      const box = (element) => {
+        const { left, width } = element.getBoundingClientRect();
+        return `${left} ${width}`;
+      };
+      const rows = [...table.querySelectorAll('tr.player-row')].map((row) => {
+        const buttons = [...row.querySelectorAll('td.actions button')].map(box);
+        return [row.dataset.testid, row.dataset.testid === `player-row-${player}` ? buttons.slice(0, 2) : buttons];
+      });
+      return { column: box([...table.querySelectorAll('thead th')].at(-1)), rows: Object.fromEntries(rows) };
+    }, announced);
+    const picture = (page, name) => page.getByTestId('players').screenshot({ path: path.join(UI_ROOT, 'test-output', `uishell-players-actions-${name}.png`) });
+    for (const colorScheme of ['light', 'dark']) {
+      const page = await openApp(browser, host, { colorScheme });
+      await page.getByTestId(`announce-menu-${announced}`).waitFor();
+      const before = await places(page);
+      await picture(page, `none-${colorScheme}`);
+      await page.getByTestId(`announce-menu-${announced}`).click();
+      await page.getByTestId(`announce-absence-${announced}`).click();
+      await page.getByTestId(`cancel-announcement-${announced}`).waitFor();
+      assert.deepEqual(await places(page), before, `${colorScheme}: with the announcement`);
+      await picture(page, `announced-${colorScheme}`);
+      await page.getByTestId(`cancel-announcement-${announced}`).click();
+      await page.getByTestId(`announce-menu-${announced}`).waitFor();
+      assert.deepEqual(await places(page), before, `${colorScheme}: with the announcement cancelled`);
+      // The heading reads "Actions" alone.
+      assert.equal(await page.getByTestId('players').locator('thead th').last().textContent(), 'Actions');
+      assert.deepEqual(page.problems, []);
+      await page.context().close();
+    }
+  });
+
   it('takes pictures of the Tournament screen and its players, light and dark', async () => {
     const { host, id } = await desk();
     await host.call('request_bye', { request: { player: id('Baker'), round: 1, value: 'half' } });

@@ -236,6 +236,23 @@ function rowTexts(t) {
   };
 }
 
+/**
+ * Hidden under the Actions heading: each set of buttons a row can show while the player is due
+ * to play, drawn as in a row, so that the column always has the width of the wider set and an
+ * announcement made or cancelled ("Announce…" turning into "Cancel announcement" and back) moves
+ * no row's buttons. The labels are generated content (`data-label`): the heading's text stays
+ * "Actions" alone.
+ */
+function ActionsWidth({ texts }) {
+  const set = (last) =>
+    h(
+      'div',
+      { class: 'action-buttons' },
+      [texts.edit, texts.withdraw, last].map((label, index) => h('button', { key: index, type: 'button', tabIndex: -1, 'data-label': label })),
+    );
+  return h('div', { class: 'actions-width', 'aria-hidden': 'true' }, set(texts.announceMenu), set(texts.cancelAnnouncement));
+}
+
 /** The status text of a row, with the shared phrase for the common case of an active player. */
 function rowStatus(t, texts, player, announcement) {
   if (player.withdrawalRound !== null && player.withdrawalRound !== undefined)
@@ -567,7 +584,7 @@ export function PlayersTable(props) {
         selectHeader,
         SORTABLE_COLUMNS.map(([key, label]) => table.headerCell(key, t(label))),
         h('th', { scope: 'col' }, t('app.players.status.column')),
-        h('th', { scope: 'col' }, t('app.players.actions.column')),
+        h('th', { scope: 'col' }, t('app.players.actions.column'), h(ActionsWidth, { texts })),
       ),
     ),
     h('tbody', { ref: body }, windowed ? windowRows(rows, range, [editing, announcing, table.heldPlayer ? table.heldPlayer() : null, ...listPins()].map((id) => indexById.get(id)), rowHeight.height, columns, drawRow) : rows.map(drawRow)),
