@@ -904,6 +904,45 @@ describe('the players', () => {
     await page.context().close();
   });
 
+  it('shows the late-entry round\'s whole placeholder in a narrow field, for round 9 and round 999 and with the phrase inspector on', async () => {
+    const { host } = await desk();
+    // The placeholder's width in the input's own font, and the input's content box.
+    const fit = (page) => page.getByTestId('add-player-late-entry').evaluate((input) => {
+      const style = getComputedStyle(input);
+      const probe = document.createElement('span');
+      const { fontFamily, fontSize, fontStyle, fontWeight, letterSpacing } = style;
+      Object.assign(probe.style, { fontFamily, fontSize, fontStyle, fontWeight, letterSpacing, whiteSpace: 'pre' });
+      probe.textContent = input.placeholder;
+      document.body.append(probe);
+      const text = probe.getBoundingClientRect().width;
+      probe.remove();
+      return { placeholder: input.placeholder, text, box: input.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight), em: parseFloat(style.fontSize) };
+    });
+    for (const round of [9, 999]) {
+      // The next round as the view gives it.
+      const nextRound = async (route) => {
+        const response = await route.fetch();
+        await route.fulfill({ response, json: { ...(await response.json()), nextRound: round } });
+      };
+      const page = await openApp(browser, host, { routes: { tournament: nextRound } });
+      await page.getByTestId('add-player-form').waitFor();
+      const shown = await fit(page);
+      assert.equal(shown.placeholder, `round ${round}`);
+      assert.ok(shown.text <= shown.box, `round ${round}: a placeholder ${shown.text}px wide in a box of ${shown.box}px`);
+      assert.ok(shown.box <= shown.text + shown.em / 2, `round ${round}: a box of ${shown.box}px for a placeholder ${shown.text}px wide`);
+      await page.locator('section.add-player').screenshot({ path: path.join(UI_ROOT, 'test-output', `uishell-add-player-round-${round}.png`) });
+      // The inspector's mode marks the placeholder with its phrase: the marks take no room.
+      await page.keyboard.press('Control+Alt+KeyI');
+      await page.waitForFunction(() => /\u{E0001}/u.test(document.querySelector('[data-testid="add-player-late-entry"]').placeholder));
+      const inspected = await fit(page);
+      assert.ok(inspected.text <= inspected.box, `round ${round}, inspector on: a placeholder ${inspected.text}px wide in a box of ${inspected.box}px`);
+      assert.equal(inspected.box, shown.box, `round ${round}, inspector on`);
+      await page.locator('section.add-player').screenshot({ path: path.join(UI_ROOT, 'test-output', `uishell-add-player-round-${round}-inspector.png`) });
+      assert.deepEqual(page.problems, []);
+      await page.context().close();
+    }
+  });
+
   it('shows at least 15 players a screen at 1100×760, one line each, the table within its column in every row state, light and dark', async () => {
     const { host, id } = await desk();
     const long = 'Wolfeschlegelsteinhausenbergerdorff';
@@ -987,6 +1026,43 @@ describe('the players', () => {
       await page.getByTestId(`edit-details-${id('Baker')}`).click();
       await page.getByTestId('edit-player-surname').waitFor();
       assert.ok((await measure(page)).beyond <= 0.5, `${colorScheme}: the editor within the column`);
+      await page.context().close();
+    }
+  });
+
+  it('keeps the Actions column and the buttons of every row in place while an announcement is made and cancelled, light and dark', async () => {
+    const { host, id } = await desk();
+    const announced = id('Abel');
+    // The Actions heading's left edge and width, and those of each row's buttons but the one the
+    // announcement changes.
+    const places = (page) => page.getByTestId('players').evaluate((table, player) => {
+      const box = (element) => {
+        const { left, width } = element.getBoundingClientRect();
+        return `${left} ${width}`;
+      };
+      const rows = [...table.querySelectorAll('tr.player-row')].map((row) => {
+        const buttons = [...row.querySelectorAll('td.actions button')].map(box);
+        return [row.dataset.testid, row.dataset.testid === `player-row-${player}` ? buttons.slice(0, 2) : buttons];
+      });
+      return { column: box([...table.querySelectorAll('thead th')].at(-1)), rows: Object.fromEntries(rows) };
+    }, announced);
+    const picture = (page, name) => page.getByTestId('players').screenshot({ path: path.join(UI_ROOT, 'test-output', `uishell-players-actions-${name}.png`) });
+    for (const colorScheme of ['light', 'dark']) {
+      const page = await openApp(browser, host, { colorScheme });
+      await page.getByTestId(`announce-menu-${announced}`).waitFor();
+      const before = await places(page);
+      await picture(page, `none-${colorScheme}`);
+      await page.getByTestId(`announce-menu-${announced}`).click();
+      await page.getByTestId(`announce-absence-${announced}`).click();
+      await page.getByTestId(`cancel-announcement-${announced}`).waitFor();
+      assert.deepEqual(await places(page), before, `${colorScheme}: with the announcement`);
+      await picture(page, `announced-${colorScheme}`);
+      await page.getByTestId(`cancel-announcement-${announced}`).click();
+      await page.getByTestId(`announce-menu-${announced}`).waitFor();
+      assert.deepEqual(await places(page), before, `${colorScheme}: with the announcement cancelled`);
+      // The heading reads "Actions" alone.
+      assert.equal(await page.getByTestId('players').locator('thead th').last().textContent(), 'Actions');
+      assert.deepEqual(page.problems, []);
       await page.context().close();
     }
   });

@@ -236,6 +236,23 @@ function rowTexts(t) {
   };
 }
 
+/**
+ * Hidden under the Actions heading: each set of buttons a row can show while the player is due
+ * to play, drawn as in a row, so that the column always has the width of the wider set and an
+ * announcement made or cancelled ("Announce…" turning into "Cancel announcement" and back) moves
+ * no row's buttons. The labels are generated content (`data-label`): the heading's text stays
+ * "Actions" alone.
+ */
+function ActionsWidth({ texts }) {
+  const set = (last) =>
+    h(
+      'div',
+      { class: 'action-buttons' },
+      [texts.edit, texts.withdraw, last].map((label, index) => h('button', { key: index, type: 'button', tabIndex: -1, 'data-label': label })),
+    );
+  return h('div', { class: 'actions-width', 'aria-hidden': 'true' }, set(texts.announceMenu), set(texts.cancelAnnouncement));
+}
+
 /** The status text of a row, with the shared phrase for the common case of an active player. */
 function rowStatus(t, texts, player, announcement) {
   if (player.withdrawalRound !== null && player.withdrawalRound !== undefined)
@@ -567,7 +584,7 @@ export function PlayersTable(props) {
         selectHeader,
         SORTABLE_COLUMNS.map(([key, label]) => table.headerCell(key, t(label))),
         h('th', { scope: 'col' }, t('app.players.status.column')),
-        h('th', { scope: 'col' }, t('app.players.actions.column')),
+        h('th', { scope: 'col' }, t('app.players.actions.column'), h(ActionsWidth, { texts })),
       ),
     ),
     h('tbody', { ref: body }, windowed ? windowRows(rows, range, [editing, announcing, table.heldPlayer ? table.heldPlayer() : null, ...listPins()].map((id) => indexById.get(id)), rowHeight.height, columns, drawRow) : rows.map(drawRow)),
@@ -613,12 +630,10 @@ export function AddPlayerForm({ nextRound, titles = [], busy, onAddPlayer, onAdd
   const { t } = useTexts('app');
   const [form, setForm] = useState(EMPTY_PLAYER);
   const [problem, setProblem] = useState(null);
-  const input = (key, testId, label, extra = {}) =>
-    h(
-      Field,
-      { label: t(label) },
-      h('input', { 'data-testid': testId, value: form[key], onInput: (event) => setForm({ ...form, [key]: event.currentTarget.value }), ...extra }),
-    );
+  const bare = (key, testId, extra = {}) =>
+    h('input', { 'data-testid': testId, value: form[key], onInput: (event) => setForm({ ...form, [key]: event.currentTarget.value }), ...extra });
+  const input = (key, testId, label, extra = {}) => h(Field, { label: t(label) }, bare(key, testId, extra));
+  const lateRoundPlaceholder = t('app.players.add-late-entry.placeholder', { round: nextRound });
 
   const submit = async (event) => {
     event.preventDefault();
@@ -661,11 +676,16 @@ export function AddPlayerForm({ nextRound, titles = [], busy, onAddPlayer, onAdd
         input('fideId', 'add-player-fide-id', 'app.players.add-fide-id.label'),
         input('sex', 'add-player-sex', 'app.players.add-sex.label', { size: 2 }),
         input('birthDate', 'add-player-birth-date', 'app.players.add-birth-date.label'),
-        input('lateRound', 'add-player-late-entry', 'app.players.add-late-entry.label', {
-          inputMode: 'numeric',
-          size: 3,
-          placeholder: t('app.players.add-late-entry.placeholder', { round: nextRound }),
-        }),
+        h(
+          Field,
+          { label: t('app.players.add-late-entry.label') },
+          // As wide as its placeholder, whatever the round and the language.
+          h(
+            'span',
+            { class: 'fits-placeholder', 'data-placeholder': lateRoundPlaceholder },
+            bare('lateRound', 'add-player-late-entry', { inputMode: 'numeric', placeholder: lateRoundPlaceholder }),
+          ),
+        ),
       ),
       problem ? h('p', { class: 'field-problem', 'data-testid': 'add-player-problem' }, problem) : null,
       h('button', { type: 'submit', class: 'primary', disabled: busy, 'data-testid': 'add-player-submit' }, t('app.players.add.button')),
