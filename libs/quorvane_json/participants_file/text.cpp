@@ -142,10 +142,15 @@ Result<Decoded, FileError> decode(std::span<const std::uint8_t> bytes, std::opti
     };
     const auto as_utf8 = [&](std::size_t skip, EncodingSource source) -> Result<Decoded, FileError> {
         const std::span<const std::uint8_t> rest = bytes.subspan(skip);
-        if (std::optional<std::size_t> bad = first_invalid_utf8(rest)) {
-            if (source == EncodingSource::Valid) return fail(EncodingRequired{*bad});
-            return fail(EncodingInvalid{Encoding::Utf8, skip + *bad});
+        std::optional<std::size_t> bad = first_invalid_utf8(rest);
+        if (source == EncodingSource::Valid) {
+            // Nothing says the file is UTF-8, and a NUL says it is likely UTF-16 without its mark.
+            const auto valid_end = rest.begin() + static_cast<std::ptrdiff_t>(bad.value_or(rest.size()));
+            if (const auto nul = std::find(rest.begin(), valid_end, std::uint8_t{0}); nul != valid_end)
+                bad = static_cast<std::size_t>(nul - rest.begin());
+            if (bad) return fail(EncodingRequired{*bad});
         }
+        if (bad) return fail(EncodingInvalid{Encoding::Utf8, skip + *bad});
         return Decoded{std::string(reinterpret_cast<const char*>(rest.data()), rest.size()), Encoding::Utf8, source};
     };
     const auto as_utf16 = [&](std::size_t skip, ByteOrder order, EncodingSource source) -> Result<Decoded, FileError> {

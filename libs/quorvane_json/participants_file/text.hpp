@@ -5,9 +5,11 @@
 //
 // Decoding follows a byte-order mark first (EF BB BF for UTF-8, FF FE for UTF-16 little-endian,
 // FE FF for UTF-16 big-endian), then the encoding the caller names, and otherwise requires the
-// whole file to be UTF-8. Nothing is removed or replaced while decoding: a NUL or any other
-// control character stays part of the text, and the first byte that cannot be decoded fails
-// the read at its offset in the file.
+// whole file to be UTF-8 without a NUL: UTF-16 without its mark is often UTF-8 byte for byte, its
+// NULs included, and read so it would give every player as letters between spaces. Nothing is
+// removed or replaced while decoding: a NUL or any other control character of a file whose
+// encoding is known stays part of the text, and the first byte that cannot be decoded fails the
+// read at its offset in the file.
 //
 // A record (a row of the file) is split into cells at the separator. A cell that begins with a
 // double quote, after white space if any, is quoted: two double quotes in it stand for one, and
@@ -70,9 +72,9 @@ struct Decoded {
     EncodingSource source;
 };
 
-/// A byte-order mark wins over the named encoding; without both the file must be UTF-8
-/// (PFL_ENCODING_REQUIRED at the first byte that is not). Any other failure is
-/// PFL_ENCODING_INVALID with the encoding in use.
+/// A byte-order mark wins over the named encoding; without both the file must be UTF-8 and hold
+/// no NUL (PFL_ENCODING_REQUIRED at the first byte that is not UTF-8 or is a NUL). Any other
+/// failure is PFL_ENCODING_INVALID with the encoding in use.
 Result<Decoded, FileError> decode(std::span<const std::uint8_t> bytes, std::optional<Encoding> named);
 
 /// One line of the text, numbered from 1.

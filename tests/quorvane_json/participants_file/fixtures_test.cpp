@@ -71,7 +71,8 @@ void check_fixture(const std::filesystem::path& path) {
     }
     EXPECT_EQ(found, expected);
 
-    // A file in a code page is not UTF-8, and nothing in it says which code page it is.
+    // A file in a code page is not UTF-8, and nothing in it says which code page it is; UTF-16
+    // without its mark may be UTF-8 byte for byte, but not without NULs.
     if (named != "-") {
         auto unnamed = participants_file::read(participants_support::bytes_of(bytes), {});
         ASSERT_FALSE(unnamed.ok());

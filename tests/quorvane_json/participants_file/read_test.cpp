@@ -112,6 +112,39 @@ TEST(Header, LongerThanACellIsReadWithTheSeparatorItHas) {
               "line 1 has a cell longer than 8 bytes");
 }
 
+// UTF-16 without its byte-order mark is UTF-8 byte for byte when its characters' bytes are each
+// below 0x80, as ASCII and many Central European letters are, and read so would give every player
+// as letters between spaces: its NULs refuse it unless its encoding is named.
+TEST(ReadOptions, Utf16WithoutItsMarkIsReadOnlyWhenNamed) {
+    using participants_support::encoded;
+    for (const Encoding encoding : {Encoding::Utf16Le, Encoding::Utf16Be}) {
+        for (const Separator separator : options::kSeparators) {
+            SCOPED_TRACE(fmt::format("{}, {}", options::keyword(encoding), options::keyword(separator)));
+            // Ł, Ż and ł are U+0141, U+017B and U+0142: no byte of theirs is 0x80 or more.
+            const std::string file = encoded(
+                fmt::format("Surname{0}Given name\n\u017bak{0}\u0141ukasz\nPaw\u0142owski{0}Jan\n",
+                            options::character(separator)),
+                encoding);
+            const FileError error = read_failure(file);
+            EXPECT_EQ(error.code(), "PFL_ENCODING_REQUIRED");
+            // The first NUL: the high byte of the S, its second byte in little-endian, its first in
+            // big-endian.
+            const std::string offset = encoding == Encoding::Utf16Le ? "1" : "0";
+            EXPECT_THAT(arguments(error.arguments()), ElementsAre("offset=" + offset));
+
+            ReadOptions named;
+            named.encoding = encoding;
+            const Preview preview = read_file(file, named);
+            EXPECT_EQ(preview.encoding, encoding);
+            EXPECT_EQ(preview.encoding_source, EncodingSource::Named);
+            EXPECT_EQ(preview.separator, separator);
+            ASSERT_EQ(preview.rows.size(), 2u);
+            EXPECT_EQ(preview.rows[0].details.full_name(), "\u017bak, \u0141ukasz");
+            EXPECT_EQ(preview.rows[1].details.full_name(), "Paw\u0142owski, Jan");
+        }
+    }
+}
+
 struct SeparatorCase {
     const char* name;
     std::string file;

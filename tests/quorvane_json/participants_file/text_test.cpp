@@ -26,8 +26,12 @@ struct DecodeCase {
 
 const DecodeCase kDecodings[] = {
     {"PlainUtf8", "Name\n\xc3\xa9", std::nullopt, "Name\n\xc3\xa9", Encoding::Utf8, EncodingSource::Valid},
-    {"NulAndControlsStay", std::string("a\0b\x01", 4), std::nullopt, std::string("a\0b\x01", 4), Encoding::Utf8,
-     EncodingSource::Valid},
+    {"ControlsStay", "a\x01\x7f", std::nullopt, "a\x01\x7f", Encoding::Utf8, EncodingSource::Valid},
+    // A file whose encoding is known keeps its NULs too.
+    {"NulStaysInNamedUtf8", std::string("a\0b\x01", 4), Encoding::Utf8, std::string("a\0b\x01", 4), Encoding::Utf8,
+     EncodingSource::Named},
+    {"NulStaysBehindUtf8Mark", std::string("\xef\xbb\xbf" "a\0", 5), std::nullopt, std::string("a\0", 2),
+     Encoding::Utf8, EncodingSource::ByteOrderMark},
     {"Utf8MarkWinsOverNamedCodePage", "\xef\xbb\xbf" "M\xc3\xbcller", Encoding::Windows1252, "M\xc3\xbcller",
      Encoding::Utf8, EncodingSource::ByteOrderMark},
     {"Utf16MarkWinsOverNamedCodePage", std::string("\xff\xfe" "A\0\xe9\0", 6), Encoding::Windows1252, "A\xc3\xa9",
@@ -79,6 +83,13 @@ const BadBytesCase kBadBytes[] = {
     {"OverlongUtf8", "a\xc0\x80", std::nullopt, "PFL_ENCODING_REQUIRED",
      "the file is not UTF-8 (byte 1) and has no byte-order mark; name its encoding"},
     {"EncodedSurrogate", "a\xed\xa0\x80", std::nullopt, "PFL_ENCODING_REQUIRED",
+     "the file is not UTF-8 (byte 1) and has no byte-order mark; name its encoding"},
+    // Nothing says the file is UTF-8, and a NUL says it is rather UTF-16 without its mark.
+    {"NulBeforeABadByte", std::string("ab\0\xff", 4), std::nullopt, "PFL_ENCODING_REQUIRED",
+     "the file is not UTF-8 (byte 2) and has no byte-order mark; name its encoding"},
+    {"BadByteBeforeANul", std::string("a\xff\0", 3), std::nullopt, "PFL_ENCODING_REQUIRED",
+     "the file is not UTF-8 (byte 1) and has no byte-order mark; name its encoding"},
+    {"Utf16LittleEndianWithoutMark", std::string("A\0\x41\x01", 4), std::nullopt, "PFL_ENCODING_REQUIRED",
      "the file is not UTF-8 (byte 1) and has no byte-order mark; name its encoding"},
     {"BadByteAfterUtf8Mark", "\xef\xbb\xbf" "abcdefg\xff", std::nullopt, "PFL_ENCODING_INVALID",
      "byte 10 is not valid in the encoding utf-8"},
