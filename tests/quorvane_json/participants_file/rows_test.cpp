@@ -475,59 +475,28 @@ TEST(QuotedLineBreaks, TheHeaderRowAndItsSeparatorSeeTheWholeRow) {
 // become one surname of a row that can still be added (a spreadsheet writes such cells), and the
 // row names the three lines, in every encoding and with every separator the reader takes.
 TEST(QuotedLineBreaks, ARowOfSeveralLinesNamesThemInEveryEncodingAndSeparator) {
-    using participants_support::encoded;
-    struct EncodingCase {
-        const char* what;
-        Encoding encoding;
-        bool mark;
-        bool named;
-    };
-    const EncodingCase encodings[] = {
-        {"UTF-8", Encoding::Utf8, false, false},
-        {"UTF-8 named", Encoding::Utf8, false, true},
-        {"UTF-8 with its mark", Encoding::Utf8, true, false},
-        {"UTF-16 little-endian with its mark", Encoding::Utf16Le, true, false},
-        {"UTF-16 big-endian with its mark", Encoding::Utf16Be, true, false},
-        {"UTF-16 little-endian named", Encoding::Utf16Le, false, true},
-        {"UTF-16 big-endian named", Encoding::Utf16Be, false, true},
-        {"windows-1250", Encoding::Windows1250, false, true},
-        {"windows-1252", Encoding::Windows1252, false, true},
-        {"ISO-8859-1", Encoding::Iso8859_1, false, true},
-        {"ISO-8859-2", Encoding::Iso8859_2, false, true},
-    };
-    for (const EncodingCase& e : encodings) {
-        for (const Separator separator : options::kSeparators) {
-            for (const char* end : {"\n", "\r\n"}) {
-                SCOPED_TRACE(fmt::format("{}, {}, {}", e.what, options::keyword(separator), ::testing::PrintToString(end)));
-                const char s = options::character(separator);
-                const std::string text = fmt::format(
-                    "Surname{0}Given name{0}Rating{1}\"Adams{0}Ann{0}2000{1}Baker{0}Bob{0}2100{1}Cole\"{0}Cy{0}2200{1}"
-                    "M\u00fcller{0}Ren\u00e9e{0}2300{1}",
-                    s, end);
-                ReadOptions options;
-                if (e.named) options.encoding = e.encoding;
-                const Preview preview = read_file(encoded(text, e.encoding, e.mark), options);
-                EXPECT_EQ(preview.encoding, e.encoding);
-                EXPECT_EQ(preview.separator, separator);
-                ASSERT_EQ(preview.rows.size(), 2u);
-                const Row& taken = preview.rows[0];
-                EXPECT_EQ(taken.line, 2u);
-                // A tab is white space, which a cell collapses.
-                const char kept = separator == Separator::Tab ? ' ' : s;
-                EXPECT_EQ(taken.details.surname, fmt::format("Adams{0}Ann{0}2000 Baker{0}Bob{0}2100 Cole", kept));
-                EXPECT_EQ(taken.details.given_name, "Cy");
-                EXPECT_EQ(taken.details.international_rating, 2200u);
-                EXPECT_THAT(findings(taken.findings),
-                            ElementsAre("PFL_ROW_SEVERAL_LINES: lines 2 to 4 are one row: a quoted cell holds line "
-                                        "breaks"));
-                EXPECT_THAT(arguments(taken.findings[0].arguments), ElementsAre("line=2", "last_line=4"));
-                EXPECT_TRUE(taken.addable);
-                EXPECT_TRUE(taken.selected);
-                EXPECT_EQ(preview.rows[1].line, 5u);
-                EXPECT_EQ(preview.rows[1].details.full_name(), "M\u00fcller, Ren\u00e9e");
-                EXPECT_THAT(preview.rows[1].findings, IsEmpty());
-            }
-        }
+    const std::string text =
+        "Surname{0}Given name{0}Rating{1}\"Adams{0}Ann{0}2000{1}Baker{0}Bob{0}2100{1}Cole\"{0}Cy{0}2200{1}"
+        "M\u00fcller{0}Ren\u00e9e{0}2300{1}";
+    for (const participants_support::Form& form : participants_support::every_form(text, {"\n", "\r\n"})) {
+        SCOPED_TRACE(form.what);
+        const Preview preview = participants_support::read_form(form);
+        ASSERT_EQ(preview.rows.size(), 2u);
+        const Row& taken = preview.rows[0];
+        EXPECT_EQ(taken.line, 2u);
+        // A tab is white space, which a cell collapses.
+        const char kept = form.separator == Separator::Tab ? ' ' : options::character(form.separator);
+        EXPECT_EQ(taken.details.surname, fmt::format("Adams{0}Ann{0}2000 Baker{0}Bob{0}2100 Cole", kept));
+        EXPECT_EQ(taken.details.given_name, "Cy");
+        EXPECT_EQ(taken.details.international_rating, 2200u);
+        EXPECT_THAT(findings(taken.findings),
+                    ElementsAre("PFL_ROW_SEVERAL_LINES: lines 2 to 4 are one row: a quoted cell holds line breaks"));
+        EXPECT_THAT(arguments(taken.findings[0].arguments), ElementsAre("line=2", "last_line=4"));
+        EXPECT_TRUE(taken.addable);
+        EXPECT_TRUE(taken.selected);
+        EXPECT_EQ(preview.rows[1].line, 5u);
+        EXPECT_EQ(preview.rows[1].details.full_name(), "M\u00fcller, Ren\u00e9e");
+        EXPECT_THAT(preview.rows[1].findings, IsEmpty());
     }
 }
 
