@@ -315,6 +315,22 @@ std::optional<Record> Records::next(char separator) {
     return record;
 }
 
+std::vector<std::uint64_t> lines_with_carriage_return(const Record& record) {
+    std::vector<std::uint64_t> lines;
+    std::uint64_t line = record.line;
+    const std::string_view text = record.text;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\n') ++line;
+        if (text[at] != '\r') continue;
+        std::size_t after = at;
+        while (after < text.size() && text[after] == '\r') ++after;
+        const bool line_goes_on = after < text.size() && text[after] != '\n';
+        if (line_goes_on && (lines.empty() || lines.back() != line)) lines.push_back(line);
+        at = after - 1;
+    }
+    return lines;
+}
+
 namespace {
 
 std::string collapsed(std::string_view raw) {

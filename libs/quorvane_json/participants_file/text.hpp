@@ -94,10 +94,11 @@ struct Record {
 
 /// The text cut into records, from its first line on. Its lines: one line feed at the very end is
 /// dropped, the rest is cut at every line feed, and one carriage return at the end of a line is
-/// dropped; a carriage return anywhere else is an ordinary character, and the empty text is one
-/// empty line. A record begins on a line and ends at the first line feed outside a quoted cell, or
-/// at the end of the text. A quoted cell takes the lines up to its closing quote when that quote
-/// ends the cell properly (the separator, the end of its line or of the text follows it).
+/// dropped; a carriage return anywhere else stays in its line (see `lines_with_carriage_return`),
+/// and the empty text is one empty line. A record begins on a line and ends at the first line
+/// feed outside a quoted cell, or at the end of the text. A quoted cell takes the lines up to its
+/// closing quote when that quote ends the cell properly (the separator, the end of its line or of
+/// the text follows it).
 ///
 /// A quoted cell that no later quote closes, or closes badly, is broken and its record fails to
 /// split. The record ends with the cell's own line, unless that line leaves a quote open (an odd
@@ -142,6 +143,13 @@ private:
     std::uint64_t number_ = 1;
     bool done_ = false;
 };
+
+/// The lines of a record that hold a carriage return before their end, each once, in ascending
+/// order. Such a carriage return may end a line of a file whose lines end in carriage returns
+/// alone, and what follows it is then read as part of its line. Carriage returns that only
+/// precede the line's end (CR CR LF, as a text-mode stream makes of CR LF) end nothing more and
+/// are not counted.
+std::vector<std::uint64_t> lines_with_carriage_return(const Record& record);
 
 /// Why a record cannot be cut into cells.
 enum class CellFailure : std::uint8_t {

@@ -542,6 +542,91 @@ TEST(QuotedLineBreaks, ARowNamesItsLinesWhereverTheBreakStands) {
     }
 }
 
+// Lines end at line feeds only, so a line ended by a carriage return alone is read with the one
+// before it, its player hidden in a cell. A row that holds such a carriage return names the line
+// and cannot be added; carriage returns that only precede a line's end hide nothing.
+TEST(CarriageReturns, InsideALineNameItAndKeepTheRowOut) {
+    struct CarriageReturnCase {
+        const char* what;
+        std::string file;
+        // Each row: its line, its full name, its findings and whether it can be added.
+        std::vector<std::tuple<std::uint64_t, std::string, std::vector<std::string>, bool>> rows;
+    };
+    const auto joined = [](std::uint64_t line) {
+        return fmt::format("PFL_ROW_CARRIAGE_RETURN: line {} holds a carriage return before its end, where another "
+                           "line may begin; it is not added",
+                           line);
+    };
+    const std::string header = "Surname;Given name;Club;Notes";
+    const CarriageReturnCase cases[] = {
+        {"lines ended by line feeds", header + "\nAlpha;Ann\rBeta;Bob\nGamma;Gus\n",
+         {{2, "Alpha, Ann Beta", {joined(2)}, false}, {3, "Gamma, Gus", {}, true}}},
+        {"lines ended by CR LF", header + "\r\nAlpha;Ann\rBeta;Bob\r\nGamma;Gus\r\n",
+         {{2, "Alpha, Ann Beta", {joined(2)}, false}, {3, "Gamma, Gus", {}, true}}},
+        {"the last line, without a line end", header + "\nGamma;Gus\nAlpha;Ann\rBeta;Bob",
+         {{2, "Gamma, Gus", {}, true}, {3, "Alpha, Ann Beta", {joined(3)}, false}}},
+        {"two on one line, named once", header + "\nAlpha;Ann\rBeta;Bob\rCole\n",
+         {{2, "Alpha, Ann Beta", {joined(2)}, false}}},
+        // A quoted cell holds line breaks as line feeds; one of another file is no different in it.
+        {"in a quoted cell", header + "\n\"Alpha\";\"Ann\rBeta\";Bob\nGamma;Gus\n",
+         {{2, "Alpha, Ann Beta", {joined(2)}, false}, {3, "Gamma, Gus", {}, true}}},
+        {"on the second line of a row of several", header + "\nAlpha;Ann;;\"late,\nearly\rBeta;Bob\"\nGamma;Gus\n",
+         {{2, "Alpha, Ann",
+           {"PFL_ROW_SEVERAL_LINES: lines 2 to 3 are one row: a quoted cell holds line breaks", joined(3)},
+           false},
+          {4, "Gamma, Gus", {}, true}}},
+        // The line names itself even when it cannot be split, as the carriage return says why.
+        {"in a row of more cells than columns", "Surname;Given name\nAlpha;Ann\rBeta;Bob\nGamma;Gus\n",
+         {{2, "",
+           {"PFL_ROW_NOT_READ: line 2 is not read: it has more cells than the header has columns", joined(2)},
+           false},
+          {3, "Gamma, Gus", {}, true}}},
+        {"before the findings of its cells", "Surname;Rating\nAlpha;x\rBeta\n",
+         {{2, "Alpha",
+           {joined(2),
+            "PFL_VALUE_INVALID: line 2, column 2: \"x Beta\" is not a valid international_rating; it is not taken"},
+           false}}},
+        // CR CR LF, as a text-mode stream makes of CR LF, and carriage returns ending the file.
+        {"only before the line's end", "Surname;Given name\r\r\nAlpha;Ann\r\r\nGamma;Gus\r\r",
+         {{2, "Alpha, Ann", {}, true}, {3, "Gamma, Gus", {}, true}}},
+    };
+    for (const CarriageReturnCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Preview preview = read_file(c.file);
+        std::vector<std::tuple<std::uint64_t, std::string, std::vector<std::string>, bool>> rows;
+        for (const Row& row : preview.rows) {
+            EXPECT_EQ(row.selected, row.addable) << row.line;
+            rows.emplace_back(row.line, row.details.full_name(), findings(row.findings), row.addable);
+        }
+        EXPECT_EQ(rows, c.rows);
+    }
+    const Row row = read_file(header + "\nAlpha;Ann\rBeta;Bob\n").rows.at(0);
+    EXPECT_THAT(arguments(row.findings.at(0).arguments), ElementsAre("line=2"));
+}
+
+// The row of the Alpha line hides Beta's behind a carriage return, in every encoding and with every
+// separator the reader takes, whichever line ends the file has.
+TEST(CarriageReturns, InsideALineAreNamedInEveryEncodingAndSeparator) {
+    const std::string text = "Surname{0}Given name{0}Club{0}Notes{1}Alpha{0}Ann\rBeta{0}Bob{1}M\u00fcller{0}Ren\u00e9e{1}";
+    for (const participants_support::Form& form : participants_support::every_form(text, {"\n", "\r\n"})) {
+        SCOPED_TRACE(form.what);
+        const Preview preview = participants_support::read_form(form);
+        ASSERT_EQ(preview.rows.size(), 2u);
+        const Row& joined = preview.rows[0];
+        EXPECT_EQ(joined.line, 2u);
+        EXPECT_EQ(joined.details.full_name(), "Alpha, Ann Beta");
+        EXPECT_THAT(findings(joined.findings),
+                    ElementsAre("PFL_ROW_CARRIAGE_RETURN: line 2 holds a carriage return before its end, where "
+                                "another line may begin; it is not added"));
+        EXPECT_FALSE(joined.addable);
+        EXPECT_FALSE(joined.selected);
+        EXPECT_EQ(preview.rows[1].line, 3u);
+        EXPECT_EQ(preview.rows[1].details.full_name(), "M\u00fcller, Ren\u00e9e");
+        EXPECT_THAT(preview.rows[1].findings, IsEmpty());
+        EXPECT_TRUE(preview.rows[1].addable);
+    }
+}
+
 TEST(QuotedLineBreaks, CountOnceTowardsTheLimits) {
     ReadOptions two_rows;
     two_rows.bounds.rows = 2;

@@ -177,6 +177,32 @@ TEST(Lines, EndAtLineFeedsAndDropOneCarriageReturnBeforeThem) {
     }
 }
 
+// A carriage return before the end of a line may end a line of another file; one that only
+// precedes a line's end does not.
+TEST(Records, NameTheirLinesThatHoldACarriageReturnBeforeTheirEnd) {
+    struct CarriageReturnCase {
+        const char* what;
+        std::string text;
+        std::vector<std::pair<std::uint64_t, std::vector<std::uint64_t>>> records;  // first line, lines named
+    };
+    const CarriageReturnCase cases[] = {
+        {"inside a line", "a;b\nc\rd;e\nf", {{1, {}}, {2, {2}}, {3, {}}}},
+        {"several on one line", "a\rb\rc\r\rd", {{1, {1}}}},
+        {"before the line feed", "a;b\r\nc\r\r\nd", {{1, {}}, {2, {}}, {3, {}}}},
+        {"at the end of the text", "a\nb\r\r", {{1, {}}, {2, {}}}},
+        {"in a quoted cell", "a;\"b\rc\"\nd", {{1, {1}}, {2, {}}}},
+        {"on the lines of a quoted cell", "a;\"b\r\nc\rd\ne\rf\";g\nh", {{1, {2, 3}}, {4, {}}}},
+    };
+    for (const CarriageReturnCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Records records(c.text, 1024);
+        std::vector<std::pair<std::uint64_t, std::vector<std::uint64_t>>> found;
+        while (std::optional<Record> record = records.next(';'))
+            found.emplace_back(record->line, lines_with_carriage_return(*record));
+        EXPECT_EQ(found, c.records);
+    }
+}
+
 // Where records end: a quoted cell that closes properly takes its line breaks; a broken one takes
 // the lines that close the quote it leaves open, and no further.
 TEST(Records, ABrokenCellTakesTheLinesThatCloseTheQuoteItLeavesOpen) {
