@@ -5,10 +5,12 @@
 // ones, a column mapping); the rest is the file. Any bytes must give a preview or a FileError,
 // never a crash, a hang or a run-away allocation; a preview must keep its own rules (rows within
 // the row limit in ascending lines, each after the lines the one before names as its own, only
-// rows with a surname addable, only addable rows selected, every value taken in its field's form
-// and within the bound a tournament keeps for it); and every addable row must be added, the
-// tournament afterwards passing its own consistency check.
+// rows with a surname and no line a carriage return may have joined to another addable, only
+// addable rows selected, every value taken in its field's form and within the bound a tournament
+// keeps for it); and every addable row must be added, the tournament afterwards passing its own
+// consistency check.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -118,6 +120,10 @@ void check(const reading::Preview& preview, const ReadOptions& options) {
         line = last_line(row);
         if (row.selected && !row.addable) __builtin_trap();
         if (row.addable && (row.details.surname.empty() || !preview.problems.empty())) __builtin_trap();
+        if (row.addable && std::ranges::any_of(row.findings, [](const Finding& finding) {
+                return finding.code == "PFL_ROW_CARRIAGE_RETURN";
+            }))
+            __builtin_trap();
         const auto& details = row.details;
         if (details.title && details.title_text) __builtin_trap();
         {

@@ -67,6 +67,14 @@ std::string HeaderQuoting::message() const {
 
 std::vector<Argument> HeaderQuoting::arguments() const { return {line_argument(line)}; }
 
+std::string HeaderCarriageReturn::message() const {
+    return fmt::format("line {}: a carriage return stands before the end of a line up to the header row; a file "
+                       "whose lines end in carriage returns alone is not read",
+                       line);
+}
+
+std::vector<Argument> HeaderCarriageReturn::arguments() const { return {line_argument(line)}; }
+
 std::string MappingInvalid::message() const {
     switch (problem) {
         case MappingProblem::UnknownColumn: return fmt::format("the header has no column {} to map", column);
@@ -142,6 +150,13 @@ Finding Finding::row_several_lines(std::uint64_t line, std::uint64_t last_line) 
     return {"PFL_ROW_SEVERAL_LINES",
             fmt::format("lines {} to {} are one row: a quoted cell holds line breaks", line, last_line),
             {line_argument(line), Argument::count("last_line", last_line)}};
+}
+
+Finding Finding::row_carriage_return(std::uint64_t line) {
+    return {"PFL_ROW_CARRIAGE_RETURN",
+            fmt::format("line {} holds a carriage return before its end, where another line may begin; it is not added",
+                        line),
+            {line_argument(line)}};
 }
 
 Finding Finding::title_not_recognized(std::uint64_t line, std::uint64_t column, std::string_view cell) {

@@ -76,6 +76,17 @@ struct HeaderQuoting {
     bool operator==(const HeaderQuoting&) const = default;
 };
 
+/// A line up to the header row holds a carriage return before its end. Lines end at line feeds
+/// only, so a file whose lines end in carriage returns alone is one line, its players hidden in
+/// the header row; no row would be read from it.
+struct HeaderCarriageReturn {
+    std::uint64_t line;  // the first line that holds one
+    std::string_view code() const { return "PFL_HEADER_CARRIAGE_RETURN"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const HeaderCarriageReturn&) const = default;
+};
+
 struct MappingInvalid {
     std::uint64_t column;
     MappingProblem problem;
@@ -88,7 +99,7 @@ struct MappingInvalid {
 /// A participants file that cannot be read at all.
 class FileError
     : public quorvane_core::ErrorCases<TooLarge, EncodingRequired, EncodingInvalid, NoHeader, HeaderQuoting,
-                                       MappingInvalid> {
+                                       HeaderCarriageReturn, MappingInvalid> {
 public:
     using ErrorCases::ErrorCases;
     std::string display() const { return message(); }
@@ -209,6 +220,10 @@ struct Finding {
     /// between them: PFL_ROW_SEVERAL_LINES. Spreadsheets write a note of several lines so, and a
     /// quote left open takes the players of the lines after it so: the finding names them all.
     static Finding row_several_lines(std::uint64_t line, std::uint64_t last_line);
+    /// A line of a row holding a carriage return before its end: PFL_ROW_CARRIAGE_RETURN. Lines
+    /// end at line feeds only, so a line ended by a carriage return alone is read as part of the
+    /// one before, its player hidden in a cell; the row is not added.
+    static Finding row_carriage_return(std::uint64_t line);
     /// PFL_TITLE_NOT_RECOGNIZED.
     static Finding title_not_recognized(std::uint64_t line, std::uint64_t column, std::string_view cell);
     /// PFL_ROW_WITHOUT_NAME.

@@ -17,6 +17,7 @@ namespace {
 
 using error::Bound;
 using error::FieldRepeated;
+using error::HeaderCarriageReturn;
 using error::HeaderQuoting;
 using error::MappingInvalid;
 using error::MappingProblem;
@@ -157,6 +158,15 @@ Separator detected(const text::Records& records, const Bounds& bounds) {
     return best;
 }
 
+/// Refuses a record up to the header row that holds a carriage return before the end of a line:
+/// in a file whose lines end in carriage returns alone, the whole file is that record, and it
+/// would give a header of every player's cells and no row at all.
+Result<void, FileError> without_carriage_return(const text::Record& record) {
+    const std::vector<std::uint64_t> lines = text::lines_with_carriage_return(record);
+    if (!lines.empty()) return fail(HeaderCarriageReturn{lines.front()});
+    return {};
+}
+
 /// Applies the caller's mapping to the recognised columns.
 Result<void, FileError> apply_mapping(const std::vector<ColumnMapping>& mapping, std::vector<Column>& columns) {
     std::set<std::uint64_t> mapped;
@@ -230,7 +240,7 @@ Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadO
             if (split.ok() && !split.value().empty() && split.value().front().starts_with('#')) {
                 const std::vector<std::string>& cells = split.value();
                 if (cells.front() == "#identifier" && cells.size() >= 2 && cells[1] == "fide_id") identifier_rule = true;
-                records.next(character);
+                TRY(without_carriage_return(*records.next(character)));
                 continue;
             }
         }
@@ -241,6 +251,7 @@ Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadO
     const char separator_character = options::character(*separator);
 
     const text::Record header = *records.next(separator_character);
+    TRY(without_carriage_return(header));
     auto header_cells = text::cells(header.text, separator_character, bounds.columns, bounds.cell_length);
     if (!header_cells.ok()) return fail(header_failure(header_cells.error(), bounds, header.line));
 
@@ -260,7 +271,8 @@ Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadO
 
     // Each row is the record that begins on its line: a row whose quoted cell holds a line break
     // takes the lines up to its closing quote, and the next row begins after them. Every line a
-    // row takes beyond its first is named by one of its findings.
+    // row takes beyond its first is named by one of its findings, and so is every line of it that
+    // a carriage return may have joined to another.
     const bool header_ok = preview.problems.empty();
     while (std::optional<text::Record> record = records.next(separator_character)) {
         auto split = text::cells(record->text, separator_character, bounds.columns, bounds.cell_length);
@@ -274,13 +286,10 @@ Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadO
         }
         if (preview.rows.size() >= bounds.rows) return fail(TooLarge{Bound::Rows, bounds.rows, record->line});
         // A row that is not read names every line it takes.
-        if (!split.ok())
-            preview.rows.push_back(rows::not_read_row(record->line, record->lines, error::RowProblem::Quoting));
+        if (!split.ok()) preview.rows.push_back(rows::not_read_row(*record, error::RowProblem::Quoting));
         else if (split.value().size() > preview.columns.size())
-            preview.rows.push_back(rows::not_read_row(record->line, record->lines, error::RowProblem::Cells));
-        else
-            preview.rows.push_back(
-                rows::read_row(record->line, record->lines, split.value(), preview.columns, header_ok));
+            preview.rows.push_back(rows::not_read_row(*record, error::RowProblem::Cells));
+        else preview.rows.push_back(rows::read_row(*record, split.value(), preview.columns, header_ok));
     }
     mark_duplicate_rows(preview.rows);
     return preview;

@@ -14,8 +14,12 @@
 // and the lines are counted in the file, so the rows after it keep their own. A row of several
 // lines, the header row included, names them in a finding (PFL_ROW_SEVERAL_LINES), so that every
 // line of the file is a row or is named: a quote left open may take the players of the lines
-// after it into one cell. Only a file that cannot be read at all stops the read; everything else
-// is a finding. A read is a pure function of the bytes and the options.
+// after it into one cell. Lines end at line feeds only: a data line that holds a carriage return
+// before its end, where a line of another file may have ended, is named in a finding of its row
+// (PFL_ROW_CARRIAGE_RETURN) and the row is not addable; one up to the header row refuses the file
+// (PFL_HEADER_CARRIAGE_RETURN), as a file whose lines end in carriage returns alone is all one
+// header row. Only a file that cannot be read at all stops the read; everything else is a
+// finding. A read is a pure function of the bytes and the options.
 
 #include <cstdint>
 #include <optional>
@@ -64,7 +68,7 @@ std::optional<Field> recognized(std::string_view label);
 
 /// The file read with the options: its columns, findings and rows, or why it cannot be read
 /// (PFL_TOO_LARGE, PFL_ENCODING_REQUIRED, PFL_ENCODING_INVALID, PFL_NO_HEADER,
-/// PFL_HEADER_QUOTING, PFL_MAPPING_INVALID).
+/// PFL_HEADER_QUOTING, PFL_HEADER_CARRIAGE_RETURN, PFL_MAPPING_INVALID).
 Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadOptions& options);
 
 }  // namespace quorvane_json::participants_file::reading

@@ -129,6 +129,14 @@ void take(std::uint64_t line, const Column& column, const std::string& cell, Row
     throw quorvane_core::Defect("a field outside its list");
 }
 
+/// Names each line of the record that holds a carriage return before its end in a finding of the
+/// row; whether there was one.
+bool name_carriage_returns(const text::Record& record, Row& row) {
+    const std::vector<std::uint64_t> lines = text::lines_with_carriage_return(record);
+    for (const std::uint64_t line : lines) row.findings.push_back(Finding::row_carriage_return(line));
+    return !lines.empty();
+}
+
 }  // namespace
 
 std::optional<std::string> birth_date(std::string_view cell) {
@@ -142,11 +150,13 @@ std::optional<std::string> birth_date(std::string_view cell) {
     return fmt::format("{:04}/{:02}/{:02}", y, m, d);
 }
 
-Row read_row(std::uint64_t line, std::uint64_t lines, const std::vector<std::string>& cells,
-             const std::vector<Column>& columns, bool header_ok) {
-    if (lines == 0) throw quorvane_core::Defect("a record that takes no line");
+Row read_row(const text::Record& record, const std::vector<std::string>& cells, const std::vector<Column>& columns,
+             bool header_ok) {
+    if (record.lines == 0) throw quorvane_core::Defect("a record that takes no line");
+    const std::uint64_t line = record.line;
     Row row{PlayerDetails{}, {}, std::nullopt, line, false, false};
-    if (lines > 1) row.findings.push_back(Finding::row_several_lines(line, line + lines - 1));
+    if (record.lines > 1) row.findings.push_back(Finding::row_several_lines(line, line + record.lines - 1));
+    const bool carriage_return = name_carriage_returns(record, row);
     struct TitleCell {
         std::uint64_t column;
         const std::string* text;
@@ -176,18 +186,19 @@ Row read_row(std::uint64_t line, std::uint64_t lines, const std::vector<std::str
     for (const TitleCell& cell : titles)
         if (!cell.title) row.findings.push_back(Finding::title_not_recognized(line, cell.column, *cell.text));
     if (row.details.surname.empty()) row.findings.push_back(Finding::row_without_name(line));
-    row.addable = header_ok && !row.details.surname.empty();
+    row.addable = header_ok && !row.details.surname.empty() && !carriage_return;
     row.selected = row.addable;
     return row;
 }
 
-Row not_read_row(std::uint64_t line, std::uint64_t lines, error::RowProblem problem) {
-    if (lines == 0) throw quorvane_core::Defect("a record that takes no line");
+Row not_read_row(const text::Record& record, error::RowProblem problem) {
+    if (record.lines == 0) throw quorvane_core::Defect("a record that takes no line");
     // The record's text holds its lines, so there are never more findings than lines of the file.
-    Row row{PlayerDetails{}, {}, std::nullopt, line, false, false};
-    row.findings.reserve(lines);
-    for (std::uint64_t taken = 0; taken < lines; ++taken)
-        row.findings.push_back(Finding::row_not_read(line + taken, problem));
+    Row row{PlayerDetails{}, {}, std::nullopt, record.line, false, false};
+    row.findings.reserve(record.lines);
+    for (std::uint64_t taken = 0; taken < record.lines; ++taken)
+        row.findings.push_back(Finding::row_not_read(record.line + taken, problem));
+    name_carriage_returns(record, row);
     return row;
 }
 

@@ -34,6 +34,7 @@
 #include "quorvane_application/types.hpp"
 #include "quorvane_json/participants_file/error.hpp"
 #include "quorvane_json/participants_file/options.hpp"
+#include "quorvane_json/participants_file/text.hpp"
 
 namespace quorvane_json::participants_file::rows {
 
@@ -75,16 +76,18 @@ struct Row {
 std::optional<std::string> birth_date(std::string_view cell);
 
 /// The row of a record's cells under the header's columns; there are no more cells than columns.
-/// The record takes the `lines` lines from `line` on; a row of more than one names them in its
-/// first finding, and stays addable. `header_ok` is false while the header has a problem that
-/// forbids adding.
-Row read_row(std::uint64_t line, std::uint64_t lines, const std::vector<std::string>& cells,
-             const std::vector<Column>& columns, bool header_ok);
+/// A record of more than one line names them in the row's first finding, and stays addable; each
+/// of its lines that holds a carriage return before its end is named next, and the row is not
+/// addable, as the carriage return may have ended a line holding another player. `header_ok` is
+/// false while the header has a problem that forbids adding.
+Row read_row(const text::Record& record, const std::vector<std::string>& cells, const std::vector<Column>& columns,
+             bool header_ok);
 
-/// A record that could not be split, or has more cells than the header has columns, on the
-/// `lines` lines from `line` on: one finding for each of them, so that every line it takes is
-/// named (a broken quoted cell may take lines that each hold a player).
-Row not_read_row(std::uint64_t line, std::uint64_t lines, error::RowProblem problem);
+/// A record that could not be split, or has more cells than the header has columns: one finding
+/// for each line it takes, so that every one of them is named (a broken quoted cell may take
+/// lines that each hold a player), then one for each of them that holds a carriage return before
+/// its end.
+Row not_read_row(const text::Record& record, error::RowProblem problem);
 
 /// Walks the addable rows in file order and marks each one that repeats the FIDE ID of an
 /// earlier one, or else its folded surname and given name with the same birth date, as a

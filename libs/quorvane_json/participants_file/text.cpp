@@ -142,10 +142,15 @@ Result<Decoded, FileError> decode(std::span<const std::uint8_t> bytes, std::opti
     };
     const auto as_utf8 = [&](std::size_t skip, EncodingSource source) -> Result<Decoded, FileError> {
         const std::span<const std::uint8_t> rest = bytes.subspan(skip);
-        if (std::optional<std::size_t> bad = first_invalid_utf8(rest)) {
-            if (source == EncodingSource::Valid) return fail(EncodingRequired{*bad});
-            return fail(EncodingInvalid{Encoding::Utf8, skip + *bad});
+        std::optional<std::size_t> bad = first_invalid_utf8(rest);
+        if (source == EncodingSource::Valid) {
+            // Nothing says the file is UTF-8, and a NUL says it is likely UTF-16 without its mark.
+            const auto valid_end = rest.begin() + static_cast<std::ptrdiff_t>(bad.value_or(rest.size()));
+            if (const auto nul = std::find(rest.begin(), valid_end, std::uint8_t{0}); nul != valid_end)
+                bad = static_cast<std::size_t>(nul - rest.begin());
+            if (bad) return fail(EncodingRequired{*bad});
         }
+        if (bad) return fail(EncodingInvalid{Encoding::Utf8, skip + *bad});
         return Decoded{std::string(reinterpret_cast<const char*>(rest.data()), rest.size()), Encoding::Utf8, source};
     };
     const auto as_utf16 = [&](std::size_t skip, ByteOrder order, EncodingSource source) -> Result<Decoded, FileError> {
@@ -308,6 +313,22 @@ std::optional<Record> Records::next(char separator) {
     if (!record) return record;
     for (std::uint64_t line = 0; line < record->lines; ++line) skip_line();
     return record;
+}
+
+std::vector<std::uint64_t> lines_with_carriage_return(const Record& record) {
+    std::vector<std::uint64_t> lines;
+    std::uint64_t line = record.line;
+    const std::string_view text = record.text;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\n') ++line;
+        if (text[at] != '\r') continue;
+        std::size_t after = at;
+        while (after < text.size() && text[after] == '\r') ++after;
+        const bool line_goes_on = after < text.size() && text[after] != '\n';
+        if (line_goes_on && (lines.empty() || lines.back() != line)) lines.push_back(line);
+        at = after - 1;
+    }
+    return lines;
 }
 
 namespace {

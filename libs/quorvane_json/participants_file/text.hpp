@@ -5,9 +5,11 @@
 //
 // Decoding follows a byte-order mark first (EF BB BF for UTF-8, FF FE for UTF-16 little-endian,
 // FE FF for UTF-16 big-endian), then the encoding the caller names, and otherwise requires the
-// whole file to be UTF-8. Nothing is removed or replaced while decoding: a NUL or any other
-// control character stays part of the text, and the first byte that cannot be decoded fails
-// the read at its offset in the file.
+// whole file to be UTF-8 without a NUL: UTF-16 without its mark is often UTF-8 byte for byte, its
+// NULs included, and read so it would give every player as letters between spaces. Nothing is
+// removed or replaced while decoding: a NUL or any other control character of a file whose
+// encoding is known stays part of the text, and the first byte that cannot be decoded fails the
+// read at its offset in the file.
 //
 // A record (a row of the file) is split into cells at the separator. A cell that begins with a
 // double quote, after white space if any, is quoted: two double quotes in it stand for one, and
@@ -70,9 +72,9 @@ struct Decoded {
     EncodingSource source;
 };
 
-/// A byte-order mark wins over the named encoding; without both the file must be UTF-8
-/// (PFL_ENCODING_REQUIRED at the first byte that is not). Any other failure is
-/// PFL_ENCODING_INVALID with the encoding in use.
+/// A byte-order mark wins over the named encoding; without both the file must be UTF-8 and hold
+/// no NUL (PFL_ENCODING_REQUIRED at the first byte that is not UTF-8 or is a NUL). Any other
+/// failure is PFL_ENCODING_INVALID with the encoding in use.
 Result<Decoded, FileError> decode(std::span<const std::uint8_t> bytes, std::optional<Encoding> named);
 
 /// One line of the text, numbered from 1.
@@ -92,10 +94,11 @@ struct Record {
 
 /// The text cut into records, from its first line on. Its lines: one line feed at the very end is
 /// dropped, the rest is cut at every line feed, and one carriage return at the end of a line is
-/// dropped; a carriage return anywhere else is an ordinary character, and the empty text is one
-/// empty line. A record begins on a line and ends at the first line feed outside a quoted cell, or
-/// at the end of the text. A quoted cell takes the lines up to its closing quote when that quote
-/// ends the cell properly (the separator, the end of its line or of the text follows it).
+/// dropped; a carriage return anywhere else stays in its line (see `lines_with_carriage_return`),
+/// and the empty text is one empty line. A record begins on a line and ends at the first line
+/// feed outside a quoted cell, or at the end of the text. A quoted cell takes the lines up to its
+/// closing quote when that quote ends the cell properly (the separator, the end of its line or of
+/// the text follows it).
 ///
 /// A quoted cell that no later quote closes, or closes badly, is broken and its record fails to
 /// split. The record ends with the cell's own line, unless that line leaves a quote open (an odd
@@ -140,6 +143,13 @@ private:
     std::uint64_t number_ = 1;
     bool done_ = false;
 };
+
+/// The lines of a record that hold a carriage return before their end, each once, in ascending
+/// order. Such a carriage return may end a line of a file whose lines end in carriage returns
+/// alone, and what follows it is then read as part of its line. Carriage returns that only
+/// precede the line's end (CR CR LF, as a text-mode stream makes of CR LF) end nothing more and
+/// are not counted.
+std::vector<std::uint64_t> lines_with_carriage_return(const Record& record);
 
 /// Why a record cannot be cut into cells.
 enum class CellFailure : std::uint8_t {

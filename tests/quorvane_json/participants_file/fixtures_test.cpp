@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include <fmt/ranges.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -51,7 +52,21 @@ void check_fixture(const std::filesystem::path& path) {
     ReadOptions options;
     if (named != "-") options.encoding = options::encoding_of(named);
     const std::string bytes = file_bytes(path);
+    // A file in a code page is not UTF-8, and nothing in it says which code page it is; UTF-16
+    // without its mark may be UTF-8 byte for byte, but not without NULs.
+    if (named != "-") {
+        auto unnamed = participants_file::read(participants_support::bytes_of(bytes), {});
+        ASSERT_FALSE(unnamed.ok());
+        EXPECT_EQ(unnamed.error().code(), "PFL_ENCODING_REQUIRED");
+    }
     auto read = participants_file::read(participants_support::bytes_of(bytes), options);
+    if (expected[2].starts_with("refused ")) {
+        ASSERT_FALSE(read.ok());
+        const std::vector<std::string> arguments = participants_support::arguments(read.error().arguments());
+        EXPECT_EQ(expected[2], fmt::format("refused {} {}", read.error().code(), fmt::join(arguments, " ")));
+        EXPECT_EQ(expected.size(), 3u);
+        return;
+    }
     ASSERT_TRUE(read.ok()) << read.error().message();
     const Preview& preview = read.value();
 
@@ -64,19 +79,20 @@ void check_fixture(const std::filesystem::path& path) {
         found.push_back(fmt::format("{}|{}|{}", column.number, column.label,
                                     column.read() ? options::keyword(*column.field) : "-"));
     found.push_back(fmt::format("rows {}", preview.rows.size()));
+    std::vector<std::string> marked;
     for (const Row& row : preview.rows) {
         found.push_back(row_text(row));
-        EXPECT_THAT(participants_support::findings(row.findings), ::testing::IsEmpty()) << row.line;
-        EXPECT_TRUE(row.selected) << row.line;
+        if (row.findings.empty() && row.selected) continue;
+        std::vector<std::string_view> codes;
+        for (const Finding& finding : row.findings) codes.push_back(finding.code);
+        const char* state = !row.addable ? "not_addable" : !row.selected ? "not_selected" : "selected";
+        marked.push_back(fmt::format("{}|{}|{}", row.line, state, fmt::join(codes, ",")));
+    }
+    if (!marked.empty()) {
+        found.push_back(fmt::format("findings {}", marked.size()));
+        found.insert(found.end(), marked.begin(), marked.end());
     }
     EXPECT_EQ(found, expected);
-
-    // A file in a code page is not UTF-8, and nothing in it says which code page it is.
-    if (named != "-") {
-        auto unnamed = participants_file::read(participants_support::bytes_of(bytes), {});
-        ASSERT_FALSE(unnamed.ok());
-        EXPECT_EQ(unnamed.error().code(), "PFL_ENCODING_REQUIRED");
-    }
 }
 
 void check_folder(const char* folder, std::size_t at_least) {

@@ -1,6 +1,7 @@
 #include "quorvane_json/participants_file/participants_support.hpp"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "quorvane_core/base/defect.hpp"
 
@@ -59,10 +60,61 @@ std::string encoded(std::string_view text, participants_file::Encoding encoding,
     throw quorvane_core::Defect("an encoding outside its list");
 }
 
+std::vector<Form> every_form(std::string_view text, std::initializer_list<std::string_view> line_ends) {
+    using participants_file::Encoding;
+    struct EncodingCase {
+        const char* what;
+        Encoding encoding;
+        bool mark;
+        bool named;
+    };
+    const EncodingCase encodings[] = {
+        {"UTF-8", Encoding::Utf8, false, false},
+        {"UTF-8 named", Encoding::Utf8, false, true},
+        {"UTF-8 with its mark", Encoding::Utf8, true, false},
+        {"UTF-16 little-endian with its mark", Encoding::Utf16Le, true, false},
+        {"UTF-16 big-endian with its mark", Encoding::Utf16Be, true, false},
+        {"UTF-16 little-endian named", Encoding::Utf16Le, false, true},
+        {"UTF-16 big-endian named", Encoding::Utf16Be, false, true},
+        {"windows-1250", Encoding::Windows1250, false, true},
+        {"windows-1252", Encoding::Windows1252, false, true},
+        {"ISO-8859-1", Encoding::Iso8859_1, false, true},
+        {"ISO-8859-2", Encoding::Iso8859_2, false, true},
+    };
+    const auto spelled = [](std::string_view end) {
+        std::vector<std::string_view> names;
+        for (const char c : end) names.push_back(c == '\r' ? "CR" : c == '\n' ? "LF" : "?");
+        return fmt::format("{}", fmt::join(names, " "));
+    };
+    std::vector<Form> forms;
+    for (const EncodingCase& e : encodings) {
+        for (const participants_file::Separator separator : participants_file::options::kSeparators) {
+            for (const std::string_view end : line_ends) {
+                Form form{fmt::format("{}, {}, {}", e.what, participants_file::options::keyword(separator), spelled(end)),
+                          encoded(fmt::format(fmt::runtime(text), participants_file::options::character(separator), end),
+                                  e.encoding, e.mark),
+                          {}, e.encoding, separator};
+                if (e.named) form.options.encoding = e.encoding;
+                forms.push_back(std::move(form));
+            }
+        }
+    }
+    return forms;
+}
+
 participants_file::Preview read_file(std::string_view text, const participants_file::ReadOptions& options) {
     auto read = participants_file::read(bytes_of(text), options);
     if (!read.ok()) throw quorvane_core::Defect("the test's file was refused: " + read.error().message());
     return std::move(read).value();
+}
+
+participants_file::Preview read_form(const Form& form) {
+    participants_file::Preview preview = read_file(form.file, form.options);
+    if (preview.encoding != form.encoding || preview.separator != form.separator)
+        throw quorvane_core::Defect(fmt::format("the test's file in {} was read in {}, {}", form.what,
+                                                participants_file::options::keyword(preview.encoding),
+                                                participants_file::options::keyword(preview.separator)));
+    return preview;
 }
 
 participants_file::FileError read_failure(std::string_view text, const participants_file::ReadOptions& options) {

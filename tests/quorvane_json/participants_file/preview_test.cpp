@@ -187,6 +187,8 @@ const AddRefusal kAddRefusals[] = {
      "the row on line 3 cannot be added: it was not read or has no surname", {"line=3"}},
     {"RowNotRead", "Surname\n\"A\n", {2}, false,
      "the row on line 2 cannot be added: it was not read or has no surname", {"line=2"}},
+    {"RowWithACarriageReturn", "Surname;Given name;Club\nA;Ann\rB;Bob\n", {2}, false,
+     "the row on line 2 cannot be added: it was not read or has no surname", {"line=2"}},
     {"NoTpnColumnEvenWithoutLines", "Surname\nA\n", {}, true,
      "the file's numbers are asked for, and no column is read as the TPN", {}},
     {"RepeatedTpnColumn", "Surname;TPN;TPN\nA;1;1\n", {}, true,

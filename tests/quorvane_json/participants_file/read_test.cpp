@@ -112,6 +112,89 @@ TEST(Header, LongerThanACellIsReadWithTheSeparatorItHas) {
               "line 1 has a cell longer than 8 bytes");
 }
 
+// Lines end at line feeds only, so a file whose lines end in carriage returns alone is one line:
+// a header row holding every player and no row. A carriage return inside a line up to the header
+// row refuses the file instead, at that line, before anything else the header row could give.
+TEST(Header, ACarriageReturnInsideItOrALineBeforeItRefusesTheFile) {
+    struct RefusedCase {
+        const char* what;
+        std::string file;
+        ReadOptions options;
+        std::uint64_t line;
+    };
+    const RefusedCase cases[] = {
+        {"lines ended by carriage returns", "Surname;Given name\rAlpha;Ann\rBeta;Bob\r", {}, 1},
+        {"after blank lines", "\n \r\nSurname\rAlpha\n", {}, 3},
+        {"a header row of several lines", "\"Given\nname\rBeta\",Surname\nAnn,Alpha\n", {}, 2},
+        // Split, these header rows would have too many cells or a broken quoted cell: the carriage
+        // return, which says why, comes first.
+        {"before the cell bound", "Surname;Given name\rAlpha;Ann\r", with_bounds({.columns = 2}), 1},
+        {"before the quoting", "Surname;\"Given\rAlpha;Ann\r", {}, 1},
+        {"a rating-list file of carriage returns", "#brenmoor-rating-list;\r#list;standard\rSurname\rAlpha\r", {}, 1},
+        {"a comment line of a rating-list file", "#brenmoor-rating-list;\n#list;standard\rSurname;Given name\nAlpha\n",
+         {}, 2},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FileError error = read_failure(c.file, c.options);
+        EXPECT_EQ(error.code(), "PFL_HEADER_CARRIAGE_RETURN");
+        EXPECT_EQ(error.message(), fmt::format("line {}: a carriage return stands before the end of a line up to the "
+                                               "header row; a file whose lines end in carriage returns alone is not "
+                                               "read",
+                                               c.line));
+        EXPECT_THAT(arguments(error.arguments()), ElementsAre(fmt::format("line={}", c.line)));
+    }
+    // Carriage returns that only precede a line's end hide no line.
+    for (const char* file : {"Surname\r", "Surname\r\r", "Surname\r\r\nAlpha\r\r\n", "\r\r\nSurname\nAlpha\n"}) {
+        SCOPED_TRACE(::testing::PrintToString(file));
+        EXPECT_THAT(columns_of(read_file(file)), ElementsAre("1 Surname surname recognized"));
+    }
+}
+
+// A file of carriage-return line ends is refused in every encoding and with every separator.
+TEST(Header, OfCarriageReturnLineEndsIsRefusedInEveryEncodingAndSeparator) {
+    const std::string text = "Surname{0}Given name{1}Alpha{0}Ann{1}M\u00fcller{0}Ren\u00e9e{1}";
+    for (const participants_support::Form& form : participants_support::every_form(text, {"\r"})) {
+        SCOPED_TRACE(form.what);
+        const FileError error = read_failure(form.file, form.options);
+        EXPECT_EQ(error.code(), "PFL_HEADER_CARRIAGE_RETURN");
+        EXPECT_THAT(arguments(error.arguments()), ElementsAre("line=1"));
+    }
+}
+
+// UTF-16 without its byte-order mark is UTF-8 byte for byte when its characters' bytes are each
+// below 0x80, as ASCII and many Central European letters are, and read so would give every player
+// as letters between spaces: its NULs refuse it unless its encoding is named.
+TEST(ReadOptions, Utf16WithoutItsMarkIsReadOnlyWhenNamed) {
+    using participants_support::encoded;
+    for (const Encoding encoding : {Encoding::Utf16Le, Encoding::Utf16Be}) {
+        for (const Separator separator : options::kSeparators) {
+            SCOPED_TRACE(fmt::format("{}, {}", options::keyword(encoding), options::keyword(separator)));
+            // Ł, Ż and ł are U+0141, U+017B and U+0142: no byte of theirs is 0x80 or more.
+            const std::string file = encoded(
+                fmt::format("Surname{0}Given name\n\u017bak{0}\u0141ukasz\nPaw\u0142owski{0}Jan\n",
+                            options::character(separator)),
+                encoding);
+            const FileError error = read_failure(file);
+            EXPECT_EQ(error.code(), "PFL_ENCODING_REQUIRED");
+            // The first NUL: the high byte of the S, its second byte in little-endian, its first in
+            // big-endian.
+            const std::string offset = encoding == Encoding::Utf16Le ? "1" : "0";
+            EXPECT_THAT(arguments(error.arguments()), ElementsAre("offset=" + offset));
+
+            ReadOptions named;
+            named.encoding = encoding;
+            const Preview preview = read_file(file, named);
+            EXPECT_EQ(preview.encoding, encoding);
+            EXPECT_EQ(preview.encoding_source, EncodingSource::Named);
+            EXPECT_EQ(preview.separator, separator);
+            ASSERT_EQ(preview.rows.size(), 2u);
+            EXPECT_EQ(preview.rows[0].details.full_name(), "\u017bak, \u0141ukasz");
+            EXPECT_EQ(preview.rows[1].details.full_name(), "Paw\u0142owski, Jan");
+        }
+    }
+}
+
 struct SeparatorCase {
     const char* name;
     std::string file;

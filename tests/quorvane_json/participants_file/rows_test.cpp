@@ -475,59 +475,28 @@ TEST(QuotedLineBreaks, TheHeaderRowAndItsSeparatorSeeTheWholeRow) {
 // become one surname of a row that can still be added (a spreadsheet writes such cells), and the
 // row names the three lines, in every encoding and with every separator the reader takes.
 TEST(QuotedLineBreaks, ARowOfSeveralLinesNamesThemInEveryEncodingAndSeparator) {
-    using participants_support::encoded;
-    struct EncodingCase {
-        const char* what;
-        Encoding encoding;
-        bool mark;
-        bool named;
-    };
-    const EncodingCase encodings[] = {
-        {"UTF-8", Encoding::Utf8, false, false},
-        {"UTF-8 named", Encoding::Utf8, false, true},
-        {"UTF-8 with its mark", Encoding::Utf8, true, false},
-        {"UTF-16 little-endian with its mark", Encoding::Utf16Le, true, false},
-        {"UTF-16 big-endian with its mark", Encoding::Utf16Be, true, false},
-        {"UTF-16 little-endian named", Encoding::Utf16Le, false, true},
-        {"UTF-16 big-endian named", Encoding::Utf16Be, false, true},
-        {"windows-1250", Encoding::Windows1250, false, true},
-        {"windows-1252", Encoding::Windows1252, false, true},
-        {"ISO-8859-1", Encoding::Iso8859_1, false, true},
-        {"ISO-8859-2", Encoding::Iso8859_2, false, true},
-    };
-    for (const EncodingCase& e : encodings) {
-        for (const Separator separator : options::kSeparators) {
-            for (const char* end : {"\n", "\r\n"}) {
-                SCOPED_TRACE(fmt::format("{}, {}, {}", e.what, options::keyword(separator), ::testing::PrintToString(end)));
-                const char s = options::character(separator);
-                const std::string text = fmt::format(
-                    "Surname{0}Given name{0}Rating{1}\"Adams{0}Ann{0}2000{1}Baker{0}Bob{0}2100{1}Cole\"{0}Cy{0}2200{1}"
-                    "M\u00fcller{0}Ren\u00e9e{0}2300{1}",
-                    s, end);
-                ReadOptions options;
-                if (e.named) options.encoding = e.encoding;
-                const Preview preview = read_file(encoded(text, e.encoding, e.mark), options);
-                EXPECT_EQ(preview.encoding, e.encoding);
-                EXPECT_EQ(preview.separator, separator);
-                ASSERT_EQ(preview.rows.size(), 2u);
-                const Row& taken = preview.rows[0];
-                EXPECT_EQ(taken.line, 2u);
-                // A tab is white space, which a cell collapses.
-                const char kept = separator == Separator::Tab ? ' ' : s;
-                EXPECT_EQ(taken.details.surname, fmt::format("Adams{0}Ann{0}2000 Baker{0}Bob{0}2100 Cole", kept));
-                EXPECT_EQ(taken.details.given_name, "Cy");
-                EXPECT_EQ(taken.details.international_rating, 2200u);
-                EXPECT_THAT(findings(taken.findings),
-                            ElementsAre("PFL_ROW_SEVERAL_LINES: lines 2 to 4 are one row: a quoted cell holds line "
-                                        "breaks"));
-                EXPECT_THAT(arguments(taken.findings[0].arguments), ElementsAre("line=2", "last_line=4"));
-                EXPECT_TRUE(taken.addable);
-                EXPECT_TRUE(taken.selected);
-                EXPECT_EQ(preview.rows[1].line, 5u);
-                EXPECT_EQ(preview.rows[1].details.full_name(), "M\u00fcller, Ren\u00e9e");
-                EXPECT_THAT(preview.rows[1].findings, IsEmpty());
-            }
-        }
+    const std::string text =
+        "Surname{0}Given name{0}Rating{1}\"Adams{0}Ann{0}2000{1}Baker{0}Bob{0}2100{1}Cole\"{0}Cy{0}2200{1}"
+        "M\u00fcller{0}Ren\u00e9e{0}2300{1}";
+    for (const participants_support::Form& form : participants_support::every_form(text, {"\n", "\r\n"})) {
+        SCOPED_TRACE(form.what);
+        const Preview preview = participants_support::read_form(form);
+        ASSERT_EQ(preview.rows.size(), 2u);
+        const Row& taken = preview.rows[0];
+        EXPECT_EQ(taken.line, 2u);
+        // A tab is white space, which a cell collapses.
+        const char kept = form.separator == Separator::Tab ? ' ' : options::character(form.separator);
+        EXPECT_EQ(taken.details.surname, fmt::format("Adams{0}Ann{0}2000 Baker{0}Bob{0}2100 Cole", kept));
+        EXPECT_EQ(taken.details.given_name, "Cy");
+        EXPECT_EQ(taken.details.international_rating, 2200u);
+        EXPECT_THAT(findings(taken.findings),
+                    ElementsAre("PFL_ROW_SEVERAL_LINES: lines 2 to 4 are one row: a quoted cell holds line breaks"));
+        EXPECT_THAT(arguments(taken.findings[0].arguments), ElementsAre("line=2", "last_line=4"));
+        EXPECT_TRUE(taken.addable);
+        EXPECT_TRUE(taken.selected);
+        EXPECT_EQ(preview.rows[1].line, 5u);
+        EXPECT_EQ(preview.rows[1].details.full_name(), "M\u00fcller, Ren\u00e9e");
+        EXPECT_THAT(preview.rows[1].findings, IsEmpty());
     }
 }
 
@@ -570,6 +539,91 @@ TEST(QuotedLineBreaks, ARowNamesItsLinesWhereverTheBreakStands) {
         }
         EXPECT_EQ(rows, c.rows);
         for (const Finding& finding : preview.findings) EXPECT_NE(finding.code, "PFL_ROW_SEVERAL_LINES");
+    }
+}
+
+// Lines end at line feeds only, so a line ended by a carriage return alone is read with the one
+// before it, its player hidden in a cell. A row that holds such a carriage return names the line
+// and cannot be added; carriage returns that only precede a line's end hide nothing.
+TEST(CarriageReturns, InsideALineNameItAndKeepTheRowOut) {
+    struct CarriageReturnCase {
+        const char* what;
+        std::string file;
+        // Each row: its line, its full name, its findings and whether it can be added.
+        std::vector<std::tuple<std::uint64_t, std::string, std::vector<std::string>, bool>> rows;
+    };
+    const auto joined = [](std::uint64_t line) {
+        return fmt::format("PFL_ROW_CARRIAGE_RETURN: line {} holds a carriage return before its end, where another "
+                           "line may begin; it is not added",
+                           line);
+    };
+    const std::string header = "Surname;Given name;Club;Notes";
+    const CarriageReturnCase cases[] = {
+        {"lines ended by line feeds", header + "\nAlpha;Ann\rBeta;Bob\nGamma;Gus\n",
+         {{2, "Alpha, Ann Beta", {joined(2)}, false}, {3, "Gamma, Gus", {}, true}}},
+        {"lines ended by CR LF", header + "\r\nAlpha;Ann\rBeta;Bob\r\nGamma;Gus\r\n",
+         {{2, "Alpha, Ann Beta", {joined(2)}, false}, {3, "Gamma, Gus", {}, true}}},
+        {"the last line, without a line end", header + "\nGamma;Gus\nAlpha;Ann\rBeta;Bob",
+         {{2, "Gamma, Gus", {}, true}, {3, "Alpha, Ann Beta", {joined(3)}, false}}},
+        {"two on one line, named once", header + "\nAlpha;Ann\rBeta;Bob\rCole\n",
+         {{2, "Alpha, Ann Beta", {joined(2)}, false}}},
+        // A quoted cell holds line breaks as line feeds; one of another file is no different in it.
+        {"in a quoted cell", header + "\n\"Alpha\";\"Ann\rBeta\";Bob\nGamma;Gus\n",
+         {{2, "Alpha, Ann Beta", {joined(2)}, false}, {3, "Gamma, Gus", {}, true}}},
+        {"on the second line of a row of several", header + "\nAlpha;Ann;;\"late,\nearly\rBeta;Bob\"\nGamma;Gus\n",
+         {{2, "Alpha, Ann",
+           {"PFL_ROW_SEVERAL_LINES: lines 2 to 3 are one row: a quoted cell holds line breaks", joined(3)},
+           false},
+          {4, "Gamma, Gus", {}, true}}},
+        // The line names itself even when it cannot be split, as the carriage return says why.
+        {"in a row of more cells than columns", "Surname;Given name\nAlpha;Ann\rBeta;Bob\nGamma;Gus\n",
+         {{2, "",
+           {"PFL_ROW_NOT_READ: line 2 is not read: it has more cells than the header has columns", joined(2)},
+           false},
+          {3, "Gamma, Gus", {}, true}}},
+        {"before the findings of its cells", "Surname;Rating\nAlpha;x\rBeta\n",
+         {{2, "Alpha",
+           {joined(2),
+            "PFL_VALUE_INVALID: line 2, column 2: \"x Beta\" is not a valid international_rating; it is not taken"},
+           false}}},
+        // CR CR LF, as a text-mode stream makes of CR LF, and carriage returns ending the file.
+        {"only before the line's end", "Surname;Given name\r\r\nAlpha;Ann\r\r\nGamma;Gus\r\r",
+         {{2, "Alpha, Ann", {}, true}, {3, "Gamma, Gus", {}, true}}},
+    };
+    for (const CarriageReturnCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Preview preview = read_file(c.file);
+        std::vector<std::tuple<std::uint64_t, std::string, std::vector<std::string>, bool>> rows;
+        for (const Row& row : preview.rows) {
+            EXPECT_EQ(row.selected, row.addable) << row.line;
+            rows.emplace_back(row.line, row.details.full_name(), findings(row.findings), row.addable);
+        }
+        EXPECT_EQ(rows, c.rows);
+    }
+    const Row row = read_file(header + "\nAlpha;Ann\rBeta;Bob\n").rows.at(0);
+    EXPECT_THAT(arguments(row.findings.at(0).arguments), ElementsAre("line=2"));
+}
+
+// The row of the Alpha line hides Beta's behind a carriage return, in every encoding and with every
+// separator the reader takes, whichever line ends the file has.
+TEST(CarriageReturns, InsideALineAreNamedInEveryEncodingAndSeparator) {
+    const std::string text = "Surname{0}Given name{0}Club{0}Notes{1}Alpha{0}Ann\rBeta{0}Bob{1}M\u00fcller{0}Ren\u00e9e{1}";
+    for (const participants_support::Form& form : participants_support::every_form(text, {"\n", "\r\n"})) {
+        SCOPED_TRACE(form.what);
+        const Preview preview = participants_support::read_form(form);
+        ASSERT_EQ(preview.rows.size(), 2u);
+        const Row& joined = preview.rows[0];
+        EXPECT_EQ(joined.line, 2u);
+        EXPECT_EQ(joined.details.full_name(), "Alpha, Ann Beta");
+        EXPECT_THAT(findings(joined.findings),
+                    ElementsAre("PFL_ROW_CARRIAGE_RETURN: line 2 holds a carriage return before its end, where "
+                                "another line may begin; it is not added"));
+        EXPECT_FALSE(joined.addable);
+        EXPECT_FALSE(joined.selected);
+        EXPECT_EQ(preview.rows[1].line, 3u);
+        EXPECT_EQ(preview.rows[1].details.full_name(), "M\u00fcller, Ren\u00e9e");
+        EXPECT_THAT(preview.rows[1].findings, IsEmpty());
+        EXPECT_TRUE(preview.rows[1].addable);
     }
 }
 

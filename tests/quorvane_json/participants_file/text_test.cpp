@@ -26,8 +26,12 @@ struct DecodeCase {
 
 const DecodeCase kDecodings[] = {
     {"PlainUtf8", "Name\n\xc3\xa9", std::nullopt, "Name\n\xc3\xa9", Encoding::Utf8, EncodingSource::Valid},
-    {"NulAndControlsStay", std::string("a\0b\x01", 4), std::nullopt, std::string("a\0b\x01", 4), Encoding::Utf8,
-     EncodingSource::Valid},
+    {"ControlsStay", "a\x01\x7f", std::nullopt, "a\x01\x7f", Encoding::Utf8, EncodingSource::Valid},
+    // A file whose encoding is known keeps its NULs too.
+    {"NulStaysInNamedUtf8", std::string("a\0b\x01", 4), Encoding::Utf8, std::string("a\0b\x01", 4), Encoding::Utf8,
+     EncodingSource::Named},
+    {"NulStaysBehindUtf8Mark", std::string("\xef\xbb\xbf" "a\0", 5), std::nullopt, std::string("a\0", 2),
+     Encoding::Utf8, EncodingSource::ByteOrderMark},
     {"Utf8MarkWinsOverNamedCodePage", "\xef\xbb\xbf" "M\xc3\xbcller", Encoding::Windows1252, "M\xc3\xbcller",
      Encoding::Utf8, EncodingSource::ByteOrderMark},
     {"Utf16MarkWinsOverNamedCodePage", std::string("\xff\xfe" "A\0\xe9\0", 6), Encoding::Windows1252, "A\xc3\xa9",
@@ -79,6 +83,13 @@ const BadBytesCase kBadBytes[] = {
     {"OverlongUtf8", "a\xc0\x80", std::nullopt, "PFL_ENCODING_REQUIRED",
      "the file is not UTF-8 (byte 1) and has no byte-order mark; name its encoding"},
     {"EncodedSurrogate", "a\xed\xa0\x80", std::nullopt, "PFL_ENCODING_REQUIRED",
+     "the file is not UTF-8 (byte 1) and has no byte-order mark; name its encoding"},
+    // Nothing says the file is UTF-8, and a NUL says it is rather UTF-16 without its mark.
+    {"NulBeforeABadByte", std::string("ab\0\xff", 4), std::nullopt, "PFL_ENCODING_REQUIRED",
+     "the file is not UTF-8 (byte 2) and has no byte-order mark; name its encoding"},
+    {"BadByteBeforeANul", std::string("a\xff\0", 3), std::nullopt, "PFL_ENCODING_REQUIRED",
+     "the file is not UTF-8 (byte 1) and has no byte-order mark; name its encoding"},
+    {"Utf16LittleEndianWithoutMark", std::string("A\0\x41\x01", 4), std::nullopt, "PFL_ENCODING_REQUIRED",
      "the file is not UTF-8 (byte 1) and has no byte-order mark; name its encoding"},
     {"BadByteAfterUtf8Mark", "\xef\xbb\xbf" "abcdefg\xff", std::nullopt, "PFL_ENCODING_INVALID",
      "byte 10 is not valid in the encoding utf-8"},
@@ -163,6 +174,32 @@ TEST(Lines, EndAtLineFeedsAndDropOneCarriageReturnBeforeThem) {
             lines.skip_line();
         }
         EXPECT_EQ(found, expected);
+    }
+}
+
+// A carriage return before the end of a line may end a line of another file; one that only
+// precedes a line's end does not.
+TEST(Records, NameTheirLinesThatHoldACarriageReturnBeforeTheirEnd) {
+    struct CarriageReturnCase {
+        const char* what;
+        std::string text;
+        std::vector<std::pair<std::uint64_t, std::vector<std::uint64_t>>> records;  // first line, lines named
+    };
+    const CarriageReturnCase cases[] = {
+        {"inside a line", "a;b\nc\rd;e\nf", {{1, {}}, {2, {2}}, {3, {}}}},
+        {"several on one line", "a\rb\rc\r\rd", {{1, {1}}}},
+        {"before the line feed", "a;b\r\nc\r\r\nd", {{1, {}}, {2, {}}, {3, {}}}},
+        {"at the end of the text", "a\nb\r\r", {{1, {}}, {2, {}}}},
+        {"in a quoted cell", "a;\"b\rc\"\nd", {{1, {1}}, {2, {}}}},
+        {"on the lines of a quoted cell", "a;\"b\r\nc\rd\ne\rf\";g\nh", {{1, {2, 3}}, {4, {}}}},
+    };
+    for (const CarriageReturnCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Records records(c.text, 1024);
+        std::vector<std::pair<std::uint64_t, std::vector<std::uint64_t>>> found;
+        while (std::optional<Record> record = records.next(';'))
+            found.emplace_back(record->line, lines_with_carriage_return(*record));
+        EXPECT_EQ(found, c.records);
     }
 }
 

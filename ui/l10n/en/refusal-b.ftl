@@ -148,6 +148,8 @@ refusal__pfl-field-repeated = Column { INT($column) } is not read: another colum
        *[tpn] pairing number
     } already, so no row can be imported. Choose which column to read.
 # args: line=int
+refusal__pfl-header-carriage-return = Line { INT($line) }, before the rows of players, holds a carriage return inside it. The file's lines seem to end in carriage returns alone, as some older programs save them, and such a file cannot be read: save it again with other line ends.
+# args: line=int
 refusal__pfl-header-quoting = Line { INT($line) }, the header row, has a quoted cell that does not end properly.
 # args: column=int problem=keyword
 refusal__pfl-mapping-invalid = { $problem ->
@@ -157,6 +159,8 @@ refusal__pfl-mapping-invalid = { $problem ->
 refusal__pfl-no-header = The file has no header row: it holds no line that is not empty.
 refusal__pfl-no-name-column = No column of the file is read as the surname or the name, so no row can be imported. Choose the column that holds the names.
 refusal__pfl-no-tpn-column = The file has no column of pairing numbers. Nobody was added.
+# args: line=int
+refusal__pfl-row-carriage-return = Line { INT($line) } holds a carriage return inside it, where another line may begin, so it cannot be added. Check the line in the file.
 # args: line=int
 refusal__pfl-row-not-addable = Line { INT($line) } cannot be added: it was not read, or it has no surname. Nobody was added.
 # args: line=int problem=keyword

@@ -1,6 +1,7 @@
 // The participants files of the native reader's own tests, dropped onto the page one by one:
 // each is previewed as the reader reads it (every encoding and separator), its rows shown cell
-// by cell, and added. Needs QUORVANE_UI_TEST_HOST (ctest sets it) and python3 (the large file).
+// by cell with their findings, and the rows it offers added; a file the reader refuses shows the
+// refusal and nothing to add. Needs QUORVANE_UI_TEST_HOST (ctest sets it) and python3 (the large file).
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -8,7 +9,7 @@ import { mkdtempSync, readFileSync, readdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { UI_ROOT } from '../support/browser.mjs';
+import { UI_ROOT, screenshot } from '../support/browser.mjs';
 import { command, dropFile, newTournament, openDesk, sentSince, startDesk, textOf } from '../support/uilist-desk.mjs';
 
 let desk;
@@ -45,10 +46,24 @@ function readerFixtures() {
       const lines = readFileSync(path.join(folder, `${name}.expected`), 'utf8').split('\n').filter((line) => line !== '');
       const [, named, encoding, encodingSource] = lines[0].split(' ');
       const [, separator, separatorSource] = lines[1].split(' ');
+      const bytes = new Uint8Array(readFileSync(path.join(folder, name)));
+      if (lines[2].startsWith('refused ')) {
+        // "refused CODE name=value ...": a file the reader does not read.
+        const [, code, ...args] = lines[2].split(' ');
+        const refused = { code, args: Object.fromEntries(args.map((arg) => arg.split('='))) };
+        files.push({ name, bytes, named, encoding, separator, refused });
+        continue;
+      }
       const columnCount = Number(lines[2].split(' ')[1]);
       const columns = lines.slice(3, 3 + columnCount).map((line) => line.split('|'));
-      const rows = lines.slice(4 + columnCount).map((line) => line.split('|'));
-      files.push({ name, bytes: new Uint8Array(readFileSync(path.join(folder, name))), named, encoding, encodingSource, separator, separatorSource, columns, rows });
+      const rowCount = Number(lines[3 + columnCount].split(' ')[1]);
+      const rows = lines.slice(4 + columnCount, 4 + columnCount + rowCount).map((line) => line.split('|'));
+      // "findings N", then "LINE|STATE|CODE,CODE": the rows with findings or not selected.
+      const marked = new Map(lines.slice(5 + columnCount + rowCount).map((line) => {
+        const [row, state, codes] = line.split('|');
+        return [row, { state, codes: codes === '' ? [] : codes.split(',') }];
+      }));
+      files.push({ name, bytes, named, encoding, encodingSource, separator, separatorSource, columns, rows, marked });
     }
   }
   return files;
@@ -59,6 +74,12 @@ const ENCODING_LABELS = {
   'windows-1252': 'Windows-1252 (Western European)', 'iso-8859-1': 'ISO-8859-1 (Latin-1)', 'iso-8859-2': 'ISO-8859-2 (Latin-2)',
 };
 const SEPARATOR_LABELS = { semicolon: 'semicolon (;)', comma: 'comma (,)', tab: 'tabulator' };
+// The page's text of each refusal and finding the files give, by its code.
+const PHRASES = {
+  PFL_HEADER_CARRIAGE_RETURN: ({ line }) => `Line ${line}, before the rows of players, holds a carriage return inside it. The file's lines seem to end in `
+    + 'carriage returns alone, as some older programs save them, and such a file cannot be read: save it again with other line ends.',
+  PFL_ROW_CARRIAGE_RETURN: ({ line }) => `Line ${line} holds a carriage return inside it, where another line may begin, so it cannot be added. Check the line in the file.`,
+};
 
 describe('the participants files of the reader\'s tests', () => {
   it('imports each of them, in every encoding and separator, as the reader reads it', async () => {
@@ -73,9 +94,20 @@ describe('the participants files of the reader\'s tests', () => {
       if (fixture.named !== '-') {
         assert.match(await textOf(page, 'import-refusal'), /^The file is not in UTF-8/, fixture.name);
         await page.getByTestId('import-encoding').selectOption(fixture.named);
-        await page.getByTestId('import-counts').waitFor();
+        if (!fixture.refused) await page.getByTestId('import-counts').waitFor();
       }
       assert.equal(sentSince(page, mark)[0].args.bytes, fixture.bytes.length, fixture.name);
+      if (fixture.refused) {
+        // Nothing of the file is shown, and nothing can be added from it.
+        const phrase = PHRASES[fixture.refused.code](fixture.refused.args);
+        await page.getByTestId('import-refusal').filter({ hasText: phrase }).waitFor();
+        assert.equal(await textOf(page, 'import-refusal'), phrase, fixture.name);
+        assert.equal(await page.getByTestId('import-rows').count(), 0, fixture.name);
+        assert.equal(await page.getByTestId('import-confirm').count(), 0, fixture.name);
+        await screenshot(page, `participants-file-${fixture.name}`);
+        await closePage(page);
+        continue;
+      }
       const first = { byte_order_mark: 'The file\'s byte-order mark says it is', named: 'Read as', valid: 'Read as' }[fixture.encodingSource];
       const readAs = await textOf(page, 'import-read-as');
       assert.ok(readAs.startsWith(`${first} ${ENCODING_LABELS[fixture.encoding]}`), `${fixture.name}: ${readAs}`);
@@ -94,26 +126,37 @@ describe('the participants files of the reader\'s tests', () => {
             text('national_rating'), text('federation'), text('fide_id'), text('birth_date'), text('sex'), text('tpn'), row.dataset.selected];
         }),
       );
+      const selected = (line) => (fixture.marked.get(line)?.state ?? 'selected') === 'selected';
       const expected = fixture.rows.map(([line, surname, given, title, unrecognised, international, national, federation, fideId, birth, sex, tpn]) => [
-        line, surname, given, unrecognised ? `${unrecognised} (waiting for a choice)` : title, international, national, federation, fideId, birth, sex, tpn, 'true',
+        line, surname, given, unrecognised ? `${unrecognised} (waiting for a choice)` : title, international, national, federation, fideId, birth, sex, tpn,
+        String(selected(line)),
       ]);
       assert.deepEqual(shown, expected, fixture.name);
-      const total = fixture.rows.length;
-      assert.equal(await textOf(page, 'import-counts'), `Rows in the file: ${total}. To import: ${total}. Left out: 0. With findings: 0.`, fixture.name);
-      if (total === 0) {
-        // A file with carriage returns alone is one line: a header without rows, nothing to add.
-        assert.equal(await page.getByTestId('import-confirm').isDisabled(), true);
-        await closePage(page);
-        continue;
+      for (const [line, { state, codes }] of fixture.marked) {
+        assert.equal(await page.getByTestId(`import-select-${line}`).isDisabled(), state === 'not_addable', `${fixture.name}, line ${line}`);
+        assert.equal(await textOf(page, `import-findings-${line}`), codes.map((code) => PHRASES[code]({ line })).join(''), `${fixture.name}, line ${line}`);
       }
+      if (fixture.marked.size > 0) {
+        // The first row with a finding, whole, where the arbiter reads it.
+        await page.getByTestId(`import-findings-${[...fixture.marked.keys()][0]}`).evaluate((cell) => cell.scrollIntoView({ block: 'center' }));
+        await screenshot(page, `participants-file-${fixture.name}`);
+      }
+      const total = fixture.rows.length;
+      const adding = fixture.rows.filter(([line]) => selected(line));
+      const withFindings = [...fixture.marked.values()].filter(({ codes }) => codes.length > 0).length;
+      assert.equal(
+        await textOf(page, 'import-counts'),
+        `Rows in the file: ${total}. To import: ${adding.length}. Left out: ${total - adding.length}. With findings: ${withFindings}.`,
+        fixture.name,
+      );
       await page.getByTestId('import-confirm').click();
       await page.getByTestId('import-dialog').waitFor({ state: 'detached' });
-      const added = fixture.rows.length === 1 ? 'One participant was' : `${fixture.rows.length} participants were`;
+      const added = adding.length === 1 ? 'One participant was' : `${adding.length} participants were`;
       assert.equal(await textOf(page, 'import-status'), `${added} added from ${fixture.name}.`);
       const view = await command(desk.host, 'tournament');
       assert.deepEqual(
         view.players.map((player) => `${player.surname}|${player.givenName}`).sort(),
-        fixture.rows.map((row) => `${row[1]}|${row[2]}`).sort(),
+        adding.map((row) => `${row[1]}|${row[2]}`).sort(),
         fixture.name,
       );
       await closePage(page);
