@@ -194,8 +194,8 @@ refusal__trf-absence-points-not-exported = Player { INT($player_tpn) }, { $playe
     }
 # args: participant=text round=int
 refusal__trf-adjourned-not-expressible = Round { INT($round) }, participant { $participant }: TRF has no result code for an adjourned game.
-# args: round=int
-refusal__trf-announcement-not-imported = An announcement for round { INT($round) } in the file is not imported.
+# args: line=int player=text player_tpn=int round=int type=text
+refusal__trf-announcement-not-imported = Line { INT($line) }: the announcement { $type } of player { INT($player_tpn) }, { $player }, for round { INT($round) } is not imported: the tournament has no round { INT($round) }.
 refusal__trf-blank-line = The file has a blank line where a record belongs.
 # args: line=int
 refusal__trf-blank-line-skipped = Line { INT($line) } is blank and was skipped.
@@ -290,8 +290,8 @@ refusal__trf-ranks-by-points-only = The standings after round { INT($round) } ca
 refusal__trf-record-left-out = Line { INT($line) }: record { $identifier } of a pairing program's extension is left out; the tournament does not use it.
 # args: input=text
 refusal__trf-report-input-not-exported = { $input } is not written: TRF-2026 has no record for it.
-# args: round=int
-refusal__trf-round-date-not-imported = The date of round { INT($round) } in the file is not imported.
+# args: line=int round=int
+refusal__trf-round-date-not-imported = Line { INT($line) }: the date of round { INT($round) } is not imported: the tournament has no round { INT($round) }.
 # args: last=int problem=keyword round=int
 refusal__trf-round-not-writable = { $problem ->
         [games] The games of round { INT($round) } cannot be written: a TRF file holds rounds 1 to { INT($last) } only.
