@@ -311,8 +311,8 @@ refusal__trf-scoring-setting-not-exported = A TRF file has no record for { $sett
 # args: player=int round=int
 refusal__trf-self-pairing = Player { INT($player) }, round { INT($round) }: paired with themself.
 refusal__trf-snapshot-inconsistent = The tournament read from the file is inconsistent.
-# args: parameter=text
-refusal__trf-standings-setting-not-exported = { $parameter } is not written: TRF-2026 has no record for it.
+# args: setting=text
+refusal__trf-standings-setting-not-exported = { $setting } is not written: TRF-2026 has no record for it.
 # args: evidence=text
 refusal__trf-team-tournament-unsupported = Team tournaments are not supported ({ $evidence }).
 # args: limit=int

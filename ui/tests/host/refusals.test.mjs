@@ -366,6 +366,11 @@ describe('the notices of a TRF export in their phrases, with the arguments the n
     ]);
   });
 
+  it('names a standings setting by the argument the native side gives', async () => {
+    await newTournament(host, { players: 2, sequence: ['BH'], rule: 'SHARED' });
+    assert.deepEqual(await exportNotices(['TRF_STANDINGS_SETTING_NOT_EXPORTED']), ['tiebreak.remaining_ties is not written: TRF-2026 has no record for it.']);
+  });
+
   it('names a renumbering after a paired round', async () => {
     await newTournament(host, { players: 4 });
     await playRound(host);
