@@ -72,7 +72,7 @@ quorvane_application::tournament::Tournament imported(std::uint32_t players, boo
     auto made = map::import_tournament(file, map::ImportContext::for_ruleset(1),
                                        quorvane_application::tournament::default_decision_policy());
     if (!made.ok()) throw quorvane_core::Defect("the generated tournament was refused: " + made.error().message());
-    return std::move(made).value();
+    return std::move(made).value().tournament;
 }
 
 void ExportTournament(benchmark::State& state) {

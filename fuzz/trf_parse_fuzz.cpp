@@ -51,7 +51,7 @@ void export_again(const quorvane_trf::map::Tournament& tournament, fuzz::steps::
     auto again = map::import_tournament(parsed.value(), map::ImportContext::for_ruleset(1),
                                         quorvane_application::tournament::default_decision_policy());
     if (!again.ok()) __builtin_trap();
-    auto reexported = map::exporting::export_tournament(again.value());
+    auto reexported = map::exporting::export_tournament(again.value().tournament);
     if (!reexported.ok()) __builtin_trap();
     auto rewritten = write::write(reexported.value().file);
     if (!rewritten.ok() || rewritten.value() != written.value()) __builtin_trap();

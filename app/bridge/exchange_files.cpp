@@ -47,10 +47,16 @@ Result<views::DocumentOutcome, BridgeError> import_trf(Session& session, AppHand
     auto imported = quorvane_trf::map::import_tournament(file.value(), quorvane_trf::map::ImportContext::for_ruleset(1),
                                                          quorvane_application::tournament::default_decision_policy());
     if (!imported.ok()) return quorvane_core::fail(BridgeError::of_refusal(imported.error()));
-    session.install(std::move(imported).value());
+    auto [tournament, read] = std::move(imported).value();
+    // What the file gave that the tournament does not keep, and how it was read, named against
+    // the tournament it made.
+    std::vector<error::NoticeView> notices;
+    notices.reserve(read.size());
+    for (const auto& notice : read) notices.push_back(error::NoticeView::of(notice, std::nullopt, tournament));
+    session.install(std::move(tournament));
     session.document_path.reset();
     session.unsaved = true;
-    return outcomes::completed(session, *chosen);
+    return outcomes::completed(session, *chosen, std::move(notices));
 }
 
 Result<views::DocumentOutcome, BridgeError> export_trf(Session& session, AppHandle& app, const DialogText& dialog) {

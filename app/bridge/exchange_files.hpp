@@ -36,7 +36,8 @@ inline constexpr std::string_view kProgram = "Brenmoor 0.1.0";
 /// An open dialog for "trf"; cancelled: the cancelled outcome (BRIDGE_NO_TOURNAMENT without a
 /// tournament); chosen: read as UTF-8 text (BRIDGE_DOCUMENT_READ), parsed (TRF_ codes) and
 /// imported with tournament identifier 1 and the default decision policy; the new tournament
-/// replaces the open one with no document path and unsaved changes.
+/// replaces the open one with no document path and unsaved changes, and the import's notices
+/// (what of the file it skipped or left out) come without a path, their players named in it.
 Result<views::DocumentOutcome, BridgeError> import_trf(Session& session, AppHandle& app, const DialogText& dialog);
 
 /// BRIDGE_NO_TOURNAMENT before any dialog; a save dialog for "trf" suggesting fileStem.trf;

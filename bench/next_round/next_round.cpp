@@ -80,7 +80,7 @@ quorvane_core::Result<NextRound, Failure> pair_next_round(std::string_view text,
                                              quorvane_application::tournament::default_decision_policy());
     if (!imported.ok()) return fail(failure(imported.error()));
     const Clock::time_point read = Clock::now();
-    auto round = pair_next_round(imported.value());
+    auto round = pair_next_round(imported.value().tournament);
     timing.import = read - start;
     timing.pairing = Clock::now() - read;
     return round;

@@ -97,7 +97,11 @@ struct Classified {
     std::vector<HeaderRecord> header_records;
     std::vector<SupportRecord> support_records;
     rounds::Players players;
+    /// The line of each player record, by starting rank.
+    std::map<std::uint32_t, std::uint64_t> player_lines;
     std::vector<const record::ByeRecord*> byes;
+    /// The line of each bye record, in the order of `byes`.
+    std::vector<std::uint64_t> bye_lines;
     std::optional<TieBreakRecord> tie_breaks;
     /// Records 132 and 222 with their lines, in file order.
     std::vector<std::pair<const TournamentRecord*, std::uint64_t>> report_records;
@@ -251,8 +255,10 @@ Result<Classified, MapError> classify(const TrfFile& file) {
                     return fail(map_case::TeamTournamentUnsupported{*std::move(team)});
                 return fail(map_case::DuplicateStartingRank{player->starting_rank});
             }
+            kept.player_lines.emplace(player->starting_rank, line);
         } else if (const auto* bye = std::get_if<record::ByeRecord>(&any)) {
             kept.byes.push_back(bye);
+            kept.bye_lines.push_back(line);
         } else if (const auto* other = std::get_if<OtherRecord>(&any)) {
             TRY(classify_other_record(*other, line, federations, kept));
         }
@@ -400,6 +406,36 @@ Result<void, MapError> announce(Tournament& tournament, const std::vector<Future
         if (!made.ok()) return fail(MapError::refused(made.error()));
     }
     return {};
+}
+
+/// The record that announces each of the byes, in their order: the first in the file, the player
+/// record whose block of a round without a game announces it or a 240 record, as its line and
+/// identifier.
+std::vector<std::pair<std::uint64_t, std::string_view>> announcing_records(
+    const Classified& kept, const std::map<std::pair<std::uint32_t, std::uint32_t>, ByeType>& by_blocks,
+    const std::vector<FutureBye>& byes) {
+    // By (round, starting rank); no identifier yet until a record is found.
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::pair<std::uint64_t, std::string_view>> first;
+    for (const FutureBye& bye : byes) first.emplace(std::pair{bye.round, bye.player}, std::pair{0, ""});
+    auto source = [&](std::pair<std::uint32_t, std::uint32_t> key, std::uint64_t line, std::string_view identifier) {
+        auto found = first.find(key);
+        if (found == first.end()) return;
+        if (found->second.second.empty() || line < found->second.first) found->second = {line, identifier};
+    };
+    for (const auto& [key, type] : by_blocks)
+        if (auto player = kept.player_lines.find(key.second); player != kept.player_lines.end())
+            source(key, player->second, "001");
+    for (std::size_t index = 0; index < kept.byes.size(); ++index)
+        for (std::uint32_t rank : kept.byes[index]->starting_ranks)
+            source({kept.byes[index]->round, rank}, kept.bye_lines[index], "240");
+    std::vector<std::pair<std::uint64_t, std::string_view>> records;
+    records.reserve(byes.size());
+    for (const FutureBye& bye : byes) {
+        const auto& found = first.find({bye.round, bye.player})->second;
+        if (found.second.empty()) throw quorvane_core::Defect("every announcement of the file has its record");
+        records.push_back(found);
+    }
+    return records;
 }
 
 /// Whether a round is within the number of rounds of record 142; none is without it.
@@ -565,23 +601,26 @@ void add_rounds(std::vector<Argument>& arguments, std::optional<std::uint32_t> r
 }  // namespace
 
 std::string RoundDateNotImported::message() const {
-    return fmt::format("round {}: the date record 132 gives is not kept: {}", round,
+    return fmt::format("line {}: the date record 132 gives round {} is not kept: {}", line, round,
                        beyond(rounds, "has no round to date"));
 }
 
 std::vector<Argument> RoundDateNotImported::arguments() const {
-    std::vector<Argument> arguments{Argument::count("round", round)};
+    std::vector<Argument> arguments{Argument::count("line", line), Argument::count("round", round)};
     add_rounds(arguments, rounds);
     return arguments;
 }
 
 std::string AnnouncementNotImported::message() const {
-    return fmt::format("player {}, round {}: the {} the file announces is not kept: {}", bye.player, bye.round,
-                       announced(bye.type), beyond(rounds, "takes no announcement"));
+    return fmt::format("line {}: the {} of player {} in round {} that record {} announces is not kept: {}", line,
+                       announced(bye.type), bye.player, bye.round, identifier, beyond(rounds, "takes no announcement"));
 }
 
+// The player is named by the participant, whose identifier is the starting rank: the bridge
+// names the player of the tournament imported.
 std::vector<Argument> AnnouncementNotImported::arguments() const {
-    std::vector<Argument> arguments{Argument::count("player", bye.player), Argument::count("round", bye.round),
+    std::vector<Argument> arguments{Argument::count("line", line), Argument::text("identifier", std::string(identifier)),
+                                    Argument::participant("player", bye.player), Argument::count("round", bye.round),
                                     Argument::text("type", std::string(1, record::character(bye.type)))};
     add_rounds(arguments, rounds);
     return arguments;
@@ -711,9 +750,14 @@ Result<TrfImport, MapError> import(const TrfFile& file, const ImportContext& con
     const std::uint16_t century = century_of(kept.header_records);
     std::vector<std::optional<CalendarDate>> round_dates;
     std::optional<TimeControlCode> time_control;
+    std::uint64_t dates_line = 0;
     for (const auto& [record, line] : kept.report_records) {
-        if (record->tag.code() == "132") round_dates = TRY(round_dates_of(*record, line, century));
-        else time_control = TRY(time_control_of(*record, line));
+        if (record->tag.code() == "132") {
+            round_dates = TRY(round_dates_of(*record, line, century));
+            dates_line = line;
+        } else {
+            time_control = TRY(time_control_of(*record, line));
+        }
     }
 
     TrfSettings settings = TRY(TrfSettings::from_file(file));
@@ -769,10 +813,16 @@ Result<TrfImport, MapError> import(const TrfFile& file, const ImportContext& con
     const std::optional<std::uint32_t> rounds = settings.number_of_rounds;
     for (std::size_t index = 0; index < round_dates.size(); ++index) {
         const auto round = static_cast<std::uint32_t>(index + 1);
-        if (round_dates[index] && !scheduled(round, rounds)) notices.push_back(notice::RoundDateNotImported{round, rounds});
+        if (round_dates[index] && !scheduled(round, rounds))
+            notices.push_back(notice::RoundDateNotImported{dates_line, round, rounds});
     }
+    std::vector<FutureBye> left_out;
     for (const FutureBye& bye : future_byes)
-        if (!scheduled(bye.round, rounds)) notices.push_back(notice::AnnouncementNotImported{bye, rounds});
+        if (!scheduled(bye.round, rounds)) left_out.push_back(bye);
+    const auto sources = announcing_records(kept, read.announcements, left_out);
+    for (std::size_t index = 0; index < left_out.size(); ++index)
+        notices.push_back(
+            notice::AnnouncementNotImported{sources[index].first, sources[index].second, left_out[index], rounds});
 
     return TrfImport{std::move(settings),     std::move(players),      std::move(kept.header_records),
                      std::move(kept.support_records), std::move(ratings), std::move(round_dates),
@@ -825,9 +875,11 @@ Result<Tournament, MapError> tournament_of(TrfImport import, DecisionPolicy deci
     return tournament;
 }
 
-Result<Tournament, MapError> import_tournament(const TrfFile& file, const ImportContext& context,
-                                               DecisionPolicy decision_policy) {
-    return tournament_of(TRY(import(file, context)), std::move(decision_policy));
+Result<ImportedTournament, MapError> import_tournament(const TrfFile& file, const ImportContext& context,
+                                                       DecisionPolicy decision_policy) {
+    TrfImport read = TRY(import(file, context));
+    std::vector<ImportNotice> notices = std::move(read.notices);
+    return ImportedTournament{TRY(tournament_of(std::move(read), std::move(decision_policy))), std::move(notices)};
 }
 
 }  // namespace quorvane_trf::map

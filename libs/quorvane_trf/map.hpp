@@ -4,7 +4,8 @@
 // it with the first problem it meets or collects everything the tournament is made from: the
 // unbuilt snapshot (players and rounds), the settings of records 142, 152 and 162, the players'
 // details, the national ratings, the round dates, the time control and the tie-break record.
-// `import_tournament` then configures and builds the snapshot and makes the tournament. Files
+// `import_tournament` then configures and builds the snapshot and makes the tournament, and
+// returns it with the import's notices of how it read the file and what it left out. Files
 // that cannot be represented (team tournaments, accelerated pairings, records the format does
 // not define) are refused, never imported in part.
 //
@@ -166,9 +167,10 @@ struct RoundReadAsAnnouncements {
     bool operator==(const RoundReadAsAnnouncements&) const = default;
 };
 
-/// The date of a round after the last round of the schedule (every round, when the file has no
-/// record 142): a tournament dates only rounds of its schedule, so it is not kept.
+/// The date record 132 gives a round after the last round of the schedule (every round, when the
+/// file has no record 142): a tournament dates only rounds of its schedule, so it is not kept.
 struct RoundDateNotImported {
+    std::uint64_t line;  // of record 132
     std::uint32_t round;
     std::optional<std::uint32_t> rounds;  // record 142
     std::string_view code() const { return "TRF_ROUND_DATE_NOT_IMPORTED"; }
@@ -179,8 +181,11 @@ struct RoundDateNotImported {
 
 /// A bye or absence announced for a round after the last round of the schedule (every round,
 /// when the file has no record 142): a tournament takes announcements only for rounds of its
-/// schedule, so it is not kept.
+/// schedule, so it is not kept. The record is the first in the file that announces it: a 240
+/// record, or the player record (001) whose block of a round without a game does.
 struct AnnouncementNotImported {
+    std::uint64_t line;
+    std::string_view identifier;  // "240" or "001"
     FutureBye bye;
     std::optional<std::uint32_t> rounds;  // record 142
     std::string_view code() const { return "TRF_ANNOUNCEMENT_NOT_IMPORTED"; }
@@ -277,9 +282,16 @@ Result<TrfImport, MapError> import(const TrfFile& file, const ImportContext& con
 /// not a whole number is TRF_INVALID_RATING.
 Result<Tournament, MapError> tournament_of(TrfImport import, DecisionPolicy decision_policy);
 
-/// `import`, then `tournament_of`.
-Result<Tournament, MapError> import_tournament(const TrfFile& file, const ImportContext& context,
-                                               DecisionPolicy decision_policy);
+/// A tournament imported, and the import's notices of how it read the file and what of it the
+/// tournament does not keep.
+struct ImportedTournament {
+    Tournament tournament;
+    std::vector<ImportNotice> notices;
+};
+
+/// `import`, then `tournament_of`, with the import's notices.
+Result<ImportedTournament, MapError> import_tournament(const TrfFile& file, const ImportContext& context,
+                                                       DecisionPolicy decision_policy);
 
 /// The federation that the first record 172 naming one names: the first three characters of its
 /// text, when they are three upper-case letters A to Z.

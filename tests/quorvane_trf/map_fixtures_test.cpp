@@ -40,7 +40,7 @@ Tournament imported_fixture(std::string_view text) {
     auto made = import_tournament(parsed.value(), ImportContext::for_ruleset(1),
                                   quorvane_application::tournament::default_decision_policy());
     if (!made.ok()) throw quorvane_core::Defect("the fixture was refused: " + made.error().message());
-    return std::move(made).value();
+    return std::move(made).value().tournament;
 }
 
 TEST_P(ImportFixture, ImportsWhole) {

@@ -109,13 +109,14 @@ TEST_P(ImportShape, GivesTheTournamentOrTheRefusal) {
     ASSERT_TRUE(read.ok()) << read.error().message();
     ASSERT_TRUE(made.ok()) << made.error().message();
     const ShapeTournament& expected = *c.tournament;
-    EXPECT_EQ(made.value().players().size(), expected.players);
-    EXPECT_EQ(made.value().snapshot().rounds().size(), expected.rounds);
+    EXPECT_EQ(made.value().tournament.players().size(), expected.players);
+    EXPECT_EQ(made.value().tournament.snapshot().rounds().size(), expected.rounds);
     EXPECT_EQ(read.value().settings.number_of_rounds, expected.number_of_rounds);
     EXPECT_EQ(read.value().settings.initial_colour, expected.initial_colour);
     std::vector<std::string> notices;
     for (const ImportNotice& notice : read.value().notices) notices.emplace_back(notice.code());
     EXPECT_EQ(notices, expected.notices);
+    EXPECT_EQ(made.value().notices, read.value().notices) << "the tournament made comes with the import's notices";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ImportShape, ::testing::ValuesIn(kShapes), [](const auto& info) {

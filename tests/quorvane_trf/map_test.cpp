@@ -76,7 +76,7 @@ TrfImport imported(const Lines& lines) {
 Tournament tournament(const Lines& lines) {
     auto made = import_tournament(file_of(lines), kContext, quorvane_application::tournament::default_decision_policy());
     if (!made.ok()) throw quorvane_core::Defect("the test's file was refused: " + made.error().message());
-    return std::move(made).value();
+    return std::move(made).value().tournament;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -770,21 +770,24 @@ TEST(ImportTournament, DatesAndAnnouncementsAfterTheScheduleAreLeftOut) {
     const Lines lines = {dates_line({"26/02/01", "", "26/02/03"}), kWhiteWins, kBlackLoses,
                          player_line(3, {"0000 - U", "0000 - H"}), "240 Z 3 1"};
     const TrfImport read = imported(lines);
+    // Each names the record that gives what is left out: record 132, and the first record that
+    // announces the bye, the block of a round without a game (player 3's 001) or a 240 record.
     EXPECT_EQ(read.notices,
-              (std::vector<ImportNotice>{notice::RoundReadAsAnnouncements{2}, notice::RoundDateNotImported{1, {}},
-                                         notice::RoundDateNotImported{3, {}},
-                                         notice::AnnouncementNotImported{{3, 2, ByeType::H}, {}},
-                                         notice::AnnouncementNotImported{{1, 3, ByeType::Z}, {}}}));
+              (std::vector<ImportNotice>{notice::RoundReadAsAnnouncements{2}, notice::RoundDateNotImported{1, 1, {}},
+                                         notice::RoundDateNotImported{1, 3, {}},
+                                         notice::AnnouncementNotImported{4, "001", {3, 2, ByeType::H}, {}},
+                                         notice::AnnouncementNotImported{5, "240", {1, 3, ByeType::Z}, {}}}));
     EXPECT_EQ(read.notices[1].code(), "TRF_ROUND_DATE_NOT_IMPORTED");
     EXPECT_EQ(read.notices[1].message(),
-              "round 1: the date record 132 gives is not kept: the file has no record 142, and a tournament without "
-              "a number of rounds has no round to date");
+              "line 1: the date record 132 gives round 1 is not kept: the file has no record 142, and a tournament "
+              "without a number of rounds has no round to date");
     EXPECT_EQ(read.notices[3].code(), "TRF_ANNOUNCEMENT_NOT_IMPORTED");
     EXPECT_EQ(read.notices[3].message(),
-              "player 3, round 2: the half-point bye the file announces is not kept: the file has no record 142, and "
-              "a tournament without a number of rounds takes no announcement");
+              "line 4: the half-point bye of player 3 in round 2 that record 001 announces is not kept: the file has "
+              "no record 142, and a tournament without a number of rounds takes no announcement");
     EXPECT_EQ(read.notices[3].arguments(),
-              (std::vector<Argument>{Argument::count("player", 3), Argument::count("round", 2),
+              (std::vector<Argument>{Argument::count("line", 4), Argument::text("identifier", std::string("001")),
+                                     Argument::participant("player", 3), Argument::count("round", 2),
                                      Argument::text("type", std::string("H"))}));
     const Tournament made = tournament(lines);
     EXPECT_EQ(made.snapshot().rounds().size(), 1u);
@@ -796,17 +799,24 @@ TEST(ImportTournament, DatesAndAnnouncementsAfterTheScheduleAreLeftOut) {
     two_rounds.insert(two_rounds.begin(), "142 2");
     const TrfImport scheduled = imported(two_rounds);
     EXPECT_EQ(scheduled.notices,
-              (std::vector<ImportNotice>{notice::RoundReadAsAnnouncements{2}, notice::RoundDateNotImported{3, 2},
-                                         notice::AnnouncementNotImported{{1, 3, ByeType::Z}, 2}}));
-    EXPECT_EQ(scheduled.notices[1].message(), "round 3: the date record 132 gives is not kept: it is after the last round 2");
+              (std::vector<ImportNotice>{notice::RoundReadAsAnnouncements{2}, notice::RoundDateNotImported{2, 3, 2},
+                                         notice::AnnouncementNotImported{6, "240", {1, 3, ByeType::Z}, 2}}));
+    EXPECT_EQ(scheduled.notices[1].message(),
+              "line 2: the date record 132 gives round 3 is not kept: it is after the last round 2");
     EXPECT_EQ(scheduled.notices[2].arguments(),
-              (std::vector<Argument>{Argument::count("player", 1), Argument::count("round", 3),
+              (std::vector<Argument>{Argument::count("line", 6), Argument::text("identifier", std::string("240")),
+                                     Argument::participant("player", 1), Argument::count("round", 3),
                                      Argument::text("type", std::string("Z")), Argument::count("rounds", 2)}));
     const Tournament kept = tournament(two_rounds);
     EXPECT_EQ(kept.report_inputs().round_dates().size(), 1u);
     EXPECT_EQ(kept.report_inputs().round_date(1), date(2026, 2, 1));
     ASSERT_EQ(kept.announcements().size(), 1u);
     EXPECT_EQ(kept.announcements().begin()->second.player.value(), 3u);
+
+    // A bye that two records announce is named by the one that comes first.
+    const TrfImport twice = imported({"240 H 2 3", kWhiteWins, kBlackLoses, player_line(3, {"0000 - U", "0000 - H"})});
+    ASSERT_EQ(twice.notices.size(), 2u);
+    EXPECT_EQ(twice.notices[1], ImportNotice(notice::AnnouncementNotImported{1, "240", {3, 2, ByeType::H}, {}}));
 
     // Within the schedule nothing is left out.
     two_rounds.front() = "142 5";

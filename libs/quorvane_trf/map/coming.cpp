@@ -17,15 +17,6 @@ using quorvane_core::fail;
 using quorvane_core::state::snapshot::Enrolment;
 namespace map_case = error::map_case;
 
-ByeType type_of(record::EntryResult letter) {
-    switch (letter) {
-        case record::EntryResult::F: return ByeType::F;
-        case record::EntryResult::H: return ByeType::H;
-        case record::EntryResult::Z: return ByeType::Z;
-        default: throw quorvane_core::Defect("a bye letter is F, H or Z");
-    }
-}
-
 /// What a letter is worth by the scoring.
 Points worth(ByeType type, const TrfScoring& scoring) {
     switch (type) {
@@ -40,7 +31,10 @@ Points worth(ByeType type, const TrfScoring& scoring) {
 /// other points, when no letter is worth as much.
 ByeType without_play(Points points, const TrfScoring& scoring) {
     const auto letter = rounds::bye_code(points, rounds::ByeOrder::WithoutPlay, scoring);
-    return letter ? type_of(*letter) : ByeType::Z;
+    if (!letter) return ByeType::Z;
+    const std::optional<ByeType> type = rounds::bye_type_of(*letter);
+    if (!type) throw quorvane_core::Defect("a bye letter is F, H or Z");
+    return *type;
 }
 
 MapError round_not_writable(const Enrolment& enrolment, std::uint32_t round) {
@@ -71,6 +65,7 @@ Result<ComingRounds, MapError> of_tournament(const Tournament& tournament, const
             ByeType type = ByeType::Z;
             if (*announcement.kind.bye == attendance::ByeValue::Full) type = ByeType::F;
             else if (*announcement.kind.bye == attendance::ByeValue::Half) type = ByeType::H;
+            else coming.zero_byes.push_back({enrolment->participant.value(), round});
             list(round, type, *enrolment);
             continue;
         }
@@ -83,8 +78,9 @@ Result<ComingRounds, MapError> of_tournament(const Tournament& tournament, const
             coming.absences.push_back({enrolment->participant.value(), round, points, type, worth(type, scoring)});
     }
 
-    // The letter of a round before a late entrant's entry, read once.
-    std::optional<ByeType> missed;
+    // The points of a round before a late entrant's entry and the letter written for it, read
+    // once.
+    std::optional<std::pair<Points, ByeType>> missed;
     auto missed_letter = [&]() -> Result<ByeType, MapError> {
         if (!missed) {
             using quorvane_core::systems::swiss::common::parameters::kLateEntryMissedRoundPoints;
@@ -92,9 +88,9 @@ Result<ComingRounds, MapError> of_tournament(const Tournament& tournament, const
             if (!points.ok())
                 return fail(map_case::ConfigurationUnreadable{kLateEntryMissedRoundPoints.text(),
                                                               error::reason::kNotAPointsValue});
-            missed = without_play(points.value(), scoring);
+            missed.emplace(points.value(), without_play(points.value(), scoring));
         }
-        return *missed;
+        return missed->second;
     };
     // The last round after the next one in which a record names a late entrant.
     const std::uint32_t last_named = std::min(number_of_rounds.value_or(rounds::kMaxRounds), rounds::kMaxRounds);
@@ -108,19 +104,32 @@ Result<ComingRounds, MapError> of_tournament(const Tournament& tournament, const
         const bool withdrawn = enrolment->withdrawal_round && enrolment->withdrawal_round->value() <= next;
         // The recorded rounds before the entry show no game for the participant.
         std::uint32_t last = std::min(entry - 1, next - 1);
+        // The first coming round the records name the entrant in by the missed-round points.
+        std::optional<std::uint32_t> first_missed;
         if ((withdrawn || entry > next) && next_scheduled && !announced.contains({next, participant})) {
             if (next > rounds::kMaxRounds) return fail(round_not_writable(*enrolment, next));
             list(next, withdrawn ? ByeType::Z : TRY(missed_letter()), *enrolment);
-            if (!withdrawn) last = next;
+            if (!withdrawn) {
+                last = next;
+                first_missed = next;
+            }
         }
         // The later rounds before the entry, so that a program reading the file pairs the
         // entrant in none of them.
         for (std::uint64_t later = std::uint64_t{next} + 1; later < entry && later <= last_named; ++later) {
             const auto round = static_cast<std::uint32_t>(later);
-            if (!announced.contains({round, participant})) list(round, TRY(missed_letter()), *enrolment);
+            if (!announced.contains({round, participant})) {
+                list(round, TRY(missed_letter()), *enrolment);
+                if (!first_missed) first_missed = round;
+            }
             last = round;
         }
-        if (entry > 1) coming.entries.emplace(participant, EntryWritten{entry, last});
+        if (entry == 1) continue;
+        EntryWritten written{entry, last, std::nullopt};
+        // Z worth other points than a missed round: the rounds read back worth the Z points.
+        if (first_missed && missed->second == ByeType::Z && missed->first != scoring.absent())
+            written.missed = MissedWritten{*first_missed, missed->first, scoring.absent()};
+        coming.entries.emplace(participant, written);
     }
 
     for (auto& [round, types] : coming.byes)

@@ -7,9 +7,10 @@
 // name, while it is within the number of rounds, the withdrawn (Z), and the records of every
 // round before a late entrant's entry name the entrant, by the missed-round points as a recorded
 // round writes them, as far as the number of rounds and round 999, the last a 240 record names,
-// go. A file has no absence worth points and no late entry: beside the records come the absences
-// it writes as byes or cannot give their points, and the rounds it shows each late entrant
-// without a game, for the export's notices.
+// go. A file has no absence worth points, no zero-point bye and no late entry: beside the records
+// come the absences it writes as byes or cannot give their points, the zero-point byes it writes
+// as Z (which reads back as an absence), and the rounds it shows each late entrant without a game
+// with the missed-round points Z cannot give, for the export's notices.
 
 #include <array>
 #include <cstdint>
@@ -45,12 +46,30 @@ struct AbsenceWritten {
     bool operator==(const AbsenceWritten&) const = default;
 };
 
+/// A zero-point bye requested for a coming round, written as Z, which reads back as an absence.
+struct ZeroByeWritten {
+    std::uint64_t participant;
+    std::uint32_t round;
+    bool operator==(const ZeroByeWritten&) const = default;
+};
+
+/// The coming rounds before a late entrant's entry, `first` to the entry's `last`, written as Z
+/// although a missed round is worth other points: no bye letter is worth as much, and a program
+/// reading the file takes them as absences worth the Z points.
+struct MissedWritten {
+    std::uint32_t first;
+    Points points;  // of a missed round
+    Points read;    // what Z is worth
+    bool operator==(const MissedWritten&) const = default;
+};
+
 /// What the file shows of a participant who enters after round 1: no game in rounds 1 to
 /// `last`, recorded rounds and coming ones together. `last` is the round before the entry unless
 /// the number of rounds or round 999 comes first.
 struct EntryWritten {
     std::uint32_t entry;
     std::uint32_t last;
+    std::optional<MissedWritten> missed;
     bool operator==(const EntryWritten&) const = default;
 };
 
@@ -61,6 +80,8 @@ struct ComingRounds {
     /// The absences written otherwise than as absences of their points, by round, then
     /// participant.
     std::vector<AbsenceWritten> absences;
+    /// The zero-point byes, by round, then participant.
+    std::vector<ZeroByeWritten> zero_byes;
     /// By participant, each that enters after round 1.
     std::map<std::uint64_t, EntryWritten> entries;
 };

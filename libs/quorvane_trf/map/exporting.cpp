@@ -455,7 +455,8 @@ Result<TrfExport, MapError> export_tournament(const Tournament& tournament) {
     // is written as its name record alone, empty: the import refuses an empty file, and this
     // one reads back as the same tournament.
     if (file.records.empty()) file.records.emplace_back(header("012", ""));
-    return TrfExport{std::move(file), notices::export_notices(tournament, options.ranks, coming)};
+    return TrfExport{std::move(file),
+                     notices::export_notices(tournament, options.ranks, coming, options.settings.scoring)};
 }
 
 }  // namespace quorvane_trf::map::exporting

@@ -3,11 +3,13 @@
 // What a TRF-2026 file cannot carry of a tournament, said beside the exported file: a title that
 // is none of TRF's codes, a name that reads back as another, national ratings without a
 // federation to name them, the round of a late entry (the file shows the rounds before it without
-// a game, as far as it names rounds, and its reader takes the player as entered in round 1) or of
-// a withdrawal (its reader takes the player as playing on), an absence worth points (written as a
-// bye, or without its points), the standings' ranks when they cannot be computed, standings
-// settings and a report input that have no record, and rounds paired while results were missing.
-// Notices never stop an export.
+// a game, as far as it names rounds, and its reader takes the player as entered in round 1) with
+// missed-round points no letter is worth, or of a withdrawal (its reader takes the player as
+// playing on), an absence worth points (written as a bye, or without its points) and a zero-point
+// bye (written as Z, an absence to its reader), the points of an absence and of a missed round
+// where they are not what a reader counts, the standings' ranks when they cannot be computed,
+// standings settings and a report input that have no record, rounds paired while results were
+// missing, and pairing numbers changed after rounds were paired. Notices never stop an export.
 //
 // Also the ranks after the last round played, which the export writes into the player records.
 
@@ -21,6 +23,7 @@
 #include "quorvane_application/tournament.hpp"
 #include "quorvane_core/base/arguments.hpp"
 #include "quorvane_trf/map/coming.hpp"
+#include "quorvane_trf/map/rounds.hpp"
 
 namespace quorvane_trf::map::notices {
 
@@ -64,17 +67,22 @@ bool valid_national_rating_federation(const Tournament& tournament);
 /// surname or given name (TRF_NAME_NOT_KEPT, with the text written and what it reads as), a
 /// national rating without a valid federation (TRF_NATIONAL_RATING_NOT_EXPORTED), the round of an
 /// entry after round 1 with the last round the file shows the player without a game
-/// (TRF_LATE_ENTRY_NOT_EXPORTED), the round of a withdrawal (TRF_WITHDRAWAL_NOT_EXPORTED), and by
-/// round each announced absence the coming rounds write as
-/// a bye or without its points (TRF_ABSENCE_POINTS_NOT_EXPORTED: the absence's points, the letter
-/// written and what it is worth); with a tie-break sequence, the ranks following the points alone
-/// after a played round (TRF_RANKS_BY_POINTS_ONLY) and each standings setting TRF has no record
-/// for (TRF_STANDINGS_SETTING_NOT_EXPORTED: the unrated rating, shared remaining ties, a drawing
-/// of lots); the rating list (TRF_REPORT_INPUT_NOT_EXPORTED); each played round whose pairing
-/// read games as adjourned (TRF_PAIRING_RECORD_NOT_EXPORTED). `ranks` are those `standings_ranks`
-/// gives when the tournament has a tie-break sequence (what they are otherwise does not matter);
-/// `coming` is what the file writes of the coming rounds.
+/// (TRF_LATE_ENTRY_NOT_EXPORTED), the coming rounds before it written as Z although a missed round
+/// is worth other points (TRF_MISSED_ROUND_POINTS_NOT_EXPORTED), the round of a withdrawal
+/// (TRF_WITHDRAWAL_NOT_EXPORTED), and by round, recorded rounds and coming ones, each absence
+/// written as a bye or without its points (TRF_ABSENCE_POINTS_NOT_EXPORTED: the absence's points,
+/// the letter written and what it is worth) and each zero-point bye written as Z
+/// (TRF_ZERO_POINT_BYE_NOT_EXPORTED); the points of an absence and of a missed round where they
+/// are not the Z points a reader counts them (TRF_SCORING_SETTING_NOT_EXPORTED); with a tie-break
+/// sequence, the ranks following the points alone after a played round (TRF_RANKS_BY_POINTS_ONLY)
+/// and each standings setting TRF has no record for (TRF_STANDINGS_SETTING_NOT_EXPORTED: the
+/// unrated rating, shared remaining ties, a drawing of lots); the rating list
+/// (TRF_REPORT_INPUT_NOT_EXPORTED); each played round whose pairing read games as adjourned
+/// (TRF_PAIRING_RECORD_NOT_EXPORTED); each renumbering made after rounds were paired
+/// (TRF_RENUMBERING_NOT_EXPORTED). `ranks` are those `standings_ranks` gives when the tournament
+/// has a tie-break sequence (what they are otherwise does not matter); `coming` is what the file
+/// writes of the coming rounds, and `scoring` the points of its letters.
 std::vector<ExportNotice> export_notices(const Tournament& tournament, const std::optional<Ranks>& ranks,
-                                         const coming::ComingRounds& coming);
+                                         const coming::ComingRounds& coming, const rounds::TrfScoring& scoring);
 
 }  // namespace quorvane_trf::map::notices

@@ -107,15 +107,6 @@ bool was_paired(const Players& players, std::uint32_t round) {
     });
 }
 
-std::optional<ByeType> bye_type_of(EntryResult code) {
-    switch (code) {
-        case EntryResult::F: return ByeType::F;
-        case EntryResult::H: return ByeType::H;
-        case EntryResult::Z: return ByeType::Z;
-        default: return std::nullopt;
-    }
-}
-
 /// Whether a block of a recorded round says what a 240 record of the type says: no opponent, and
 /// the code F for F, H for H, Z or none for Z.
 bool agrees(const RoundBlock& block, ByeType type) {
@@ -152,6 +143,15 @@ Result<std::optional<record::TournamentRecord>, MapError> TrfScoring::to_record(
     }
     if (text.empty()) return std::optional<record::TournamentRecord>();
     return std::optional(record::TournamentRecord{*record::TournamentTag::from_code("162"), std::move(text)});
+}
+
+std::optional<ByeType> bye_type_of(EntryResult code) {
+    switch (code) {
+        case EntryResult::F: return ByeType::F;
+        case EntryResult::H: return ByeType::H;
+        case EntryResult::Z: return ByeType::Z;
+        default: return std::nullopt;
+    }
 }
 
 std::optional<EntryResult> bye_code(Points points, ByeOrder order, const TrfScoring& scoring) {

@@ -90,6 +90,10 @@ enum class ByeOrder : std::uint8_t { Requested, WithoutPlay };
 /// Z the A points (defaults 1, 1/2, 0); none when no letter matches.
 std::optional<EntryResult> bye_code(Points points, ByeOrder order, const TrfScoring& scoring);
 
+/// The bye type of a letter a block without an opponent or a 240 record has in common: F, H
+/// and Z; none for the other codes.
+std::optional<ByeType> bye_type_of(EntryResult code);
+
 /// The outcome a result code gives the side of a game that has it; none for the codes that are
 /// no game result ("H", "F", "U", "Z" and none), or the kernel's refusal of the outcome.
 std::optional<Result<ParticipantOutcome, DomainError>> outcome_of(EntryResult code, const TrfScoring& scoring);

@@ -363,5 +363,103 @@ TEST(DeskImportTrf, WhatAFileGivesAtTheBoundsIsTakenBackByTheEditor) {
     trf.desk.ok("set_tournament_info", fmt::format(R"({{"info":{}}})", info.json_text()));
 }
 
+/// A player record of the starting rank and surname, without rounds.
+std::string player_record(int rank, std::string_view surname) { return fmt::format("001 {:>4}      {}", rank, surname); }
+
+/// Record 132 with the dates of rounds 1 to `rounds`, from 1 March 2026 on, each above its round's
+/// block (round 1 from column 92).
+std::string dates_record(int rounds) {
+    std::string line = "132" + std::string(88, ' ');
+    for (int round = 1; round <= rounds; ++round) line += fmt::format("26/03/{:02}  ", round);
+    return line;
+}
+
+// A file that dates or announces rounds the tournament does not have (after the last round of
+// record 142, or any round without it), and the blank lines and records of pairing programs'
+// extensions the import skips: the file is imported, and the reply names each thing left out in a
+// notice, with its record's line, the round and the player by name.
+TEST(DeskImportTrf, WhatTheFileGivesBeyondTheTournamentIsNamedInTheReply) {
+    const std::vector<std::string> players = {player_record(1, "Abel, Ann"), player_record(2, "Berg"),
+                                              player_record(3, "Cole"), player_record(4, "Dahl")};
+    struct Notice {
+        std::string code;
+        std::string message;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> head;  // before the players
+        std::vector<std::string> tail;  // after them
+        std::vector<Notice> notices;
+        std::size_t dates;  // kept
+    } cases[] = {
+        {"dates for five rounds of three",
+         {"142 3", dates_record(5)},
+         {},
+         {{"TRF_ROUND_DATE_NOT_IMPORTED", "line 2: the date record 132 gives round 4 is not kept: it is after the last "
+                                          "round 3"},
+          {"TRF_ROUND_DATE_NOT_IMPORTED", "line 2: the date record 132 gives round 5 is not kept: it is after the last "
+                                          "round 3"}},
+         3},
+        {"a full-point bye for round 9 of three",
+         {"142 3"},
+         {"240 F 9 1"},
+         {{"TRF_ANNOUNCEMENT_NOT_IMPORTED", "line 6: the full-point bye of player 1 in round 9 that record 240 "
+                                            "announces is not kept: it is after the last round 3"}},
+         0},
+        {"dates without a number of rounds",
+         {dates_record(2)},
+         {},
+         {{"TRF_ROUND_DATE_NOT_IMPORTED", "line 1: the date record 132 gives round 1 is not kept: the file has no "
+                                          "record 142, and a tournament without a number of rounds has no round to "
+                                          "date"},
+          {"TRF_ROUND_DATE_NOT_IMPORTED", "line 1: the date record 132 gives round 2 is not kept: the file has no "
+                                          "record 142, and a tournament without a number of rounds has no round to "
+                                          "date"}},
+         0},
+        {"a blank line and a pairing program's record",
+         {"142 3", "", "XXY 1"},
+         {},
+         {{"TRF_BLANK_LINE_SKIPPED", "line 2 is blank and was skipped"},
+          {"TRF_RECORD_LEFT_OUT", "line 3: record XXY of a pairing program's extension is left out: the tournament "
+                                  "does not use it"}},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines = c.head;
+        lines.insert(lines.end(), players.begin(), players.end());
+        lines.insert(lines.end(), c.tail.begin(), c.tail.end());
+        TrfDesk trf;
+        const auto answer = trf.imported(lines_of(lines));
+        ASSERT_TRUE(answer.ok) << answer.json;
+        const Parsed reply(answer.json);
+        EXPECT_TRUE(at(reply.root(), "completed").boolean());
+        const std::vector<Json> notices = at(reply.root(), "notices").elements();
+        ASSERT_EQ(notices.size(), c.notices.size()) << answer.json;
+        for (std::size_t index = 0; index < notices.size(); ++index) {
+            EXPECT_TRUE(at(notices[index], "path").is_null());
+            EXPECT_EQ(at(notices[index], "code").text(), c.notices[index].code);
+            EXPECT_EQ(at(notices[index], "message").text(), c.notices[index].message);
+        }
+        const Parsed inputs(trf.desk.ok("report_inputs"));
+        EXPECT_EQ(at(Parsed(inputs.root().text()).root(), "round_dates").elements().size(), c.dates);
+    }
+
+    // The announcement names the player of the tournament imported, by identifier, number and name.
+    TrfDesk trf;
+    std::vector<std::string> lines = {"142 3"};
+    lines.insert(lines.end(), players.begin(), players.end());
+    lines.push_back("240 H 4 1 3");
+    const Parsed reply(trf.imported(lines_of(lines)).json);
+    const std::vector<Json> notices = at(reply.root(), "notices").elements();
+    ASSERT_EQ(notices.size(), 2U);
+    const Json arguments = at(notices[1], "arguments");
+    EXPECT_EQ(arguments.json_text(),
+              R"([{"name":"line","kind":"int","value":6},{"name":"identifier","kind":"text","value":"240"},)"
+              R"({"name":"player","kind":"participant","value":{"id":3,"tpn":3,"name":"Cole"}},)"
+              R"({"name":"round","kind":"int","value":4},{"name":"type","kind":"text","value":"H"},)"
+              R"({"name":"rounds","kind":"int","value":3}])");
+}
+
 }  // namespace
 }  // namespace quorvane_app::desk_testing::imports_steps

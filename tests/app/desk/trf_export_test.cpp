@@ -191,7 +191,7 @@ TEST(DeskExportTrf, AnAbsenceKeepsItsPointsAndALateEntrantWaitsForItsRound) {
     EXPECT_EQ(records_of(text, "240"), (std::vector<std::string>{"240 H   4    2", "240 Z   4    9", "240 Z   5    9"}));
     const Parsed exported(reply);
     const std::vector<Json> notices = at(exported.root(), "notices").elements();
-    ASSERT_EQ(notices.size(), 2U);
+    ASSERT_EQ(notices.size(), 3U);
     EXPECT_EQ(at(notices[0], "code").text(), "TRF_ABSENCE_POINTS_NOT_EXPORTED");
     EXPECT_EQ(at(notices[0], "message").text(),
               "player 2: the absence from round 4 worth 1/2 is written as the bye H of the same points, since "
@@ -201,6 +201,7 @@ TEST(DeskExportTrf, AnAbsenceKeepsItsPointsAndALateEntrantWaitsForItsRound) {
               "player 9: the entry in round 6 is not written: TRF-2026 has no record for it; the file shows the "
               "player without a game in rounds 1 to 5, and a program reading the file takes the player as entered "
               "in round 1 and not playing in those rounds");
+    EXPECT_EQ(at(notices[2], "code").text(), "TRF_SCORING_SETTING_NOT_EXPORTED");
 
     const Parsed read_back(trf.imported());
     std::vector<std::string> announced;

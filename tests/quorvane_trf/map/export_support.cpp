@@ -86,7 +86,7 @@ std::optional<Tournament> read_text(std::string_view text) {
     auto made = map::import_tournament(parsed.value(), map::ImportContext::for_ruleset(1),
                                        quorvane_application::tournament::default_decision_policy());
     if (!made.ok()) return std::nullopt;
-    return std::move(made).value();
+    return std::move(made).value().tournament;
 }
 
 const record::PlayerRecord& player(const record::TrfFile& file, std::uint32_t rank) {

@@ -326,21 +326,27 @@ TEST(ExportByeRecords, AnAbsenceReadsBackWithItsPoints) {
          true,
          points(1, 2),
          {"player 3: the absence from round 2 worth 1/2 is written as the bye H of the same points, since TRF-2026 "
-          "has no absence worth points, and a program reading the file takes it as a requested bye"}},
+          "has no absence worth points, and a program reading the file takes it as a requested bye",
+          "swiss.absence.points is not written: TRF-2026 has no record for the points of an absence, 1/2, and a "
+          "program reading the file counts an absence as 0"}},
         {"worth 1",
          points(1),
          {{'F', 2, {3}}},
          true,
          points(1),
          {"player 3: the absence from round 2 worth 1 is written as the bye F of the same points, since TRF-2026 "
-          "has no absence worth points, and a program reading the file takes it as a requested bye"}},
+          "has no absence worth points, and a program reading the file takes it as a requested bye",
+          "swiss.absence.points is not written: TRF-2026 has no record for the points of an absence, 1, and a "
+          "program reading the file counts an absence as 0"}},
         {"worth what no bye is",
          points(1, 4),
          {{'Z', 2, {3}}},
          false,
          points(0),
          {"player 3: the absence from round 2 worth 1/4 is written as Z, since no bye of the file is worth 1/4, and "
-          "a program reading the file takes it as an absence worth 0"}},
+          "a program reading the file takes it as an absence worth 0",
+          "swiss.absence.points is not written: TRF-2026 has no record for the points of an absence, 1/4, and a "
+          "program reading the file counts an absence as 0"}},
         {"worth nothing", points(0), {{'Z', 2, {3}}}, false, points(0), {}},
         {"worth a draw that record 162 gives",
          points(1),
@@ -348,7 +354,9 @@ TEST(ExportByeRecords, AnAbsenceReadsBackWithItsPoints) {
          true,
          points(1),
          {"player 3: the absence from round 2 worth 1 is written as the bye H of the same points, since TRF-2026 "
-          "has no absence worth points, and a program reading the file takes it as a requested bye"},
+          "has no absence worth points, and a program reading the file takes it as a requested bye",
+          "swiss.absence.points is not written: TRF-2026 has no record for the points of an absence, 1, and a "
+          "program reading the file counts an absence as 0"},
          {points(3), points(1), points(0), points(0)}},
     };
     for (const auto& c : cases) {
@@ -431,7 +439,8 @@ TEST(ExportByeRecords, ALateEntrantIsNamedInEveryRoundBeforeItsEntry) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const TrfExport exported_file = exported(with_entrant(c.missed, 5, 6));
-        ASSERT_EQ(exported_file.notices.size(), 1u);
+        // Missed rounds worth points: the setting the file has no record for is told too.
+        ASSERT_EQ(exported_file.notices.size(), c.missed == points(0) ? 1u : 2u);
         EXPECT_EQ(exported_file.notices[0].message(),
                   "player 9: the entry in round 5 is not written: TRF-2026 has no record for it; the file shows the "
                   "player without a game in rounds 1 to 4, and a program reading the file takes the player as entered "

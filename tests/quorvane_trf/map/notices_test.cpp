@@ -198,7 +198,8 @@ TEST(ExportNotices, AbsencesWorthPointsByRoundAfterThePlayersOtherNotices) {
     };
     const std::vector<ExportNotice> halves = notices_of(with_absence_points(points(1, 2)));
     ASSERT_EQ(codes(halves), (std::vector<std::string>{"TRF_TITLE_NOT_EXPORTED", "TRF_ABSENCE_POINTS_NOT_EXPORTED",
-                                                      "TRF_ABSENCE_POINTS_NOT_EXPORTED"}));
+                                                      "TRF_ABSENCE_POINTS_NOT_EXPORTED",
+                                                      "TRF_SCORING_SETTING_NOT_EXPORTED"}));
     EXPECT_EQ(halves[1].message(),
               "player 2: the absence from round 1 worth 1/2 is written as the bye H of the same points, since "
               "TRF-2026 has no absence worth points, and a program reading the file takes it as a requested bye");
@@ -209,7 +210,7 @@ TEST(ExportNotices, AbsencesWorthPointsByRoundAfterThePlayersOtherNotices) {
                                      Argument::points("read", 1, 2)}));
 
     const std::vector<ExportNotice> fifths = notices_of(with_absence_points(points(1, 5)));
-    ASSERT_EQ(fifths.size(), 3u);
+    ASSERT_EQ(fifths.size(), 4u);
     EXPECT_EQ(fifths[1].message(),
               "player 2: the absence from round 1 worth 1/5 is written as Z, since no bye of the file is worth 1/5, "
               "and a program reading the file takes it as an absence worth 0");

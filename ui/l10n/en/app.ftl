@@ -297,6 +297,7 @@ app__new-tournament__time-control__label = Time control
 app__notices__check-participant__button = Check participant
 app__notices__dismiss__button = Dismiss
 app__notices__export__heading = The TRF file was written, but it does not hold everything:
+app__notices__import__heading = The TRF file was imported, but not all of it was taken as it stands:
 app__notices__reading__heading = This tournament was saved by an earlier version of { -quorvane }. Please check:
 app__order__add-choose__option = Choose a key
 app__order__add__button = Add

@@ -194,8 +194,8 @@ refusal__trf-absence-points-not-exported = Player { INT($player_tpn) }, { $playe
     }
 # args: participant=text round=int
 refusal__trf-adjourned-not-expressible = Round { INT($round) }, participant { $participant }: TRF has no result code for an adjourned game.
-# args: round=int
-refusal__trf-announcement-not-imported = An announcement for round { INT($round) } in the file is not imported.
+# args: line=int player=text player_tpn=int round=int type=text
+refusal__trf-announcement-not-imported = Line { INT($line) }: the announcement { $type } of player { INT($player_tpn) }, { $player }, for round { INT($round) } is not imported: the tournament has no round { INT($round) }.
 refusal__trf-blank-line = The file has a blank line where a record belongs.
 # args: line=int
 refusal__trf-blank-line-skipped = Line { INT($line) } is blank and was skipped.
@@ -247,6 +247,8 @@ refusal__trf-invalid-round-entry = Player { INT($player) }, round { INT($round) 
 refusal__trf-invalid-tie-breaks = Line { INT($line) }: the tie-breaks of record { $identifier } are not valid ({ $text }).
 # args: last=int player=text player_tpn=int round=int
 refusal__trf-late-entry-not-exported = Player { INT($player_tpn) }, { $player }, entered in round { INT($round) }. A TRF file cannot say so: it shows the player without a game up to round { INT($last) }, and a program that reads it takes the player as entered in round 1 and not playing in those rounds.
+# args: first=int last=int player=text player_tpn=int points=points read=points round=int
+refusal__trf-missed-round-points-not-exported = Player { INT($player_tpn) }, { $player }, enters in round { INT($round) }, and each round missed before is worth { POINTS($points) } point(s). A TRF file has no letter worth that: it writes Z from round { INT($first) } to round { INT($last) }, which a program that reads it takes as absences worth { POINTS($read) } point(s).
 # args: field=keyword
 refusal__trf-missing-field = The field { $field } is missing.
 refusal__trf-missing-separator = A blank was expected after the record identifier.
@@ -288,10 +290,15 @@ refusal__trf-points-not-representable = The points of the field { $field } canno
 refusal__trf-ranks-by-points-only = The standings after round { INT($round) } cannot be computed yet: the ranks follow the points alone.
 # args: identifier=text line=int
 refusal__trf-record-left-out = Line { INT($line) }: record { $identifier } of a pairing program's extension is left out; the tournament does not use it.
+# args: reason=keyword round=int
+refusal__trf-renumbering-not-exported = After round { INT($round) } the pairing numbers were changed { $reason ->
+        [correction] by a correction of the starting list.
+       *[late_entries] for late entries.
+    } A TRF file holds only the numbers in force: a pairings checker that reads it re-pairs the rounds up to round { INT($round) } with them and may report them as different.
 # args: input=text
 refusal__trf-report-input-not-exported = { $input } is not written: TRF-2026 has no record for it.
-# args: round=int
-refusal__trf-round-date-not-imported = The date of round { INT($round) } in the file is not imported.
+# args: line=int round=int
+refusal__trf-round-date-not-imported = Line { INT($line) }: the date of round { INT($round) } is not imported: the tournament has no round { INT($round) }.
 # args: last=int problem=keyword round=int
 refusal__trf-round-not-writable = { $problem ->
         [games] The games of round { INT($round) } cannot be written: a TRF file holds rounds 1 to { INT($last) } only.
@@ -299,11 +306,13 @@ refusal__trf-round-not-writable = { $problem ->
     }
 # args: round=int
 refusal__trf-round-read-as-announcements = Round { INT($round) } of the file is not paired yet; its byes are read as announcements.
+# args: points=points read=points setting=text
+refusal__trf-scoring-setting-not-exported = A TRF file has no record for { $setting } ({ POINTS($points) } point(s)): a program that reads it counts { POINTS($read) } point(s) instead.
 # args: player=int round=int
 refusal__trf-self-pairing = Player { INT($player) }, round { INT($round) }: paired with themself.
 refusal__trf-snapshot-inconsistent = The tournament read from the file is inconsistent.
-# args: parameter=text
-refusal__trf-standings-setting-not-exported = { $parameter } is not written: TRF-2026 has no record for it.
+# args: setting=text
+refusal__trf-standings-setting-not-exported = { $setting } is not written: TRF-2026 has no record for it.
 # args: evidence=text
 refusal__trf-team-tournament-unsupported = Team tournaments are not supported ({ $evidence }).
 # args: limit=int
@@ -334,6 +343,8 @@ refusal__trf-unrecognized-record = Line { INT($line) }: the record { $identifier
 refusal__trf-unsupported-record = The file holds data for the pairing that is not supported ({ $evidence }).
 # args: player=text player_tpn=int round=int
 refusal__trf-withdrawal-not-exported = Player { INT($player_tpn) }, { $player }, withdrew from round { INT($round) } on. A TRF file cannot say so: a program that reads it takes the player as still playing.
+# args: player=text player_tpn=int round=int
+refusal__trf-zero-point-bye-not-exported = Player { INT($player_tpn) }, { $player }, has a zero-point bye in round { INT($round) }. A TRF file writes it as Z, which a program that reads it takes as an absence.
 
 refusal__val-duplicate-encounter = A game appears more than once in the pairing.
 refusal__val-encounter-arity = A board of the pairing does not have exactly two players.

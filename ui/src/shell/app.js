@@ -455,7 +455,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
         if (!guard('import')) return;
         const outcome = await run(() => bridge.importTrf());
         if (!outcome || !outcome.completed) return;
-        set({ tournament: outcome.tournament, pairing: null, reportFile: null, notices: null });
+        set({ tournament: outcome.tournament, pairing: null, reportFile: null, notices: noticesOf('import', outcome.notices) });
         refreshRecent();
       },
       onSave: async () => {

@@ -1,6 +1,6 @@
 // The banners under the header: the error banner (the current `BridgeError`), the notices banner
-// (what reading an older document or writing a TRF file could not keep) and the offer to publish
-// again after a change.
+// (what reading an older document, writing a TRF file or reading one could not keep) and the offer
+// to publish again after a change.
 
 import { h } from 'preact';
 import { useL10n, useTexts } from '../l10n/texts.js';
@@ -65,13 +65,20 @@ export function noticeKey(notice, index) {
   return `${index}|${notice.path ?? ''}|${notice.code}|${noticeParticipant(notice) ?? ''}`;
 }
 
+/** The heading of each kind of notices: a document read, a TRF file written, a TRF file read. */
+const NOTICE_HEADINGS = {
+  reading: 'app.notices.reading.heading',
+  export: 'app.notices.export.heading',
+  import: 'app.notices.import.heading',
+};
+
 export function NoticesBanner({ notices, onDismiss, onCheckParticipant }) {
   const l10n = useL10n();
   const { t } = useTexts('app');
   return h(
     'div',
     { class: 'notices-banner', role: 'status', 'data-testid': 'notices-banner' },
-    h('p', { class: 'notices-heading' }, t(notices.kind === 'export' ? 'app.notices.export.heading' : 'app.notices.reading.heading')),
+    h('p', { class: 'notices-heading' }, t(NOTICE_HEADINGS[notices.kind] ?? NOTICE_HEADINGS.reading)),
     h(
       'ul',
       null,

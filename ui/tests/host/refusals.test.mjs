@@ -4,6 +4,9 @@
 // does not carry, or carrying it under another kind, shows here as the native fall-back message.
 
 import assert from 'node:assert/strict';
+import { mkdtemp } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { compileFromSources } from '../../scripts/build.mjs';
 import { createL10n } from '../../src/l10n/runtime.js';
@@ -335,4 +338,45 @@ describe('refusal texts with the arguments the native side gives', () => {
       if (c.violations) assert.deepEqual(record.violations.map((violation) => textOf(violation)), c.violations);
     });
   }
+});
+
+describe('the notices of a TRF export in their phrases, with the arguments the native side gives', () => {
+  /** The texts of the notices of exporting the open tournament, those of the codes given. */
+  async function exportNotices(codes) {
+    const folder = await mkdtemp(path.join(tmpdir(), 'brenmoor-refusals-'));
+    await host.answerDialog({ path: path.join(folder, 'club.trf') });
+    const outcome = await must(host, 'export_trf', { dialog: { filter: 'TRF-2026 tournament', fileStem: 'club' } });
+    return outcome.notices.filter((notice) => codes.includes(notice.code)).map(textOf);
+  }
+
+  it('names the points no letter or record of the file holds, and a zero-point bye', async () => {
+    const half = { numerator: 1, denominator: 2 };
+    const quarter = { numerator: 1, denominator: 4 };
+    await must(host, 'create_tournament', {
+      setup: { numberOfRounds: 5, initialColour: 'white', configuration: { absencePoints: half, lateEntryMissedRoundPoints: quarter }, info: { name: 'Club' } },
+    });
+    for (const surname of ['Abel', 'Berg', 'Cole', 'Dahl']) await must(host, 'add_player', { player: { surname } });
+    await must(host, 'add_late_entry', { entry: { player: { surname: 'Late' }, round: 3 } });
+    await must(host, 'request_bye', { request: { player: 2, round: 1, value: 'zero' } });
+    assert.deepEqual(await exportNotices(['TRF_MISSED_ROUND_POINTS_NOT_EXPORTED', 'TRF_ZERO_POINT_BYE_NOT_EXPORTED', 'TRF_SCORING_SETTING_NOT_EXPORTED']), [
+      'Player 2, Berg, has a zero-point bye in round 1. A TRF file writes it as Z, which a program that reads it takes as an absence.',
+      'Player 5, Late, enters in round 3, and each round missed before is worth 0.25 point(s). A TRF file has no letter worth that: it writes Z from round 1 to round 2, which a program that reads it takes as absences worth 0 point(s).',
+      'A TRF file has no record for the points of an announced absence (½ point(s)): a program that reads it counts 0 point(s) instead.',
+      "A TRF file has no record for the points of a late entrant's missed rounds (0.25 point(s)): a program that reads it counts 0 point(s) instead.",
+    ]);
+  });
+
+  it('names a standings setting by the argument the native side gives', async () => {
+    await newTournament(host, { players: 2, sequence: ['BH'], rule: 'SHARED' });
+    assert.deepEqual(await exportNotices(['TRF_STANDINGS_SETTING_NOT_EXPORTED']), ['tiebreak.remaining_ties is not written: TRF-2026 has no record for it.']);
+  });
+
+  it('names a renumbering after a paired round', async () => {
+    await newTournament(host, { players: 4 });
+    await playRound(host);
+    await must(host, 'move_player', { request: { player: 4, place: 1, reason: 'CORRECTION', acknowledged: true } });
+    assert.deepEqual(await exportNotices(['TRF_RENUMBERING_NOT_EXPORTED']), [
+      'After round 1 the pairing numbers were changed by a correction of the starting list. A TRF file holds only the numbers in force: a pairings checker that reads it re-pairs the rounds up to round 1 with them and may report them as different.',
+    ]);
+  });
 });

@@ -498,6 +498,39 @@ describe('the document toolbar, autosave and the unsaved-changes guard', () => {
   });
 });
 
+describe('importing a TRF file', () => {
+  it('shows what the file gives that the tournament does not keep under the import heading, each notice in its phrase', async () => {
+    const host = await freshHost();
+    const page = await openApp(browser, host);
+    const player = (rank, surname) => `001 ${String(rank).padStart(4)}      ${surname}`;
+    const dates = `132${' '.repeat(88)}${[1, 2, 3, 4, 5].map((round) => `26/03/0${round}`).join('  ')}`;
+    const file = path.join(work, 'beyond.trf');
+    await writeFile(file, ['012 Club Open', '142 3', dates, '', player(1, 'Abel'), player(2, 'Berg'), player(3, 'Cole'), player(4, 'Dahl'), 'XXY 1', '240 F 9 2'].join('\n') + '\n');
+    await host.answerDialog({ path: file });
+    await page.getByTestId('toolbar-import').click();
+    const banner = page.getByTestId('notices-banner');
+    await banner.waitFor();
+    assert.equal(await text(banner.locator('.notices-heading')), 'The TRF file was imported, but not all of it was taken as it stands:');
+    assert.deepEqual((await banner.locator('li > span').allTextContents()).map(plain), [
+      'Line 4 is blank and was skipped.',
+      "Line 9: record XXY of a pairing program's extension is left out; the tournament does not use it.",
+      'Line 3: the date of round 4 is not imported: the tournament has no round 4.',
+      'Line 3: the date of round 5 is not imported: the tournament has no round 5.',
+      'Line 10: the announcement F of player 2, Berg, for round 9 is not imported: the tournament has no round 9.',
+    ]);
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await page.screenshot({ path: path.join(UI_ROOT, 'test-output', 'uishell-import-notices.png') });
+    // The announcement names a player of the imported tournament, whom the arbiter can check.
+    await banner.getByRole('button', { name: 'Check participant' }).click();
+    await page.getByTestId('player-edit-row-2').waitFor();
+    assert.equal(await page.getByTestId('edit-player-surname').inputValue(), 'Berg');
+    await banner.getByRole('button', { name: 'Dismiss' }).click();
+    assert.equal(await banner.count(), 0);
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+  });
+});
+
 describe('the new-tournament form', () => {
   it('refuses what its readers cannot read and sends the setup as typed', async () => {
     const host = await freshHost();
