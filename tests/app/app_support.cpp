@@ -1,8 +1,12 @@
 #include "app/app_support.hpp"
 
-#include <chrono>
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "quorvane_application/types.hpp"
 #include "quorvane_core/base/defect.hpp"
@@ -47,25 +51,59 @@ Tournament field_of(std::uint64_t count, std::uint32_t rounds) {
     return create(std::move(setup));
 }
 
+struct Recorder::State {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::vector<std::string> given;  // the tags of the handles, in the order they were made
+    std::vector<Entry> entries;
+};
+
+Recorder::Recorder() : state_(std::make_shared<State>()) {}
+
 dispatcher::request::Reply Recorder::reply(std::string tag) {
-    return dispatcher::request::Reply([this, tag](dispatcher::request::Answer answer) {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->given.push_back(tag);
+    }
+    return dispatcher::request::Reply([state = state_, tag = std::move(tag)](dispatcher::request::Answer answer) {
         {
-            std::lock_guard lock(mutex_);
-            entries_.push_back({tag, std::move(answer)});
+            std::lock_guard lock(state->mutex);
+            state->entries.push_back({tag, std::move(answer)});
         }
-        arrived_.notify_all();
+        state->arrived.notify_all();
     });
 }
 
-std::vector<Recorder::Entry> Recorder::wait(std::size_t count) const {
-    std::unique_lock lock(mutex_);
-    arrived_.wait_for(lock, std::chrono::seconds(10), [&] { return entries_.size() >= count; });
-    return entries_;
+std::vector<Recorder::Entry> Recorder::wait(std::size_t count, Deadline until) const {
+    std::unique_lock lock(state_->mutex);
+    if (wait_until(state_->arrived, lock, [&] { return state_->entries.size() >= count; }, until)) {
+        return state_->entries;
+    }
+    std::vector<std::string> unanswered = state_->given;
+    for (const Entry& entry : state_->entries) {
+        if (const auto found = std::find(unanswered.begin(), unanswered.end(), entry.tag); found != unanswered.end()) {
+            unanswered.erase(found);
+        }
+    }
+    std::string names;
+    for (const std::string& tag : unanswered) names += fmt::format("{}\"{}\"", names.empty() ? "" : ", ", tag);
+    ADD_FAILURE() << fmt::format("no answer to {} within the test's time limit ({} of {} awaited answers came)", names,
+                                 state_->entries.size(), count);
+    return state_->entries;
 }
 
 std::vector<Recorder::Entry> Recorder::answers() const {
-    std::lock_guard lock(mutex_);
-    return entries_;
+    std::lock_guard lock(state_->mutex);
+    return state_->entries;
+}
+
+dispatcher::request::Answer call(dispatcher::dispatcher::Dispatcher& dispatcher, std::string_view command,
+                                 dispatcher::request::Body body) {
+    Recorder recorder;
+    dispatcher.dispatch_command(command, std::move(body), recorder.reply(std::string(command)));
+    const auto answers = recorder.wait(1);
+    if (answers.empty()) throw std::runtime_error(fmt::format("no answer to {}", command));
+    return answers[0].answer;
 }
 
 }  // namespace quorvane_app::testing_support

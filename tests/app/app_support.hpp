@@ -1,17 +1,18 @@
 #pragma once
 
 // What the tests of the application's native side share: tournaments made through the service,
-// and a reply handle that records the answers it is given.
+// reply handles that record the answers they are given, and a command dispatched and waited for.
 
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <optional>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/dispatcher/dispatcher.hpp"
 #include "app/dispatcher/request.hpp"
+#include "app/time_limit_support.hpp"
 #include "quorvane_application/tournament.hpp"
 
 namespace quorvane_app::testing_support {
@@ -31,9 +32,13 @@ Tournament tournament_of(const std::vector<Name>& players, std::uint32_t rounds)
 /// A tournament of `count` players with distinct names and ratings.
 Tournament field_of(std::uint64_t count, std::uint32_t rounds);
 
-/// Reply handles whose answers are kept, in the order they arrive, from any thread.
+/// Reply handles whose answers are kept, in the order they arrive, from any thread. The answers
+/// live in state the handles share, so a handle answered after its recorder is gone (a wait that
+/// ran out, a test that failed meanwhile) still writes into live memory.
 class Recorder {
 public:
+    Recorder();
+
     /// A handle whose answer is kept under `tag`.
     dispatcher::request::Reply reply(std::string tag = {});
 
@@ -41,16 +46,22 @@ public:
         std::string tag;
         dispatcher::request::Answer answer;
     };
-    /// Waits until `count` answers have arrived (at most ten seconds) and gives all so far.
-    std::vector<Entry> wait(std::size_t count) const;
+    /// Waits until `count` answers have arrived and gives all so far. When the deadline comes
+    /// first (the program's own, see time_limit_support.hpp), the running test fails naming the
+    /// handles still unanswered, and fewer answers are given.
+    std::vector<Entry> wait(std::size_t count, Deadline until = deadline()) const;
     /// The answers so far.
     std::vector<Entry> answers() const;
 
 private:
-    mutable std::mutex mutex_;
-    mutable std::condition_variable arrived_;
-    std::vector<Entry> entries_;
+    struct State;
+    std::shared_ptr<State> state_;
 };
+
+/// Dispatches one command and waits for its answer. When none comes before the deadline, the
+/// test has failed naming the command, and this throws to end it.
+dispatcher::request::Answer call(dispatcher::dispatcher::Dispatcher& dispatcher, std::string_view command,
+                                 dispatcher::request::Body body);
 
 }  // namespace quorvane_app::testing_support
 

@@ -13,11 +13,7 @@ namespace quorvane_app::desk_testing {
 Desk::Desk() : app("/nonexistent/data"), dispatcher(shared, app) {}
 
 dispatcher::request::Answer Desk::call(std::string_view command, std::string arguments) {
-    testing_support::Recorder recorder;
-    dispatcher.dispatch_command(command, dispatcher::request::Body::json(std::move(arguments)), recorder.reply());
-    const auto answers = recorder.wait(1);
-    if (answers.size() != 1) throw quorvane_core::Defect(fmt::format("{} was not answered", command));
-    return answers[0].answer;
+    return testing_support::call(dispatcher, command, dispatcher::request::Body::json(std::move(arguments)));
 }
 
 std::string Desk::ok(std::string_view command, std::string arguments) {

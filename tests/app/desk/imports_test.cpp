@@ -26,13 +26,10 @@ using wire::value::Json;
 
 /// Sends the file's bytes as the page sends a dropped file.
 void load(Desk& desk, std::string_view file) {
-    testing_support::Recorder recorder;
-    desk.dispatcher.dispatch_command("load_participants_file",
-                                     dispatcher::request::Body::bytes(std::vector<std::uint8_t>(file.begin(), file.end())),
-                                     recorder.reply());
-    const auto answers = recorder.wait(1);
-    ASSERT_EQ(answers.size(), 1U);
-    ASSERT_TRUE(answers[0].answer.ok) << answers[0].answer.json;
+    const auto answer = testing_support::call(
+        desk.dispatcher, "load_participants_file",
+        dispatcher::request::Body::bytes(std::vector<std::uint8_t>(file.begin(), file.end())));
+    ASSERT_TRUE(answer.ok) << answer.json;
 }
 
 /// The rows of a preview reply: line, surname and the codes of its findings.

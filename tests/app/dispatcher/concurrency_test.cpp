@@ -1,10 +1,10 @@
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -25,13 +25,23 @@ using request::Body;
 using testing_support::Recorder;
 
 TEST(Concurrency, WhileADialogHoldsTheSessionTournamentWaitsAndRecentDocumentsAnswers) {
+    // What ran under the session's lock, in order: only the lock guards it.
+    std::vector<std::string> locked;
     Operations o = Operations::standard();
-    o.save_document_as = [](platform::app_handle::AppHandle& app, SharedSession& shared,
-                            arguments::files::DialogText dialog) -> Result<bridge::views::DocumentOutcome, BridgeError> {
+    o.save_document_as = [&locked](platform::app_handle::AppHandle& app, SharedSession& shared,
+                                   arguments::files::DialogText dialog) -> Result<bridge::views::DocumentOutcome, BridgeError> {
         return shared.frame([&](Session&) -> Result<bridge::views::DocumentOutcome, BridgeError> {
             const auto chosen = app.dialogs().save({{dialog.filter, {"brenmoor"}}, dialog.file_stem + ".brenmoor"});
+            locked.push_back("save");
             return quorvane_core::fail(bridge::error::failure(chosen ? "chosen" : "cancelled"));
         });
+    };
+    o.tournament = [&locked, tournament = o.tournament](SharedSession& shared) {
+        shared.frame([&](Session&) -> Result<bool, BridgeError> {
+            locked.push_back("tournament");
+            return true;
+        }).value();
+        return tournament(shared);
     };
     SharedSession shared;
     platform::app_handle::FixedAppHandle app("/nonexistent");
@@ -46,12 +56,11 @@ TEST(Concurrency, WhileADialogHoldsTheSessionTournamentWaitsAndRecentDocumentsAn
         channel.dispatch_command("recent_documents", Body::json("{}"), recorder.reply("recent"));
 
         const auto first = recorder.wait(1);
-        ASSERT_EQ(first.size(), 1U);
-        EXPECT_EQ(first[0].tag, "recent");
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_EQ(recorder.answers().size(), 1U) << "the tournament requests wait for the dialog";
-
+        // Answered whatever came first: the dialog's worker holds the dispatcher until it is.
         app.dialogs().answer(std::nullopt);
+        ASSERT_EQ(first.size(), 1U);
+        EXPECT_EQ(first[0].tag, "recent") << "the recent documents need no session";
+
         const auto all = recorder.wait(4);
         ASSERT_EQ(all.size(), 4U);
         std::map<std::string, request::Answer> by_tag;
@@ -61,6 +70,8 @@ TEST(Concurrency, WhileADialogHoldsTheSessionTournamentWaitsAndRecentDocumentsAn
         EXPECT_EQ(by_tag["tournament"], (request::Answer{true, "null"}));
         EXPECT_EQ(by_tag["tournament again"], (request::Answer{true, "null"}));
     }
+    EXPECT_EQ(locked, (std::vector<std::string>{"save", "tournament", "tournament"}))
+        << "the tournament requests wait for the dialog";
     ASSERT_EQ(app.dialogs().saved().size(), 1U);
     EXPECT_EQ(app.dialogs().saved()[0].suggested_name, "open.brenmoor");
 }
@@ -221,14 +232,14 @@ TEST(WorkerPool, GrowsWhenEveryThreadIsBusyAndNoFurther) {
     };
     const auto wait_running = [&](int count) {
         std::unique_lock lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(10), [&] { return running >= count; });
+        return testing_support::wait_until(changed, lock, [&] { return running >= count; });
     };
     {
         worker_pool::WorkerPool pool(1, 2);
         for (int i = 0; i < 3; ++i) pool.spawn(blocking);
-        EXPECT_TRUE(wait_running(2)) << "a second thread joins the busy first";
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // A thread starts within the job's spawn, so none can come later.
         EXPECT_EQ(pool.threads(), 2U);
+        EXPECT_TRUE(wait_running(2)) << "a second thread joins the busy first";
         {
             std::lock_guard lock(mutex);
             EXPECT_EQ(running, 2) << "the third job waits for a thread";

@@ -1,8 +1,6 @@
 #include "app/dispatcher/dispatcher.hpp"
 
-#include <chrono>
 #include <stdexcept>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -30,13 +28,7 @@ struct Channel {
         : app("/nonexistent/data"), dispatcher(shared, app, std::move(operations)) {}
 
     /// Dispatches and waits for the answer.
-    Answer call(std::string_view name, Body body) {
-        Recorder recorder;
-        dispatcher.dispatch_command(name, std::move(body), recorder.reply());
-        const auto answers = recorder.wait(1);
-        if (answers.size() != 1) throw std::runtime_error("no answer");
-        return answers[0].answer;
-    }
+    Answer call(std::string_view name, Body body) { return testing_support::call(dispatcher, name, std::move(body)); }
     Answer call(std::string_view name, std::string json) { return call(name, Body::json(std::move(json))); }
 
     SharedSession shared;

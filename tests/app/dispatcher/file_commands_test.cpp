@@ -17,7 +17,6 @@ using operations::Operations;
 using quorvane_core::Result;
 using request::Answer;
 using request::Body;
-using testing_support::Recorder;
 
 /// A dispatcher over a session and a data directory in a scratch directory, whose "tournament"
 /// command throws, so that a test can lose the session.
@@ -36,11 +35,7 @@ struct FileChannel {
         : app(scratch / "data"), dispatcher(shared, app, std::move(operations)) {}
 
     Answer call(std::string_view name, std::string json) {
-        Recorder recorder;
-        dispatcher.dispatch_command(name, Body::json(std::move(json)), recorder.reply());
-        const auto answers = recorder.wait(1);
-        if (answers.size() != 1) throw std::runtime_error("no answer");
-        return answers[0].answer;
+        return testing_support::call(dispatcher, name, Body::json(std::move(json)));
     }
 
     files::testing::ScratchDirectory scratch;

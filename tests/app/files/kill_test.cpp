@@ -23,6 +23,7 @@
 #include "app/files/atomic_write.hpp"
 #include "app/files/files_support.hpp"
 #include "app/files/kill_content.hpp"
+#include "app/time_limit_support.hpp"
 
 extern char** environ;
 
@@ -34,8 +35,6 @@ using kill_content::version;
 using kill_content::which_version;
 
 constexpr int kKills = 200;
-// The longest wait for a line of the writer before the test gives up on it.
-constexpr int kPatienceMilliseconds = 20000;
 
 /// What one writer said before it was killed: the versions it began and finished, in order, and
 /// any other line.
@@ -122,8 +121,13 @@ private:
                 said_ += line;
                 return true;
             }
+            // A line comes unless the helper or its writer is stuck: only the test's own time limit
+            // bounds the wait for it.
+            const auto left = testing_support::time_left();
+            const int milliseconds =
+                left ? static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*left).count()) : -1;
             pollfd ready{output_, POLLIN, 0};
-            if (::poll(&ready, 1, kPatienceMilliseconds) <= 0) return false;
+            if (::poll(&ready, 1, milliseconds) <= 0) return false;
             char chunk[4096];
             const ssize_t got = ::read(output_, chunk, sizeof chunk);
             if (got <= 0) return false;

@@ -1,0 +1,67 @@
+# Fails when a ctest entry of a build has no time limit, or is not given the same number of
+# seconds as QUORVANE_TEST_TIMEOUT, the bound of its own waits; names every such entry.
+#
+#   cmake -DCTEST=<ctest> -DBUILD=<build folder> -P scripts/check-time-limits.cmake
+#
+# quorvane_time_limits (the top CMakeLists.txt) gives both to the entries of each folder that
+# runs it; this finds a folder that declares tests without running it.
+
+if(NOT DEFINED CTEST OR NOT DEFINED BUILD)
+    message(FATAL_ERROR "check-time-limits: pass -DCTEST=<ctest> -DBUILD=<build folder>")
+endif()
+execute_process(COMMAND ${CTEST} --show-only=json-v1 --test-dir ${BUILD} OUTPUT_VARIABLE listing
+                RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "check-time-limits: ctest could not list the tests of ${BUILD} (status ${status})")
+endif()
+
+string(JSON count LENGTH "${listing}" tests)
+if(count EQUAL 0)
+    message(FATAL_ERROR "check-time-limits: ${BUILD} has no tests")
+endif()
+set(faults "")
+math(EXPR last "${count} - 1")
+foreach(index RANGE ${last})
+    string(JSON test GET "${listing}" tests ${index})
+    string(JSON name GET "${test}" name)
+    set(limit "")
+    set(given "")
+    string(JSON length ERROR_VARIABLE none LENGTH "${test}" properties)
+    if(none)
+        set(length 0)
+    endif()
+    if(length GREATER 0)
+        string(JSON properties GET "${test}" properties)
+        math(EXPR property_last "${length} - 1")
+        foreach(property RANGE ${property_last})
+            string(JSON key GET "${properties}" ${property} name)
+            if(key STREQUAL "TIMEOUT")
+                string(JSON limit GET "${properties}" ${property} value)
+            elseif(key STREQUAL "ENVIRONMENT")
+                string(JSON values GET "${properties}" ${property} value)
+                string(JSON entries LENGTH "${values}")
+                while(entries GREATER 0)
+                    math(EXPR entries "${entries} - 1")
+                    string(JSON variable GET "${values}" ${entries})
+                    # The last one counts, as in ctest: read from the end, the first found.
+                    if(given STREQUAL "" AND variable MATCHES "^QUORVANE_TEST_TIMEOUT=(.*)$")
+                        set(given "${CMAKE_MATCH_1}")
+                    endif()
+                endwhile()
+            endif()
+        endforeach()
+    endif()
+    # ctest writes the limit as a decimal number (600.0).
+    string(REGEX REPLACE "\\.0*$" "" limit "${limit}")
+    if(limit STREQUAL "" OR limit STREQUAL "0")
+        string(APPEND faults "\n  ${name}: no time limit")
+    elseif(given STREQUAL "")
+        string(APPEND faults "\n  ${name}: a time limit of ${limit} s, no QUORVANE_TEST_TIMEOUT")
+    elseif(NOT given STREQUAL limit)
+        string(APPEND faults "\n  ${name}: a time limit of ${limit} s, QUORVANE_TEST_TIMEOUT=${given}")
+    endif()
+endforeach()
+if(faults)
+    message(FATAL_ERROR "check-time-limits: entries whose time limit is missing or not passed as QUORVANE_TEST_TIMEOUT:${faults}")
+endif()
+message(STATUS "check-time-limits: ${count} entries, each with its time limit")
