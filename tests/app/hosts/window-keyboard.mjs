@@ -1,7 +1,7 @@
 // A whole round's results typed into the real window, as an arbiter types a pile of scoresheets,
 // while other work loads the machine. Run inside Xvfb (ctest starts it through in-xvfb.sh):
 //
-//   node window-keyboard.mjs BRENMOOR ARTEFACTS [--paces 40,300] [--quiet]
+//   node window-keyboard.mjs BRENMOOR ARTEFACTS [--paces 40,300] [--quiet] [--figures]
 //
 // QUORVANE_UI_TEST_HOST names ui_test_host, which makes the document: a tournament of 120 players
 // whose round 1 (60 games) is paired and accepted, saved. For each pace (ms between two keys):
@@ -24,8 +24,16 @@
 //    result. A picture of the screen at the end, ARTEFACTS/window-keyboard-<pace>ms-end.png, and
 //    the page's text, ARTEFACTS/window-keyboard-<pace>ms-end.txt.
 //
+// QUORVANE_KEY_LOG_MODULE names the key-log module (key_log_module.cpp), which GTK loads into
+// brenmoor: the page's log of every key it received, where the key acted, and every game row drawn
+// anew is kept as ARTEFACTS/window-keyboard-<pace>ms-keys.log; a failing run names it, and prints
+// for the first wrong game the lines from the key that opened its editor.
+//
 // --quiet types without the busy loops (to compare); every wait is bounded and says what it
-// waited for.
+// waited for. --figures measures the window's pace, as scripts/run-benchmarks does: xdotool types
+// steadily, never held still, and for each pace the run prints how far the window fell behind the
+// typing (from the key log): when the page handled the last key, showed every result as stored on
+// its game, and the document held every result, each after the last key typed.
 
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -38,7 +46,7 @@ import { startTestHost } from '../../../ui/tests/support/test-host.mjs';
 
 const [brenmoor, artefacts, ...options] = process.argv.slice(2);
 if (!brenmoor || !artefacts) {
-  console.error('usage: node window-keyboard.mjs BRENMOOR ARTEFACTS [--paces 40,300] [--quiet]');
+  console.error('usage: node window-keyboard.mjs BRENMOOR ARTEFACTS [--paces 40,300] [--quiet] [--figures]');
   process.exit(2);
 }
 const option = (name) => {
@@ -47,6 +55,8 @@ const option = (name) => {
 };
 const paces = (option('--paces') ?? '40,300').split(',').map(Number);
 const loaded = !options.includes('--quiet');
+const figures = options.includes('--figures');
+const keyLogModule = process.env.QUORVANE_KEY_LOG_MODULE || null;
 
 const BOARDS = 60;
 /**
@@ -207,6 +217,42 @@ function documentResults(text) {
   return new Map(round.encounters.map((encounter) => [encounter.id, heldKind(encounter)]));
 }
 
+// The results as a game row shows them once stored (SHOWN), and the key log's lines.
+const SHOWN = { whiteWins: '1–0 (played/played)', blackWins: '0–1 (played/played)', draw: '½–½ (played/played)' };
+
+/** The key log's lines as {at, kind, rest} (key_log_module.cpp); none when it cannot be read. */
+async function readKeyLog(file) {
+  const text = await readFile(file, 'utf8').catch(() => '');
+  return text.split('\n').map((line) => /^(\d+) (\S+) ?(.*)$/.exec(line)).filter(Boolean)
+    .map(([, at, kind, rest]) => ({ at: Number(at), kind, rest, line: `${at} ${kind} ${rest}` }));
+}
+
+/**
+ * From the key log: when the page handled its last key typed, and from when on every game row
+ * showed the result `shownAs` gives it, stored (page clock; null when never).
+ */
+function catchUp(log, shownAs) {
+  let handled = null;
+  let shown = null;
+  const rows = new Map();
+  for (const entry of log) {
+    // The keys of the page's text copied after the typing are not typed keys.
+    if (entry.kind === 'key' && !/^(Control|a|c) /.test(entry.rest)) handled = entry.at;
+    if (entry.kind !== 'row') continue;
+    const id = entry.rest.split(' ', 1)[0];
+    rows.set(id, entry.rest.slice(id.length + 1));
+    const all = [...shownAs].every(([row, text]) => rows.get(row) === text);
+    shown = all ? shown ?? entry.at : null;
+  }
+  return { handled, shown };
+}
+
+/** The key log's lines from the key that first opened game `id`'s editor, forty at most. */
+function aroundGame(log, id) {
+  const start = log.findIndex((entry) => entry.kind === 'key' && entry.rest.endsWith(` game-${id}/edit-result`));
+  return log.slice(Math.max(start, 0), Math.max(start, 0) + 40).map((entry) => entry.line).join('\n');
+}
+
 /** The page's text as the window shows it: select all and copy, read from the clipboard. */
 async function pageText(env) {
   await run('xdotool', ['key', 'ctrl+a', 'ctrl+c'], { env });
@@ -261,6 +307,9 @@ async function typeRound({ pace, sheets, games, work, template }) {
     // The window system's own allocations are not the program's leaks.
     ASAN_OPTIONS: [process.env.ASAN_OPTIONS, 'detect_leaks=0'].filter(Boolean).join(':'),
   };
+  const keyLog = path.join(artefacts, `window-keyboard-${pace}ms-keys.log`);
+  await rm(keyLog, { force: true });
+  if (keyLogModule) Object.assign(env, { GTK_MODULES: keyLogModule, QUORVANE_KEY_LOG: keyLog });
   const stderr = await open(path.join(artefacts, `window-keyboard-${pace}ms-stderr.txt`), 'w');
   const app = start(brenmoor, [document], { env, stdio: ['ignore', 'ignore', stderr.fd] });
   try {
@@ -292,7 +341,7 @@ async function typeRound({ pace, sheets, games, work, template }) {
         env,
         timeout: 600_000,
         started: (child) => {
-          endPauses = pauseNowAndThen(child);
+          if (!figures) endPauses = pauseNowAndThen(child);
         },
       });
       // Midway, a picture of the screen.
@@ -315,7 +364,10 @@ async function typeRound({ pace, sheets, games, work, template }) {
         }
         if (allRight(held)) return Date.now() - typedAt - typedFor;
         return null;
-      }, left(), 500).catch(() => null);
+      }, left(), 100).catch(() => null);
+      // The key log, once the module has written what the page noted last (every quarter second).
+      await sleep(600);
+      const log = keyLogModule ? await readKeyLog(keyLog) : null;
       await run('import', ['-window', 'root', path.join(artefacts, `window-keyboard-${pace}ms-end.png`)], { env });
       // What the page shows at the end, its messages included, for a run that fails.
       await writeFile(path.join(artefacts, `window-keyboard-${pace}ms-end.txt`), await pageText(env));
@@ -336,7 +388,21 @@ async function typeRound({ pace, sheets, games, work, template }) {
       console.log(`${pace} ms a key${loaded ? ', machine loaded' : ''}: ${keys.length} keys typed in ${(typedFor / 1000).toFixed(1)} s; `
         + `${right} games right, ${missing} without a result, ${BOARDS - right - missing} holding another result`
         + (savedAfter === null ? '' : `; all saved ${(savedAfter / 1000).toFixed(1)} s after the last key`));
+      const lastKeyAt = typedAt + typedFor;
+      if (log && figures) {
+        const shownAs = new Map(games.map((game) => [`game-${game.id}`, `completed ${SHOWN[expected.get(game.id)]}`]));
+        const { handled, shown } = catchUp(log, shownAs);
+        const after = (at) => (at === null ? 'never' : `${((at - lastKeyAt) / 1000).toFixed(1)} s`);
+        console.log(`${pace} ms a key: after the last key typed, the page handled its last key ${after(handled)}, `
+          + `showed every result stored ${after(shown)}, and the document held every result `
+          + `${savedAfter === null ? 'never' : after(lastKeyAt + savedAfter)}`);
+      }
       if (!running(app)) wrong.push('brenmoor ended during the entry');
+      if (wrong.length > 0 && log) {
+        const first = games.find((game) => (held ? held.get(game.id) ?? null : null) !== expected.get(game.id));
+        wrong.push(`the page's key log: ${keyLog}`);
+        if (first) wrong.push(`the key log from the key that opened game ${first.id}'s editor:\n${aroundGame(log, first.id)}`);
+      }
       return wrong;
     } finally {
       endPauses();

@@ -7,8 +7,8 @@
 //
 // What every screen but Help and About receives (`common` below): `bridge` (the CommandClient),
 // `run(action)`, `tryRun(action, busy)` (the try wrapper: {ok, value} or {ok: false, error}),
-// `busy`, `tournament`, `focusRequest`, `onTournament(view)`, `onReport(error)`, `onGoTo(place)`
-// and every handler:
+// `busy`, `tournament`, `opened` (counts the tournaments created, opened and imported),
+// `focusRequest`, `onTournament(view)`, `onReport(error)`, `onGoTo(place)` and every handler:
 //   onCreate(setup)  onAddPlayer(player)  onAddLateEntry(player, round)  onWithdrawPlayer(id)
 //   onSetPlayerDetails(update)  onSetTournamentInfo(info)  onAnnounceAbsence(id, round)
 //   onRequestBye(id, round, value)  onCancelAnnouncement(id, round)     -> true / false
@@ -21,6 +21,7 @@
 //   onAccept()  onRecordManualPairing(input)                            -> true / false
 //   onRecordResult(input)  onCorrectResult(input)   (beside the others: no busy flag; a refusal
 //                                                    is put in the banner) -> {ok, value | error}
+//   onResultsAnswered()  (the publish offer's check, once the results sent have been answered)
 //   onSetRoundDate(round, date)         (beside the others; shows nothing) -> {ok, value | error}
 //   onExplain()  onGames(round)  onRoundHistory(round)                   -> the reply, or undefined
 //   onValidateManualPairing(pairing)                                     -> {ok, value | error}
@@ -135,6 +136,9 @@ const INITIAL_STATE = {
   reportFile: null,
   focusRequest: null,
   summaryRequest: 0,
+  // Counts the tournaments created, opened or imported: a record that reads the same as the one
+  // before may still be another tournament's.
+  opened: 0,
 };
 
 const UNSAVED_CONFIRMATIONS = {
@@ -235,16 +239,21 @@ function Root({ l10n, bridge, settings, template, now, language }) {
   // overlapping changes has answered, the tournament is read again, unless a newer change is
   // under way to answer for itself.
   const flight = useRef({ open: 0, overlapped: false, sent: 0 });
+  // A record that reads as the one shown is not stored again, so that nothing is drawn or asked
+  // again for it: results are not part of the record, and a burst of them answers the same one.
+  const storeTournament = useCallback((view) => {
+    if (JSON.stringify(view) !== JSON.stringify(current.current.tournament)) set({ tournament: view });
+  }, [set]);
   const readAgain = useCallback(() => {
     const sent = flight.current.sent;
     bridge.tournament().then(
       (view) => {
         if (flight.current.sent !== sent || flight.current.open > 0) return;
-        if (JSON.stringify(view) !== JSON.stringify(current.current.tournament)) set({ tournament: view });
+        storeTournament(view);
       },
       () => {},
     );
-  }, [bridge, set]);
+  }, [bridge, storeTournament]);
   const tracked = useCallback(
     async (action) => {
       const now = flight.current;
@@ -341,13 +350,12 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     };
     // A result is sent beside the arbiter's other commands, without the busy flag: the arbiter
     // types the next one while it is answered. A refusal goes to the banner, which a later
-    // result does not clear.
+    // result does not clear. The screen asks for the publish offer once its results are answered
+    // (onResultsAnswered), not once for each of a burst typed ahead.
     const result = (method) => async (input) => {
       const answer = await beside(() => method(input));
-      if (answer.ok) {
-        set({ tournament: answer.value });
-        checkPublishOffer();
-      } else set({ error: answer.error });
+      if (answer.ok) storeTournament(answer.value);
+      else set({ error: answer.error });
       return answer;
     };
     const dropping = (method, after) => stored(method, () => {
@@ -365,7 +373,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
         if (!guard('create')) return false;
         const view = await run(() => bridge.createTournament(setup));
         if (view === undefined) return false;
-        set({ tournament: view, pairing: null, reportFile: null, notices: null });
+        set((s) => ({ tournament: view, opened: s.opened + 1, pairing: null, reportFile: null, notices: null }));
         refreshEngine();
         return true;
       },
@@ -410,9 +418,10 @@ function Root({ l10n, bridge, settings, template, now, language }) {
       onRoundHistory: (round) => run(() => bridge.roundHistory(round)),
       onRecordResult: result((input) => bridge.recordResult(input)),
       onCorrectResult: result((input) => bridge.correctResult(input)),
+      onResultsAnswered: checkPublishOffer,
       onSetRoundDate: async (round, date) => {
         const answer = await beside(() => bridge.setRoundDate(round, date));
-        if (answer.ok) set({ tournament: answer.value });
+        if (answer.ok) storeTournament(answer.value);
         return answer;
       },
       onValidateManualPairing: (pairing) => tryRun(() => bridge.validateManualPairing(pairing)),
@@ -429,12 +438,18 @@ function Root({ l10n, bridge, settings, template, now, language }) {
         }
       },
     };
-  }, [bridge, run, tryRun, beside, set, guard, refreshEngine, checkPublishOffer]);
+  }, [bridge, run, tryRun, beside, set, storeTournament, guard, refreshEngine, checkPublishOffer]);
 
   // Toolbar actions.
   const documents = useMemo(() => {
     const opened = (outcome) => {
-      set({ tournament: outcome.tournament, pairing: null, reportFile: null, notices: noticesOf('reading', outcome.notices) });
+      set((s) => ({
+        tournament: outcome.tournament,
+        opened: s.opened + 1,
+        pairing: null,
+        reportFile: null,
+        notices: noticesOf('reading', outcome.notices),
+      }));
       refreshRecent();
     };
     return {
@@ -455,19 +470,19 @@ function Root({ l10n, bridge, settings, template, now, language }) {
         if (!guard('import')) return;
         const outcome = await run(() => bridge.importTrf());
         if (!outcome || !outcome.completed) return;
-        set({ tournament: outcome.tournament, pairing: null, reportFile: null, notices: noticesOf('import', outcome.notices) });
+        set((s) => ({ tournament: outcome.tournament, opened: s.opened + 1, pairing: null, reportFile: null, notices: noticesOf('import', outcome.notices) }));
         refreshRecent();
       },
       onSave: async () => {
         const outcome = await run(() => bridge.saveDocument());
         if (!outcome || !outcome.completed) return;
-        set({ tournament: outcome.tournament });
+        storeTournament(outcome.tournament);
         refreshRecent();
       },
       onSaveAs: async () => {
         const outcome = await run(() => bridge.saveDocumentAs());
         if (!outcome || !outcome.completed) return;
-        set({ tournament: outcome.tournament });
+        storeTournament(outcome.tournament);
         refreshRecent();
       },
       onExport: async () => {
@@ -477,7 +492,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
         refreshRecent();
       },
     };
-  }, [bridge, run, set, guard, refreshRecent, refreshEngine]);
+  }, [bridge, run, set, storeTournament, guard, refreshRecent, refreshEngine]);
 
   // Start-up: engine, tournament and the notices of a document opened at launch, in one run;
   // the recent list beside it.
@@ -485,7 +500,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     run(async () => {
       set({ engine: await bridge.engineInfo() });
       const tournament = await bridge.tournament();
-      set({ tournament });
+      set((s) => ({ tournament, opened: s.opened + 1 }));
       const notices = await bridge.restoredNotices();
       // A document named at launch that could not be read leaves no tournament and its error as
       // the one notice, naming the file: that is an error to show, not a note about an older document.
@@ -533,7 +548,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
         if (!outcome.ok) set({ error: outcome.error });
         else if (outcome.value && outcome.value.completed) {
           saved = true;
-          set({ tournament: outcome.value.tournament });
+          storeTournament(outcome.value.tournament);
         }
       } finally {
         pending.saving = false;
@@ -599,6 +614,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     tryRun,
     busy: state.busy,
     tournament: state.tournament,
+    opened: state.opened,
     focusRequest: state.focusRequest,
     onTournament: store,
     onReport: (error) => set({ error: BridgeError.from(error) }),

@@ -283,6 +283,56 @@ describe('results typed from the keyboard', () => {
     await page.context().close();
   });
 
+  it('reads the round\'s lists again once for a burst of results typed ahead, not once for each, and not for a save', async () => {
+    const games = await savedRound(6, 'burst');
+    const page = await openGames(games);
+    // The first result is answered only once the five others have been typed behind it.
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await page.route('**/ipc/record_result', async (route) => {
+      if (JSON.parse(route.request().postData()).input.game === games[0].id) await held;
+      await route.continue();
+    }, { times: 1 });
+    const from = page.sent.length;
+    const kinds = ['draw', 'blackWins', 'whiteWins', 'draw', 'blackWins', 'whiteWins'];
+    for (const kind of kinds) await typeGame(page, kind, 30);
+    release();
+    await settled(page);
+    // Every game shows its result as stored, read by the one list loaded after the last answer;
+    // then the autosave, whose answer asks for nothing again.
+    for (const [index, kind] of kinds.entries()) await waitText(page.getByTestId(`game-${games[index].id}`).getByTestId('result'), SHOWN[kind]);
+    const file = `${host.dataDir}/burst.brenmoor`;
+    await waitText(page.getByTestId('document-status'), file);
+    await sleep(300);
+    const count = (name) => page.sent.slice(from).filter((command) => command.name === name).length;
+    assert.equal(count('record_result'), kinds.length);
+    assert.deepEqual(['games', 'round_statuses', 'round_history', 'publication_settings', 'report_inputs'].map((name) => [name, count(name)]),
+      [['games', 1], ['round_statuses', 1], ['round_history', 1], ['publication_settings', 1], ['report_inputs', 0]]);
+    assert.ok(count('save_document') >= 1);
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+  });
+
+  it('opens and closes a game\'s editor in its own row\'s height: no other row moves', async () => {
+    const games = await savedRound(4, 'in-place');
+    const page = await openGames(games);
+    // Each row's top and bottom, from the top of the page (the focus may scroll it).
+    const tops = () => page.evaluate(() => [...document.querySelectorAll('[data-testid="games"] tbody > tr')]
+      .map((row) => row.getBoundingClientRect()).map((box) => [box.top + window.scrollY, box.bottom + window.scrollY]));
+    const before = await tops();
+    await page.getByTestId(`game-${games[1].id}`).getByTestId('edit-result').focus();
+    await page.keyboard.press('Enter');
+    assert.equal(await focusedTestId(page), `game-${games[1].id} result-kind`);
+    await screenshot(page, 'results-editor-in-place');
+    assert.deepEqual(await tops(), before);
+    await press(page, ['d', 'Tab', 'Enter'], 30);
+    assert.equal(await focusedTestId(page), `game-${games[2].id} edit-result`);
+    assert.deepEqual(await tops(), before);
+    await settled(page);
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+  });
+
   it('drops the keys typed while the arbiter\'s own command runs: nothing is pressed then or later', async () => {
     const games = await savedRound(4, 'own-command');
     const page = await openGames(games);

@@ -3,6 +3,19 @@
 
 import { readExactPoints, readWholeNumber } from '../../shell/readers.js';
 
+/**
+ * What the Rounds screen's lists are read again for: the tournament record without its save state,
+ * and the count of tournaments opened (`opened`), since another tournament may read the same. A
+ * save changes nothing here, and neither does a result, which is not part of the record: the
+ * screen reads its lists again after the results it sends.
+ */
+export function roundsFacts(tournament, opened) {
+  const { unsavedChanges, documentPath, ...facts } = tournament;
+  void unsavedChanges;
+  void documentPath;
+  return `${opened} ${JSON.stringify(facts)}`;
+}
+
 /** Earlier rounds that still lack a result after a later round was paired. */
 export function roundsMissingResults(statuses) {
   return statuses.filter((status) => status.games > 0 && !status.latest && !status.complete);

@@ -30,8 +30,11 @@ export function resultText(t, game) {
   });
 }
 
-/** The round dates: one field per round, untouched fields following the stored dates. */
-export function RoundDates({ tournament, bridge, busy, onSetRoundDate }) {
+/**
+ * The round dates: one field per round, untouched fields following the stored dates, read again
+ * when the tournament's `facts` change (roundsFacts) and after a date is saved.
+ */
+export function RoundDates({ tournament, facts, bridge, busy, onSetRoundDate }) {
   const { t } = useTexts('app');
   const l10n = useL10n();
   const [loaded, setLoaded] = useState(null); // by round, the dates of the last load; null while none
@@ -40,7 +43,7 @@ export function RoundDates({ tournament, bridge, busy, onSetRoundDate }) {
   const latest = useRef(0);
   const previous = useRef({});
 
-  useEffect(() => {
+  const load = () => {
     const request = ++latest.current;
     bridge.reportInputs().then(
       (inputs) => {
@@ -63,7 +66,8 @@ export function RoundDates({ tournament, bridge, busy, onSetRoundDate }) {
         if (request === latest.current) setLoaded(null);
       },
     );
-  }, [tournament, bridge]);
+  };
+  useEffect(load, [facts, bridge]);
 
   // Sent beside the arbiter's other commands; the shell stores the tournament record.
   const save = async (round) => {
@@ -71,6 +75,7 @@ export function RoundDates({ tournament, bridge, busy, onSetRoundDate }) {
     const answer = await onSetRoundDate(round, text === '' ? null : text);
     if (answer.ok) {
       setProblems((current) => ({ ...current, [round]: null }));
+      load();
     } else {
       const problem = l10n.refusalText(answer.error);
       setProblems((current) => ({ ...current, [round]: problem }));
@@ -296,10 +301,12 @@ function GameRow({ game, busy, shownSerial, onSave, onSent }) {
     h(
       'td',
       { colSpan: 4 },
-      h('div', { class: 'rounds-edit-players' }, playerCell(t, game.white), ' – ', playerCell(t, game.black)),
+      // One line, as high as a row that shows its result: opening and closing the editor moves no
+      // other row (a wider choice, a forfeit's colour or an unplayed game's awards may wrap).
       h(
         'div',
-        { class: 'rounds-edit-fields' },
+        { class: 'rounds-edit-line' },
+        h('span', { class: 'rounds-edit-players' }, playerCell(t, game.white), ' – ', playerCell(t, game.black)),
         h(
           'label',
           null,
@@ -335,16 +342,16 @@ function GameRow({ game, busy, shownSerial, onSave, onSent }) {
           ),
         choice.kind === 'unplayed' && field(t('app.results.white-award.label'), 'result-white-points', 'whiteAward'),
         choice.kind === 'unplayed' && field(t('app.results.black-award.label'), 'result-black-points', 'blackAward'),
+        h(
+          'span',
+          { class: 'rounds-edit-actions' },
+          h('button', { type: 'button', class: 'primary', 'data-testid': 'save-result', disabled: busy, onClick: save }, t('app.results.save.button')),
+          h('button', { type: 'button', 'data-testid': 'cancel-result', disabled: busy, onClick: cancel }, t('app.results.cancel.button')),
+        ),
       ),
       invalid && h('p', { role: 'alert', class: 'form-error', 'data-testid': 'result-invalid' }, t('app.results.award-invalid.message')),
       // The banner announces the refusal; the row keeps it in view beside the game it is about.
       refusal && h('p', { class: 'form-error', 'data-testid': 'result-refusal' }, refusal),
-      h(
-        'div',
-        { class: 'rounds-edit-actions' },
-        h('button', { type: 'button', class: 'primary', 'data-testid': 'save-result', disabled: busy, onClick: save }, t('app.results.save.button')),
-        h('button', { type: 'button', 'data-testid': 'cancel-result', disabled: busy, onClick: cancel }, t('app.results.cancel.button')),
-      ),
     ),
   );
 }

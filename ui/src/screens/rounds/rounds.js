@@ -12,7 +12,7 @@ import { playersById } from '../standings/standings.js';
 import { ManualPairingSection } from './manual.js';
 import { MissingResultsDialog } from './missing-results.js';
 import { PairingPanel } from './pairing-panel.js';
-import { highestPairedRound, roundsMissingResults } from './read.js';
+import { highestPairedRound, roundsFacts, roundsMissingResults } from './read.js';
 import { HistorySection, ResultsSection, RoundDates } from './results.js';
 import './rounds.css';
 
@@ -92,8 +92,8 @@ export function RoundsScreen(props) {
 }
 
 function OpenRounds({
-  tournament, pairing, accepted, busy, focusRequest, bridge, onSetRoundDate, onReport, onGenerate, onAccept, onExplain,
-  onRoundStatuses, onMissingResultsCount, onGames, onRecordResult, onCorrectResult, onRoundHistory,
+  tournament, opened, pairing, accepted, busy, focusRequest, bridge, onSetRoundDate, onReport, onGenerate, onAccept, onExplain,
+  onRoundStatuses, onMissingResultsCount, onGames, onRecordResult, onCorrectResult, onResultsAnswered, onRoundHistory,
   onValidateManualPairing, onRecordManualPairing,
 }) {
   const { t } = useTexts('app');
@@ -112,6 +112,7 @@ function OpenRounds({
   const gamesRequest = useRef(0);
   const live = useRef(true);
   const players = useMemo(() => playersById(tournament), [tournament.players]);
+  const facts = useMemo(() => roundsFacts(tournament, opened), [tournament, opened]);
   useEffect(() => () => {
     live.current = false;
   }, []);
@@ -127,7 +128,7 @@ function OpenRounds({
 
   useEffect(() => {
     refreshStatuses();
-  }, [tournament]);
+  }, [facts]);
 
   const highest = highestPairedRound(statuses);
   const shownRound = selected ?? highest ?? tournament.nextRound;
@@ -162,17 +163,40 @@ function OpenRounds({
   };
   // Results are sent one after another in the order typed, each once the one before has been
   // answered: the native side takes commands sent together in any order, and a correction must
-  // not reach it before the result it corrects. The keyboard never waits for this queue.
+  // not reach it before the result it corrects. The keyboard never waits for this queue. The lists
+  // a result changes (the round's games, the round statuses, the history) and the publish offer are
+  // read again once the last result sent has been answered: once for a burst of results typed
+  // ahead, not once each.
+  // A result answered is shown as stored by the list of games read after its burst (its serial).
   const resultQueue = useRef(Promise.resolve());
+  const burst = useRef(null); // {waiting, read: Promise of the serial, readNow(serial)}
+  const afterResults = useRef(() => 0);
+  afterResults.current = (round) => {
+    onResultsAnswered();
+    refreshStatuses();
+    if (historyOffered) reloadHistory(historyRound);
+    return reloadGames(round);
+  };
   const sendResult = (game, input, correcting) => {
     const round = shownRound;
-    const turn = resultQueue.current.then(async () => {
-      const answer = await (correcting ? onCorrectResult(input) : onRecordResult(input));
-      if (!answer.ok) return answer;
-      return { ok: true, serial: live.current ? reloadGames(round) : 0 };
-    });
-    resultQueue.current = turn.catch(() => {});
-    return turn;
+    if (burst.current === null) {
+      let readNow;
+      const read = new Promise((resolve) => {
+        readNow = resolve;
+      });
+      burst.current = { waiting: 0, read, readNow };
+    }
+    const mine = burst.current;
+    mine.waiting += 1;
+    const answered = resultQueue.current.then(() => (correcting ? onCorrectResult(input) : onRecordResult(input)));
+    const done = () => {
+      mine.waiting -= 1;
+      if (mine.waiting > 0) return;
+      if (burst.current === mine) burst.current = null;
+      mine.readNow(live.current ? afterResults.current(round) : 0);
+    };
+    resultQueue.current = answered.then(done, done);
+    return answered.then(async (answer) => (answer.ok ? { ok: true, serial: await mine.read } : answer));
   };
   const loadHistory = async (round) => {
     const request = ++historyRequest.current;
@@ -195,11 +219,11 @@ function OpenRounds({
   useEffect(() => {
     if (selected !== null) loadGames(selected);
   }, [selected]);
-  // Every new tournament record reloads the history too: a result recorded or corrected, or a
-  // round accepted, must not leave it showing the facts of before.
+  // A changed tournament reloads the history too: a round accepted must not leave it showing the
+  // facts of before (the results sent reload it themselves).
   useEffect(() => {
     if (historyOffered) reloadHistory(historyRound);
-  }, [historyRound, historyOffered, tournament]);
+  }, [historyRound, historyOffered, facts]);
   useEffect(() => {
     if (!focusRequest || !focusRequest.place || focusRequest.place.kind !== 'results') return;
     const round = focusRequest.place.round;
@@ -345,7 +369,7 @@ function OpenRounds({
         // The button whose command opened the dialog, for the keyboard when the dialog closes.
         returnTo: () => byTestId(pending.request.kind === 'pair' ? 'pair' : 'validate-manual'),
       }),
-    h(RoundDates, { tournament, bridge, busy, onSetRoundDate }),
+    h(RoundDates, { tournament, facts, bridge, busy, onSetRoundDate }),
     h(ResultsSection, { shownRound, loaded: games, busy, onShow: showGames, onResult: sendResult }),
     historyRound !== null && h(HistorySection, { round: historyRound, offered: historyOffered, loaded: history, busy, onLoad: loadHistory }),
   );

@@ -1,0 +1,166 @@
+// A GTK module for the window tests: loaded into the real program through GTK_MODULES, it keeps a
+// log of what the page in the program's web view did with the keys it was given, so that a run
+// that typed into the window can tell afterwards where each key acted. The program itself is
+// unchanged; GTK loads the module at its start.
+//
+//   GTK_MODULES=/path/to/libquorvane_key_log.so QUORVANE_KEY_LOG=FILE brenmoor DOCUMENT
+//
+// Once the view has loaded its page, a script in a world of its own (the page does not see it)
+// notes, each line with the page's clock in milliseconds since the epoch:
+//
+//   T key KEY[+shift] PLACE     a key the page received, and the control it went to
+//   T focus PLACE               the keyboard's move to another control
+//   T row game-N STATE TEXT     a game row drawn anew: its state ("scheduled", "completed", ...),
+//                               " sending" while its result is on its way, " editing" while its
+//                               editor is open, and the result it shows
+//   T status TEXT               the document's status line (path, unsaved changes)
+//   T banner TEXT               the error banner's text ("none" once it has gone)
+//
+// PLACE is the control's data-testid, after the row's ("game-12/save-result"), or "page" when no
+// control has the keyboard. Every quarter of a second the lines noted since are appended to FILE.
+// Without QUORVANE_KEY_LOG the module does nothing.
+
+#include <cstdio>
+#include <string>
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+namespace {
+
+constexpr const char* kWorld = "quorvane-key-log";
+
+constexpr const char* kInstall = R"js((() => {
+  if (globalThis.quorvaneKeyLog) return 'installed already';
+  const lines = [];
+  const note = (text) => lines.push(`${Date.now()} ${text}`);
+  const plain = (text) => (text || '').replace(/[\u2068\u2069]/g, '').replace(/\s+/g, ' ').trim();
+  const place = (element) => {
+    if (!element || element === document.body || element === document.documentElement) return 'page';
+    const own = (element.dataset && element.dataset.testid) || element.tagName.toLowerCase();
+    const row = element.closest('[data-testid^="game-"]');
+    return row && row !== element ? `${row.dataset.testid}/${own}` : own;
+  };
+  window.addEventListener('keydown', (event) => {
+    note(`key ${event.key}${event.shiftKey && event.key !== 'Shift' ? '+shift' : ''} ${place(document.activeElement)}`);
+  }, true);
+  window.addEventListener('focusin', (event) => note(`focus ${place(event.target)}`), true);
+  const rows = new Map();
+  let status = null;
+  let banner = null;
+  let looking = false;
+  const look = () => {
+    looking = false;
+    for (const row of document.querySelectorAll('[data-testid="games"] tbody > tr[data-testid^="game-"]')) {
+      const cell = row.querySelector('[data-testid="result"]');
+      const shown = `${row.dataset.state}${row.dataset.sending ? ' sending' : ''}`
+        + `${row.classList.contains('rounds-editing') ? ' editing' : ''} ${cell ? plain(cell.textContent) : ''}`;
+      if (rows.get(row.dataset.testid) !== shown) {
+        rows.set(row.dataset.testid, shown);
+        note(`row ${row.dataset.testid} ${shown}`);
+      }
+    }
+    const line = document.querySelector('[data-testid="document-status"]');
+    const statusNow = line ? plain(line.textContent) : 'none';
+    if (statusNow !== status) {
+      status = statusNow;
+      note(`status ${status}`);
+    }
+    const shownBanner = document.querySelector('[data-testid="error-banner"]');
+    const bannerNow = shownBanner ? plain(shownBanner.textContent) : 'none';
+    if (bannerNow !== banner) {
+      banner = bannerNow;
+      note(`banner ${banner}`);
+    }
+  };
+  new MutationObserver(() => {
+    if (looking) return;
+    looking = true;
+    queueMicrotask(look);
+  }).observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
+  look();
+  globalThis.quorvaneKeyLog = { drain: () => lines.splice(0).map((text) => `${text}\n`).join('') };
+  return 'installed';
+})())js";
+
+constexpr const char* kDrain = "globalThis.quorvaneKeyLog ? globalThis.quorvaneKeyLog.drain() : ''";
+
+struct KeyLog {
+    std::string file;
+    WebKitWebView* view = nullptr;
+    bool installed = false;
+    bool asking = false;  // an evaluation is under way: the next tick waits for it
+};
+
+WebKitWebView* find_view(GtkWidget* widget) {
+    if (WEBKIT_IS_WEB_VIEW(widget)) return WEBKIT_WEB_VIEW(widget);
+    if (!GTK_IS_CONTAINER(widget)) return nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    WebKitWebView* found = nullptr;
+    for (GList* child = children; child != nullptr && found == nullptr; child = child->next) {
+        found = find_view(GTK_WIDGET(child->data));
+    }
+    g_list_free(children);
+    return found;
+}
+
+void append(const KeyLog& log, const char* text) {
+    if (text == nullptr || *text == '\0') return;
+    if (std::FILE* out = std::fopen(log.file.c_str(), "a")) {
+        std::fputs(text, out);
+        std::fclose(out);
+    }
+}
+
+void on_evaluated(GObject* view, GAsyncResult* result, gpointer data) {
+    auto& log = *static_cast<KeyLog*>(data);
+    log.asking = false;
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    if (value == nullptr) {
+        // A page that is still loading has nothing to give yet; the next tick asks again.
+        g_error_free(error);
+        return;
+    }
+    gchar* text = jsc_value_to_string(value);
+    if (!log.installed) {
+        log.installed = true;
+        const std::string line = std::string("0 log ") + text + "\n";
+        append(log, line.c_str());
+    } else {
+        append(log, text);
+    }
+    g_free(text);
+    g_object_unref(value);
+}
+
+gboolean tick(gpointer data) {
+    auto& log = *static_cast<KeyLog*>(data);
+    if (log.asking) return G_SOURCE_CONTINUE;
+    if (log.view == nullptr) {
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* window = windows; window != nullptr && log.view == nullptr; window = window->next) {
+            log.view = find_view(GTK_WIDGET(window->data));
+        }
+        g_list_free(windows);
+        if (log.view == nullptr) return G_SOURCE_CONTINUE;
+        g_object_add_weak_pointer(G_OBJECT(log.view), reinterpret_cast<gpointer*>(&log.view));
+    }
+    if (!log.installed && (webkit_web_view_is_loading(log.view) || webkit_web_view_get_uri(log.view) == nullptr)) {
+        return G_SOURCE_CONTINUE;
+    }
+    log.asking = true;
+    webkit_web_view_evaluate_javascript(log.view, log.installed ? kDrain : kInstall, -1, kWorld, nullptr, nullptr,
+                                        on_evaluated, &log);
+    return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+extern "C" G_MODULE_EXPORT void gtk_module_init(gint*, gchar***) {
+    const char* file = g_getenv("QUORVANE_KEY_LOG");
+    if (file == nullptr || *file == '\0') return;
+    // Lives as long as the process: GTK never unloads a module.
+    auto* log = new KeyLog{file};
+    g_timeout_add(250, tick, log);
+}
