@@ -158,6 +158,10 @@ gboolean tick(gpointer data) {
 }  // namespace
 
 extern "C" G_MODULE_EXPORT void gtk_module_init(gint*, gchar***) {
+    // The web view's own processes inherit the program's environment and start GTK too: they are
+    // not to load the module, which a sanitized build cannot even load into them (built without
+    // the sanitizers' runtime, they end at once).
+    g_unsetenv("GTK_MODULES");
     const char* file = g_getenv("QUORVANE_KEY_LOG");
     if (file == nullptr || *file == '\0') return;
     // Lives as long as the process: GTK never unloads a module.
