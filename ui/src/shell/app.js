@@ -244,6 +244,11 @@ function Root({ l10n, bridge, settings, template, now, language }) {
   const storeTournament = useCallback((view) => {
     if (JSON.stringify(view) !== JSON.stringify(current.current.tournament)) set({ tournament: view });
   }, [set]);
+  // Another tournament shown (created, opened or imported): the pairing, the report file and the
+  // notices of the one before go, and `opened` counts it.
+  const showTournament = useCallback((view, notices) => {
+    set((s) => ({ tournament: view, opened: s.opened + 1, pairing: null, reportFile: null, notices }));
+  }, [set]);
   const readAgain = useCallback(() => {
     const sent = flight.current.sent;
     bridge.tournament().then(
@@ -373,7 +378,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
         if (!guard('create')) return false;
         const view = await run(() => bridge.createTournament(setup));
         if (view === undefined) return false;
-        set((s) => ({ tournament: view, opened: s.opened + 1, pairing: null, reportFile: null, notices: null }));
+        showTournament(view, null);
         refreshEngine();
         return true;
       },
@@ -438,18 +443,12 @@ function Root({ l10n, bridge, settings, template, now, language }) {
         }
       },
     };
-  }, [bridge, run, tryRun, beside, set, storeTournament, guard, refreshEngine, checkPublishOffer]);
+  }, [bridge, run, tryRun, beside, set, storeTournament, showTournament, guard, refreshEngine, checkPublishOffer]);
 
   // Toolbar actions.
   const documents = useMemo(() => {
     const opened = (outcome) => {
-      set((s) => ({
-        tournament: outcome.tournament,
-        opened: s.opened + 1,
-        pairing: null,
-        reportFile: null,
-        notices: noticesOf('reading', outcome.notices),
-      }));
+      showTournament(outcome.tournament, noticesOf('reading', outcome.notices));
       refreshRecent();
     };
     return {
@@ -470,7 +469,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
         if (!guard('import')) return;
         const outcome = await run(() => bridge.importTrf());
         if (!outcome || !outcome.completed) return;
-        set((s) => ({ tournament: outcome.tournament, opened: s.opened + 1, pairing: null, reportFile: null, notices: noticesOf('import', outcome.notices) }));
+        showTournament(outcome.tournament, noticesOf('import', outcome.notices));
         refreshRecent();
       },
       onSave: async () => {
@@ -492,7 +491,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
         refreshRecent();
       },
     };
-  }, [bridge, run, set, storeTournament, guard, refreshRecent, refreshEngine]);
+  }, [bridge, run, set, storeTournament, showTournament, guard, refreshRecent, refreshEngine]);
 
   // Start-up: engine, tournament and the notices of a document opened at launch, in one run;
   // the recent list beside it.
