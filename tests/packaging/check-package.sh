@@ -3,8 +3,8 @@
 #
 #   check-package.sh BUILD_FOLDER [UI_FOLDER]
 #
-# cpack (CPACK, else the one on the path) builds the package from the build tree; its control
-# fields are read; lintian, when the machine has it, judges the package by Debian's policy and
+# cpack (CPACK, else the one on the path) builds the package from the build tree, twice: the two
+# must be the same bytes, every member dated by packaging/changelog; its control fields are read; lintian, when the machine has it, judges the package by Debian's policy and
 # may find no error and no warning; it is unpacked into a fresh root, where hardening-check finds
 # the program built as Debian builds its packages and stripped as they are, exporting none of its
 # own symbols, the Debian tools judge its menu entry and its document type, and the program, the
@@ -33,6 +33,24 @@ arch=$(dpkg --print-architecture)
 deb=$work/out/quorvane-app_0.1.0_$arch.deb
 [[ -f $deb ]] || { ls "$work/out"; fail "no quorvane-app_0.1.0_$arch.deb"; }
 echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
+
+echo "== packaged again, the same bytes"
+# Reproducible: a second package of the same build is byte for byte the first, every member of the
+# package and of its archives dated by the changelog's first entry, not by the time of packaging.
+sleep 1  # a time of packaging would differ by a second at least
+"${CPACK:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$work/again" -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip \
+    >"$work/cpack-again.log" 2>&1 \
+    || { cat "$work/cpack-again.log"; fail "cpack could not build the package a second time"; }
+cmp "$deb" "$work/again/$(basename "$deb")" || fail "two packages of the same build differ"
+changelog_date=$(dpkg-parsechangelog -l "$(dirname "$0")/../../packaging/changelog" -S Timestamp)
+expected=$(TZ=UTC date -d "@$changelog_date" '+%b %-d %H:%M %Y')
+dates=$(TZ=UTC ar tv "$deb" | awk '{print $4, $5, $6, $7}' | sort -u)
+[[ $dates == "$expected" ]] || fail "the package's members are dated $dates, not $expected (the changelog's)"
+expected=$(TZ=UTC date -d "@$changelog_date" '+%F %T')
+for archive in ctrl-tarfile fsys-tarfile; do
+    dates=$(dpkg-deb "--$archive" "$deb" | TZ=UTC tar -tv --full-time | awk '{print $4, $5}' | sort -u)
+    [[ $dates == "$expected" ]] || fail "the members of its $archive are dated $dates, not $expected (the changelog's)"
+done
 
 echo "== its control fields"
 field() { dpkg-deb --field "$deb" "$1"; }
