@@ -31,8 +31,10 @@ compiled in: for a header-only library or the headers of a shared one, the parag
 header the package installs in the library's include folders; for a static archive, every paragraph
 but those of Debian's packaging (debian/*). Of such a C++ library, the headers whose code the program
 holds (those that define the classes whose functions it defines, and those of the function-like
-macros its sources expand) may keep notices of holders its Debian copyright file does not name:
-those notices are carried too, and their holders named.
+macros its sources expand), and of a header-only library the headers the program's sources include
+(directly or through one another), may keep notices of holders its Debian copyright file does not
+name ("Copyright" and "©" lines, and SPDX-FileCopyrightText lines): those notices are carried too,
+and their holders named.
 
 A component whose licence cannot be found stops the build: nothing is written without it.
 """
@@ -44,6 +46,7 @@ import re
 import subprocess
 import sys
 import textwrap
+import unicodedata
 
 RULE = "=" * 80
 COMMON_LICENCES = "/usr/share/common-licenses"
@@ -211,9 +214,10 @@ class Copyright:
 
 
 def without_copyright_word(line):
-    """A holder without the word or the sign before it ("Copyright © 1991-2022 Unicode, Inc." and
-    "© 1991-2022 Unicode, Inc." give "1991-2022 Unicode, Inc."), as the Copyright field names
-    holders."""
+    """A holder without the word or the sign before it ("Copyright © 1991-2022 Unicode, Inc.",
+    "© 1991-2022 Unicode, Inc." and "SPDX-FileCopyrightText: 1991-2022 Unicode, Inc." give
+    "1991-2022 Unicode, Inc."), as the Copyright field names holders."""
+    line = re.sub(r"^SPDX-FileCopyrightText:\s*", "", line, flags=re.IGNORECASE)
     return re.sub(r"^(copyright\b\s*)?((\(c\)|©)\s*)?", "", line, flags=re.IGNORECASE) or line
 
 
@@ -223,6 +227,12 @@ def holder_name(holder):
     "1991-2022 Unicode, Inc." both give "unicode inc")."""
     text = re.sub(r"all rights reserved|and others|and later|and onwards|present", " ",
                   without_copyright_word(holder).lower())
+    # Without an address or a web site in angle brackets, and with the letters spelt as the plain
+    # alphabet spells them ("Björn Hoehrmann <bjoern@hoehrmann.de>" is "Bjoern Hoehrmann").
+    text = re.sub(r"<[^>]*>", " ", text)
+    for letter, spelt in (("ä", "ae"), ("ö", "oe"), ("ü", "ue"), ("ß", "ss")):
+        text = text.replace(letter, spelt)
+    text = "".join(c for c in unicodedata.normalize("NFKD", text) if not unicodedata.combining(c))
     return " ".join(re.sub(r"[^a-z]+", " ", text).split())
 
 
@@ -350,17 +360,52 @@ def installed_headers(package, folders):
 C_SOURCE_SUFFIXES = (".c", ".cc", ".cpp", ".h", ".hpp")
 
 
-def called_names(folders):
+def source_files(folders):
+    """The C and C++ files of the program's own sources, in the folders."""
+    return sorted(os.path.join(root, name) for folder in folders for root, _, files in os.walk(folder)
+                  for name in files if name.endswith(C_SOURCE_SUFFIXES))
+
+
+def read_text(path):
+    with open(path, encoding="utf-8", errors="replace") as file:
+        return file.read()
+
+
+def called_names(sources):
     """The names the program's own sources write as a call, a name followed by "(": the functions
-    they call and the function-like macros they expand, in the C and C++ files of the folders."""
+    they call and the function-like macros they expand."""
     found = set()
-    for folder in folders:
-        for root, _, files in os.walk(folder):
-            for name in files:
-                if name.endswith(C_SOURCE_SUFFIXES):
-                    with open(os.path.join(root, name), encoding="utf-8", errors="replace") as file:
-                        found.update(re.findall(r"\b([A-Za-z_]\w*)\s*\(", file.read()))
+    for path in sources:
+        found.update(re.findall(r"\b([A-Za-z_]\w*)\s*\(", read_text(path)))
     return found
+
+
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*[<"]([^>"]+)[>"]', re.MULTILINE)
+
+
+def included_headers(sources, folders, headers):
+    """Of the headers of a header-only library (in its include folders), those the program's own
+    sources include, directly or through one another: all their code may be compiled in. A header
+    includes another of the library by a name in one of the folders, or beside it."""
+    known = {os.path.realpath(header): header for header in headers}
+    roots = [os.path.realpath(folder) for folder in folders]
+    included = set()
+    pending = list(sources)
+    read = set()
+    while pending:
+        path = pending.pop()
+        if path in read:
+            continue
+        read.add(path)
+        beside = [os.path.dirname(path)] if path in included else []
+        for name in INCLUDE.findall(read_text(path)):
+            for folder in beside + roots:
+                found = os.path.realpath(os.path.join(folder, name))
+                if found in known:
+                    included.add(found)
+                    pending.append(found)
+                    break
+    return sorted(known[path] for path in included)
 
 
 def headers_with_code(headers, names, called):
@@ -393,8 +438,10 @@ def headers_with_code(headers, names, called):
 
 
 def header_notices(path):
-    """The copyright notices in the comment that opens a header, each on one line: a line that begins
-    with "Copyright" or "©", with the lines after it until one ends a sentence."""
+    """The copyright notices in the comments that open a header (before its code; a "#pragma once"
+    above them is no code), each on one line: a line that begins with "Copyright" or "©", with the
+    lines after it until one ends a sentence, and an SPDX line "SPDX-FileCopyrightText: ...", which
+    is whole on its own line."""
     lines = []
     in_block = False
     with open(path, encoding="utf-8", errors="replace") as file:
@@ -408,12 +455,18 @@ def header_notices(path):
             elif line.startswith("/*"):
                 in_block = "*/" not in line
                 line = line[2:].split("*/")[0]
+            elif re.fullmatch(r"#\s*pragma\s+once", line):
+                line = ""
             elif line:
                 break  # the code begins
             lines.append(line.strip(" \t*/"))
     notices = []
     goes_on = False  # the last notice goes on in the next line
     for line in lines:
+        if re.match(r"SPDX-FileCopyrightText:", line, flags=re.IGNORECASE):
+            notices.append(line)
+            goes_on = False
+            continue
         if re.match(r"(copyright\b|©)", line, flags=re.IGNORECASE):
             notices.append(line)
         elif goes_on and line:
@@ -522,7 +575,8 @@ def main():
             source_folders.append(match.group(1))
     program_names = defined_names(options.program, dynamic=False)
     program_namespaces = {outer for outer, _ in program_names}
-    called = called_names(source_folders)
+    sources = source_files(source_folders)
+    called = called_names(sources)
     if not program_namespaces:
         raise Failure(f"{options.program} defines no C++ function in a namespace: it has no symbol table, and the "
                       "code of the libraries' headers compiled into it cannot be found")
@@ -568,13 +622,16 @@ def main():
             if line.startswith("library "):
                 names = {inner for outer, inner in program_names if outer in namespaces and inner}
                 code_headers.setdefault(package, set()).update(headers_with_code(headers, names, called))
+            else:
+                code_headers.setdefault(package, set()).update(included_headers(sources, folders, headers))
     for package in sorted(carried):
         version, text = debian_copyright(package)
         holders, expression, texts = carried_licence(package, text, headers_of[package])
         # Debian's copyright file may name fewer holders than the headers whose code the program
         # holds (libicu-dev's names Unicode, Inc. alone, where ICU's headers keep the notices of IBM
-        # and Google): their notices are carried too, and every holder they name that the file
-        # does not, under the licence the file gives those headers.
+        # and Google; nlohmann-json3-dev's leaves out the author of the Hedley macros its headers
+        # expand): their notices are carried too, and every holder they name that the file does
+        # not, under the licence the file gives those headers.
         noticed = [(header, header_notices(header)) for header in sorted(code_headers.get(package, ()))]
         noticed = [(header, found) for header, found in noticed if found]
         if noticed:

@@ -10,7 +10,8 @@
 # own symbols, the Debian tools judge its menu entry and its document type, and the program, the
 # icons, the licence, the third-party notices and the copyright file (every holder of the code
 # compiled into the program: of the headers of nlohmann_json, fmt and ICU, ICU's own notices in the
-# headers whose code the program holds among them, and of every npm package the page in UI_FOLDER
+# headers whose code the program holds and the SPDX lines of nlohmann_json's among them, and of
+# every npm package the page in UI_FOLDER
 # depends on when the program carries the page; none of OpenSSL, whose shared library the program
 # loads) are looked for; the unpacked program's self-check must pass.
 #
@@ -200,9 +201,17 @@ for notice in $'/usr/include/unicode/bytestream.h:\n  © 2016 and later: Unicode
     printf '%s\n' "$notice" >"$work/notice"
     contains "$notices" "$work/notice" || fail "the notices do not carry ${notice%%:*}'s notices"
 done
+# And the notices of nlohmann_json's headers, which the program's sources include, in their SPDX
+# lines: of the Hedley macros among them, whose author nlohmann-json3-dev's copyright file does not
+# name.
+printf '%s\n' "/usr/include/nlohmann/thirdparty/hedley/hedley.hpp:" \
+    "  SPDX-FileCopyrightText: 2013-2022 Niels Lohmann <https://nlohmann.me>" \
+    "  SPDX-FileCopyrightText: 2016-2021 Evan Nemerson <evan@nemerson.com>" >"$work/notice"
+contains "$notices" "$work/notice" || fail "the notices do not carry the notices of nlohmann_json's hedley.hpp"
 # The program's paragraph names every holder of the code compiled into it, by the Debian copyright
 # files: of nlohmann_json, Niels Lohmann's headers with Florian Loitsch's number formatting and
-# Bjoern Hoehrmann's UTF-8 decoder; of fmt's headers (the templates the program instantiates) their
+# Bjoern Hoehrmann's UTF-8 decoder, and Evan Nemerson's Hedley macros, which their headers expand;
+# of fmt's headers (the templates the program instantiates) their
 # authors, under the Expat licence with fmt's exception for code compiled into a program, whose text
 # is given; of ICU's headers, Unicode, and IBM and Google, whom the notices of the headers whose code
 # the program holds name besides; but none of OpenSSL's holders, whose library the program loads, and
@@ -259,13 +268,19 @@ for package, files in compiled.items():
     problems += [f"{package}'s holder {line} is not named" for line in sorted(wanted - holders)]
     for pattern, lines in named.items():
         problems += [f"{line}, of {package}'s {pattern}, is named" for line in sorted((lines - wanted) & holders)]
-# The holders of ICU's headers whose code is compiled in, as their notices name them.
+# The holders of ICU's headers whose code is compiled in, as their notices name them, and of the
+# Hedley macros of nlohmann_json's headers, as their SPDX line names him; each once, by its notice
+# or by the Debian copyright file.
 for line in ("2009-2012, International Business Machines Corporation and others. All Rights Reserved.",
              "1999-2012, International Business Machines Corporation and others. All Rights Reserved.",
              "1999-2015, International Business Machines Corporation and others. All Rights Reserved.",
-             "2007 Google Inc. All Rights Reserved."):
+             "2007 Google Inc. All Rights Reserved.",
+             "2016-2021 Evan Nemerson <evan@nemerson.com>"):
     if line not in holders:
-        problems.append(f"ICU's header holder {line} is not named")
+        problems.append(f"the header holder {line} is not named")
+for name in ("Niels Lohmann", "Hoehrmann", "Florian Loitsch", "Evan Nemerson"):
+    if sum(name in line for line in holders) != 1:
+        problems.append(f"{name} is named {sum(name in line for line in holders)} times")
 for licence in ("Apache-2.0", "Expat", "Expat with embedded exception", "MIT"):
     if licence not in licences:
         problems.append(f"the program's licences {licences} do not name {licence}")
