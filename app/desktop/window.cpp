@@ -1,10 +1,12 @@
 #include "app/desktop/window.hpp"
 
 #include <string>
+#include <string_view>
 
 #include <webkit2/webkit2.h>
 
 #include "app/desktop/schemes.hpp"
+#include "app/platform/user_data.hpp"
 #include "app/shell/channel_script.hpp"
 #include "app/shell/configuration.hpp"
 
@@ -13,6 +15,9 @@ namespace quorvane_app::desktop::window {
 namespace {
 
 namespace configuration = shell::configuration;
+
+/// The folder of the web view's own files in the program's data and cache folders.
+constexpr std::string_view kWebViewFolder = "web-view";
 
 bool inside_origin(const char* uri) {
     const std::string prefix = std::string(configuration::kOrigin) + "/";
@@ -57,14 +62,31 @@ void set_icon(GtkWindow* window) {
     g_object_unref(icon);
 }
 
+/// The view's context, which keeps what the page stores (its local storage, the publication
+/// preview's choices among it) from one start to the next: the web view's data in the program's
+/// own data folder and its caches in the program's cache folder, each in a folder "web-view" of its
+/// own. Where the environment names neither, there is nowhere of the user's to keep them, and the
+/// context is ephemeral.
+WebKitWebContext* persistent_context() {
+    const auto environment = platform::user_data::process_environment();
+    const auto data = platform::user_data::data_directory(environment);
+    const auto cache = platform::user_data::cache_directory(environment);
+    if (!data.ok() || !cache.ok()) return webkit_web_context_new_ephemeral();
+    const std::string data_folder = (data.value() / kWebViewFolder).string();
+    const std::string cache_folder = (cache.value() / kWebViewFolder).string();
+    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+        "base-data-directory", data_folder.c_str(), "base-cache-directory", cache_folder.c_str(), nullptr);
+    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+    g_object_unref(manager);
+    return context;
+}
+
 }  // namespace
 
 MainWindow open_main_window(const shell::assets::AssetSet& assets, dispatcher::dispatcher::Dispatcher& dispatcher,
                             GCallback on_closed, gpointer data) {
     const auto& config = configuration::kMainWindow;
-    // Ephemeral: the page keeps nothing in web storage, so the view needs no website data or cache
-    // of its own on disk; the program keeps its files in its own data folder only.
-    WebKitWebContext* context = webkit_web_context_new_ephemeral();
+    WebKitWebContext* context = persistent_context();
     schemes::register_schemes(context, assets, dispatcher);
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();

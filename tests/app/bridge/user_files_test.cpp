@@ -34,33 +34,47 @@ struct Completed {
     std::optional<std::string> path;
 };
 
-TEST(UserDataDirectory, IsTheDataHomeOrTheHomesShareJoinedWithTheIdentifier) {
+TEST(UserDirectories, AreTheNamedHomeOrTheFolderUnderHomeJoinedWithTheIdentifier) {
+    using Find = quorvane_core::Result<fs::path, std::string> (*)(const platform::user_data::Environment&);
+    struct Kind {
+        std::string variable;
+        Find find;
+        std::string under_home;
+    };
+    const std::vector<Kind> kinds = {
+        {"XDG_DATA_HOME", &platform::user_data::data_directory, "/home/a/.local/share/app.brenmoor"},
+        {"XDG_CACHE_HOME", &platform::user_data::cache_directory, "/home/a/.cache/app.brenmoor"},
+    };
     struct Case {
-        std::optional<std::string> data_home;
+        std::optional<std::string> named;  // the kind's own variable
         std::optional<std::string> home;
-        std::optional<std::string> directory;  // none: no directory
+        std::optional<std::string> directory;  // "home": the kind's folder under /home/a; none: no directory
     };
     const std::vector<Case> cases = {
-        {"/data", "/home/a", "/data/app.brenmoor"},
-        {std::nullopt, "/home/a", "/home/a/.local/share/app.brenmoor"},
-        {"", "/home/a", "/home/a/.local/share/app.brenmoor"},
-        {"relative/data", "/home/a", "/home/a/.local/share/app.brenmoor"},
+        {"/named", "/home/a", "/named/app.brenmoor"},
+        {std::nullopt, "/home/a", "home"},
+        {"", "/home/a", "home"},
+        {"relative/named", "/home/a", "home"},
         {std::nullopt, std::nullopt, std::nullopt},
         {"relative", "relative/home", std::nullopt},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.data_home.value_or("(unset)") + " " + c.home.value_or("(unset)"));
-        const auto environment = [&](std::string_view name) -> std::optional<std::string> {
-            if (name == "XDG_DATA_HOME") return c.data_home;
-            if (name == "HOME") return c.home;
-            return std::nullopt;
-        };
-        const auto found = platform::user_data::data_directory(environment);
-        ASSERT_EQ(found.ok(), c.directory.has_value());
-        if (c.directory) {
-            EXPECT_EQ(found.value(), fs::path(*c.directory));
-        } else {
-            EXPECT_EQ(found.error(), "neither $XDG_DATA_HOME nor $HOME names an absolute directory");
+    for (const Kind& kind : kinds) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(kind.variable + "=" + c.named.value_or("(unset)") + " HOME=" + c.home.value_or("(unset)"));
+            // The other kind's variable names another folder, which must not be taken.
+            const auto environment = [&](std::string_view name) -> std::optional<std::string> {
+                if (name == kind.variable) return c.named;
+                if (name == "HOME") return c.home;
+                if (name == "XDG_DATA_HOME" || name == "XDG_CACHE_HOME") return "/other";
+                return std::nullopt;
+            };
+            const auto found = kind.find(environment);
+            ASSERT_EQ(found.ok(), c.directory.has_value());
+            if (!c.directory) {
+                EXPECT_EQ(found.error(), "neither $" + kind.variable + " nor $HOME names an absolute directory");
+            } else {
+                EXPECT_EQ(found.value(), fs::path(*c.directory == "home" ? kind.under_home : *c.directory));
+            }
         }
     }
 }

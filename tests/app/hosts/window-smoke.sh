@@ -6,12 +6,15 @@
 # 1. window_test_host opens the real window and probes the page (origin, channel, policy); then a
 #    worker asks for a GTK save dialog, into which a path is typed; the snapshot of the page is
 #    ARTEFACTS/window-page.png.
+#    The probe keeps a text in the page's local storage.
 # 2. Under a stand-in portal on a private session bus, the page prefers dark while the portal's
 #    color-scheme is 1 and turns light when it changes to 2.
-# 3. brenmoor opens one window titled "Brenmoor", 1100 × 760 with a minimum of 720 × 480; a
+# 3. A window opened again finds the text in the page's local storage: the web view keeps its data
+#    in the program's data folder, app.brenmoor/web-view, and nowhere else of the user's folders.
+# 4. brenmoor opens one window titled "Brenmoor", 1100 × 760 with a minimum of 720 × 480; a
 #    picture of the screen is ARTEFACTS/window.png.
-#    It leaves no folder of the web view's own (website data, cache) in the user's folders.
-# 4. brenmoor without a display says "the application failed to start: ..." and exits 101.
+#    It keeps the web view's data and caches in the program's own folders and nowhere else.
+# 5. brenmoor without a display says "the application failed to start: ..." and exits 101.
 #
 # Every wait lasts until what it waits for happens, or the process awaited ends, bounded by the time
 # the test has left (ctest's time limit, QUORVANE_TEST_TIMEOUT seconds, 600 unless given, less half
@@ -78,11 +81,26 @@ state_of() {
     fi
 }
 
+# The user's folders: fresh ones, where the windows keep what they keep.
+home=$(mktemp -d)
+export HOME=$home XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache XDG_CONFIG_HOME=$home/config
+trap 'rm -rf "$home"; publish' EXIT
+# Where the web view keeps the page's storage, and its caches.
+web_data=$XDG_DATA_HOME/app.brenmoor/web-view
+web_cache=$XDG_CACHE_HOME/app.brenmoor/web-view
+# Prints what of the web view's lies outside its two folders: a folder named after the program
+# (brenmoor, or the test host), where WebKit keeps a context's data by default, or one of WebKit's.
+stray_web_folders() {
+    find "$home" \( -path "$web_data" -o -path "$web_cache" \) -prune -o \
+        \( -name brenmoor -o -name window_test_host -o -iname '*webkit*' \) -print
+}
+
 echo "== the window's page probe and a save dialog (at $SECONDS s)"
 work=$(mktemp -d)
 probe=$own/window-probe.txt
 : >"$probe"
-"$host" --screenshot "$own/window-page.png" --save-dialog --give-up "$(left)" >"$probe" &
+token="kept-$$-$RANDOM"
+"$host" --screenshot "$own/window-page.png" --save-dialog --store "$token" --give-up "$(left)" >"$probe" &
 host_pid=$!
 while ((SECONDS < deadline)); do
     grep -q '^save dialog shown$' "$probe" && break
@@ -133,9 +151,16 @@ dbus-run-session -- bash -c '
     kill "$stub"
     exit "$status"' dark-mode "$portal" "$host" "$own" "$(left)" || fail "the window does not follow the portal's colour scheme"
 
+echo "== the page's local storage outlives the window (at $SECONDS s)"
+"$host" --stored "$token" --give-up "$(left)" >"$own/window-storage.txt" \
+    || { cat "$own/window-storage.txt"; fail "a window opened again does not find what the page kept"; }
+[[ -n $(find "$web_data" -type f 2>/dev/null) ]] || fail "the web view keeps nothing in $web_data"
+stray=$(stray_web_folders)
+[[ -z $stray ]] || fail "the web view keeps data outside the program's folders: $stray"
+
 echo "== brenmoor's window (at $SECONDS s)"
-home=$(mktemp -d)
-HOME=$home XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache "$brenmoor" 2>"$own/brenmoor-stderr.txt" &
+rm -rf "$web_data" "$web_cache"
+"$brenmoor" 2>"$own/brenmoor-stderr.txt" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$home"; publish' EXIT
 window=""
@@ -168,8 +193,9 @@ done
 kill -0 "$pid" || fail "brenmoor ended while its window was open"
 kill "$pid"
 wait "$pid" || true
-leftover=$(find "$home" -name brenmoor)
-[[ -z $leftover ]] || fail "brenmoor left folders of its web view: $leftover"
+[[ -d $web_data && -d $web_cache ]] || fail "brenmoor keeps no web view data in $web_data or no caches in $web_cache"
+stray=$(stray_web_folders)
+[[ -z $stray ]] || fail "brenmoor keeps web view data outside its own folders: $stray"
 
 echo "== brenmoor without a display (at $SECONDS s)"
 set +e

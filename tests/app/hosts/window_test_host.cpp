@@ -3,7 +3,8 @@
 // once it has loaded: the origin, the channel's three outcomes and raw bytes, the content
 // security policy in force, the lookup of a missing file. Never installed; run under Xvfb.
 //
-//   window_test_host [--screenshot FILE.png] [--save-dialog] [--give-up SECONDS]
+//   window_test_host [--screenshot FILE.png] [--save-dialog] [--store TEXT | --stored TEXT]
+//                    [--give-up SECONDS]
 //
 // Prints the probe's findings, one per line; exits 0 when there are none, after writing the
 // view's snapshot to FILE.png and closing the window as a user would (the page is asked first).
@@ -12,6 +13,9 @@
 // With --save-dialog a worker then asks the GTK dialogs for a save dialog (one filter, a
 // suggested name), as a command would: "save dialog shown" is printed, and the path chosen
 // (typed into the dialog with xdotool) as "save dialog chose PATH", or "save dialog cancelled".
+//
+// With --store TEXT the probe then keeps TEXT in the page's local storage; with --stored TEXT it
+// finds TEXT there (kept by an earlier run with the same data folder), or says what it found.
 //
 //   window_test_host --dark-mode
 //
@@ -107,6 +111,10 @@ await new Promise((resolve) => setTimeout(resolve, 500));
 expect(location.href.startsWith('brenmoor://localhost/'), `the page navigated to ${location.href}`);
 await until(() => document.querySelector('[data-engine="native"]') !== null);
 expect(document.querySelector('[data-engine="native"]') !== null, 'the engine line never showed the native engine');
+// What the page keeps in its local storage outlives the window.
+const kept = localStorage.getItem('window-test');
+expect(stored === '' || kept === stored, `the local storage holds ${JSON.stringify(kept)}, not ${JSON.stringify(stored)}`);
+if (store !== '') localStorage.setItem('window-test', store);
 return wrong;
 )js";
 
@@ -119,6 +127,8 @@ struct Probe {
     std::string screenshot;
     bool save_dialog = false;
     bool dark_mode = false;
+    std::string store;   // kept in the page's local storage
+    std::string stored;  // expected there
     desktop::dialogs::GtkDialogs dialogs;
     std::thread worker;
     bool started = false;
@@ -218,13 +228,19 @@ return true;
 )js";
 
 /// The arguments of a probe: `wait`, the milliseconds left before the host gives up, less five
-/// seconds for the probe to say what it found; `dark` when asked for a colour scheme.
+/// seconds for the probe to say what it found; `dark` when asked for a colour scheme, else `store`
+/// and `stored` (empty when not given).
 GVariant* probe_arguments(const Probe& probe, std::optional<bool> dark) {
     GVariantDict arguments;
     g_variant_dict_init(&arguments, nullptr);
     const gint64 left_ms = (probe.give_up_at - g_get_monotonic_time()) / 1000 - 5000;
     g_variant_dict_insert(&arguments, "wait", "d", static_cast<double>(std::max<gint64>(left_ms, 0)));
-    if (dark) g_variant_dict_insert(&arguments, "dark", "i", *dark ? 1 : 0);
+    if (dark) {
+        g_variant_dict_insert(&arguments, "dark", "i", *dark ? 1 : 0);
+    } else {
+        g_variant_dict_insert(&arguments, "store", "s", probe.store.c_str());
+        g_variant_dict_insert(&arguments, "stored", "s", probe.stored.c_str());
+    }
     return g_variant_dict_end(&arguments);
 }
 
@@ -315,6 +331,8 @@ int main(int argc, char** argv) {
         else if (option == "--screenshot" && index + 1 < argc) probe.screenshot = argv[++index];
         else if (option == "--save-dialog") probe.save_dialog = true;
         else if (option == "--dark-mode") probe.dark_mode = true;
+        else if (option == "--store" && index + 1 < argc) probe.store = argv[++index];
+        else if (option == "--stored" && index + 1 < argc) probe.stored = argv[++index];
     }
     if (!gtk_init_check(nullptr, nullptr)) {
         std::fprintf(stderr, "window_test_host: no display\n");
