@@ -296,11 +296,14 @@ refusal__trf-ranks-by-points-only = The standings after round { INT($round) } ca
 refusal__trf-record-left-out = Line { INT($line) }: record { $identifier } of a pairing program's extension is left out; the tournament does not use it.
 # args: count=int identifier=text line=int why=keyword
 refusal__trf-record-not-kept = Line { INT($line) }: { $count ->
-        [1] record { $identifier } is
-       *[other] { INT($count) } records { $identifier } are
-    } not kept: { $why ->
-        [replaced] a later record { $identifier } replaces what they say.
-       *[no_place] the tournament has no place for what they say.
+        [1] record { $identifier } is not kept: { $why ->
+            [replaced] a later record { $identifier } replaces it.
+           *[no_place] the tournament has no place for what it says.
+        }
+       *[other] { INT($count) } records { $identifier } are not kept: { $why ->
+            [replaced] a later record { $identifier } replaces them.
+           *[no_place] the tournament has no place for what they say.
+        }
     }
 # args: reason=keyword round=int
 refusal__trf-renumbering-not-exported = After round { INT($round) } the pairing numbers were changed { $reason ->
