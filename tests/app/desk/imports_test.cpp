@@ -569,10 +569,12 @@ TEST(DeskImportTrf, TheAbsencePointsOfRecord162HoldForTheWholeTournament) {
         scored_record(6, "Finn", "0.5", {"0000 - Z"}),
         "240 Z 3 5",
     };
+    // The announcements of a tournament view, or of the view in a reply that holds one.
     auto announced = [](std::string_view reply) {
         const Parsed parsed(reply);
+        const Json view = parsed.root().find("tournament") ? at(parsed.root(), "tournament") : parsed.root();
         std::vector<std::string> list;
-        for (const Json& announcement : at(at(parsed.root(), "tournament"), "announcements").elements())
+        for (const Json& announcement : at(view, "announcements").elements())
             list.push_back(fmt::format("{} {} {} {}", number(at(at(announcement, "player"), "tpn")),
                                        number(at(announcement, "round")), at(announcement, "kind").text(),
                                        at(announcement, "points").text()));

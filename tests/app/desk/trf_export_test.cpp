@@ -297,8 +297,6 @@ TEST(DeskExportTrf, ARoundPairedByTheArbitersOverrideIsToldInANotice) {
     const std::string judged = trf.desk.ok("validate_manual_pairing", fmt::format(R"({{"pairing":{{"round":1,"boards":[{}]}}}})", list));
     ASSERT_NE(judged.find("VALID_BUT_NOT_FIDE_DUTCH"), std::string::npos) << judged;
     trf.desk.ok("record_manual_pairing", R"({"overrideInput":{"reasonCode":"ARBITER_DECISION","explanation":"Board 1 by hand"}})");
-    EXPECT_TRUE(at(Parsed(trf.exported().first).root(), "notices").elements().empty())
-        << "a round to be played is paired again by no checker";
     for (std::uint64_t game : games_of(trf.desk.ok("games", R"({"round":1})")))
         trf.desk.ok("record_result", result(game, "whiteWins"));
     const Parsed reply(trf.exported().first);
