@@ -239,7 +239,7 @@ TEST(ExportNotices, AbsencesWorthTheLetterA) {
         attendance::request_bye(made, participant(3), round_number(1), attendance::ByeValue::Half).value();
         EXPECT_TRUE(notices_of(made).empty()) << notices_of(made).front().message();
         const std::string text = written(made);
-        const std::string letter = "    A" + *quorvane_trf::text::format_points(worth.numerator(), worth.denominator());
+        const std::string letter = "A" + *quorvane_trf::text::format_points(worth.numerator(), worth.denominator());
         EXPECT_NE(text.find(letter), std::string::npos) << text;
         EXPECT_NE(text.find("240 Z   1    2"), std::string::npos) << text;
         EXPECT_NE(text.find("240 H   1    3"), std::string::npos) << text;

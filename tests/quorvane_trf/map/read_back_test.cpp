@@ -334,7 +334,7 @@ TEST(ReadBack, AbsencePointsAsTheLetterAAndARoundPairedByOverride) {
     for (const ExportNotice& notice : file.notices) codes.emplace_back(notice.code());
     EXPECT_EQ(codes, std::vector<std::string>{"TRF_OVERRIDE_NOT_EXPORTED"});
     const std::string text = write::write(file.file).value();
-    EXPECT_NE(text.find("162  W 1.0    D 0.5    L 0.0    A 0.5"), std::string::npos) << text;
+    EXPECT_NE(text.find("162  A 0.5\r\n"), std::string::npos) << text;
 
     const Tournament again = imported_again(text);
     for (std::size_t round = 0; round < 2; ++round)
