@@ -354,11 +354,16 @@ Result<TournamentConfiguration, MapError> configuration_of(const TrfSettings& se
         TRY(add(parameters::kInitialColour, colour.value(), ValueSource::ExternallySupplied));
     }
     const TrfScoring& scoring = settings.scoring;
-    const std::array<std::pair<const std::optional<quorvane_core::domain::points::Points>*, ParameterId>, 4> points = {{
+    // A is what a round without a game is worth, in the rounds of the file and in every round to
+    // come: an absence announced later is worth as much as those the file records, and so is a
+    // round a late entrant misses, which a file can only show as an absence.
+    const std::array<std::pair<const std::optional<quorvane_core::domain::points::Points>*, ParameterId>, 6> points = {{
         {&scoring.w, parameters::kWinPoints},
         {&scoring.d, parameters::kDrawPoints},
         {&scoring.l, parameters::kLossPoints},
         {&scoring.p, parameters::kPabPoints},
+        {&scoring.a, parameters::kAbsencePoints},
+        {&scoring.a, parameters::kLateEntryMissedRoundPoints},
     }};
     for (const auto& [value, parameter] : points)
         if (*value) TRY(add(parameter, ParameterValue::points(**value), ValueSource::TournamentDefined));
@@ -436,6 +441,80 @@ std::vector<std::pair<std::uint64_t, std::string_view>> announcing_records(
         records.push_back(found);
     }
     return records;
+}
+
+/// The tournament records the tournament does not keep (the earlier records of a field of its
+/// information, which a later one replaces, and the records it has no place for), the National
+/// Rating Support records of federations other than `support`, and the letter X of record 162:
+/// one notice per identifier, naming its first line, in the order of those lines.
+std::vector<ImportNotice> records_not_kept(const TrfFile& file, const std::optional<std::string>& support,
+                                           const std::set<std::string>& federations, const TrfScoring& scoring) {
+    // The fields of the information a later record replaces (every 112 adds a deputy instead).
+    constexpr std::string_view kReplaced[] = {"012", "022", "032", "042", "052", "102", "122"};
+    // The records the tournament has no place for: counts it works out itself (062, 072), the
+    // type of the tournament and its encoded form (092, 182, 192).
+    constexpr std::string_view kNoPlace[] = {"062", "072", "092", "182", "192"};
+    std::map<std::string_view, std::vector<std::uint64_t>> tags;
+    std::map<std::string, std::vector<std::uint64_t>> others;
+    std::optional<std::uint64_t> scoring_line;
+    record::LineCounter lines(file);
+    for (const record::Record& any : file.records) {
+        const std::uint64_t line = lines.next();
+        if (const auto* tournament = std::get_if<TournamentRecord>(&any)) {
+            const std::string_view code = tournament->tag.code();
+            if (std::ranges::find(kReplaced, code) != std::end(kReplaced) ||
+                std::ranges::find(kNoPlace, code) != std::end(kNoPlace))
+                tags[code].push_back(line);
+            if (code == "162" && !scoring_line) scoring_line = line;
+        } else if (const auto* other = std::get_if<OtherRecord>(&any)) {
+            if (federations.contains(other->code) && other->code != support) others[other->code].push_back(line);
+        }
+    }
+    std::vector<std::pair<std::uint64_t, ImportNotice>> found;
+    for (const auto& [code, at] : tags) {
+        if (std::ranges::find(kNoPlace, code) != std::end(kNoPlace))
+            found.emplace_back(at.front(), notice::RecordNotKept{at.front(), code, at.size(), std::nullopt});
+        else if (at.size() > 1)
+            found.emplace_back(at.front(), notice::RecordNotKept{at.front(), code, at.size() - 1, at.back()});
+    }
+    for (const auto& [code, at] : others)
+        found.emplace_back(at.front(), notice::SupportRecordsNotRead{at.front(), code, at.size(), support.value_or("")});
+    if (scoring.x && scoring_line) found.emplace_back(*scoring_line, notice::ScoringLetterNotKept{*scoring_line, *scoring.x});
+    std::ranges::stable_sort(found, {}, &std::pair<std::uint64_t, ImportNotice>::first);
+    std::vector<ImportNotice> notices;
+    notices.reserve(found.size());
+    for (auto& [line, notice] : found) notices.push_back(std::move(notice));
+    return notices;
+}
+
+/// Each player's points column that differs from the score the recorded rounds give, by
+/// starting rank. A score that does not fit the points' range is no score to compare.
+std::vector<ImportNotice> points_columns(const Classified& kept, const std::vector<rounds::RoundRecord>& records) {
+    std::map<std::uint64_t, std::optional<Points>> scores;
+    for (const auto& [rank, player] : kept.players) scores.emplace(rank, Points::zero());
+    auto add = [&](std::uint64_t participant, Points points) {
+        auto found = scores.find(participant);
+        if (found == scores.end() || !found->second) return;
+        auto sum = found->second->checked_add(points);
+        found->second = sum.ok() ? std::optional(sum.value()) : std::nullopt;
+    };
+    for (const auto& record : records) {
+        for (const auto& encounter : record.encounters()) {
+            const auto& seats = encounter.seats();
+            const auto& outcomes = encounter.state().outcomes();
+            for (std::size_t at = 0; at < seats.size() && at < outcomes.size(); ++at)
+                add(seats[at].participant.value(), outcomes[at].points());
+        }
+        for (const auto& participation : record.participations())
+            add(participation.participant.value(), participation.points);
+    }
+    std::vector<ImportNotice> notices;
+    for (const auto& [rank, player] : kept.players) {
+        const std::optional<Points>& score = scores.at(rank);
+        if (player->points && score && *player->points != *score)
+            notices.push_back(notice::PointsColumnDiffers{kept.player_lines.at(rank), rank, *player->points, *score});
+    }
+    return notices;
 }
 
 /// Whether a round is within the number of rounds of record 142; none is without it.
@@ -611,6 +690,65 @@ std::vector<Argument> RoundDateNotImported::arguments() const {
     return arguments;
 }
 
+std::string RecordNotKept::message() const {
+    const std::string records =
+        count == 1 ? fmt::format("record {} is", identifier) : fmt::format("record {} and {} more are", identifier, count - 1);
+    if (kept)
+        return fmt::format("line {}: {} not kept: the record {} on line {} replaces {}", line, records, identifier,
+                           *kept, count == 1 ? "it" : "them");
+    return fmt::format("line {}: {} not kept: the tournament has no place for what {}", line, records,
+                       count == 1 ? "it says" : "they say");
+}
+
+namespace {
+
+constexpr std::string_view kNotKeptWords[] = {"replaced", "no_place"};
+
+}  // namespace
+
+std::vector<Argument> RecordNotKept::arguments() const {
+    std::vector<Argument> arguments{Argument::count("line", line), Argument::text("identifier", std::string(identifier)),
+                                    Argument::count("count", count),
+                                    Argument::keyword("why", kept ? "replaced" : "no_place", kNotKeptWords)};
+    if (kept) arguments.push_back(Argument::count("kept", *kept));
+    return arguments;
+}
+
+std::string SupportRecordsNotRead::message() const {
+    return fmt::format("line {}: the national ratings of federation {} ({} record{}) are not read: {}", line,
+                       federation, count, count == 1 ? "" : "s",
+                       fmt::format("the tournament keeps those of {}, which the first record 172 names", support));
+}
+
+std::vector<Argument> SupportRecordsNotRead::arguments() const {
+    return {Argument::count("line", line), Argument::text("federation", federation), Argument::count("count", count),
+            Argument::text("support", support)};
+}
+
+std::string ScoringLetterNotKept::message() const {
+    return fmt::format("line {}: the letter X of record 162, worth {}, is not kept: nothing the tournament counts is "
+                       "worth it",
+                       line, points.display());
+}
+
+std::vector<Argument> ScoringLetterNotKept::arguments() const {
+    return {Argument::count("line", line), Argument::text("letter", std::string("X")),
+            Argument::points("points", points.numerator(), points.denominator())};
+}
+
+std::string PointsColumnDiffers::message() const {
+    return fmt::format("line {}: player {}'s points column reads {}, but the games and byes of the file give {}, "
+                       "which the tournament counts",
+                       line, player, written.display(), counted.display());
+}
+
+// The player is named by the participant, whose identifier is the starting rank.
+std::vector<Argument> PointsColumnDiffers::arguments() const {
+    return {Argument::count("line", line), Argument::participant("player", player),
+            Argument::points("written", written.numerator(), written.denominator()),
+            Argument::points("counted", counted.numerator(), counted.denominator())};
+}
+
 std::string AnnouncementNotImported::message() const {
     return fmt::format("line {}: the {} of player {} in round {} that record {} announces is not kept: {}", line,
                        announced(bye.type), bye.player, bye.round, identifier, beyond(rounds, "takes no announcement"));
@@ -772,6 +910,7 @@ Result<TrfImport, MapError> import(const TrfFile& file, const ImportContext& con
     rounds::Rounds read =
         TRY(rounds::read_rounds(kept.players, settings.scoring, settings.number_of_rounds, context.provenance));
     std::vector<FutureBye> future_byes = TRY(rounds::read_byes(kept.players, read, kept.byes));
+    std::vector<ImportNotice> columns = points_columns(kept, read.records);
 
     auto ruleset = Ruleset::of(context.ruleset);
     if (!ruleset.ok()) return fail(MapError::refused(ruleset.error()));
@@ -823,6 +962,10 @@ Result<TrfImport, MapError> import(const TrfFile& file, const ImportContext& con
     for (std::size_t index = 0; index < left_out.size(); ++index)
         notices.push_back(
             notice::AnnouncementNotImported{sources[index].first, sources[index].second, left_out[index], rounds});
+
+    for (ImportNotice& notice : records_not_kept(file, federation, named_federations(file.records), settings.scoring))
+        notices.push_back(std::move(notice));
+    for (ImportNotice& notice : columns) notices.push_back(std::move(notice));
 
     return TrfImport{std::move(settings),     std::move(players),      std::move(kept.header_records),
                      std::move(kept.support_records), std::move(ratings), std::move(round_dates),

@@ -194,13 +194,66 @@ struct AnnouncementNotImported {
     bool operator==(const AnnouncementNotImported&) const = default;
 };
 
+/// Tournament records of one identifier that the tournament does not keep: the earlier records
+/// of a field of its information (012 to 122, but 112), which the last one replaces, or records it
+/// has no place for (062, 072, 092, 182, 192). One notice per identifier, naming the first line.
+struct RecordNotKept {
+    std::uint64_t line;
+    std::string_view identifier;
+    std::uint64_t count;                 // records of the identifier not kept
+    std::optional<std::uint64_t> kept;   // the line of the record kept instead, for a replaced one
+    std::string_view code() const { return "TRF_RECORD_NOT_KEPT"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const RecordNotKept&) const = default;
+};
+
+/// National Rating Support records of a federation other than the one the tournament keeps (the
+/// first a record 172 names): their ratings are not read. One notice per federation, naming the
+/// first line.
+struct SupportRecordsNotRead {
+    std::uint64_t line;
+    std::string federation;
+    std::uint64_t count;
+    std::string support;  // the federation whose ratings are read
+    std::string_view code() const { return "TRF_SUPPORT_RECORDS_NOT_READ"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const SupportRecordsNotRead&) const = default;
+};
+
+/// The letter X of record 162, whose points nothing of the tournament counts.
+struct ScoringLetterNotKept {
+    std::uint64_t line;
+    quorvane_core::domain::points::Points points;
+    std::string_view code() const { return "TRF_SCORING_LETTER_NOT_KEPT"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const ScoringLetterNotKept&) const = default;
+};
+
+/// A player's points column that differs from the score the games and byes of the file give, by
+/// the points of record 162: the tournament counts the score.
+struct PointsColumnDiffers {
+    std::uint64_t line;
+    std::uint32_t player;  // the starting rank
+    quorvane_core::domain::points::Points written;
+    quorvane_core::domain::points::Points counted;
+    std::string_view code() const { return "TRF_POINTS_COLUMN_DIFFERS"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const PointsColumnDiffers&) const = default;
+};
+
 }  // namespace notice
 
 /// A remark of the import about how it read the file or what of it the tournament does not keep.
 class ImportNotice
     : public quorvane_core::ErrorCases<notice::RoundReadAsAnnouncements, notice::RoundDateNotImported,
                                        notice::AnnouncementNotImported, notice::BlankLineSkipped,
-                                       notice::RecordLeftOut, notice::OptionLeftOut> {
+                                       notice::RecordLeftOut, notice::OptionLeftOut, notice::RecordNotKept,
+                                       notice::SupportRecordsNotRead, notice::ScoringLetterNotKept,
+                                       notice::PointsColumnDiffers> {
 public:
     using ErrorCases::ErrorCases;
     std::string display() const { return message(); }
@@ -248,7 +301,9 @@ struct TrfImport {
     /// import read what the file left open, in the order met; then what of the file the
     /// tournament will not keep: the round dates, then the announcements, of rounds after the
     /// last round of record 142 (of every round without it), which a tournament holds only for
-    /// rounds of its schedule.
+    /// rounds of its schedule; then the tournament records, support records of another
+    /// federation and the letter X of record 162 that it does not keep, by line; last each
+    /// player's points column that differs from the score the file gives, by starting rank.
     std::vector<ImportNotice> notices;
     /// The snapshot built with the configuration of `settings` when the import's check could
     /// build it so: `build` gives it for that configuration instead of building it again.
@@ -269,7 +324,8 @@ struct TrfImport {
 /// 240 records, the snapshot's consistency, the National Rating Support records.
 Result<TrfImport, MapError> import(const TrfFile& file, const ImportContext& context);
 
-/// The tournament of an import: the configuration of its settings, the players' details, the
+/// The tournament of an import: the configuration of its settings (A of record 162 as the points
+/// of an absence and of a round a late entrant misses), the players' details, the
 /// snapshot with the tie-break sequence (supplied from outside), the information, the round
 /// dates, the time control, and the announced byes (F and H requested byes worth a win and a
 /// draw) and absences (Z) of the coming rounds. The round dates and announcements of rounds after

@@ -1,5 +1,6 @@
 #include "quorvane_trf/map.hpp"
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -732,9 +733,13 @@ TEST(ImportTournament, ConfigurationOfTheSettings) {
     EXPECT_EQ(stored(made, parameters::kWinPoints)->value, ParameterValue::points(points(3)));
     EXPECT_EQ(stored(made, parameters::kDrawPoints)->value, ParameterValue::points(points(1)));
     EXPECT_EQ(stored(made, parameters::kLossPoints)->value, ParameterValue::points(points(0)));
+    // A is what a round without a game is worth in every round, coming ones included: an absence
+    // and a round a late entrant misses.
+    EXPECT_EQ(stored(made, parameters::kAbsencePoints)->value, ParameterValue::points(points(0)));
+    EXPECT_EQ(stored(made, parameters::kLateEntryMissedRoundPoints)->value, ParameterValue::points(points(0)));
     // Letters the file does not give stay unset: the pairing-allocated bye follows the win.
     EXPECT_FALSE(stored(made, parameters::kPabPoints));
-    EXPECT_EQ(made.snapshot().configuration().values().size(), 5u);
+    EXPECT_EQ(made.snapshot().configuration().values().size(), 7u);
     EXPECT_TRUE(tournament({kWhiteWins, kBlackLoses}).snapshot().configuration().values().empty());
 }
 
@@ -823,6 +828,48 @@ TEST(ImportTournament, DatesAndAnnouncementsAfterTheScheduleAreLeftOut) {
     EXPECT_EQ(imported(two_rounds).notices, (std::vector<ImportNotice>{notice::RoundReadAsAnnouncements{2}}));
     EXPECT_EQ(tournament(two_rounds).report_inputs().round_dates().size(), 2u);
     EXPECT_EQ(tournament(two_rounds).announcements().size(), 2u);
+}
+
+/// A player line with its points column (columns 81 to 84).
+std::string with_points(std::string line, std::string_view column) {
+    line.resize(std::max<std::size_t>(line.size(), 84), ' ');
+    return line.replace(80, 4, fmt::format("{:>4}", column));
+}
+
+// What the file says and the tournament does not keep, or counts otherwise, is named, each kind of
+// record once by its first line, in the order of the lines, then the points columns by starting
+// rank; the import goes on.
+TEST(ImportNotices, RecordsNotKeptAndPointsColumnsThatDiffer) {
+    const struct {
+        const char* what;
+        Lines lines;
+        std::vector<ImportNotice> notices;
+    } cases[] = {
+        {"columns that agree, or none", {with_points(kWhiteWins, "1.0"), kBlackLoses}, {}},
+        {"a forfeit by the points of record 162",
+         {"162 W 3 D 1 L 0", with_points(player_line(1, {"0002 w +"}), "1.0"),
+          with_points(player_line(2, {"0001 b -"}), "0.0"), with_points(player_line(3, {"0000 - F"}), "3.0")},
+         {notice::PointsColumnDiffers{2, 1, points(1), points(3)}}},
+        {"an absence worth A", {"162 A 0.5", with_points(kWhiteWins, "1.0"), with_points(player_line(3, {"0000 - Z"}), "0.0"), kBlackLoses},
+         {notice::PointsColumnDiffers{3, 3, points(0), points(1, 2)}}},
+        {"repeated and unkept records",
+         {"022 Brno", "182 x", "022 Praha", "022 Olomouc", "182 y", "072 2", "162 X 0.5", kWhiteWins, kBlackLoses},
+         {notice::RecordNotKept{1, "022", 2, 4}, notice::RecordNotKept{2, "182", 2, std::nullopt},
+          notice::RecordNotKept{6, "072", 1, std::nullopt}, notice::ScoringLetterNotKept{7, points(1, 2)}}},
+        {"a second federation's ratings",
+         {"172 CZE", "172 SVK", kWhiteWins, kBlackLoses, support_line("SVK", "1", "1500"),
+          support_line("CZE", "1", "1600")},
+         {notice::SupportRecordsNotRead{5, "SVK", 1, "CZE"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(imported(c.lines).notices, c.notices);
+    }
+    EXPECT_EQ(ImportNotice(notice::RecordNotKept{2, "182", 2, std::nullopt}).message(),
+              "line 2: record 182 and 1 more are not kept: the tournament has no place for what they say");
+    EXPECT_EQ(ImportNotice(notice::SupportRecordsNotRead{5, "SVK", 1, "CZE"}).message(),
+              "line 5: the national ratings of federation SVK (1 record) are not read: the tournament keeps those "
+              "of CZE, which the first record 172 names");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "quorvane_core/base/defect.hpp"
 #include "quorvane_core/chess/snapshot.hpp"
+#include "quorvane_core/systems/swiss/common/parameters.hpp"
 #include "quorvane_trf/characters.hpp"
 #include "quorvane_trf/layout.hpp"
 #include "quorvane_trf/map/coming.hpp"
@@ -264,7 +265,9 @@ Result<std::vector<TournamentRecord>, MapError> tournament_records(const ExportO
     if (std::ranges::any_of(options.round_dates, [](const auto& date) { return date.has_value(); }))
         records.push_back(header("132", report::round_dates_text(options.round_dates)));
     if (options.time_control) records.push_back(header("222", *options.time_control));
-    if (options.national_rating_federation && !options.national_ratings.empty())
+    // The federation is written also when no player has a national rating yet, so that a file
+    // read back names it as the tournament does.
+    if (options.national_rating_federation)
         records.push_back(header("172", *options.national_rating_federation + " OTHER"));
     std::ranges::stable_sort(records, {}, [](const TournamentRecord& record) { return record.tag.code(); });
     return records;
@@ -432,12 +435,18 @@ Result<TrfFile, MapError> export_file(const Tournament& tournament, const Export
     return file;
 }
 
-Result<TrfExport, MapError> export_tournament(const Tournament& tournament) {
-    // What no file can hold is refused before the file is built: a date without columns (by the
-    // options), games after the last round a player record holds, a bye or absence in a round no
-    // bye record names.
-    const ExportOptions options = TRY(ExportOptions::of_tournament(tournament));
-    TRY(check_recorded_rounds(tournament.snapshot()));
+namespace {
+
+/// The file and notices of the tournament with these options, and whether the file keeps every
+/// round without a game with its kind and points when its record 162 gives the letter A: it
+/// writes no zero-point bye as Z, no late entrant's missed round as Z worth other points, and no
+/// withdrawn participant, each of which a reader would count as an absence worth the A points.
+struct Written {
+    TrfExport exported;
+    bool keeps_absences;
+};
+
+Result<Written, MapError> written_with(const Tournament& tournament, const ExportOptions& options) {
     const coming::ComingRounds coming =
         TRY(coming::of_tournament(tournament, options.settings.scoring, options.settings.number_of_rounds));
     TrfFile file = TRY(export_file(tournament, options));
@@ -455,8 +464,41 @@ Result<TrfExport, MapError> export_tournament(const Tournament& tournament) {
     // is written as its name record alone, empty: the import refuses an empty file, and this
     // one reads back as the same tournament.
     if (file.records.empty()) file.records.emplace_back(header("012", ""));
-    return TrfExport{std::move(file),
-                     notices::export_notices(tournament, options.ranks, coming, options.settings.scoring)};
+    const bool keeps_absences =
+        coming.zero_byes.empty() &&
+        std::ranges::none_of(coming.entries, [](const auto& entry) { return entry.second.missed.has_value(); }) &&
+        std::ranges::none_of(tournament.snapshot().enrolments(),
+                             [](const Enrolment& enrolment) { return enrolment.withdrawal_round.has_value(); });
+    return Written{TrfExport{std::move(file), notices::export_notices(tournament, options.ranks, coming,
+                                                                      options.settings.scoring)},
+                   keeps_absences};
+}
+
+}  // namespace
+
+Result<TrfExport, MapError> export_tournament(const Tournament& tournament) {
+    // What no file can hold is refused before the file is built: a date without columns (by the
+    // options), games after the last round a player record holds, a bye or absence in a round no
+    // bye record names.
+    const ExportOptions options = TRY(ExportOptions::of_tournament(tournament));
+    TRY(check_recorded_rounds(tournament.snapshot()));
+    // The letter A of record 162 is what a reader counts for every round the file shows without a
+    // game and without a bye (an absence, recorded or announced, a round before a late entry) and
+    // for a forfeit loss. It is written when an absence and a missed round are worth the same
+    // points other than 0, and the file then keeps every bye and absence with its kind and
+    // points; otherwise the file goes without it, and the notices name what a reader counts
+    // otherwise.
+    namespace parameters = quorvane_core::systems::swiss::common::parameters;
+    auto absence = tournament.points_parameter(parameters::kAbsencePoints);
+    auto missed = tournament.points_parameter(parameters::kLateEntryMissedRoundPoints);
+    if (absence.ok() && missed.ok() && absence.value() == missed.value() && !options.settings.scoring.a &&
+        absence.value() != options.settings.scoring.absent()) {
+        ExportOptions with_absence = options;
+        with_absence.settings.scoring.a = absence.value();
+        if (auto written = written_with(tournament, with_absence); written.ok() && written.value().keeps_absences)
+            return std::move(written).value().exported;
+    }
+    return TRY(written_with(tournament, options)).exported;
 }
 
 }  // namespace quorvane_trf::map::exporting

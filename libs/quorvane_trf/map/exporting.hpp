@@ -12,7 +12,9 @@
 // must carry follow record 162 as the configuration gives it, with the defaults W 1, D 1/2,
 // L 0, A 0 and P the W points: a played game writes 1, = or 0, a forfeit + or -, a short game
 // W, D or L; the pairing-allocated bye U; a requested bye F, H or Z by its points, and a round
-// without play (an absence, before the entry, after a withdrawal) Z, H or F by its points.
+// without play (an absence, before the entry, after a withdrawal) Z, H or F by its points. Where
+// an absence and a missed round are worth the same points other than 0, A is those points when
+// the file then keeps every bye and absence with its kind and points.
 
 #include <cstdint>
 #include <optional>
@@ -91,7 +93,10 @@ struct ExportOptions {
 /// the letter worth its points as a recorded round writes it), in the next round also the withdrawn
 /// (Z) while it is within the number of rounds, and in every round before a late entrant's entry
 /// the entrant, by the missed-round points, as far as the number of rounds and round 999 go
-/// (`coming::of_tournament`). A tournament that gives no record at all is written as an empty
+/// (`coming::of_tournament`). Record 162 gives A the points of an absence where a missed round is
+/// worth as much, they are not 0, and the file so written writes no zero-point bye, no withdrawn
+/// participant and no missed round worth other points as Z; otherwise it gives no A. A tournament
+/// that gives no record at all is written as an empty
 /// record 012, so that the file is not empty. Refused, before the file is built, where the
 /// tournament names a round no file can hold: a dated round after the last one record 132 holds and
 /// a recorded round after the last one a player record holds (TRF_ROUND_NOT_WRITABLE, naming the

@@ -163,6 +163,17 @@ ExportNotice pairing_record_not_exported(std::uint32_t round, const std::vector<
             {Argument::integer("round", round), Argument::ints("games", games)}};
 }
 
+// A file holds the pairings and not who made them: a pairings checker pairs the round again by the
+// rules and finds the arbiter's override a different pairing.
+ExportNotice override_not_exported(const quorvane_application::services::manual::override_record::OverrideRecord& record) {
+    return {"TRF_OVERRIDE_NOT_EXPORTED",
+            fmt::format("round {}: the arbiter's override paired it otherwise than the FIDE Dutch pairing (reason {}); "
+                        "TRF-2026 has no record for an override, so a pairings checker that reads this file re-pairs "
+                        "it and may report it as different",
+                        record.round.value(), record.reason_code),
+            {Argument::integer("round", record.round.value()), Argument::text("reason", record.reason_code)}};
+}
+
 constexpr std::string_view kReasonWords[] = {"correction", "late_entries"};
 
 // The file holds the pairing numbers in force alone: a checker pairs the rounds before a
@@ -326,6 +337,8 @@ std::vector<ExportNotice> export_notices(const Tournament& tournament, const std
         for (const auto& game : record.read_as_adjourned()) games.push_back(game.game.value());
         notices.push_back(pairing_record_not_exported(round.value(), games));
     }
+    for (const auto& record : tournament.overrides())
+        if (record.round.value() <= last) notices.push_back(override_not_exported(record));
     for (const RenumberingRecord& renumbering : tournament.starting_list_settings().renumberings)
         notices.push_back(renumbering_not_exported(renumbering));
     return notices;

@@ -9,7 +9,8 @@
 // bye (written as Z, an absence to its reader), the points of an absence and of a missed round
 // where they are not what a reader counts, the standings' ranks when they cannot be computed,
 // standings settings and a report input that have no record, rounds paired while results were
-// missing, and pairing numbers changed after rounds were paired. Notices never stop an export.
+// missing or by the arbiter's override, and pairing numbers changed after rounds were paired.
+// Notices never stop an export.
 //
 // Also the ranks after the last round played, which the export writes into the player records.
 
@@ -78,7 +79,9 @@ bool valid_national_rating_federation(const Tournament& tournament);
 /// and each standings setting TRF has no record for (TRF_STANDINGS_SETTING_NOT_EXPORTED: the
 /// unrated rating, shared remaining ties, a drawing of lots); the rating list
 /// (TRF_REPORT_INPUT_NOT_EXPORTED); each played round whose pairing read games as adjourned
-/// (TRF_PAIRING_RECORD_NOT_EXPORTED); each renumbering made after rounds were paired
+/// (TRF_PAIRING_RECORD_NOT_EXPORTED); each played round the arbiter's override paired
+/// (TRF_OVERRIDE_NOT_EXPORTED: the round and the override's reason); each renumbering made after
+/// rounds were paired
 /// (TRF_RENUMBERING_NOT_EXPORTED). `ranks` are those `standings_ranks` gives when the tournament
 /// has a tie-break sequence (what they are otherwise does not matter); `coming` is what the file
 /// writes of the coming rounds, and `scoring` the points of its letters.

@@ -458,5 +458,151 @@ TEST(DeskImportTrf, WhatTheFileGivesBeyondTheTournamentIsNamedInTheReply) {
               R"({"name":"rounds","kind":"int","value":3}])");
 }
 
+/// A player record of the starting rank and surname with its points column (columns 81 to 84)
+/// and its round blocks from column 92 ("0002 w 1").
+std::string scored_record(int rank, std::string_view surname, std::string_view points,
+                          const std::vector<std::string>& blocks) {
+    std::string line = fmt::format("001 {:>4}      {}", rank, surname);
+    line.resize(80, ' ');
+    line += fmt::format("{:>4}", points);
+    line.resize(91, ' ');
+    for (const std::string& block : blocks) line += fmt::format("{:<10}", block);
+    return line;
+}
+
+/// The code and message of each notice of a reply.
+std::vector<std::pair<std::string, std::string>> notices_of(std::string_view reply) {
+    const Parsed parsed(reply);
+    std::vector<std::pair<std::string, std::string>> notices;
+    for (const Json& notice : at(parsed.root(), "notices").elements())
+        notices.emplace_back(at(notice, "code").text(), at(notice, "message").text());
+    return notices;
+}
+
+// What a file says that the tournament does not keep, or counts otherwise, is told in the reply
+// and the file is imported: a points column that differs from the score the file's games give
+// (a win worth 3 in a file without record 162, columns that all read 9.0 or 0.0), the earlier of
+// two records of one field of the information, the records the tournament has no place for, the
+// letter X of record 162 and the national ratings of a second federation, each kind once, naming
+// its first line.
+TEST(DeskImportTrf, WhatTheFileSaysAndTheTournamentDoesNotKeepIsToldInTheReply) {
+    const std::vector<std::string> game = {scored_record(1, "Abel", "1.0", {"0002 w 1"}),
+                                           scored_record(2, "Berg", "0.0", {"0001 b 0"})};
+    using Notices = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        Notices notices;
+    } cases[] = {
+        {"points columns as the score", game, {}},
+        {"a win worth 3",
+         {scored_record(1, "Abel", "3.0", {"0002 w 1"}), scored_record(2, "Berg", "0.0", {"0001 b 0"})},
+         {{"TRF_POINTS_COLUMN_DIFFERS", "line 1: player 1's points column reads 3, but the games and byes of the "
+                                        "file give 1, which the tournament counts"}}},
+        {"every column 9.0",
+         {scored_record(1, "Abel", "9.0", {"0002 w 1"}), scored_record(2, "Berg", "9.0", {"0001 b 0"})},
+         {{"TRF_POINTS_COLUMN_DIFFERS", "line 1: player 1's points column reads 9, but the games and byes of the "
+                                        "file give 1, which the tournament counts"},
+          {"TRF_POINTS_COLUMN_DIFFERS", "line 2: player 2's points column reads 9, but the games and byes of the "
+                                        "file give 0, which the tournament counts"}}},
+        {"a half-point bye and a draw by the points of record 162",
+         {"162 W 3.0 D 1.0 L 0.0", scored_record(1, "Abel", "1.0", {"0002 w ="}),
+          scored_record(2, "Berg", "1.0", {"0001 b ="}), scored_record(3, "Cole", "0.5", {"0000 - H"})},
+         {{"TRF_POINTS_COLUMN_DIFFERS", "line 4: player 3's points column reads 1/2, but the games and byes of the "
+                                        "file give 1, which the tournament counts"}}},
+        {"records the tournament does not keep",
+         {"012 Spring Open", "062 2", "092 Individual: Swiss-System", "012 Summer Open", "062 2", "192 FIDE_DUTCH_2025",
+          "162 W 1.0 D 0.5 L 0.0 X 0.5", "172 GER", "172 FRA", game[0], game[1], "FRA    1" + std::string(40, ' ') + "1900",
+          "FRA    2" + std::string(40, ' ') + "1800", "GER    1" + std::string(40, ' ') + "2000"},
+         {{"TRF_RECORD_NOT_KEPT", "line 1: record 012 is not kept: the record 012 on line 4 replaces it"},
+          {"TRF_RECORD_NOT_KEPT",
+           "line 2: record 062 and 1 more are not kept: the tournament has no place for what they say"},
+          {"TRF_RECORD_NOT_KEPT", "line 3: record 092 is not kept: the tournament has no place for what it says"},
+          {"TRF_RECORD_NOT_KEPT", "line 6: record 192 is not kept: the tournament has no place for what it says"},
+          {"TRF_SCORING_LETTER_NOT_KEPT",
+           "line 7: the letter X of record 162, worth 1/2, is not kept: nothing the tournament counts is worth it"},
+          {"TRF_SUPPORT_RECORDS_NOT_READ", "line 12: the national ratings of federation FRA (2 records) are not read: "
+                                           "the tournament keeps those of GER, which the first record 172 names"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TrfDesk trf;
+        const auto answer = trf.imported(lines_of(c.lines));
+        ASSERT_TRUE(answer.ok) << answer.json;
+        EXPECT_EQ(notices_of(answer.json), c.notices);
+    }
+
+    // The tournament keeps the later name and the ratings of the first federation; the notice
+    // names the player of the tournament imported.
+    TrfDesk trf;
+    const Parsed reply(trf.imported(lines_of(cases[4].lines)).json);
+    const Json tournament = at(reply.root(), "tournament");
+    EXPECT_EQ(at(at(tournament, "info"), "name").text(), "Summer Open");
+    EXPECT_EQ(at(at(tournament, "info"), "nationalRatingFederation").text(), "GER");
+    EXPECT_EQ(number(at(at(tournament, "players").elements().at(0), "nationalRating")), 2000U);
+    EXPECT_TRUE(at(at(tournament, "players").elements().at(1), "nationalRating").is_null());
+    TrfDesk scored;
+    const Parsed differs(scored.imported(lines_of(cases[1].lines)).json);
+    EXPECT_EQ(at(at(reply.root(), "notices").elements().at(0), "arguments").json_text(),
+              R"([{"name":"line","kind":"int","value":1},{"name":"identifier","kind":"text","value":"012"},)"
+              R"({"name":"count","kind":"int","value":1},{"name":"why","kind":"keyword","value":"replaced"},)"
+              R"({"name":"kept","kind":"int","value":4}])");
+    EXPECT_EQ(at(at(differs.root(), "notices").elements().at(0), "arguments").json_text(),
+              R"([{"name":"line","kind":"int","value":1},)"
+              R"({"name":"player","kind":"participant","value":{"id":1,"tpn":1,"name":"Abel"}},)"
+              R"({"name":"written","kind":"points","value":{"numerator":3,"denominator":1}},)"
+              R"({"name":"counted","kind":"points","value":{"numerator":1,"denominator":1}}])");
+}
+
+// The letter A of record 162 is what an absence is worth in the whole tournament: the absences of
+// the file's rounds, the one a 240 record announces and one announced after the import; the
+// export writes it back, and the file read back keeps each absence's kind and points.
+TEST(DeskImportTrf, TheAbsencePointsOfRecord162HoldForTheWholeTournament) {
+    const std::vector<std::string> lines = {
+        "142 5",
+        "162 W 1.0 D 0.5 L 0.0 A 0.5",
+        scored_record(1, "Abel", "1.0", {"0002 w 1"}),
+        scored_record(2, "Berg", "0.0", {"0001 b 0"}),
+        scored_record(3, "Cole", "1.0", {"0004 w 1"}),
+        scored_record(4, "Dahl", "0.0", {"0003 b 0"}),
+        scored_record(5, "Eady", "0.5", {"0000 - Z"}),
+        scored_record(6, "Finn", "0.5", {"0000 - Z"}),
+        "240 Z 3 5",
+    };
+    // The announcements of a tournament view, or of the view in a reply that holds one.
+    auto announced = [](std::string_view reply) {
+        const Parsed parsed(reply);
+        const Json view = parsed.root().find("tournament") ? at(parsed.root(), "tournament") : parsed.root();
+        std::vector<std::string> list;
+        for (const Json& announcement : at(view, "announcements").elements())
+            list.push_back(fmt::format("{} {} {} {}", number(at(at(announcement, "player"), "tpn")),
+                                       number(at(announcement, "round")), at(announcement, "kind").text(),
+                                       at(announcement, "points").text()));
+        return list;
+    };
+    TrfDesk trf;
+    const auto answer = trf.imported(lines_of(lines));
+    ASSERT_TRUE(answer.ok) << answer.json;
+    EXPECT_EQ(notices_of(answer.json), (std::vector<std::pair<std::string, std::string>>{}));
+    EXPECT_EQ(announced(answer.json), std::vector<std::string>{"5 3 absence 1/2"});
+    const std::string later = trf.desk.ok("announce_absence", R"({"announcement":{"player":6,"round":4}})");
+    EXPECT_EQ(announced(later), (std::vector<std::string>{"5 3 absence 1/2", "6 4 absence 1/2"}));
+
+    trf.desk.app.dialogs().answer(trf.scratch / "out.trf");
+    const Parsed exported(trf.desk.ok("export_trf", std::string(TrfDesk::kDialog)));
+    EXPECT_TRUE(at(exported.root(), "notices").elements().empty()) << exported.root().json_text();
+    const std::string text = file_bytes(trf.scratch / "out.trf");
+    EXPECT_NE(text.find("162  W 1.0    D 0.5    L 0.0    A 0.5\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("240 Z   3    5"), std::string::npos) << text;
+    EXPECT_NE(text.find("240 Z   4    6"), std::string::npos) << text;
+    EXPECT_NE(text.find("0000 - Z"), std::string::npos) << "the absences of round 1 stay absences\n" << text;
+
+    TrfDesk again;
+    const auto read_back = again.imported(text);
+    ASSERT_TRUE(read_back.ok) << read_back.json;
+    EXPECT_EQ(notices_of(read_back.json), (std::vector<std::pair<std::string, std::string>>{}));
+    EXPECT_EQ(announced(read_back.json), (std::vector<std::string>{"5 3 absence 1/2", "6 4 absence 1/2"}));
+}
+
 }  // namespace
 }  // namespace quorvane_app::desk_testing::imports_steps

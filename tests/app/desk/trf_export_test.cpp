@@ -248,21 +248,25 @@ std::map<std::uint64_t, std::int64_t> halves_after(Desk& desk, std::uint32_t rou
 // An absence announced for the next round scores the same whether the round is played in the
 // tournament or in the file it exported, read back: the absent player gets the absence's points
 // (with absences worth 1/2, 1 after round 1 gives 3/2 after round 2), as the requested bye of the
-// same points the file writes where a bye is worth as much, as an absence where Z is.
+// same points the file writes where a bye is worth as much, as an absence where Z is; and, where a
+// round a late entrant misses is worth as much as an absence, as the absence Z worth the letter A
+// of record 162.
 TEST(DeskExportTrf, AnAbsenceForTheNextRoundScoresTheSameFromTheFile) {
     const struct {
-        const char* points;  // "absencePoints"
+        const char* configuration;
         std::int64_t halves;
         std::string record;
         std::string kind;  // read back
     } cases[] = {
-        {R"({"numerator":0,"denominator":1})", 0, "240 Z   2    1", "absence"},
-        {R"({"numerator":1,"denominator":2})", 1, "240 H   2    1", "requestedBye"},
-        {R"({"numerator":1,"denominator":1})", 2, "240 F   2    1", "requestedBye"},
+        {R"({"absencePoints":{"numerator":0,"denominator":1}})", 0, "240 Z   2    1", "absence"},
+        {R"({"absencePoints":{"numerator":1,"denominator":2}})", 1, "240 H   2    1", "requestedBye"},
+        {R"({"absencePoints":{"numerator":1,"denominator":1}})", 2, "240 F   2    1", "requestedBye"},
+        {R"({"absencePoints":{"numerator":1,"denominator":2},"lateEntryMissedRoundPoints":{"numerator":1,"denominator":2}})",
+         1, "240 Z   2    1", "absence"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.points);
-        ExportDesk trf(8, 5, fmt::format(R"({{"absencePoints":{}}})", c.points));
+        SCOPED_TRACE(c.configuration);
+        ExportDesk trf(8, 5, c.configuration);
         trf.play(1);
         const std::int64_t before = halves_after(trf.desk, 1).at(1);
         trf.desk.ok("announce_absence", R"({"announcement":{"player":1,"round":2}})");
@@ -278,6 +282,46 @@ TEST(DeskExportTrf, AnAbsenceForTheNextRoundScoresTheSameFromTheFile) {
         trf.play(2);
         EXPECT_EQ(halves_after(trf.desk, 2), played);
     }
+}
+
+// A round the arbiter paired by an override of the FIDE Dutch pairing is written as it was played,
+// and the notice names the round and the override, which no record of the file states.
+TEST(DeskExportTrf, ARoundPairedByTheArbitersOverrideIsToldInANotice) {
+    ExportDesk trf(6);
+    auto boards = boards_of(trf.desk.ok("generate_next_round"));
+    ASSERT_FALSE(boards.empty());
+    std::swap(boards[0].first, boards[0].second);
+    std::string list;
+    for (const auto& [white, black] : boards)
+        list += fmt::format(R"({}{{"white":{},"black":{}}})", list.empty() ? "" : ",", white, black);
+    const std::string judged = trf.desk.ok("validate_manual_pairing", fmt::format(R"({{"pairing":{{"round":1,"boards":[{}]}}}})", list));
+    ASSERT_NE(judged.find("VALID_BUT_NOT_FIDE_DUTCH"), std::string::npos) << judged;
+    trf.desk.ok("record_manual_pairing", R"({"overrideInput":{"reasonCode":"ARBITER_DECISION","explanation":"Board 1 by hand"}})");
+    for (std::uint64_t game : games_of(trf.desk.ok("games", R"({"round":1})")))
+        trf.desk.ok("record_result", result(game, "whiteWins"));
+    const Parsed reply(trf.exported().first);
+    const std::vector<Json> notices = at(reply.root(), "notices").elements();
+    ASSERT_EQ(notices.size(), 1U) << reply.root().json_text();
+    EXPECT_EQ(at(notices[0], "code").text(), "TRF_OVERRIDE_NOT_EXPORTED");
+    EXPECT_EQ(at(notices[0], "message").text(),
+              "round 1: the arbiter's override paired it otherwise than the FIDE Dutch pairing (reason "
+              "ARBITER_DECISION); TRF-2026 has no record for an override, so a pairings checker that reads this file "
+              "re-pairs it and may report it as different");
+    EXPECT_EQ(at(notices[0], "arguments").json_text(),
+              R"([{"name":"round","kind":"int","value":1},{"name":"reason","kind":"text","value":"ARBITER_DECISION"}])");
+}
+
+// The federation of national ratings is written in record 172 also before any player has a
+// national rating, and the file read back names it.
+TEST(DeskExportTrf, TheFederationOfNationalRatingsIsWrittenWithoutRatings) {
+    ExportDesk trf(2);
+    trf.desk.ok("set_tournament_info", R"({"info":{"name":"Desk Open","nationalRatingFederation":"GER"}})");
+    const auto [reply, text] = trf.exported();
+    EXPECT_EQ(records_of(text, "172"), std::vector<std::string>{"172 GER OTHER"});
+    EXPECT_TRUE(at(Parsed(reply).root(), "notices").elements().empty()) << reply;
+    const Parsed read_back(trf.imported());
+    EXPECT_EQ(at(at(at(read_back.root(), "tournament"), "info"), "nationalRatingFederation").text(), "GER");
+    EXPECT_TRUE(at(read_back.root(), "notices").elements().empty()) << read_back.root().json_text();
 }
 
 }  // namespace

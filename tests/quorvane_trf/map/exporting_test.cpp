@@ -803,11 +803,12 @@ TEST(ExportRecords, SortedByTag) {
                            "012 Spring Open", "022 Bergen", "042 2026/02/01", "102 Chief", "112 First", "112 Second",
                            "122 90'+30\"",
                            "132 " + std::string(87, ' ') + "26/02/01" + std::string(12, ' ') + "26/02/03",
-                           "142 7", "162  W 3.0    P 1.0", "202 BH/C1,SB", "222 5400+30"}));
+                           "142 7", "162  W 3.0    P 1.0", "172 NOR OTHER", "202 BH/C1,SB", "222 5400+30"}));
     const ExportOptions options = ExportOptions::of_tournament(made).value();
     EXPECT_EQ(options.round_dates, (std::vector<std::optional<CalendarDate>>{CalendarDate::make(2026, 2, 1), std::nullopt,
                                                                              CalendarDate::make(2026, 2, 3)}));
-    // 172 only with national ratings to carry.
+    // 172 names the federation also before any player has a national rating, so that the file
+    // read back names it too.
     EXPECT_EQ(options.national_rating_federation, "NOR");
 }
 

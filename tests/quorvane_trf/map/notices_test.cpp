@@ -11,6 +11,7 @@
 #include "quorvane_core/chess/result.hpp"
 #include "quorvane_core/systems/swiss/common/parameters.hpp"
 #include "quorvane_trf/map/export_support.hpp"
+#include "quorvane_trf/text.hpp"
 
 namespace quorvane_trf::map::notices {
 namespace {
@@ -219,6 +220,47 @@ TEST(ExportNotices, AbsencesWorthPointsByRoundAfterThePlayersOtherNotices) {
     EXPECT_EQ(fifths[1].arguments()[5], Argument::points("read", 0, 1));
 
     EXPECT_EQ(codes(notices_of(with_absence_points(points(0)))), std::vector<std::string>{"TRF_TITLE_NOT_EXPORTED"});
+}
+
+// Where a round a late entrant misses is worth as much as an absence, record 162 gives A those
+// points and every absence is written as Z, an absence worth A to a reader: nothing is named. A
+// zero-point bye, which Z would then make worth A, keeps the file without A and its notices.
+TEST(ExportNotices, AbsencesWorthTheLetterA) {
+    namespace attendance = quorvane_application::commands::attendance;
+    namespace parameters = quorvane_core::systems::swiss::common::parameters;
+    using quorvane_core::rules::config::parameter::ParameterValue;
+    for (const Points worth : {points(1, 2), points(1, 5), points(1)}) {
+        SCOPED_TRACE(worth.display());
+        Tournament made = from_facts(enrolled(3), {},
+                                     configured({{parameters::kNumberOfRounds, ParameterValue::integer(5)},
+                                                 {parameters::kAbsencePoints, ParameterValue::points(worth)},
+                                                 {parameters::kLateEntryMissedRoundPoints, ParameterValue::points(worth)}}));
+        attendance::announce_absence(made, participant(2), round_number(1)).value();
+        attendance::request_bye(made, participant(3), round_number(1), attendance::ByeValue::Half).value();
+        EXPECT_TRUE(notices_of(made).empty()) << notices_of(made).front().message();
+        const std::string text = written(made);
+        const std::string letter = "A" + *quorvane_trf::text::format_points(worth.numerator(), worth.denominator());
+        EXPECT_NE(text.find(letter), std::string::npos) << text;
+        EXPECT_NE(text.find("240 Z   1    2"), std::string::npos) << text;
+        EXPECT_NE(text.find("240 H   1    3"), std::string::npos) << text;
+
+        attendance::request_bye(made, participant(1), round_number(2), attendance::ByeValue::Zero).value();
+        EXPECT_EQ(written(made).find(letter), std::string::npos);
+        EXPECT_EQ(codes(notices_of(made))[0], "TRF_ZERO_POINT_BYE_NOT_EXPORTED");
+    }
+}
+
+// A round the arbiter's override paired is named once it is played; the file shows its games
+// alone.
+TEST(ExportNotices, RoundsPairedByTheArbitersOverride) {
+    using quorvane_application::services::manual::override_record::OverrideRecord;
+    Tournament made = two_players(1);
+    made.add_override(OverrideRecord{round_number(1), "ARBITER_DECISION", "colours by hand", {"C.04.3 Art. 1"}});
+    made.add_override(OverrideRecord{round_number(2), "OTHER", "", {}});
+    const std::vector<ExportNotice> notices = notices_of(made);
+    ASSERT_EQ(codes(notices), std::vector<std::string>{"TRF_OVERRIDE_NOT_EXPORTED"});
+    EXPECT_EQ(notices[0].arguments(), (std::vector<Argument>{Argument::integer("round", 1),
+                                                             Argument::text("reason", std::string("ARBITER_DECISION"))}));
 }
 
 TEST(ExportNotices, StandingsSettingsOnlyWithATieBreakSequence) {

@@ -312,5 +312,44 @@ TEST(ReadBack, ByesAndAbsencesThatReadBackAsTheOtherKind) {
     EXPECT_EQ(paired_from(text), bench::next_round::pair_next_round(made).value());
 }
 
+// Absences worth 1/2, as a round a late entrant misses is: record 162 gives A 1/2, and the file
+// keeps every absence, played or announced, with its kind and points; a round paired by the
+// arbiter's override is named, since the file cannot state it. Read back, the file exports the
+// same text again, and its next round is paired as the service pairs the tournament.
+TEST(ReadBack, AbsencePointsAsTheLetterAAndARoundPairedByOverride) {
+    const Points half = points(1, 2);
+    Tournament made = from_facts(enrolled(8), {},
+                                 five_rounds({{parameters::kAbsencePoints, ParameterValue::points(half)},
+                                              {parameters::kLateEntryMissedRoundPoints, ParameterValue::points(half)}}));
+    attendance::announce_absence(made, participant(3), round_number(1)).value();
+    play_next_round(made);
+    attendance::announce_absence(made, participant(5), round_number(2)).value();
+    play_next_round(made);
+    attendance::announce_absence(made, participant(6), round_number(4)).value();
+    attendance::request_bye(made, participant(7), round_number(3), attendance::ByeValue::Half).value();
+    made.add_override({round_number(2), "ARBITER_DECISION", "colours by hand", {}});
+
+    const exporting::TrfExport file = exported(made);
+    std::vector<std::string> codes;
+    for (const ExportNotice& notice : file.notices) codes.emplace_back(notice.code());
+    EXPECT_EQ(codes, std::vector<std::string>{"TRF_OVERRIDE_NOT_EXPORTED"});
+    const std::string text = write::write(file.file).value();
+    EXPECT_NE(text.find("162  A 0.5\r\n"), std::string::npos) << text;
+
+    const Tournament again = imported_again(text);
+    for (std::size_t round = 0; round < 2; ++round)
+        EXPECT_EQ(again.snapshot().rounds()[round].participations(), made.snapshot().rounds()[round].participations());
+    EXPECT_EQ(again.points_parameter(parameters::kAbsencePoints).value(), half);
+    std::vector<std::pair<std::uint64_t, Points>> kept;
+    std::vector<std::pair<std::uint64_t, Points>> given;
+    for (const auto& [key, announcement] : again.announcements())
+        kept.emplace_back(key.second.value(), announcement.record.points);
+    for (const auto& [key, announcement] : made.announcements())
+        given.emplace_back(key.second.value(), announcement.record.points);
+    EXPECT_EQ(kept, given);
+    EXPECT_EQ(testing_support::written(again), text);
+    EXPECT_EQ(paired_from(text), bench::next_round::pair_next_round(made).value());
+}
+
 }  // namespace
 }  // namespace quorvane_trf::map::read_back

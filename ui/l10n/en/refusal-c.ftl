@@ -263,6 +263,8 @@ refusal__trf-not-expressible = Round { INT($round) }, participant { $participant
 refusal__trf-number-out-of-range = The field { $field } holds a number out of range.
 # args: line=int word=text
 refusal__trf-option-left-out = Line { INT($line) }: XXC { $word } is left out; of record XXC only white1 and black1, the initial colour, are read.
+# args: reason=text round=int
+refusal__trf-override-not-exported = Round { INT($round) } was paired by the arbiter's override ({ $reason }), not as the FIDE Dutch pairing. A TRF file cannot state an override: a pairings checker that reads it re-pairs the round and may report it as different.
 # args: round=int
 refusal__trf-pairing-record-not-exported = Round { INT($round) }: TRF-2026 cannot state that it was paired with results missing.
 # args: player=int round=int
@@ -284,12 +286,25 @@ refusal__trf-player-not-writable = { $problem ->
            *[other] { $field }
         } of participant { INT($participant_tpn) }, { $participant }, is longer than the { INT($width) } characters of its column in a TRF file: shorten it to export the tournament.
     }
+# args: counted=points line=int player=text player_tpn=int written=points
+refusal__trf-points-column-differs = Line { INT($line) }: the points column of player { INT($player_tpn) }, { $player }, reads { POINTS($written) }, but the games and byes of the file give { POINTS($counted) } point(s), which the tournament counts.
 # args: field=keyword
 refusal__trf-points-not-representable = The points of the field { $field } cannot be written in four characters.
 # args: round=int
 refusal__trf-ranks-by-points-only = The standings after round { INT($round) } cannot be computed yet: the ranks follow the points alone.
 # args: identifier=text line=int
 refusal__trf-record-left-out = Line { INT($line) }: record { $identifier } of a pairing program's extension is left out; the tournament does not use it.
+# args: count=int identifier=text line=int why=keyword
+refusal__trf-record-not-kept = Line { INT($line) }: { $count ->
+        [1] record { $identifier } is not kept: { $why ->
+            [replaced] a later record { $identifier } replaces it.
+           *[no_place] the tournament has no place for what it says.
+        }
+       *[other] { INT($count) } records { $identifier } are not kept: { $why ->
+            [replaced] a later record { $identifier } replaces them.
+           *[no_place] the tournament has no place for what they say.
+        }
+    }
 # args: reason=keyword round=int
 refusal__trf-renumbering-not-exported = After round { INT($round) } the pairing numbers were changed { $reason ->
         [correction] by a correction of the starting list.
@@ -306,6 +321,8 @@ refusal__trf-round-not-writable = { $problem ->
     }
 # args: round=int
 refusal__trf-round-read-as-announcements = Round { INT($round) } of the file is not paired yet; its byes are read as announcements.
+# args: line=int points=points
+refusal__trf-scoring-letter-not-kept = Line { INT($line) }: the letter X of record 162, worth { POINTS($points) } point(s), is not kept: nothing the tournament counts is worth it.
 # args: points=points read=points setting=text
 refusal__trf-scoring-setting-not-exported = A TRF file has no record for { $setting } ({ POINTS($points) } point(s)): a program that reads it counts { POINTS($read) } point(s) instead.
 # args: player=int round=int
@@ -313,6 +330,8 @@ refusal__trf-self-pairing = Player { INT($player) }, round { INT($round) }: pair
 refusal__trf-snapshot-inconsistent = The tournament read from the file is inconsistent.
 # args: setting=text
 refusal__trf-standings-setting-not-exported = { $setting } is not written: TRF-2026 has no record for it.
+# args: count=int federation=text line=int support=text
+refusal__trf-support-records-not-read = Line { INT($line) }: the national ratings of federation { $federation } ({ INT($count) } record(s)) are not read: the tournament keeps those of { $support }, which the first record 172 names.
 # args: evidence=text
 refusal__trf-team-tournament-unsupported = Team tournaments are not supported ({ $evidence }).
 # args: limit=int

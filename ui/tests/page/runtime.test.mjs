@@ -161,6 +161,26 @@ describe('error records', () => {
       record: { code: 'BRIDGE_DOCUMENT_TOO_LARGE', message: 'native', arguments: [{ name: 'path', kind: 'path', value: '/t/new.brenmoor' }, { name: 'size', kind: 'int', value: 70000000 }, { name: 'limit', kind: 'int', value: 67108864 }, { name: 'file', kind: 'keyword', value: 'absent' }] },
       text: `The tournament was not saved: its document would be 70000000 bytes, more than the 67108864 bytes a document may have to be opened again. No file was written at /t/new.brenmoor.`,
     },
+    {
+      name: 'a TRF import notice of a points column, with the player and both totals',
+      record: { code: 'TRF_POINTS_COLUMN_DIFFERS', message: 'native', arguments: [{ name: 'line', kind: 'int', value: 4 }, { name: 'player', kind: 'participant', value: participant }, { name: 'written', kind: 'points', value: { numerator: 3, denominator: 1 } }, { name: 'counted', kind: 'points', value: { numerator: 1, denominator: 2 } }] },
+      text: `Line 4: the points column of player 3, ${FSI}Smith, Ann${PDI}, reads 3, but the games and byes of the file give ½ point(s), which the tournament counts.`,
+    },
+    {
+      name: 'a TRF import notice of records not kept, one or several, replaced or without a place',
+      record: { code: 'TRF_RECORD_NOT_KEPT', message: 'native', arguments: [{ name: 'line', kind: 'int', value: 1 }, { name: 'identifier', kind: 'text', value: '012' }, { name: 'count', kind: 'int', value: 2 }, { name: 'why', kind: 'keyword', value: 'replaced' }, { name: 'kept', kind: 'int', value: 9 }] },
+      text: `Line 1: 2 records ${FSI}012${PDI} are not kept: a later record ${FSI}012${PDI} replaces them.`,
+    },
+    {
+      name: 'a TRF import notice of one record without a place',
+      record: { code: 'TRF_RECORD_NOT_KEPT', message: 'native', arguments: [{ name: 'line', kind: 'int', value: 3 }, { name: 'identifier', kind: 'text', value: '092' }, { name: 'count', kind: 'int', value: 1 }, { name: 'why', kind: 'keyword', value: 'no_place' }] },
+      text: `Line 3: record ${FSI}092${PDI} is not kept: the tournament has no place for what it says.`,
+    },
+    {
+      name: 'a TRF export notice of a round paired by override',
+      record: { code: 'TRF_OVERRIDE_NOT_EXPORTED', message: 'native', arguments: [{ name: 'round', kind: 'int', value: 2 }, { name: 'reason', kind: 'text', value: 'ARBITER_DECISION' }] },
+      text: `Round 2 was paired by the arbiter's override (${FSI}ARBITER_DECISION${PDI}), not as the FIDE Dutch pairing. A TRF file cannot state an override: a pairings checker that reads it re-pairs the round and may report it as different.`,
+    },
     { name: 'a code without a phrase', record: { code: 'XYZ_NEW', message: 'native', arguments: [] }, text: 'native' },
     {
       name: 'an argument of a kind the page does not type',
