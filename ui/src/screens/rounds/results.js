@@ -291,8 +291,21 @@ function GameRow({ game, busy, shownSerial, onSave, onSent }) {
       'data-testid': `game-${game.id}`,
       'data-state': game.state,
       class: 'rounds-editing',
-      // Escape leaves the editor as Cancel does, and likewise not while the page is busy.
+      // Escape leaves the editor as Cancel does, and likewise not while the page is busy. Tab
+      // and Shift+Tab go from one of the editor's controls to the next enabled one here, from
+      // the key itself: the window's engine, slowed down, was seen to leave the focus on the
+      // result choice after a Tab had reached it, and the Enter meant for the next game then
+      // acted in this one. From its first and last control the keys go on as the page's own.
       onKeyDown: (event) => {
+        if (event.key === 'Tab' && !event.altKey && !event.ctrlKey && !event.metaKey) {
+          const controls = [...event.currentTarget.querySelectorAll('select, input, button')].filter((control) => !control.disabled);
+          const at = controls.indexOf(event.target);
+          const next = at < 0 ? undefined : controls[at + (event.shiftKey ? -1 : 1)];
+          if (!next) return;
+          event.preventDefault();
+          next.focus();
+          return;
+        }
         if (event.key !== 'Escape' || busy) return;
         event.preventDefault();
         cancel();
