@@ -103,6 +103,11 @@ MainWindow open_main_window(const shell::assets::AssetSet& assets, dispatcher::d
     WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
     webkit_settings_set_enable_javascript(settings, TRUE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    // The page is forms and tables drawn on the processor, a region at a time: composited on the
+    // graphics stack, every change (a key typed into a result) drew and handed on the whole
+    // window, several times the processor time of the change itself, and without a graphics
+    // processor all of it on the main one.
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     g_signal_connect(view, "decide-policy", G_CALLBACK(decide_policy), nullptr);
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);

@@ -1,7 +1,7 @@
 // A whole round's results typed into the real window, as an arbiter types a pile of scoresheets,
 // while other work loads the machine. Run inside Xvfb (ctest starts it through in-xvfb.sh):
 //
-//   node window-keyboard.mjs BRENMOOR ARTEFACTS [--paces 40,300] [--quiet] [--figures]
+//   node window-keyboard.mjs BRENMOOR ARTEFACTS [--paces 40,300] [--quiet | --pinned] [--figures]
 //
 // QUORVANE_UI_TEST_HOST names ui_test_host, which makes the document: a tournament of 120 players
 // whose round 1 (60 games) is paired and accepted, saved. For each pace (ms between two keys):
@@ -33,11 +33,17 @@
 // waited for. --figures measures the window's pace, as scripts/run-benchmarks does: xdotool types
 // steadily, never held still, and for each pace the run prints how far the window fell behind the
 // typing (from the key log): when the page handled the last key, showed every result as stored on
-// its game, and the document held every result, each after the last key typed.
+// its game, and the document held every result, each after the last key typed; and the
+// processor time a key of brenmoor, its web and network processes (the sandbox's helpers as
+// "others") and the X server, each read from /proc from before the first key until the autosaved
+// document has been still for 3 s (longer than the autosave's wait). --pinned types without the
+// busy loops on every core, but with brenmoor and its web processes held to one processor that a
+// busy loop shares, as a small laptop doing other work; its artefacts are named "-pinned", a quiet
+// run's "-quiet".
 
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { copyFile, mkdir, mkdtemp, open, readFile, rm, writeFile } from 'node:fs/promises';
+import { copyFile, mkdir, mkdtemp, open, readdir, readFile, rm, stat, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -46,7 +52,7 @@ import { startTestHost } from '../../../ui/tests/support/test-host.mjs';
 
 const [brenmoor, artefacts, ...options] = process.argv.slice(2);
 if (!brenmoor || !artefacts) {
-  console.error('usage: node window-keyboard.mjs BRENMOOR ARTEFACTS [--paces 40,300] [--quiet] [--figures]');
+  console.error('usage: node window-keyboard.mjs BRENMOOR ARTEFACTS [--paces 40,300] [--quiet | --pinned] [--figures]');
   process.exit(2);
 }
 const option = (name) => {
@@ -54,8 +60,11 @@ const option = (name) => {
   return at < 0 ? null : options[at + 1];
 };
 const paces = (option('--paces') ?? '40,300').split(',').map(Number);
-const loaded = !options.includes('--quiet');
+const loaded = !options.includes('--quiet') && !options.includes('--pinned');
 const figures = options.includes('--figures');
+const pinned = options.includes('--pinned');
+// The artefacts of a quiet or a pinned run are named apart from a loaded run's.
+const RUN_TAG = pinned ? '-pinned' : loaded ? '' : '-quiet';
 const keyLogModule = process.env.QUORVANE_KEY_LOG_MODULE || null;
 
 const BOARDS = 60;
@@ -126,6 +135,107 @@ function loadMachine() {
   return () => {
     for (const loop of loops) loop.kill('SIGKILL');
   };
+}
+
+/**
+ * One processor shared by the window and a busy loop, as on a small laptop doing other work: the
+ * last processor, on which brenmoor is started (its web processes inherit it). Answers the
+ * processor's number and the loop's stop.
+ */
+function shareOneProcessor() {
+  const processor = String(os.availableParallelism() - 1);
+  const loop = start('taskset', ['-c', processor, 'sh', '-c', `while kill -0 ${process.pid} 2>/dev/null; do i=0; while [ $i -lt 50000 ]; do i=$((i + 1)); done; done`]);
+  return { processor, stop: () => loop.kill('SIGKILL') };
+}
+
+// The processor time of the window's processes, read from /proc: for each process its own
+// utime + stime (its children are read through their own ids, so none is counted twice).
+const TICK_MS = 1000 / (Number(process.env.QUORVANE_CLK_TCK) || 100);
+
+/** Every process as {pid, ppid, name, ms}: its name and the processor time it has used so far. */
+async function processes() {
+  const found = [];
+  for (const entry of await readdir('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    const text = await readFile(`/proc/${entry}/stat`, 'utf8').catch(() => null);
+    if (text === null) continue;
+    // pid (comm) state ppid ...: the name may hold spaces and parentheses, the last ')' ends it.
+    const close = text.lastIndexOf(')');
+    const fields = text.slice(close + 2).split(' ');
+    found.push({
+      pid: Number(entry),
+      name: text.slice(text.indexOf('(') + 1, close),
+      ppid: Number(fields[1]),
+      ms: (Number(fields[11]) + Number(fields[12])) * TICK_MS,
+    });
+  }
+  return found;
+}
+
+/**
+ * The processor time so far of brenmoor (`root`), each process it started (its web and network
+ * processes, and the sandbox's helpers between), and the X server this script's display runs on
+ * (the Xvfb that in-xvfb.sh, this script's parent, started): a Map from pid to {name, ms}.
+ */
+async function windowTime(root) {
+  const all = await processes();
+  const below = new Map();
+  for (const entry of all) {
+    if (!below.has(entry.ppid)) below.set(entry.ppid, []);
+    below.get(entry.ppid).push(entry);
+  }
+  const taken = new Map();
+  const own = all.find((entry) => entry.pid === root);
+  for (const queue = own ? [own] : []; queue.length > 0;) {
+    const entry = queue.pop();
+    taken.set(entry.pid, { name: entry.pid === root ? 'brenmoor' : entry.name, ms: entry.ms });
+    queue.push(...(below.get(entry.pid) ?? []));
+  }
+  for (const entry of below.get(process.ppid) ?? []) {
+    if (entry.name === 'Xvfb') taken.set(entry.pid, { name: 'Xvfb', ms: entry.ms });
+  }
+  return taken;
+}
+
+/** The groups the figures name: the program, its web and network processes, the X server, the rest. */
+const TIME_GROUPS = [
+  ['brenmoor', (name) => name === 'brenmoor'],
+  ['web', (name) => /^WebKitWebProces/.test(name)],
+  ['network', (name) => /^WebKitNetworkPr/.test(name)],
+  ['X server', (name) => name === 'Xvfb'],
+  ['others', () => true],
+];
+
+/** From two readings of windowTime, the processor time used between them by group, in ms; a process gone meanwhile is left out. */
+function timeUsed(before, after) {
+  const used = new Map(TIME_GROUPS.map(([group]) => [group, 0]));
+  for (const [pid, { name, ms }] of after) {
+    const [group] = TIME_GROUPS.find(([, belongs]) => belongs(name));
+    used.set(group, used.get(group) + ms - (before.get(pid)?.ms ?? 0));
+  }
+  return used;
+}
+
+/** Waits until `file` has not changed for `quiet` ms (at most `limit` ms); answers whether it did. */
+async function still(file, quiet, limit) {
+  const mark = async () => {
+    const info = await stat(file).catch(() => null);
+    return info ? `${info.mtimeMs} ${info.size} ${info.ino}` : '';
+  };
+  let seen = await mark();
+  let since = Date.now();
+  const end = Date.now() + limit;
+  while (Date.now() < end) {
+    await sleep(100);
+    const now = await mark();
+    if (now !== seen) {
+      seen = now;
+      since = Date.now();
+    } else if (Date.now() - since >= quiet) {
+      return true;
+    }
+  }
+  return false;
 }
 
 /**
@@ -307,11 +417,14 @@ async function typeRound({ pace, sheets, games, work, template }) {
     // The window system's own allocations are not the program's leaks.
     ASAN_OPTIONS: [process.env.ASAN_OPTIONS, 'detect_leaks=0'].filter(Boolean).join(':'),
   };
-  const keyLog = path.join(artefacts, `window-keyboard-${pace}ms-keys.log`);
+  const keyLog = path.join(artefacts, `window-keyboard-${pace}ms${RUN_TAG}-keys.log`);
   await rm(keyLog, { force: true });
   if (keyLogModule) Object.assign(env, { GTK_MODULES: keyLogModule, QUORVANE_KEY_LOG: keyLog });
-  const stderr = await open(path.join(artefacts, `window-keyboard-${pace}ms-stderr.txt`), 'w');
-  const app = start(brenmoor, [document], { env, stdio: ['ignore', 'ignore', stderr.fd] });
+  const stderr = await open(path.join(artefacts, `window-keyboard-${pace}ms${RUN_TAG}-stderr.txt`), 'w');
+  const share = pinned ? shareOneProcessor() : null;
+  const app = share
+    ? start('taskset', ['-c', share.processor, brenmoor, document], { env, stdio: ['ignore', 'ignore', stderr.fd] })
+    : start(brenmoor, [document], { env, stdio: ['ignore', 'ignore', stderr.fd] });
   try {
     const window = await mainWindow(app, env);
     const activated = await run('xdotool', ['windowactivate', '--sync', window], { env });
@@ -333,6 +446,10 @@ async function typeRound({ pace, sheets, games, work, template }) {
 
     const stopLoad = loaded ? loadMachine() : () => {};
     const keys = roundKeys(sheets);
+    // The processor time the typing costs: from before the first key until the autosaved
+    // document is still. The Tabs to the first game are let settle first.
+    await sleep(1000);
+    const timeBefore = figures ? await windowTime(app.pid) : null;
     const typedAt = Date.now();
     let typing;
     let endPauses = () => {};
@@ -346,7 +463,7 @@ async function typeRound({ pace, sheets, games, work, template }) {
       });
       // Midway, a picture of the screen.
       await sleep((keys.length * pace) / 2);
-      await run('import', ['-window', 'root', path.join(artefacts, `window-keyboard-${pace}ms.png`)], { env });
+      await run('import', ['-window', 'root', path.join(artefacts, `window-keyboard-${pace}ms${RUN_TAG}.png`)], { env });
       const typed = await typing;
       if (typed.status !== 0) throw new Error(`xdotool ended with ${typed.status}: ${typed.stderr}`);
       const typedFor = Date.now() - typedAt;
@@ -365,12 +482,22 @@ async function typeRound({ pace, sheets, games, work, template }) {
         if (allRight(held)) return Date.now() - typedAt - typedFor;
         return null;
       }, left(), 100).catch(() => null);
+      if (timeBefore && savedAfter !== null) {
+        // Still for longer than the autosave's wait (2 s): nothing more is on its way.
+        const settled = await still(document, 3000, left());
+        const used = timeUsed(timeBefore, await windowTime(app.pid));
+        const total = [...used.values()].reduce((sum, ms) => sum + ms, 0);
+        const perKey = (ms) => `${(ms / keys.length).toFixed(1)} ms`;
+        console.log(`${pace} ms a key${pinned ? ', on one processor a busy loop shares' : ''}: processor time a key `
+          + `(${keys.length} keys, until the document was ${settled ? 'still' : 'read last'}): `
+          + `${[...used].map(([group, ms]) => `${group} ${perKey(ms)}`).join(', ')}; ${perKey(total)} in all`);
+      }
       // The key log, once the module has written what the page noted last (every quarter second).
       await sleep(600);
       const log = keyLogModule ? await readKeyLog(keyLog) : null;
-      await run('import', ['-window', 'root', path.join(artefacts, `window-keyboard-${pace}ms-end.png`)], { env });
+      await run('import', ['-window', 'root', path.join(artefacts, `window-keyboard-${pace}ms${RUN_TAG}-end.png`)], { env });
       // What the page shows at the end, its messages included, for a run that fails.
-      await writeFile(path.join(artefacts, `window-keyboard-${pace}ms-end.txt`), await pageText(env));
+      await writeFile(path.join(artefacts, `window-keyboard-${pace}ms${RUN_TAG}-end.txt`), await pageText(env));
       const wrong = [];
       let right = 0;
       let missing = 0;
@@ -409,6 +536,7 @@ async function typeRound({ pace, sheets, games, work, template }) {
       stopLoad();
     }
   } finally {
+    if (share) share.stop();
     if (running(app)) app.kill('SIGTERM');
     await until('brenmoor to end', () => !running(app), 30_000).catch(() => app.kill('SIGKILL'));
     await stderr.close();

@@ -419,6 +419,52 @@ describe('the result editor from the keyboard', () => {
     await page.context().close();
   });
 
+  it('moves the keyboard through an open editor from the Tab key itself, even where the engine does not carry the key out', async () => {
+    // The window's engine was seen to leave the focus on the result choice after a Tab had
+    // reached it, while the answers of the results before were on their way. A key dispatched by
+    // the page has no default action at all: it moves the focus only where the editor moves it.
+    // For each kind chosen by the arrows from White wins, the editor's controls in Tab's order.
+    const cases = [
+      [0, ['result-kind', 'save-result', 'cancel-result']],
+      [6, ['result-kind', 'result-colour', 'save-result', 'cancel-result']],
+      [9, ['result-kind', 'result-white-points', 'result-black-points', 'save-result', 'cancel-result']],
+    ];
+    const games = await savedRound(cases.length + 1, 'tab-itself');
+    const page = await openGames(games);
+    // The first game's result is answered only once every editor has been gone through.
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await page.route('**/ipc/record_result', async (route) => {
+      await held;
+      await route.continue();
+    }, { times: 1 });
+    await typeGame(page, 'draw', 30);
+    /** A Tab (Shift+Tab when `back`) dispatched on the focused control: whether the editor took it, and where the focus is then. */
+    const tab = async (back) => {
+      const taken = await page.evaluate((shiftKey) => !document.activeElement.dispatchEvent(new KeyboardEvent('keydown', {
+        key: 'Tab', code: 'Tab', shiftKey, bubbles: true, cancelable: true,
+      })), back);
+      return [taken, await focusedTestId(page)];
+    };
+    for (const [index, [downs, controls]] of cases.entries()) {
+      const game = `game-${games[index + 1].id}`;
+      await press(page, ['Enter', ...Array(downs).fill('ArrowDown')], 30);
+      assert.equal(await focusedTestId(page), `${game} result-kind`);
+      for (const control of controls.slice(1)) assert.deepEqual(await tab(false), [true, `${game} ${control}`]);
+      // From the last control the key goes on as the page's own, and from the first back.
+      assert.deepEqual(await tab(false), [false, `${game} cancel-result`]);
+      for (const control of controls.slice(0, -1).reverse()) assert.deepEqual(await tab(true), [true, `${game} ${control}`]);
+      assert.deepEqual(await tab(true), [false, `${game} result-kind`]);
+      await page.keyboard.press('Escape');
+      await page.getByTestId(`game-${games[index + 2]?.id ?? games[1].id}`).getByTestId('edit-result').focus();
+    }
+    release();
+    await settled(page);
+    assert.deepEqual(resultsSent(page).map((command) => [command.args.input.game, command.args.input.result.kind]), [[games[0].id, 'draw']]);
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+  });
+
   it('chooses White wins, Black wins and Draw by w, b and d whatever the list shows, and the other kinds by the arrows; Enter and Space leave the choice', async () => {
     // The keys typed on the result list after Record, and the result then saved by Tab, Enter.
     const cases = [

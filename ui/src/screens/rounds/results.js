@@ -2,7 +2,8 @@
 // games (recorded and corrected row by row) and the history of one round.
 
 import { h } from 'preact';
-import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
+import { memo } from 'preact/compat';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { listedRounds } from '../../shell/listed-rounds.js';
 import { useL10n, useTexts } from '../../l10n/texts.js';
 import { playerCell } from './pairing-panel.js';
@@ -163,7 +164,7 @@ const COLOUR_LETTERS = { w: 'white', b: 'black' };
  * its choices and the refusal, unless the arbiter has opened it meanwhile; the keyboard goes to its
  * result choice only when it was on this row's button, which the editor replaces.
  */
-function GameRow({ game, busy, shownSerial, onSave, onSent }) {
+function GameRow({ game, busy, shownSerial, waitingRows, onSave, onSent }) {
   const { t } = useTexts('app');
   const l10n = useL10n();
   const [editing, setEditing] = useState(false);
@@ -186,8 +187,13 @@ function GameRow({ game, busy, shownSerial, onSave, onSent }) {
   const live = useRef(true);
   useEffect(() => () => {
     live.current = false;
+    waitingRows.delete(game.id);
   }, []);
   const pending = sent !== null && (sent.serial === null || shownSerial < sent.serial);
+  // The row is drawn again for a later list of games only while it waits for one (sameRow).
+  useLayoutEffect(() => {
+    if (!pending) waitingRows.delete(game.id);
+  });
   // A result sent and not refused counts as recorded, but for an adjournment, which leaves the
   // game to be recorded still.
   const recorded = () => (last.current !== null ? last.current.choice.kind !== 'adjourned' : game.state === 'completed');
@@ -240,6 +246,7 @@ function GameRow({ game, busy, shownSerial, onSave, onSent }) {
     const turn = ++turns.current;
     last.current = { choice: typed };
     close();
+    waitingRows.add(game.id);
     setSent({ choice: typed, serial: null });
     // The keyboard goes on to the next game now; after the last game it stays on this row.
     if (!onSent(game)) aim.current = 'edit';
@@ -291,8 +298,21 @@ function GameRow({ game, busy, shownSerial, onSave, onSent }) {
       'data-testid': `game-${game.id}`,
       'data-state': game.state,
       class: 'rounds-editing',
-      // Escape leaves the editor as Cancel does, and likewise not while the page is busy.
+      // Escape leaves the editor as Cancel does, and likewise not while the page is busy. Tab
+      // and Shift+Tab go from one of the editor's controls to the next enabled one here, from
+      // the key itself: the window's engine, slowed down, was seen to leave the focus on the
+      // result choice after a Tab had reached it, and the Enter meant for the next game then
+      // acted in this one. From its first and last control the keys go on as the page's own.
       onKeyDown: (event) => {
+        if (event.key === 'Tab' && !event.altKey && !event.ctrlKey && !event.metaKey) {
+          const controls = [...event.currentTarget.querySelectorAll('select, input, button')].filter((control) => !control.disabled);
+          const at = controls.indexOf(event.target);
+          const next = at < 0 ? undefined : controls[at + (event.shiftKey ? -1 : 1)];
+          if (!next) return;
+          event.preventDefault();
+          next.focus();
+          return;
+        }
         if (event.key !== 'Escape' || busy) return;
         event.preventDefault();
         cancel();
@@ -357,25 +377,55 @@ function GameRow({ game, busy, shownSerial, onSave, onSent }) {
 }
 
 /**
+ * Whether a game row may be left as drawn: a list of games loaded again gives every game anew,
+ * and a burst of results typed ahead loads it after each answer, so a row whose game reads the
+ * same is not drawn again (its players' and result's phrases formatted anew), nor for a later
+ * list unless it waits for one (`waitingRows`, the games whose result sent is not yet shown stored).
+ */
+const sameRow = (a, b) =>
+  a.busy === b.busy &&
+  a.textsKey === b.textsKey &&
+  a.onSave === b.onSave &&
+  a.onSent === b.onSent &&
+  a.waitingRows === b.waitingRows &&
+  (a.shownSerial === b.shownSerial || !b.waitingRows.has(b.game.id)) &&
+  (a.game === b.game || JSON.stringify(a.game) === JSON.stringify(b.game));
+
+const GameRowMemo = memo(GameRow, sameRow);
+
+/** The key of what the phrases of a row depend on: the language and the phrase inspector's mode. */
+function useTextsKey() {
+  const l10n = useL10n();
+  return `${l10n.interfaceLanguage()}:${l10n.inspectorMode && l10n.inspectorMode.isOn ? l10n.inspectorMode.isOn() : ''}`;
+}
+
+/**
  * The games of the shown round; `loaded` is {round, games, serial} or null. A result is sent
  * without waiting for the answer of the one before: `onResult(game, input, correcting)` answers
  * {ok, serial} (the serial of the list of games loaded after the answer) or {ok: false, error}.
  */
 export function ResultsSection({ shownRound, loaded, busy, onShow, onResult }) {
   const { t } = useTexts('app');
+  const textsKey = useTextsKey();
   const section = useRef(null);
-  // The keyboard goes on to the next game's Record or Correct button, whatever that game's state;
-  // false after the last game.
-  const moveOn = (game) => {
-    const games = loaded ? loaded.games : [];
-    const index = games.findIndex((candidate) => candidate.id === game.id);
-    const next = index < 0 ? undefined : games[index + 1];
-    const control = next && section.current && section.current.querySelector(`[data-testid="game-${next.id}"] [data-testid="edit-result"]`);
-    if (!control) return false;
-    control.focus();
-    return true;
-  };
-  const save = (game, result, correcting) => onResult(game, { game: game.id, result }, correcting);
+  // The rows keep their handlers from one list to the next; the handlers read the latest.
+  const latest = useRef(null);
+  latest.current = { loaded, onResult };
+  const waitingRows = useMemo(() => new Set(), []);
+  const { moveOn, save } = useMemo(() => ({
+    // The keyboard goes on to the next game's Record or Correct button, whatever that game's
+    // state; false after the last game.
+    moveOn: (game) => {
+      const games = latest.current.loaded ? latest.current.loaded.games : [];
+      const index = games.findIndex((candidate) => candidate.id === game.id);
+      const next = index < 0 ? undefined : games[index + 1];
+      const control = next && section.current && section.current.querySelector(`[data-testid="game-${next.id}"] [data-testid="edit-result"]`);
+      if (!control) return false;
+      control.focus();
+      return true;
+    },
+    save: (game, result, correcting) => latest.current.onResult(game, { game: game.id, result }, correcting),
+  }), []);
   return h(
     'section',
     { ref: section, class: 'rounds-results', 'data-testid': 'results' },
@@ -397,7 +447,8 @@ export function ResultsSection({ shownRound, loaded, busy, onShow, onResult }) {
             h('th', { scope: 'col' }, t('app.results.actions.column')),
           ),
         ),
-        h('tbody', null, loaded.games.map((game) => h(GameRow, { key: game.id, game, busy, shownSerial: loaded.serial, onSave: save, onSent: moveOn }))),
+        h('tbody', null, loaded.games.map((game) =>
+          h(GameRowMemo, { key: game.id, game, busy, textsKey, shownSerial: loaded.serial, waitingRows, onSave: save, onSent: moveOn }))),
       ),
   );
 }
@@ -416,9 +467,19 @@ const PARTICIPATIONS = {
   withdrawn: 'app.history.participation-withdrawn.message',
 };
 
+/** One game of a round's history; drawn again only when the game reads otherwise (or the language changes). */
+const HistoryRow = memo(
+  function HistoryRow({ game }) {
+    const { t } = useTexts('app');
+    return h('tr', null, h('td', null, playerCell(t, game.white)), h('td', null, playerCell(t, game.black)), h('td', null, resultText(t, game)));
+  },
+  (a, b) => a.textsKey === b.textsKey && (a.game === b.game || JSON.stringify(a.game) === JSON.stringify(b.game)),
+);
+
 /** The history of `round` when it has games; `loaded` is {round, history} or null. */
 export function HistorySection({ round, offered, loaded, busy, onLoad }) {
   const { t } = useTexts('app');
+  const textsKey = useTextsKey();
   const history = loaded && loaded.round === round ? loaded.history : null;
   const missing = history && history.missingResults;
   return h(
@@ -458,8 +519,7 @@ export function HistorySection({ round, offered, loaded, busy, onLoad }) {
         h(
           'tbody',
           null,
-          history.games.map((game) =>
-            h('tr', { key: game.id }, h('td', null, playerCell(t, game.white)), h('td', null, playerCell(t, game.black)), h('td', null, resultText(t, game)))),
+          history.games.map((game) => h(HistoryRow, { key: game.id, game, textsKey })),
         ),
       ),
       history.participations.length > 0 &&
