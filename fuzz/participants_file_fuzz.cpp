@@ -5,10 +5,10 @@
 // ones, a column mapping); the rest is the file. Any bytes must give a preview or a FileError,
 // never a crash, a hang or a run-away allocation; a preview must keep its own rules (rows within
 // the row limit in ascending lines, each after the lines the one before names as its own, only
-// rows with a surname and no line a carriage return may have joined to another addable, only
-// addable rows selected, every value taken in its field's form and within the bound a tournament
-// keeps for it); and every addable row must be added, the tournament afterwards passing its own
-// consistency check.
+// rows with a surname, no line a line break may have joined to another and no C1 control
+// addable, no NUL in any name, only addable rows selected, every value taken in its field's form
+// and within the bound a tournament keeps for it); and every addable row must be added, the
+// tournament afterwards passing its own consistency check.
 
 #include <algorithm>
 #include <array>
@@ -103,6 +103,15 @@ std::uint64_t last_line(const Row& row) {
     return last;
 }
 
+/// Whether UTF-8 text holds a character of U+0080 to U+009F (C2 80 to C2 9F).
+bool holds_c1_control(std::string_view text) {
+    for (std::size_t at = 0; at + 1 < text.size(); ++at)
+        if (static_cast<unsigned char>(text[at]) == 0xc2 && static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
+            static_cast<unsigned char>(text[at + 1]) <= 0x9f)
+            return true;
+    return false;
+}
+
 /// The rules every preview keeps, whatever the file.
 void check(const reading::Preview& preview, const ReadOptions& options) {
     const Bounds bounds = options.bounds.used();
@@ -121,9 +130,15 @@ void check(const reading::Preview& preview, const ReadOptions& options) {
         if (row.selected && !row.addable) __builtin_trap();
         if (row.addable && (row.details.surname.empty() || !preview.problems.empty())) __builtin_trap();
         if (row.addable && std::ranges::any_of(row.findings, [](const Finding& finding) {
-                return finding.code == "PFL_ROW_CARRIAGE_RETURN";
+                return finding.code == "PFL_ROW_CARRIAGE_RETURN" || finding.code == "PFL_ROW_LINE_BREAK" ||
+                       finding.code == "PFL_ROW_CONTROL_CHARACTER";
             }))
             __builtin_trap();
+        // No NUL reaches a text, and no C1 control an addable row's.
+        for (const std::string_view text : {std::string_view(row.details.surname), std::string_view(row.details.given_name)}) {
+            if (text.find('\0') != std::string_view::npos) __builtin_trap();
+            if (row.addable && holds_c1_control(text)) __builtin_trap();
+        }
         const auto& details = row.details;
         if (details.title && details.title_text) __builtin_trap();
         {

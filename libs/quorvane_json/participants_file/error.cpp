@@ -15,6 +15,23 @@ constexpr std::array<std::string_view, 4> kBounds = {"file_size", "rows", "colum
 constexpr std::array<std::string_view, 2> kMappingProblems = {"unknown_column", "repeated"};
 constexpr std::array<std::string_view, 2> kRowProblems = {"quoting", "cells"};
 constexpr std::array<std::string_view, 2> kDuplicateBy = {"fide_id", "name_and_birth_date"};
+constexpr std::array<std::string_view, 2> kWideEncodings = {"utf_32le", "utf_32be"};
+constexpr std::array<std::string_view, 6> kLineBreaks = {"carriage_return", "vertical_tab",   "form_feed",
+                                                          "next_line",       "line_separator", "paragraph_separator"};
+constexpr std::array<std::string_view, 3> kLikelyEncodings = {"windows_1250", "windows_1252", "unknown"};
+
+/// The character as a message names it.
+std::string_view described(LineBreak character) {
+    switch (character) {
+        case LineBreak::CarriageReturn: return "carriage return";
+        case LineBreak::VerticalTab: return "vertical tab";
+        case LineBreak::FormFeed: return "form feed";
+        case LineBreak::NextLine: return "NEXT LINE (U+0085)";
+        case LineBreak::LineSeparator: return "LINE SEPARATOR (U+2028)";
+        case LineBreak::ParagraphSeparator: return "PARAGRAPH SEPARATOR (U+2029)";
+    }
+    throw quorvane_core::Defect("a line break outside its list");
+}
 
 template <class Enum, std::size_t N>
 std::string_view entry(const std::array<std::string_view, N>& words, Enum value) {
@@ -31,6 +48,9 @@ std::string_view word(Bound bound) { return entry(kBounds, bound); }
 std::string_view word(MappingProblem problem) { return entry(kMappingProblems, problem); }
 std::string_view word(RowProblem problem) { return entry(kRowProblems, problem); }
 std::string_view word(DuplicateBy by) { return entry(kDuplicateBy, by); }
+std::string_view word(WideEncoding encoding) { return entry(kWideEncodings, encoding); }
+std::string_view word(LineBreak character) { return entry(kLineBreaks, character); }
+std::string_view word(LikelyEncoding encoding) { return entry(kLikelyEncodings, encoding); }
 
 std::string TooLarge::message() const {
     switch (bound) {
@@ -51,6 +71,15 @@ std::string EncodingRequired::message() const {
 }
 
 std::vector<Argument> EncodingRequired::arguments() const { return {Argument::count("offset", offset)}; }
+
+std::string EncodingUnsupported::message() const {
+    return fmt::format("the file begins with the byte-order mark of {}, an encoding that is not read",
+                       encoding == WideEncoding::Utf32Le ? "utf-32le" : "utf-32be");
+}
+
+std::vector<Argument> EncodingUnsupported::arguments() const {
+    return {Argument::keyword("encoding", word(encoding), kWideEncodings)};
+}
 
 std::string EncodingInvalid::message() const {
     return fmt::format("byte {} is not valid in the encoding {}", offset, options::keyword(encoding));
@@ -74,6 +103,16 @@ std::string HeaderCarriageReturn::message() const {
 }
 
 std::vector<Argument> HeaderCarriageReturn::arguments() const { return {line_argument(line)}; }
+
+std::string HeaderLineBreak::message() const {
+    return fmt::format("line {}: a {} stands before the end of a line up to the header row; a file whose lines end "
+                       "in such characters is not read",
+                       line, described(character));
+}
+
+std::vector<Argument> HeaderLineBreak::arguments() const {
+    return {line_argument(line), Argument::keyword("character", word(character), kLineBreaks)};
+}
 
 std::string MappingInvalid::message() const {
     switch (problem) {
@@ -157,6 +196,28 @@ Finding Finding::row_carriage_return(std::uint64_t line) {
             fmt::format("line {} holds a carriage return before its end, where another line may begin; it is not added",
                         line),
             {line_argument(line)}};
+}
+
+Finding Finding::row_line_break(std::uint64_t line, LineBreak character) {
+    if (character == LineBreak::CarriageReturn) return row_carriage_return(line);
+    return {"PFL_ROW_LINE_BREAK",
+            fmt::format("line {} holds a {} before its end, where another line may begin; it is not added", line,
+                        described(character)),
+            {line_argument(line), Argument::keyword("character", word(character), kLineBreaks)}};
+}
+
+Finding Finding::row_control_character(std::uint64_t line, char32_t code_point, LikelyEncoding likely) {
+    const std::string character = fmt::format("U+{:04X}", static_cast<std::uint32_t>(code_point));
+    std::string message =
+        likely == LikelyEncoding::Unknown
+            ? fmt::format("line {} holds the control character {}, which no name holds; it is not added", line,
+                          character)
+            : fmt::format("line {} holds the control character {}, which no name holds: the file is likely in {}; "
+                          "it is not added",
+                          line, character, likely == LikelyEncoding::Windows1250 ? "windows-1250" : "windows-1252");
+    return {"PFL_ROW_CONTROL_CHARACTER", std::move(message),
+            {line_argument(line), Argument{"character", {quorvane_core::arguments::TextArgument{character}}},
+             Argument::keyword("likely", word(likely), kLikelyEncodings)}};
 }
 
 Finding Finding::title_not_recognized(std::uint64_t line, std::uint64_t column, std::string_view cell) {

@@ -28,6 +28,26 @@ enum class Bound : std::uint8_t { FileSize, Rows, Columns, CellLength };
 /// "file_size", "rows", "columns", "cell_length".
 std::string_view word(Bound bound);
 
+/// The encodings of more than two bytes a character that a file may announce with its byte-order
+/// mark (FF FE 00 00 and 00 00 FE FF) and that are not read.
+enum class WideEncoding : std::uint8_t { Utf32Le, Utf32Be };
+/// "utf_32le", "utf_32be".
+std::string_view word(WideEncoding encoding);
+
+/// The characters besides the line feed that end a line in some files: in a participants file,
+/// where lines end at line feeds only, one of them before the end of a line may hide another.
+enum class LineBreak : std::uint8_t {
+    CarriageReturn,      // U+000D
+    VerticalTab,         // U+000B
+    FormFeed,            // U+000C
+    NextLine,            // U+0085
+    LineSeparator,       // U+2028
+    ParagraphSeparator,  // U+2029
+};
+/// "carriage_return", "vertical_tab", "form_feed", "next_line", "line_separator",
+/// "paragraph_separator".
+std::string_view word(LineBreak character);
+
 /// Why a column mapping was refused.
 enum class MappingProblem : std::uint8_t { UnknownColumn, Repeated };
 /// "unknown_column", "repeated".
@@ -52,6 +72,18 @@ struct EncodingRequired {
     bool operator==(const EncodingRequired&) const = default;
 };
 
+/// The file begins with the byte-order mark of UTF-32, which is not read. (Read as UTF-16, its
+/// mark FF FE 00 00 would give every character a NUL after it.)
+struct EncodingUnsupported {
+    WideEncoding encoding;
+    std::string_view code() const { return "PFL_ENCODING_UNSUPPORTED"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const EncodingUnsupported&) const = default;
+};
+
+/// A byte that the encoding in use does not define, or the first NUL of the text: no name holds
+/// one, and a NUL says the file is in another encoding (UTF-16 read as a code page, UTF-32).
 struct EncodingInvalid {
     Encoding encoding;
     std::uint64_t offset;
@@ -87,6 +119,18 @@ struct HeaderCarriageReturn {
     bool operator==(const HeaderCarriageReturn&) const = default;
 };
 
+/// A line up to the header row holds a vertical tab, form feed, NEXT LINE, LINE SEPARATOR or
+/// PARAGRAPH SEPARATOR before its end: some files end their lines so, and such a file would be one
+/// header row holding every player, as for carriage returns alone.
+struct HeaderLineBreak {
+    std::uint64_t line;     // the first line that holds one
+    LineBreak character;    // the first such character of that line; never a carriage return
+    std::string_view code() const { return "PFL_HEADER_LINE_BREAK"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const HeaderLineBreak&) const = default;
+};
+
 struct MappingInvalid {
     std::uint64_t column;
     MappingProblem problem;
@@ -98,8 +142,8 @@ struct MappingInvalid {
 
 /// A participants file that cannot be read at all.
 class FileError
-    : public quorvane_core::ErrorCases<TooLarge, EncodingRequired, EncodingInvalid, NoHeader, HeaderQuoting,
-                                       HeaderCarriageReturn, MappingInvalid> {
+    : public quorvane_core::ErrorCases<TooLarge, EncodingRequired, EncodingUnsupported, EncodingInvalid, NoHeader,
+                                       HeaderQuoting, HeaderCarriageReturn, HeaderLineBreak, MappingInvalid> {
 public:
     using ErrorCases::ErrorCases;
     std::string display() const { return message(); }
@@ -193,6 +237,13 @@ enum class RowProblem : std::uint8_t { Quoting, Cells };
 /// "quoting", "cells".
 std::string_view word(RowProblem problem);
 
+/// The encoding a file likely is in when a row holds a C1 control (U+0080 to U+009F): the code
+/// page whose letters those bytes are, where the file was read in the ISO code page beside it;
+/// none to name where the text itself holds the control.
+enum class LikelyEncoding : std::uint8_t { Windows1250, Windows1252, Unknown };
+/// "windows_1250", "windows_1252", "unknown".
+std::string_view word(LikelyEncoding encoding);
+
 /// How a row was found to repeat a player.
 enum class DuplicateBy : std::uint8_t { FideId, NameAndBirthDate };
 /// "fide_id", "name_and_birth_date".
@@ -224,6 +275,14 @@ struct Finding {
     /// end at line feeds only, so a line ended by a carriage return alone is read as part of the
     /// one before, its player hidden in a cell; the row is not added.
     static Finding row_carriage_return(std::uint64_t line);
+    /// A line of a row holding another character that ends lines in some files before its end:
+    /// PFL_ROW_CARRIAGE_RETURN for a carriage return, PFL_ROW_LINE_BREAK naming the character for
+    /// the others. The row is not added.
+    static Finding row_line_break(std::uint64_t line, LineBreak character);
+    /// A line of a row holding a C1 control (`code_point`, U+0080 to U+009F), which no name holds:
+    /// PFL_ROW_CONTROL_CHARACTER. A code page's letter read in the ISO code page gives one, so the
+    /// finding names the encoding the file is likely in; the row is not added.
+    static Finding row_control_character(std::uint64_t line, char32_t code_point, LikelyEncoding likely);
     /// PFL_TITLE_NOT_RECOGNIZED.
     static Finding title_not_recognized(std::uint64_t line, std::uint64_t column, std::string_view cell);
     /// PFL_ROW_WITHOUT_NAME.

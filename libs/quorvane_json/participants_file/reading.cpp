@@ -18,6 +18,7 @@ namespace {
 using error::Bound;
 using error::FieldRepeated;
 using error::HeaderCarriageReturn;
+using error::HeaderLineBreak;
 using error::HeaderQuoting;
 using error::MappingInvalid;
 using error::MappingProblem;
@@ -158,13 +159,26 @@ Separator detected(const text::Records& records, const Bounds& bounds) {
     return best;
 }
 
-/// Refuses a record up to the header row that holds a carriage return before the end of a line:
-/// in a file whose lines end in carriage returns alone, the whole file is that record, and it
-/// would give a header of every player's cells and no row at all.
-Result<void, FileError> without_carriage_return(const text::Record& record) {
-    const std::vector<std::uint64_t> lines = text::lines_with_carriage_return(record);
-    if (!lines.empty()) return fail(HeaderCarriageReturn{lines.front()});
-    return {};
+/// Refuses a record up to the header row that holds a carriage return, or another character that
+/// ends lines in some files, before the end of a line: in a file whose lines end in such
+/// characters alone, the whole file is that record, and it would give a header of every player's
+/// cells and no row at all.
+Result<void, FileError> without_line_break(const text::Record& record) {
+    const std::vector<text::LineBreakAt> lines = text::lines_with_line_break(record);
+    if (lines.empty()) return {};
+    const text::LineBreakAt& first = lines.front();
+    if (first.character == error::LineBreak::CarriageReturn) return fail(HeaderCarriageReturn{first.line});
+    return fail(HeaderLineBreak{first.line, first.character});
+}
+
+/// What a C1 control in a row of a file read in the encoding likely means: a letter of the
+/// Windows code page beside the ISO one the file was read in.
+error::LikelyEncoding likely_encoding(Encoding encoding) {
+    switch (encoding) {
+        case Encoding::Iso8859_1: return error::LikelyEncoding::Windows1252;
+        case Encoding::Iso8859_2: return error::LikelyEncoding::Windows1250;
+        default: return error::LikelyEncoding::Unknown;
+    }
 }
 
 /// Applies the caller's mapping to the recognised columns.
@@ -240,7 +254,11 @@ Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadO
             if (split.ok() && !split.value().empty() && split.value().front().starts_with('#')) {
                 const std::vector<std::string>& cells = split.value();
                 if (cells.front() == "#identifier" && cells.size() >= 2 && cells[1] == "fide_id") identifier_rule = true;
-                TRY(without_carriage_return(*records.next(character)));
+                const text::Record comment = *records.next(character);
+                TRY(without_line_break(comment));
+                // A comment is one line: one whose quoted cell runs on is the header row, and its
+                // quote does not end on its line. Taken as a comment, it would hide its lines.
+                if (comment.lines > 1) return fail(HeaderQuoting{comment.line});
                 continue;
             }
         }
@@ -251,7 +269,7 @@ Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadO
     const char separator_character = options::character(*separator);
 
     const text::Record header = *records.next(separator_character);
-    TRY(without_carriage_return(header));
+    TRY(without_line_break(header));
     auto header_cells = text::cells(header.text, separator_character, bounds.columns, bounds.cell_length);
     if (!header_cells.ok()) return fail(header_failure(header_cells.error(), bounds, header.line));
 
@@ -272,8 +290,9 @@ Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadO
     // Each row is the record that begins on its line: a row whose quoted cell holds a line break
     // takes the lines up to its closing quote, and the next row begins after them. Every line a
     // row takes beyond its first is named by one of its findings, and so is every line of it that
-    // a carriage return may have joined to another.
+    // a line break of another file may have joined to another, or that holds a C1 control.
     const bool header_ok = preview.problems.empty();
+    const error::LikelyEncoding likely = likely_encoding(decoded.encoding);
     while (std::optional<text::Record> record = records.next(separator_character)) {
         auto split = text::cells(record->text, separator_character, bounds.columns, bounds.cell_length);
         if (!split.ok()) {
@@ -286,10 +305,10 @@ Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadO
         }
         if (preview.rows.size() >= bounds.rows) return fail(TooLarge{Bound::Rows, bounds.rows, record->line});
         // A row that is not read names every line it takes.
-        if (!split.ok()) preview.rows.push_back(rows::not_read_row(*record, error::RowProblem::Quoting));
+        if (!split.ok()) preview.rows.push_back(rows::not_read_row(*record, error::RowProblem::Quoting, likely));
         else if (split.value().size() > preview.columns.size())
-            preview.rows.push_back(rows::not_read_row(*record, error::RowProblem::Cells));
-        else preview.rows.push_back(rows::read_row(*record, split.value(), preview.columns, header_ok));
+            preview.rows.push_back(rows::not_read_row(*record, error::RowProblem::Cells, likely));
+        else preview.rows.push_back(rows::read_row(*record, split.value(), preview.columns, header_ok, likely));
     }
     mark_duplicate_rows(preview.rows);
     return preview;

@@ -14,12 +14,19 @@
 // and the lines are counted in the file, so the rows after it keep their own. A row of several
 // lines, the header row included, names them in a finding (PFL_ROW_SEVERAL_LINES), so that every
 // line of the file is a row or is named: a quote left open may take the players of the lines
-// after it into one cell. Lines end at line feeds only: a data line that holds a carriage return
-// before its end, where a line of another file may have ended, is named in a finding of its row
-// (PFL_ROW_CARRIAGE_RETURN) and the row is not addable; one up to the header row refuses the file
-// (PFL_HEADER_CARRIAGE_RETURN), as a file whose lines end in carriage returns alone is all one
-// header row. Only a file that cannot be read at all stops the read; everything else is a
-// finding. A read is a pure function of the bytes and the options.
+// after it into one cell. A comment is one line: one whose quoted cell runs on to the next lines
+// refuses the file as a header row whose quote does not end on its line (PFL_HEADER_QUOTING),
+// instead of hiding the lines it would take. Lines end at line feeds only: a data line that holds
+// a carriage return before its end, where a line of another file may have ended, is named in a
+// finding of its row (PFL_ROW_CARRIAGE_RETURN) and the row is not addable; one up to the header
+// row refuses the file (PFL_HEADER_CARRIAGE_RETURN), as a file whose lines end in carriage
+// returns alone is all one header row. The other characters that end lines in some files
+// (vertical tab, form feed, NEXT LINE, LINE SEPARATOR, PARAGRAPH SEPARATOR) are named alike
+// (PFL_ROW_LINE_BREAK, PFL_HEADER_LINE_BREAK). A data line that holds a C1 control, which no name
+// holds, is named with the encoding the file is likely in (PFL_ROW_CONTROL_CHARACTER: a
+// windows-1252 file read as ISO-8859-1 gives one for every Š) and its row is not addable. Only a
+// file that cannot be read at all stops the read; everything else is a finding. A read is a pure
+// function of the bytes and the options.
 
 #include <cstdint>
 #include <optional>
@@ -67,8 +74,9 @@ struct Preview {
 std::optional<Field> recognized(std::string_view label);
 
 /// The file read with the options: its columns, findings and rows, or why it cannot be read
-/// (PFL_TOO_LARGE, PFL_ENCODING_REQUIRED, PFL_ENCODING_INVALID, PFL_NO_HEADER,
-/// PFL_HEADER_QUOTING, PFL_HEADER_CARRIAGE_RETURN, PFL_MAPPING_INVALID).
+/// (PFL_TOO_LARGE, PFL_ENCODING_REQUIRED, PFL_ENCODING_UNSUPPORTED, PFL_ENCODING_INVALID,
+/// PFL_NO_HEADER, PFL_HEADER_QUOTING, PFL_HEADER_CARRIAGE_RETURN, PFL_HEADER_LINE_BREAK,
+/// PFL_MAPPING_INVALID).
 Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadOptions& options);
 
 }  // namespace quorvane_json::participants_file::reading

@@ -129,12 +129,15 @@ void take(std::uint64_t line, const Column& column, const std::string& cell, Row
     throw quorvane_core::Defect("a field outside its list");
 }
 
-/// Names each line of the record that holds a carriage return before its end in a finding of the
-/// row; whether there was one.
-bool name_carriage_returns(const text::Record& record, Row& row) {
-    const std::vector<std::uint64_t> lines = text::lines_with_carriage_return(record);
-    for (const std::uint64_t line : lines) row.findings.push_back(Finding::row_carriage_return(line));
-    return !lines.empty();
+/// Names in findings of the row each line of the record that holds a line break before its end,
+/// then each that holds a C1 control; whether there was any.
+bool name_breaks_and_controls(const text::Record& record, error::LikelyEncoding likely, Row& row) {
+    const std::vector<text::LineBreakAt> breaks = text::lines_with_line_break(record);
+    for (const text::LineBreakAt& at : breaks) row.findings.push_back(Finding::row_line_break(at.line, at.character));
+    const std::vector<text::ControlAt> controls = text::lines_with_c1_control(record);
+    for (const text::ControlAt& at : controls)
+        row.findings.push_back(Finding::row_control_character(at.line, at.code_point, likely));
+    return !breaks.empty() || !controls.empty();
 }
 
 }  // namespace
@@ -151,12 +154,12 @@ std::optional<std::string> birth_date(std::string_view cell) {
 }
 
 Row read_row(const text::Record& record, const std::vector<std::string>& cells, const std::vector<Column>& columns,
-             bool header_ok) {
+             bool header_ok, error::LikelyEncoding likely) {
     if (record.lines == 0) throw quorvane_core::Defect("a record that takes no line");
     const std::uint64_t line = record.line;
     Row row{PlayerDetails{}, {}, std::nullopt, line, false, false};
     if (record.lines > 1) row.findings.push_back(Finding::row_several_lines(line, line + record.lines - 1));
-    const bool carriage_return = name_carriage_returns(record, row);
+    const bool broken = name_breaks_and_controls(record, likely, row);
     struct TitleCell {
         std::uint64_t column;
         const std::string* text;
@@ -186,19 +189,19 @@ Row read_row(const text::Record& record, const std::vector<std::string>& cells, 
     for (const TitleCell& cell : titles)
         if (!cell.title) row.findings.push_back(Finding::title_not_recognized(line, cell.column, *cell.text));
     if (row.details.surname.empty()) row.findings.push_back(Finding::row_without_name(line));
-    row.addable = header_ok && !row.details.surname.empty() && !carriage_return;
+    row.addable = header_ok && !row.details.surname.empty() && !broken;
     row.selected = row.addable;
     return row;
 }
 
-Row not_read_row(const text::Record& record, error::RowProblem problem) {
+Row not_read_row(const text::Record& record, error::RowProblem problem, error::LikelyEncoding likely) {
     if (record.lines == 0) throw quorvane_core::Defect("a record that takes no line");
     // The record's text holds its lines, so there are never more findings than lines of the file.
     Row row{PlayerDetails{}, {}, std::nullopt, record.line, false, false};
     row.findings.reserve(record.lines);
     for (std::uint64_t taken = 0; taken < record.lines; ++taken)
         row.findings.push_back(Finding::row_not_read(record.line + taken, problem));
-    name_carriage_returns(record, row);
+    name_breaks_and_controls(record, likely, row);
     return row;
 }
 

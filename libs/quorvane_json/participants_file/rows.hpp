@@ -77,17 +77,19 @@ std::optional<std::string> birth_date(std::string_view cell);
 
 /// The row of a record's cells under the header's columns; there are no more cells than columns.
 /// A record of more than one line names them in the row's first finding, and stays addable; each
-/// of its lines that holds a carriage return before its end is named next, and the row is not
-/// addable, as the carriage return may have ended a line holding another player. `header_ok` is
-/// false while the header has a problem that forbids adding.
+/// of its lines that holds a carriage return or another character that ends lines elsewhere
+/// before its end is named next, as the character may have ended a line holding another player;
+/// then each of its lines that holds a C1 control, which no name holds, with the encoding the
+/// file is likely in (`likely`). Either keeps the row from being added. `header_ok` is false while
+/// the header has a problem that forbids adding.
 Row read_row(const text::Record& record, const std::vector<std::string>& cells, const std::vector<Column>& columns,
-             bool header_ok);
+             bool header_ok, error::LikelyEncoding likely);
 
 /// A record that could not be split, or has more cells than the header has columns: one finding
 /// for each line it takes, so that every one of them is named (a broken quoted cell may take
-/// lines that each hold a player), then one for each of them that holds a carriage return before
-/// its end.
-Row not_read_row(const text::Record& record, error::RowProblem problem);
+/// lines that each hold a player), then those of its lines that hold a line break or a C1
+/// control, as for a row that is read.
+Row not_read_row(const text::Record& record, error::RowProblem problem, error::LikelyEncoding likely);
 
 /// Walks the addable rows in file order and marks each one that repeats the FIDE ID of an
 /// earlier one, or else its folded surname and given name with the same birth date, as a

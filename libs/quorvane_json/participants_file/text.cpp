@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include <fmt/format.h>
 #include <unicode/uchar.h>
@@ -82,6 +83,7 @@ Result<std::string, FileError> single_byte(std::span<const std::uint8_t> bytes, 
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const std::uint8_t byte = bytes[i];
+        if (byte == 0) return fail(EncodingInvalid{encoding, offset + i});
         if (byte < 0x80) {
             out.push_back(static_cast<char>(byte));
             continue;
@@ -104,7 +106,7 @@ Result<std::string, FileError> utf16(std::span<const std::uint8_t> bytes, std::u
     const std::size_t whole = bytes.size() - bytes.size() % 2;
     for (std::size_t i = 0; i < whole; i += 2) {
         const char16_t unit = unit_at(i);
-        if (U16_IS_TRAIL(unit)) return fail(EncodingInvalid{encoding, offset + i});
+        if (unit == 0 || U16_IS_TRAIL(unit)) return fail(EncodingInvalid{encoding, offset + i});
         if (U16_IS_LEAD(unit)) {
             if (i + 2 >= whole || !U16_IS_TRAIL(unit_at(i + 2))) return fail(EncodingInvalid{encoding, offset + i});
             append_utf8(out, static_cast<char32_t>(U16_GET_SUPPLEMENTARY(unit, unit_at(i + 2))));
@@ -143,13 +145,12 @@ Result<Decoded, FileError> decode(std::span<const std::uint8_t> bytes, std::opti
     const auto as_utf8 = [&](std::size_t skip, EncodingSource source) -> Result<Decoded, FileError> {
         const std::span<const std::uint8_t> rest = bytes.subspan(skip);
         std::optional<std::size_t> bad = first_invalid_utf8(rest);
-        if (source == EncodingSource::Valid) {
-            // Nothing says the file is UTF-8, and a NUL says it is likely UTF-16 without its mark.
-            const auto valid_end = rest.begin() + static_cast<std::ptrdiff_t>(bad.value_or(rest.size()));
-            if (const auto nul = std::find(rest.begin(), valid_end, std::uint8_t{0}); nul != valid_end)
-                bad = static_cast<std::size_t>(nul - rest.begin());
-            if (bad) return fail(EncodingRequired{*bad});
-        }
+        // A NUL is no character of a name: the text is likely UTF-16 or UTF-32 read as UTF-8.
+        const auto valid_end = rest.begin() + static_cast<std::ptrdiff_t>(bad.value_or(rest.size()));
+        if (const auto nul = std::find(rest.begin(), valid_end, std::uint8_t{0}); nul != valid_end)
+            bad = static_cast<std::size_t>(nul - rest.begin());
+        // Nothing says the file is UTF-8 when nothing named it.
+        if (bad && source == EncodingSource::Valid) return fail(EncodingRequired{*bad});
         if (bad) return fail(EncodingInvalid{Encoding::Utf8, skip + *bad});
         return Decoded{std::string(reinterpret_cast<const char*>(rest.data()), rest.size()), Encoding::Utf8, source};
     };
@@ -157,6 +158,9 @@ Result<Decoded, FileError> decode(std::span<const std::uint8_t> bytes, std::opti
         const Encoding encoding = order == ByteOrder::LittleEndian ? Encoding::Utf16Le : Encoding::Utf16Be;
         return Decoded{TRY(utf16(bytes.subspan(skip), skip, order, encoding)), encoding, source};
     };
+    // The mark of UTF-32 little-endian begins with that of UTF-16 little-endian.
+    if (starts_with({0xff, 0xfe, 0x00, 0x00})) return fail(error::EncodingUnsupported{error::WideEncoding::Utf32Le});
+    if (starts_with({0x00, 0x00, 0xfe, 0xff})) return fail(error::EncodingUnsupported{error::WideEncoding::Utf32Be});
     if (starts_with({0xef, 0xbb, 0xbf})) return as_utf8(3, EncodingSource::ByteOrderMark);
     if (starts_with({0xff, 0xfe})) return as_utf16(2, ByteOrder::LittleEndian, EncodingSource::ByteOrderMark);
     if (starts_with({0xfe, 0xff})) return as_utf16(2, ByteOrder::BigEndian, EncodingSource::ByteOrderMark);
@@ -315,18 +319,61 @@ std::optional<Record> Records::next(char separator) {
     return record;
 }
 
-std::vector<std::uint64_t> lines_with_carriage_return(const Record& record) {
-    std::vector<std::uint64_t> lines;
+namespace {
+
+/// The character at `at` of UTF-8 text that ends lines in other files, and its length in bytes;
+/// none for any other character.
+std::optional<std::pair<LineBreak, std::size_t>> line_break_at(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0; };
+    switch (byte(0)) {
+        case '\r': return std::pair{LineBreak::CarriageReturn, std::size_t{1}};
+        case '\v': return std::pair{LineBreak::VerticalTab, std::size_t{1}};
+        case '\f': return std::pair{LineBreak::FormFeed, std::size_t{1}};
+        case 0xc2:  // U+0085 is C2 85
+            if (byte(1) == 0x85) return std::pair{LineBreak::NextLine, std::size_t{2}};
+            break;
+        case 0xe2:  // U+2028 and U+2029 are E2 80 A8 and E2 80 A9
+            if (byte(1) == 0x80 && byte(2) == 0xa8) return std::pair{LineBreak::LineSeparator, std::size_t{3}};
+            if (byte(1) == 0x80 && byte(2) == 0xa9) return std::pair{LineBreak::ParagraphSeparator, std::size_t{3}};
+            break;
+        default: break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<LineBreakAt> lines_with_line_break(const Record& record) {
+    std::vector<LineBreakAt> lines;
     std::uint64_t line = record.line;
     const std::string_view text = record.text;
-    for (std::size_t at = 0; at < text.size(); ++at) {
+    for (std::size_t at = 0; at < text.size();) {
         if (text[at] == '\n') ++line;
-        if (text[at] != '\r') continue;
+        const auto first = line_break_at(text, at);
+        if (!first) {
+            ++at;
+            continue;
+        }
         std::size_t after = at;
-        while (after < text.size() && text[after] == '\r') ++after;
+        while (const auto next = line_break_at(text, after)) after += next->second;
         const bool line_goes_on = after < text.size() && text[after] != '\n';
-        if (line_goes_on && (lines.empty() || lines.back() != line)) lines.push_back(line);
-        at = after - 1;
+        if (line_goes_on && (lines.empty() || lines.back().line != line)) lines.push_back({line, first->first});
+        at = after;
+    }
+    return lines;
+}
+
+std::vector<ControlAt> lines_with_c1_control(const Record& record) {
+    std::vector<ControlAt> lines;
+    std::uint64_t line = record.line;
+    const std::string_view text = record.text;
+    for (std::size_t at = 0; at + 1 < text.size(); ++at) {
+        if (text[at] == '\n') ++line;
+        // U+0080 to U+009F are C2 80 to C2 9F in UTF-8; C2 is never a continuation byte.
+        const auto second = static_cast<unsigned char>(text[at + 1]);
+        if (static_cast<unsigned char>(text[at]) != 0xc2 || second < 0x80 || second > 0x9f) continue;
+        if (lines.empty() || lines.back().line != line) lines.push_back({line, static_cast<char32_t>(second)});
+        ++at;
     }
     return lines;
 }

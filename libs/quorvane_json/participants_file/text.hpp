@@ -4,12 +4,14 @@
 // and a line into cells, and the quoted form in which messages show a cell.
 //
 // Decoding follows a byte-order mark first (EF BB BF for UTF-8, FF FE for UTF-16 little-endian,
-// FE FF for UTF-16 big-endian), then the encoding the caller names, and otherwise requires the
-// whole file to be UTF-8 without a NUL: UTF-16 without its mark is often UTF-8 byte for byte, its
-// NULs included, and read so it would give every player as letters between spaces. Nothing is
-// removed or replaced while decoding: a NUL or any other control character of a file whose
-// encoding is known stays part of the text, and the first byte that cannot be decoded fails the
-// read at its offset in the file.
+// FE FF for UTF-16 big-endian; the marks of UTF-32, FF FE 00 00 and 00 00 FE FF, refuse the file
+// as an encoding that is not read), then the encoding the caller names, and otherwise requires
+// the whole file to be UTF-8. A NUL is no character of any name: text in UTF-16 or UTF-32 read in
+// another encoding holds one beside nearly every letter, and read so it would give every player as
+// letters between spaces. So the first NUL of the text fails the read, whatever the mark or the
+// encoding named, as does the first byte that cannot be decoded, at its offset in the file.
+// Nothing else is removed or replaced while decoding: any other control character stays part of
+// the text.
 //
 // A record (a row of the file) is split into cells at the separator. A cell that begins with a
 // double quote, after white space if any, is quoted: two double quotes in it stand for one, and
@@ -48,8 +50,8 @@ using CodePage = std::array<std::optional<char32_t>, 128>;
 /// that name; asking for a UTF encoding is a defect.
 CodePage code_page(Encoding encoding);
 
-/// The bytes through the table (0x00 to 0x7F stand for themselves), or PFL_ENCODING_INVALID
-/// naming `encoding` at the first undefined byte, counted from `offset`.
+/// The bytes through the table (0x01 to 0x7F stand for themselves), or PFL_ENCODING_INVALID
+/// naming `encoding` at the first undefined byte or NUL, counted from `offset`.
 Result<std::string, FileError> single_byte(std::span<const std::uint8_t> bytes, const CodePage& table,
                                            Encoding encoding, std::uint64_t offset = 0);
 
@@ -57,7 +59,7 @@ enum class ByteOrder : std::uint8_t { LittleEndian, BigEndian };
 
 /// UTF-16 code units of two bytes in the byte order, `offset` being the file offset of the first
 /// byte. PFL_ENCODING_INVALID naming `encoding`: at an odd last byte; at a low surrogate
-/// without a high one before it; at a high surrogate not followed by a low one.
+/// without a high one before it; at a high surrogate not followed by a low one; at a NUL.
 Result<std::string, FileError> utf16(std::span<const std::uint8_t> bytes, std::uint64_t offset, ByteOrder order,
                                      Encoding encoding);
 
@@ -72,9 +74,10 @@ struct Decoded {
     EncodingSource source;
 };
 
-/// A byte-order mark wins over the named encoding; without both the file must be UTF-8 and hold
-/// no NUL (PFL_ENCODING_REQUIRED at the first byte that is not UTF-8 or is a NUL). Any other
-/// failure is PFL_ENCODING_INVALID with the encoding in use.
+/// A byte-order mark wins over the named encoding, and a mark of UTF-32 fails with
+/// PFL_ENCODING_UNSUPPORTED; without both the file must be UTF-8 and hold no NUL
+/// (PFL_ENCODING_REQUIRED at the first byte that is not UTF-8 or is a NUL). Any other failure,
+/// the first NUL included, is PFL_ENCODING_INVALID with the encoding in use.
 Result<Decoded, FileError> decode(std::span<const std::uint8_t> bytes, std::optional<Encoding> named);
 
 /// One line of the text, numbered from 1.
@@ -144,12 +147,34 @@ private:
     bool done_ = false;
 };
 
-/// The lines of a record that hold a carriage return before their end, each once, in ascending
-/// order. Such a carriage return may end a line of a file whose lines end in carriage returns
-/// alone, and what follows it is then read as part of its line. Carriage returns that only
-/// precede the line's end (CR CR LF, as a text-mode stream makes of CR LF) end nothing more and
-/// are not counted.
-std::vector<std::uint64_t> lines_with_carriage_return(const Record& record);
+using error::LineBreak;
+
+/// A line of a record and the first character of it that ends lines in other files.
+struct LineBreakAt {
+    std::uint64_t line;
+    LineBreak character;
+    bool operator==(const LineBreakAt&) const = default;
+};
+
+/// A line of a record and its first C1 control.
+struct ControlAt {
+    std::uint64_t line;
+    char32_t code_point;
+    bool operator==(const ControlAt&) const = default;
+};
+
+/// The lines of a record that hold, before their end, a character that ends lines in other files
+/// (carriage return, vertical tab, form feed, NEXT LINE, LINE SEPARATOR or PARAGRAPH SEPARATOR),
+/// each once with the first such character, in ascending order. Such a character may end a line
+/// of a file whose lines end so, and what follows it is then read as part of its line. A run of
+/// them that only precedes the line's end (CR CR LF, as a text-mode stream makes of CR LF) ends
+/// nothing more and is not counted.
+std::vector<LineBreakAt> lines_with_line_break(const Record& record);
+
+/// The lines of a record that hold a C1 control (U+0080 to U+009F), each once with the first one,
+/// in ascending order. No name holds one: they come from a code page's letters read in the ISO
+/// code page beside it (0x8A, Š in windows-1252, is U+008A in ISO-8859-1).
+std::vector<ControlAt> lines_with_c1_control(const Record& record);
 
 /// Why a record cannot be cut into cells.
 enum class CellFailure : std::uint8_t {

@@ -246,6 +246,91 @@ TEST(DeskParticipantsFile, ANameLongerThanAPlayerKeepsIsNotTakenAndWhatIsTakenCa
     EXPECT_NE(added.find(title), std::string::npos) << "the unrecognised title at its bound is kept";
 }
 
+std::string utf32_little_endian(std::string_view text) {
+    std::string out;
+    for (const char32_t c : code_points(text))
+        for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>(c >> shift & 0xff));
+    return out;
+}
+
+// What no name holds never reaches a player: a NUL refuses the file whatever its mark or the
+// encoding named, as does the mark of UTF-32; a line holding a C1 control, or a character that ends
+// lines in other files before its end, is named and cannot be added; a header row or a comment
+// that hides other lines refuses the file.
+TEST(DeskParticipantsFile, WhatNoNameHoldsIsRefusedOrNamedAndNeverAdded) {
+    const std::string names = "Surname;Given name\nZ\u00e1k;Jan\nNovak;Petr\n";
+    struct RefusedCase {
+        const char* what;
+        std::string file;
+        const char* named;  // null for none
+        std::string code;
+        std::vector<std::string> arguments;
+    };
+    const RefusedCase refused[] = {
+        {"UTF-32 little-endian with its mark", utf32_little_endian("\ufeff" + names), nullptr,
+         "PFL_ENCODING_UNSUPPORTED", {keyword("encoding", "utf_32le")}},
+        {"UTF-16 without its mark named windows-1252", utf16(names, true, false), "windows-1252",
+         "PFL_ENCODING_INVALID", {keyword("encoding", "windows_1252")}},
+        {"UTF-16 without its mark named utf-8", utf16(names, false, false), "utf-8", "PFL_ENCODING_INVALID",
+         {keyword("encoding", "utf_8")}},
+        {"a NUL in a name behind the UTF-8 mark", "\xef\xbb\xbfSurname\nDv" + std::string(1, '\0') + "o\u0159\u00e1k\n",
+         nullptr, "PFL_ENCODING_INVALID", {keyword("encoding", "utf_8")}},
+        {"a NUL in a name named ISO-8859-1", "Surname\nDv" + std::string(1, '\0') + "or\xe1k\n", "iso-8859-1",
+         "PFL_ENCODING_INVALID", {keyword("encoding", "iso_8859_1")}},
+        {"lines ended by LINE SEPARATORs", "Surname;Given name\u2028Alpha;Ann\u2028", nullptr, "PFL_HEADER_LINE_BREAK",
+         {keyword("character", "line_separator")}},
+        {"a comment running over a player's line",
+         "#brenmoor-rating-list;\n#note;\"Late entries:\nSmith;John\"\nSurname;Given name\nDoe;Jane\n", nullptr,
+         "PFL_HEADER_QUOTING", {}},
+    };
+    for (const RefusedCase& c : refused) {
+        SCOPED_TRACE(c.what);
+        Desk desk;
+        desk.ok("create_tournament", new_tournament(5));
+        load(desk, c.file);
+        const std::string options = c.named ? fmt::format(R"({{"encoding":"{}"}})", c.named) : "{}";
+        std::vector<std::string> holds = {code(c.code)};
+        holds.insert(holds.end(), c.arguments.begin(), c.arguments.end());
+        run(desk,
+            {{"preview_participants_file", fmt::format(R"({{"options":{}}})", options), false, holds},
+             {"add_participants_from_file",
+              fmt::format(R"({{"request":{{"options":{},"lines":[2],"numbering":"after_existing"}}}})", options), false,
+              {code(c.code)}}},
+            c.what);
+    }
+
+    struct NamedCase {
+        const char* what;
+        std::string file;
+        const char* named;
+        std::vector<PreviewRow> rows;
+    };
+    const NamedCase named[] = {
+        {"windows-1252 read as ISO-8859-1", "Surname;Given name\n\x8aimek;Jan\nNovak;Petr\n", "iso-8859-1",
+         {{2, "\u008aimek", {"PFL_ROW_CONTROL_CHARACTER"}, false}, {3, "Novak", {}, true}}},
+        {"a vertical tab inside a line", "Surname;Given name;Notes\nAlpha;Ann\vBeta;Bob\nNovak;Petr\n", nullptr,
+         {{2, "Alpha", {"PFL_ROW_LINE_BREAK"}, false}, {3, "Novak", {}, true}}},
+        {"a PARAGRAPH SEPARATOR inside a line", "Surname;Given name;Notes\nAlpha;Ann\u2029Beta;Bob\nNovak;Petr\n",
+         nullptr, {{2, "Alpha", {"PFL_ROW_LINE_BREAK"}, false}, {3, "Novak", {}, true}}},
+    };
+    for (const NamedCase& c : named) {
+        SCOPED_TRACE(c.what);
+        Desk desk;
+        desk.ok("create_tournament", new_tournament(5));
+        load(desk, c.file);
+        const std::string options = c.named ? fmt::format(R"({{"encoding":"{}"}})", c.named) : "{}";
+        EXPECT_EQ(rows_of(desk.ok("preview_participants_file", fmt::format(R"({{"options":{}}})", options))), c.rows);
+        const auto adding = [&](int line) {
+            return fmt::format(R"({{"request":{{"options":{},"lines":[{}],"numbering":"after_existing"}}}})", options,
+                               line);
+        };
+        run(desk,
+            {{"add_participants_from_file", adding(2), false, {code("PFL_ROW_NOT_ADDABLE")}},
+             {"add_participants_from_file", adding(3), true, {R"("added":1)", "Novak"}}},
+            c.what);
+    }
+}
+
 /// A desk whose TRF files lie in a scratch directory.
 struct TrfDesk {
     ScratchDirectory scratch;

@@ -162,9 +162,65 @@ TEST(Header, OfCarriageReturnLineEndsIsRefusedInEveryEncodingAndSeparator) {
     }
 }
 
+// The other characters that end lines in some files refuse a header row holding one as a carriage
+// return does, naming the line and the character.
+TEST(Header, AnotherLineEndInsideItOrALineBeforeItRefusesTheFile) {
+    struct LineEndCase {
+        std::string line_end;
+        const char* word;
+        const char* described;
+    };
+    const LineEndCase line_ends[] = {
+        {"\v", "vertical_tab", "vertical tab"},
+        {"\f", "form_feed", "form feed"},
+        {"\u0085", "next_line", "NEXT LINE (U+0085)"},
+        {"\u2028", "line_separator", "LINE SEPARATOR (U+2028)"},
+        {"\u2029", "paragraph_separator", "PARAGRAPH SEPARATOR (U+2029)"},
+    };
+    for (const LineEndCase& end : line_ends) {
+        const std::string e = end.line_end;
+        const std::pair<std::string, std::uint64_t> files[] = {
+            {"Surname;Given name" + e + "Alpha;Ann" + e + "Beta;Bob" + e, 1},
+            {"\n\nSurname" + e + "Given name\r\nAlpha;Ann\n", 3},
+            {"#brenmoor-rating-list;\n#list;standard" + e + "Surname\nAlpha\n", 2},
+        };
+        for (const auto& [file, line] : files) {
+            SCOPED_TRACE(::testing::PrintToString(file));
+            const FileError error = read_failure(file);
+            EXPECT_EQ(error.code(), "PFL_HEADER_LINE_BREAK");
+            EXPECT_EQ(error.message(), fmt::format("line {}: a {} stands before the end of a line up to the header "
+                                                   "row; a file whose lines end in such characters is not read",
+                                                   line, end.described));
+            EXPECT_THAT(arguments(error.arguments()),
+                        ElementsAre(fmt::format("line={}", line), fmt::format("character={}", end.word)));
+        }
+    }
+    // ISO-8859-1 writes NEXT LINE as one byte; a carriage return first is named as one.
+    ReadOptions latin;
+    latin.encoding = Encoding::Iso8859_1;
+    EXPECT_THAT(arguments(read_failure("Surname\x85" "Alpha\x85", latin).arguments()),
+                ElementsAre("line=1", "character=next_line"));
+    EXPECT_EQ(read_failure("Surname\r\u2028Alpha\n").code(), "PFL_HEADER_CARRIAGE_RETURN");
+    // Before the line's end they hide no line.
+    for (const char* file : {"Surname\f\nAlpha\n", "Surname\v\r\nAlpha\f"}) {
+        SCOPED_TRACE(::testing::PrintToString(file));
+        EXPECT_THAT(columns_of(read_file(file)), ElementsAre("1 Surname surname recognized"));
+    }
+}
+
+TEST(Header, OfFormFeedLineEndsIsRefusedInEveryEncodingAndSeparator) {
+    const std::string text = "Surname{0}Given name{1}Alpha{0}Ann{1}M\u00fcller{0}Ren\u00e9e{1}";
+    for (const participants_support::Form& form : participants_support::every_form(text, {"\f"})) {
+        SCOPED_TRACE(form.what);
+        const FileError error = read_failure(form.file, form.options);
+        EXPECT_EQ(error.code(), "PFL_HEADER_LINE_BREAK");
+        EXPECT_THAT(arguments(error.arguments()), ElementsAre("line=1", "character=form_feed"));
+    }
+}
+
 // UTF-16 without its byte-order mark is UTF-8 byte for byte when its characters' bytes are each
 // below 0x80, as ASCII and many Central European letters are, and read so would give every player
-// as letters between spaces: its NULs refuse it unless its encoding is named.
+// as letters between spaces: its NULs refuse it unless UTF-16 is named.
 TEST(ReadOptions, Utf16WithoutItsMarkIsReadOnlyWhenNamed) {
     using participants_support::encoded;
     for (const Encoding encoding : {Encoding::Utf16Le, Encoding::Utf16Be}) {
@@ -181,6 +237,16 @@ TEST(ReadOptions, Utf16WithoutItsMarkIsReadOnlyWhenNamed) {
             // big-endian.
             const std::string offset = encoding == Encoding::Utf16Le ? "1" : "0";
             EXPECT_THAT(arguments(error.arguments()), ElementsAre("offset=" + offset));
+            // Named in any other encoding, its first NUL refuses it as well: no name holds one.
+            for (const Encoding other : {Encoding::Utf8, Encoding::Windows1250, Encoding::Windows1252,
+                                         Encoding::Iso8859_1, Encoding::Iso8859_2}) {
+                ReadOptions misnamed;
+                misnamed.encoding = other;
+                const FileError refused = read_failure(file, misnamed);
+                EXPECT_EQ(refused.code(), "PFL_ENCODING_INVALID");
+                EXPECT_THAT(arguments(refused.arguments()),
+                            ElementsAre(fmt::format("encoding={}", options::argument_keyword(other)), "offset=" + offset));
+            }
 
             ReadOptions named;
             named.encoding = encoding;
@@ -278,6 +344,27 @@ TEST(RatingList, CommentLinesBeforeTheHeaderAreSkipped) {
     // Among the data rows a line beginning with '#' is a row like any other.
     ASSERT_EQ(preview.rows.size(), 2u);
     EXPECT_EQ(preview.rows[1].details.surname, "#x");
+}
+
+// A comment is one line: one whose quoted cell runs on over the next lines would hide them (a
+// player among them), so it is the header row, and its quote does not end on its line.
+TEST(RatingList, ACommentWhoseQuotedCellRunsOnRefusesTheFile) {
+    const std::pair<std::string, std::uint64_t> files[] = {
+        {"#brenmoor-rating-list;\n#note;\"Late entries:\nSmith;John\"\nSurname;Given name\nDoe;Jane\n", 2},
+        {"#brenmoor-rating-list;\"Late entries:\nSmith;John\"\nSurname;Given name\nDoe;Jane\n", 1},
+        {"#brenmoor-rating-list,\r\n\r\n#note,\"a\r\nb\",c\r\nSurname\r\n", 3},
+    };
+    for (const auto& [file, line] : files) {
+        SCOPED_TRACE(::testing::PrintToString(file));
+        const FileError error = read_failure(file);
+        EXPECT_EQ(error.code(), "PFL_HEADER_QUOTING");
+        EXPECT_THAT(arguments(error.arguments()), ElementsAre(fmt::format("line={}", line)));
+    }
+    // A quoted cell that ends on its line keeps its comment one line.
+    const Preview preview = read_file("#brenmoor-rating-list;\n#note;\"a;b\"\nSurname\nDoe\n");
+    EXPECT_THAT(columns_of(preview), ElementsAre("1 Surname surname recognized"));
+    ASSERT_EQ(preview.rows.size(), 1u);
+    EXPECT_EQ(preview.rows[0].line, 4u);
 }
 
 TEST(RatingList, TheIdentifierCommentMakesIdTheFideId) {

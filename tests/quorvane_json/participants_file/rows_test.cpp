@@ -464,11 +464,11 @@ TEST(QuotedLineBreaks, TheHeaderRowAndItsSeparatorSeeTheWholeRow) {
                 ElementsAre("PFL_ROW_SEVERAL_LINES: lines 1 to 2 are one row: a quoted cell holds line breaks",
                             "PFL_COLUMN_NOT_READ: column 2 (\"Club history\") is not read: no field has its name"));
 
-    // A comment of a rating-list file may take two lines too.
-    const Preview listed = read_file("#brenmoor-rating-list;\n\"#note\nmore\";x\nSurname\nLund\n");
-    ASSERT_EQ(listed.rows.size(), 1u);
-    EXPECT_EQ(listed.columns[0].label, "Surname");
-    EXPECT_EQ(listed.rows[0].line, 5u);
+    // A comment of a rating-list file is one line: one that runs on is the header row, whose
+    // quote does not end on its line, rather than a comment hiding the lines it takes.
+    const FileError listed = read_failure("#brenmoor-rating-list;\n\"#note\nmore\";x\nSurname\nLund\n");
+    EXPECT_EQ(listed.code(), "PFL_HEADER_QUOTING");
+    EXPECT_THAT(arguments(listed.arguments()), ElementsAre("line=2"));
 }
 
 // The quote that opens a row's first cell is closed only two lines on: the players of those lines
@@ -625,6 +625,117 @@ TEST(CarriageReturns, InsideALineAreNamedInEveryEncodingAndSeparator) {
         EXPECT_THAT(preview.rows[1].findings, IsEmpty());
         EXPECT_TRUE(preview.rows[1].addable);
     }
+}
+
+// The other characters that end lines in some files hide a player as a carriage return does: the
+// row names the line and the character, and cannot be added.
+TEST(LineBreaks, OtherCharactersThatEndLinesNameTheRowAndKeepItOut) {
+    struct LineBreakCase {
+        std::string character;
+        const char* word;
+        const char* described;
+    };
+    const LineBreakCase cases[] = {
+        {"\v", "vertical_tab", "vertical tab"},
+        {"\f", "form_feed", "form feed"},
+        {"\u2028", "line_separator", "LINE SEPARATOR (U+2028)"},
+        {"\u2029", "paragraph_separator", "PARAGRAPH SEPARATOR (U+2029)"},
+    };
+    for (const LineBreakCase& c : cases) {
+        SCOPED_TRACE(c.word);
+        const Preview preview =
+            read_file("Surname;Given name;Notes\nAlpha;Ann" + c.character + "Beta;Bob\nGamma;Gus;late" + c.character + "\n");
+        ASSERT_EQ(preview.rows.size(), 2u);
+        const Row& joined = preview.rows[0];
+        EXPECT_THAT(findings(joined.findings),
+                    ElementsAre(fmt::format("PFL_ROW_LINE_BREAK: line 2 holds a {} before its end, where another line "
+                                            "may begin; it is not added",
+                                            c.described)));
+        EXPECT_THAT(arguments(joined.findings[0].arguments), ElementsAre("line=2", fmt::format("character={}", c.word)));
+        EXPECT_FALSE(joined.addable);
+        EXPECT_FALSE(joined.selected);
+        // At the end of a line it hides nothing.
+        EXPECT_THAT(preview.rows[1].findings, IsEmpty());
+        EXPECT_TRUE(preview.rows[1].addable);
+    }
+    // NEXT LINE is a C1 control too, named as both.
+    const Row next_line = read_file("Surname;Given name;Notes\nAlpha;Ann\u0085Beta;Bob\n").rows.at(0);
+    EXPECT_THAT(next_line.findings, ::testing::SizeIs(2));
+    EXPECT_EQ(next_line.findings[0].code, "PFL_ROW_LINE_BREAK");
+    EXPECT_EQ(next_line.findings[1].code, "PFL_ROW_CONTROL_CHARACTER");
+    EXPECT_FALSE(next_line.addable);
+}
+
+TEST(LineBreaks, InsideALineAreNamedInEveryEncodingAndSeparator) {
+    const std::string text = "Surname{0}Given name{0}Notes{1}Alpha{0}Ann\vBeta{0}Bob{1}M\u00fcller{0}Ren\u00e9e{1}";
+    for (const participants_support::Form& form : participants_support::every_form(text, {"\n", "\r\n"})) {
+        SCOPED_TRACE(form.what);
+        const Preview preview = participants_support::read_form(form);
+        ASSERT_EQ(preview.rows.size(), 2u);
+        EXPECT_THAT(arguments(preview.rows[0].findings.at(0).arguments),
+                    ElementsAre("line=2", "character=vertical_tab"));
+        EXPECT_FALSE(preview.rows[0].addable);
+        EXPECT_THAT(preview.rows[1].findings, IsEmpty());
+        EXPECT_TRUE(preview.rows[1].addable);
+    }
+}
+
+// A C1 control is no character of a name: a code page's letter read in the ISO code page beside
+// it gives one (Š of windows-1252 read as ISO-8859-1 is U+008A). Its row names the line and the
+// encoding the file is likely in, and cannot be added; the rest of the file is read.
+TEST(ControlCharacters, ARowHoldingAC1ControlIsNamedAndKeptOut) {
+    struct ControlCase {
+        const char* what;
+        std::string file;
+        std::optional<Encoding> named;
+        // Each row: its line, its surname, its findings and whether it can be added.
+        std::vector<std::tuple<std::uint64_t, std::string, std::vector<std::string>, bool>> rows;
+    };
+    const auto control = [](std::uint64_t line, const char* character, const char* likely) {
+        return likely ? fmt::format("PFL_ROW_CONTROL_CHARACTER: line {} holds the control character {}, which no name "
+                                    "holds: the file is likely in {}; it is not added",
+                                    line, character, likely)
+                      : fmt::format("PFL_ROW_CONTROL_CHARACTER: line {} holds the control character {}, which no name "
+                                    "holds; it is not added",
+                                    line, character);
+    };
+    const std::string header = "Surname;Given name;Notes\n";
+    const ControlCase cases[] = {
+        {"windows-1252 read as ISO-8859-1", header + "\x8aimek;Jan\nM\xfcller;J\xf6rg\n\x8ei\x9eka;Jan;\x85\n",
+         Encoding::Iso8859_1,
+         {{2, "\u008aimek", {control(2, "U+008A", "windows-1252")}, false},
+          {3, "M\u00fcller", {}, true},
+          {4, "\u008ei\u009eka", {control(4, "U+008E", "windows-1252")}, false}}},
+        {"windows-1252 named", header + "\x8aimek;Jan\nM\xfcller;J\xf6rg\n", Encoding::Windows1252,
+         {{2, "\u0160imek", {}, true}, {3, "M\u00fcller", {}, true}}},
+        {"windows-1250 read as ISO-8859-2", header + "\x8a\x9d" "astn\xfd;Ji\xf8\xed\n", Encoding::Iso8859_2,
+         {{2, "\u008a\u009dastn\u00fd", {control(2, "U+008A", "windows-1250")}, false}}},
+        // In UTF-8 the text itself holds it, and no encoding named reads it otherwise.
+        {"UTF-8, in a column not read", header + "Nov\u00e1k;Jan;a \u0096 b\nLund;Ada;\u00a0\u00a9\n", std::nullopt,
+         {{2, "Nov\u00e1k", {control(2, "U+0096", nullptr)}, false}, {3, "Lund", {}, true}}},
+        {"a row not read", header + "\x8aimek;Jan;a;b\n", Encoding::Iso8859_1,
+         {{2, "",
+           {"PFL_ROW_NOT_READ: line 2 is not read: it has more cells than the header has columns",
+            control(2, "U+008A", "windows-1252")},
+           false}}},
+    };
+    for (const ControlCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadOptions options;
+        options.encoding = c.named;
+        const Preview preview = read_file(c.file, options);
+        std::vector<std::tuple<std::uint64_t, std::string, std::vector<std::string>, bool>> rows;
+        for (const Row& row : preview.rows) {
+            EXPECT_EQ(row.selected, row.addable) << row.line;
+            rows.emplace_back(row.line, row.details.surname, findings(row.findings), row.addable);
+        }
+        EXPECT_EQ(rows, c.rows);
+    }
+    ReadOptions latin;
+    latin.encoding = Encoding::Iso8859_1;
+    const Row row = read_file(header + "\x8aimek;Jan\n", latin).rows.at(0);
+    EXPECT_THAT(arguments(row.findings.at(0).arguments),
+                ElementsAre("line=2", "character=U+008A", "likely=windows_1252"));
 }
 
 TEST(QuotedLineBreaks, CountOnceTowardsTheLimits) {

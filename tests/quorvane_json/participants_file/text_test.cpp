@@ -27,11 +27,8 @@ struct DecodeCase {
 const DecodeCase kDecodings[] = {
     {"PlainUtf8", "Name\n\xc3\xa9", std::nullopt, "Name\n\xc3\xa9", Encoding::Utf8, EncodingSource::Valid},
     {"ControlsStay", "a\x01\x7f", std::nullopt, "a\x01\x7f", Encoding::Utf8, EncodingSource::Valid},
-    // A file whose encoding is known keeps its NULs too.
-    {"NulStaysInNamedUtf8", std::string("a\0b\x01", 4), Encoding::Utf8, std::string("a\0b\x01", 4), Encoding::Utf8,
+    {"ControlsStayInNamedUtf8", "a\x01\xc2\x8a", Encoding::Utf8, "a\x01\xc2\x8a", Encoding::Utf8,
      EncodingSource::Named},
-    {"NulStaysBehindUtf8Mark", std::string("\xef\xbb\xbf" "a\0", 5), std::nullopt, std::string("a\0", 2),
-     Encoding::Utf8, EncodingSource::ByteOrderMark},
     {"Utf8MarkWinsOverNamedCodePage", "\xef\xbb\xbf" "M\xc3\xbcller", Encoding::Windows1252, "M\xc3\xbcller",
      Encoding::Utf8, EncodingSource::ByteOrderMark},
     {"Utf16MarkWinsOverNamedCodePage", std::string("\xff\xfe" "A\0\xe9\0", 6), Encoding::Windows1252, "A\xc3\xa9",
@@ -109,6 +106,34 @@ const BadBytesCase kBadBytes[] = {
      "byte 57 is not valid in the encoding windows-1252"},
     {"Windows1250Undefined", "ab\x98", Encoding::Windows1250, "PFL_ENCODING_INVALID",
      "byte 2 is not valid in the encoding windows-1250"},
+    // A NUL is no character of a name, whatever the mark or the encoding named: the file is in
+    // another encoding, UTF-16 or UTF-32 most likely.
+    {"NulInNamedUtf8", std::string("Dv\0o\xc5\x99\xc3\xa1k", 9), Encoding::Utf8, "PFL_ENCODING_INVALID",
+     "byte 2 is not valid in the encoding utf-8"},
+    {"NulBehindUtf8Mark", std::string("\xef\xbb\xbf" "a\0", 5), std::nullopt, "PFL_ENCODING_INVALID",
+     "byte 4 is not valid in the encoding utf-8"},
+    {"NulBeforeABadByteBehindUtf8Mark", std::string("\xef\xbb\xbf" "a\0\xff", 6), std::nullopt,
+     "PFL_ENCODING_INVALID", "byte 4 is not valid in the encoding utf-8"},
+    {"NulBehindUtf16Mark", std::string("\xff\xfe" "A\0\0\0", 6), std::nullopt, "PFL_ENCODING_INVALID",
+     "byte 4 is not valid in the encoding utf-16le"},
+    {"NulInNamedUtf16BigEndian", std::string("\0A\0\0", 4), Encoding::Utf16Be, "PFL_ENCODING_INVALID",
+     "byte 2 is not valid in the encoding utf-16be"},
+    {"Utf16WithoutMarkNamedWindows1252", std::string("S\0m\0", 4), Encoding::Windows1252, "PFL_ENCODING_INVALID",
+     "byte 1 is not valid in the encoding windows-1252"},
+    {"Utf16WithoutMarkNamedIso8859_1", std::string("\0S\0m", 4), Encoding::Iso8859_1, "PFL_ENCODING_INVALID",
+     "byte 0 is not valid in the encoding iso-8859-1"},
+    {"NulInNamedWindows1250", std::string("Dvo\xf8\0k", 6), Encoding::Windows1250, "PFL_ENCODING_INVALID",
+     "byte 4 is not valid in the encoding windows-1250"},
+    {"NulInNamedIso8859_2", std::string("ab\0", 3), Encoding::Iso8859_2, "PFL_ENCODING_INVALID",
+     "byte 2 is not valid in the encoding iso-8859-2"},
+    // UTF-32's marks are no UTF-16 mark followed by a NUL, nor a NUL before one, and win over a
+    // named encoding as every mark does.
+    {"Utf32LittleEndianMark", std::string("\xff\xfe\0\0S\0\0\0", 8), std::nullopt, "PFL_ENCODING_UNSUPPORTED",
+     "the file begins with the byte-order mark of utf-32le, an encoding that is not read"},
+    {"Utf32LittleEndianMarkNamedWindows1252", std::string("\xff\xfe\0\0S\0\0\0", 8), Encoding::Windows1252,
+     "PFL_ENCODING_UNSUPPORTED", "the file begins with the byte-order mark of utf-32le, an encoding that is not read"},
+    {"Utf32BigEndianMark", std::string("\0\0\xfe\xff\0\0\0S", 8), Encoding::Utf16Be, "PFL_ENCODING_UNSUPPORTED",
+     "the file begins with the byte-order mark of utf-32be, an encoding that is not read"},
 };
 
 class BadBytes : public ::testing::TestWithParam<BadBytesCase> {};
@@ -123,6 +148,15 @@ TEST_P(BadBytes, RefuseAtTheFirstOne) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BadBytes, ::testing::ValuesIn(kBadBytes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DecodingError, NamesAnEncodingNotReadByItsArgumentKeyword) {
+    for (const auto& [mark, word] : {std::pair{std::string("\xff\xfe\0\0", 4), "encoding=utf_32le"},
+                                     std::pair{std::string("\0\0\xfe\xff", 4), "encoding=utf_32be"}}) {
+        auto decoded = decode(bytes_of(mark), std::nullopt);
+        ASSERT_FALSE(decoded.ok());
+        EXPECT_THAT(arguments(decoded.error().arguments()), ::testing::ElementsAre(word));
+    }
+}
 
 TEST(DecodingError, NamesTheEncodingByItsArgumentKeyword) {
     auto decoded = decode(bytes_of(std::string(57, 'a') + "\x81"), Encoding::Windows1252);
@@ -197,10 +231,48 @@ TEST(Records, NameTheirLinesThatHoldACarriageReturnBeforeTheirEnd) {
         SCOPED_TRACE(c.what);
         Records records(c.text, 1024);
         std::vector<std::pair<std::uint64_t, std::vector<std::uint64_t>>> found;
-        while (std::optional<Record> record = records.next(';'))
-            found.emplace_back(record->line, lines_with_carriage_return(*record));
+        while (std::optional<Record> record = records.next(';')) {
+            std::vector<std::uint64_t> lines;
+            for (const LineBreakAt& at : lines_with_line_break(*record)) {
+                EXPECT_EQ(at.character, LineBreak::CarriageReturn);
+                lines.push_back(at.line);
+            }
+            found.emplace_back(record->line, std::move(lines));
+        }
         EXPECT_EQ(found, c.records);
     }
+}
+
+// The other characters that end lines in some files are named as a carriage return is, each line
+// once with the first of them; a run of them that only precedes the line's end hides no line.
+TEST(Records, NameTheirLinesThatHoldAnotherLineBreakBeforeTheirEnd) {
+    struct LineBreakCase {
+        const char* what;
+        std::string text;
+        std::vector<LineBreakAt> lines;
+    };
+    const LineBreakCase cases[] = {
+        {"a vertical tab", "a\vb", {{1, LineBreak::VerticalTab}}},
+        {"a form feed", "a\fb", {{1, LineBreak::FormFeed}}},
+        {"NEXT LINE", "a\u0085b", {{1, LineBreak::NextLine}}},
+        {"LINE SEPARATOR", "a\u2028b", {{1, LineBreak::LineSeparator}}},
+        {"PARAGRAPH SEPARATOR", "a\u2029b", {{1, LineBreak::ParagraphSeparator}}},
+        {"the first of a line, then the next line's", "a\u2028\rb\fc\n\nd\ve", {{1, LineBreak::LineSeparator}, {3, LineBreak::VerticalTab}}},
+        {"a run before the line feed", "a\f\r\u2029\nb\u0085", {}},
+        {"other characters of the same bytes", "\u0084\u2027\u202a\u00a0\u0105", {}},
+    };
+    for (const LineBreakCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(lines_with_line_break(Record{1, c.text, 1}), c.lines);
+    }
+}
+
+// A C1 control is named with its line, the first one of each line; the characters of the same
+// lead byte beyond it (NO-BREAK SPACE, ©) are none.
+TEST(Records, NameTheirLinesThatHoldAC1Control) {
+    EXPECT_EQ(lines_with_c1_control(Record{2, "\u008aimek;Jan\u0096\nN\u00e1k;\u00a0\u00a9\n\u0080\u009f", 3}),
+              (std::vector<ControlAt>{{2, 0x8a}, {4, 0x80}}));
+    EXPECT_EQ(lines_with_c1_control(Record{1, "\u007f\u00a0\u0100", 1}), std::vector<ControlAt>{});
 }
 
 // Where records end: a quoted cell that closes properly takes its line breaks; a broken one takes

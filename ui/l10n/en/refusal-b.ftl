@@ -132,6 +132,11 @@ refusal__pfl-encoding-invalid = Byte { INT($offset) } of the file is not valid i
     }.
 # args: offset=int
 refusal__pfl-encoding-required = The file is not in UTF-8 and does not say which encoding it is in (byte { INT($offset) }). Choose the encoding it was saved in.
+# args: encoding=keyword
+refusal__pfl-encoding-unsupported = The file begins with the mark of the encoding { $encoding ->
+        [utf_32le] UTF-32 (little-endian)
+       *[other] UTF-32 (big-endian)
+    }, which cannot be read. Save it again as UTF-8 or UTF-16.
 # args: column=int field=keyword
 refusal__pfl-field-repeated = Column { INT($column) } is not read: another column is read as the { $field ->
         [surname] surname
@@ -149,6 +154,15 @@ refusal__pfl-field-repeated = Column { INT($column) } is not read: another colum
     } already, so no row can be imported. Choose which column to read.
 # args: line=int
 refusal__pfl-header-carriage-return = Line { INT($line) }, before the rows of players, holds a carriage return inside it. The file's lines seem to end in carriage returns alone, as some older programs save them, and such a file cannot be read: save it again with other line ends.
+# args: character=keyword line=int
+refusal__pfl-header-line-break = Line { INT($line) }, before the rows of players, holds { $character ->
+        [vertical_tab] a vertical tab
+        [form_feed] a form feed
+        [next_line] a NEXT LINE character (U+0085)
+        [line_separator] a LINE SEPARATOR (U+2028)
+        [paragraph_separator] a PARAGRAPH SEPARATOR (U+2029)
+       *[other] a carriage return
+    } inside it. The file's lines seem to end in such characters, and such a file cannot be read: save it again with other line ends.
 # args: line=int
 refusal__pfl-header-quoting = Line { INT($line) }, the header row, has a quoted cell that does not end properly.
 # args: column=int problem=keyword
@@ -161,6 +175,21 @@ refusal__pfl-no-name-column = No column of the file is read as the surname or th
 refusal__pfl-no-tpn-column = The file has no column of pairing numbers. Nobody was added.
 # args: line=int
 refusal__pfl-row-carriage-return = Line { INT($line) } holds a carriage return inside it, where another line may begin, so it cannot be added. Check the line in the file.
+# args: character=text likely=keyword line=int
+refusal__pfl-row-control-character = Line { INT($line) } holds the control character { $character }, which no name holds, so it cannot be added. { $likely ->
+        [windows_1252] The file is likely in Windows-1252: choose that encoding.
+        [windows_1250] The file is likely in Windows-1250: choose that encoding.
+       *[other] Check the line in the file.
+    }
+# args: character=keyword line=int
+refusal__pfl-row-line-break = Line { INT($line) } holds { $character ->
+        [vertical_tab] a vertical tab
+        [form_feed] a form feed
+        [next_line] a NEXT LINE character (U+0085)
+        [line_separator] a LINE SEPARATOR (U+2028)
+        [paragraph_separator] a PARAGRAPH SEPARATOR (U+2029)
+       *[other] a carriage return
+    } inside it, where another line may begin, so it cannot be added. Check the line in the file.
 # args: line=int
 refusal__pfl-row-not-addable = Line { INT($line) } cannot be added: it was not read, or it has no surname. Nobody was added.
 # args: line=int problem=keyword

@@ -74,8 +74,31 @@ const ENCODING_LABELS = {
   'windows-1252': 'Windows-1252 (Western European)', 'iso-8859-1': 'ISO-8859-1 (Latin-1)', 'iso-8859-2': 'ISO-8859-2 (Latin-2)',
 };
 const SEPARATOR_LABELS = { semicolon: 'semicolon (;)', comma: 'comma (,)', tab: 'tabulator' };
+const REFUSAL_ENCODINGS = {
+  utf_8: 'UTF-8', utf_16le: 'UTF-16 (little-endian)', utf_16be: 'UTF-16 (big-endian)', windows_1250: 'Windows-1250',
+  windows_1252: 'Windows-1252', iso_8859_1: 'ISO-8859-1', iso_8859_2: 'ISO-8859-2',
+};
+const LINE_BREAKS = {
+  vertical_tab: 'a vertical tab', form_feed: 'a form feed', next_line: 'a NEXT LINE character (U+0085)',
+  line_separator: 'a LINE SEPARATOR (U+2028)', paragraph_separator: 'a PARAGRAPH SEPARATOR (U+2029)',
+};
+/** The first C1 control of a row as the finding names it, "U+008A". */
+function firstControl(fixture, line) {
+  const row = fixture.rows.find(([rowLine]) => rowLine === String(line));
+  const control = /[\u0080-\u009f]/.exec(row.slice(1).join(''))[0];
+  return `U+${control.codePointAt(0).toString(16).toUpperCase().padStart(4, '0')}`;
+}
 // The page's text of each refusal and finding the files give, by its code.
 const PHRASES = {
+  PFL_ENCODING_INVALID: ({ encoding, offset }) => `Byte ${offset} of the file is not valid in the encoding ${REFUSAL_ENCODINGS[encoding]}.`,
+  PFL_ENCODING_UNSUPPORTED: ({ encoding }) => `The file begins with the mark of the encoding UTF-32 (${encoding === 'utf_32le' ? 'little' : 'big'}-endian), `
+    + 'which cannot be read. Save it again as UTF-8 or UTF-16.',
+  PFL_HEADER_LINE_BREAK: ({ line, character }) => `Line ${line}, before the rows of players, holds ${LINE_BREAKS[character]} inside it. The file's lines seem `
+    + 'to end in such characters, and such a file cannot be read: save it again with other line ends.',
+  PFL_HEADER_QUOTING: ({ line }) => `Line ${line}, the header row, has a quoted cell that does not end properly.`,
+  PFL_ROW_CONTROL_CHARACTER: ({ line }, fixture) => `Line ${line} holds the control character ${firstControl(fixture, line)}, which no name holds, so it `
+    + `cannot be added. ${{ 'iso-8859-1': 'The file is likely in Windows-1252: choose that encoding.',
+      'iso-8859-2': 'The file is likely in Windows-1250: choose that encoding.' }[fixture.encoding] ?? 'Check the line in the file.'}`,
   PFL_HEADER_CARRIAGE_RETURN: ({ line }) => `Line ${line}, before the rows of players, holds a carriage return inside it. The file's lines seem to end in `
     + 'carriage returns alone, as some older programs save them, and such a file cannot be read: save it again with other line ends.',
   PFL_ROW_CARRIAGE_RETURN: ({ line }) => `Line ${line} holds a carriage return inside it, where another line may begin, so it cannot be added. Check the line in the file.`,
@@ -134,7 +157,7 @@ describe('the participants files of the reader\'s tests', () => {
       assert.deepEqual(shown, expected, fixture.name);
       for (const [line, { state, codes }] of fixture.marked) {
         assert.equal(await page.getByTestId(`import-select-${line}`).isDisabled(), state === 'not_addable', `${fixture.name}, line ${line}`);
-        assert.equal(await textOf(page, `import-findings-${line}`), codes.map((code) => PHRASES[code]({ line })).join(''), `${fixture.name}, line ${line}`);
+        assert.equal(await textOf(page, `import-findings-${line}`), codes.map((code) => PHRASES[code]({ line }, fixture)).join(''), `${fixture.name}, line ${line}`);
       }
       if (fixture.marked.size > 0) {
         // The first row with a finding, whole, where the arbiter reads it.
