@@ -448,6 +448,23 @@ describe('the document toolbar, autosave and the unsaved-changes guard', () => {
     await page.getByTestId('toolbar-save-as').click();
     await page.getByTestId('document-status').filter({ hasText: file }).waitFor();
     assert.equal(await unloadCancelled(), false);
+    // Saved, but a change on its way (a round date here, as a result is sent): leaving is cancelled
+    // until its answer has made the tournament unsaved.
+    const held = holdBack();
+    await page.route('**/ipc/set_round_date', held.handler);
+    await page.getByTestId('nav-rounds').click();
+    await page.getByTestId('round-date-1').fill('2026-03-01');
+    const asked = page.waitForRequest('**/ipc/set_round_date');
+    await page.getByTestId('round-date-save-1').click();
+    await asked;
+    assert.equal(await unloadCancelled(), true);
+    held.release();
+    await page.getByTestId('document-status').filter({ hasText: 'unsaved' }).waitFor();
+    assert.equal(await unloadCancelled(), true);
+    await host.answerDialog({ path: file });
+    await page.getByTestId('toolbar-save-as').click();
+    await page.getByTestId('document-status').filter({ hasNotText: 'unsaved' }).waitFor();
+    assert.equal(await unloadCancelled(), false);
     await host.answerDialog({ path: path.join(work, 'guard.trf') });
     await page.getByTestId('toolbar-export').click();
     await page.waitForFunction(() => !document.querySelector('[data-testid="toolbar-export"]').disabled);

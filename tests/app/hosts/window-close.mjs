@@ -1,0 +1,211 @@
+// Closing the real window right after a change, again and again, while busy loops load the
+// machine: no recorded change is ever lost. Run inside Xvfb (ctest starts it through in-xvfb.sh):
+//
+//   node window-close.mjs BRENMOOR ARTEFACTS [--trials N]
+//
+// QUORVANE_UI_TEST_HOST names ui_test_host, which makes the document: round 1 paired, with a game
+// for each trial. openbox manages the display; brenmoor opens the document with the key log module
+// (QUORVANE_KEY_LOG_MODULE), whose log tells when the page shows a result stored and the document
+// saved. The keyboard goes to round 1's first game, then for each trial (N, 10 unless given):
+//
+// 1. once the document shows no unsaved change, the trial's game gets a result (Enter on Record,
+//    a letter, Tab, Enter); as soon as the page shows it stored, or 0.3 or 0.8 s later, Alt+F4
+//    asks openbox to close the window (WM_DELETE_WINDOW); every third trial types Return right
+//    after it, a key typed ahead;
+// 2. the question "Unsaved changes" must come, the window staying: once it shows, Return (its
+//    default, Stay) or Escape answers it, after which the window must still be there a second
+//    later; a key typed ahead that reached the page instead is undone by Escape.
+//
+// Afterwards the autosaved document must hold every trial's result. Last, a change, Alt+F4 and
+// "Close without saving" (Alt+C): the window goes, brenmoor ends with status 0 and the document
+// lacks that change. Pictures: ARTEFACTS/window-close-question.png (the question as it
+// first shows) and window-close-end.png.
+
+import assert from 'node:assert/strict';
+import { copyFile, mkdtemp, readFile, rm } from 'node:fs/promises';
+import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { field, ok, pairAndAccept } from '../../../ui/tests/support/rounds-desk.mjs';
+import { startTestHost } from '../../../ui/tests/support/test-host.mjs';
+import {
+  deadline, keyLogReader, keys, loadMachine, mainWindow, run, running, startBrenmoor, startOpenbox, stopAll, until, windowsNamed,
+} from './window-support.mjs';
+
+const [brenmoor, artefacts, ...options] = process.argv.slice(2);
+if (!brenmoor || !artefacts) {
+  console.error('usage: node window-close.mjs BRENMOOR ARTEFACTS [--trials N]');
+  process.exit(2);
+}
+const at = options.indexOf('--trials');
+const TRIALS = at < 0 ? 10 : Number(options[at + 1]);
+const end = deadline(900);
+const left = () => Math.max(end - Date.now(), 1000);
+
+const QUESTION = '^Unsaved changes$';
+const LETTERS = ['d', 'b', 'w'];
+const HELD = { d: 'DRAW/PLAYED DRAW/PLAYED', b: 'LOSS/PLAYED WIN/PLAYED', w: 'WIN/PLAYED LOSS/PLAYED' };
+const SHOWN = { d: '½–½', b: '0–1', w: '1–0' };
+
+/** The document: round 1 with at least `games` games; answers its games. */
+async function makeDocument(file, games) {
+  const host = await startTestHost();
+  try {
+    await field(host, { players: 2 * games, rounds: 3, name: 'Window Close' });
+    const list = await pairAndAccept(host);
+    await host.answerDialog({ path: file });
+    await ok(host, 'save_document_as', { dialog: { filter: 'Brenmoor tournament', fileStem: 'tournament' } });
+    return list;
+  } finally {
+    await host.stop();
+  }
+}
+
+/** Round 1's results in the document: by game id, the two seats' outcomes, or null. */
+async function held(file) {
+  try {
+    const document = JSON.parse(await readFile(file, 'utf8'));
+    const round = document.snapshot.rounds.find((entry) => entry.number === 1);
+    return new Map(round.encounters.map((encounter) => {
+      const seats = Object.fromEntries((encounter.seats || []).map((seat) => [seat.role, seat.outcome]));
+      const side = (outcome) => `${outcome?.nominal?.kind}/${outcome?.realization?.kind}`;
+      return [encounter.id, seats.WHITE && seats.BLACK ? `${side(seats.WHITE)} ${side(seats.BLACK)}` : null];
+    }));
+  } catch {
+    return null;
+  }
+}
+
+async function main() {
+  const work = await mkdtemp('/tmp/bc-');
+  try {
+    const template = path.join(work, 'round.brenmoor');
+    const games = await makeDocument(template, Math.max(TRIALS + 1, 4));
+    const document = path.join(work, 'c.brenmoor');
+    await copyFile(template, document);
+    await startOpenbox(work);
+    const keyLog = path.join(artefacts, 'window-close-keys.log');
+    await rm(keyLog, { force: true });
+    const { app, env } = await startBrenmoor(brenmoor, document, { work, keyLog, stderrFile: path.join(artefacts, 'window-close-stderr.txt') });
+    const log = keyLogReader(keyLog);
+    const since = async (from, test) => (await log.lines()).find((line) => line.at >= from && test(line)) ?? null;
+    const saved = (line) => line.kind === 'status' && !line.rest.includes('unsaved') && line.rest.includes(document);
+    const lastStatus = async () => (await log.lines()).filter((line) => line.kind === 'status').at(-1)?.rest ?? '';
+
+    const window = await mainWindow(app, env, left());
+    await until('the page showing the document', async () => (await lastStatus()).includes(document) || null, left());
+    // Rounds, round 1's games, the first game's Record (as in window-keyboard.mjs).
+    await keys(env, ['Tab', 'Tab', 'Return'], 100);
+    await until('the Rounds screen', () => since(0, (line) => line.kind === 'focus' && line.rest.startsWith('nav-rounds')), left());
+    await sleep(2000);
+    await keys(env, Array(12).fill('Tab'), 100);
+    await until('the list\'s first round', () => since(0, (line) => line.kind === 'focus' && line.rest === 'round-entry-1'), left());
+    await keys(env, ['Return'], 100);
+    await until('round 1\'s games', () => since(0, (line) => line.kind === 'row' && line.rest.startsWith(`game-${games[0].id} `)), left());
+    await sleep(500);
+    await keys(env, Array(11).fill('Tab'), 100);
+    await until('the first game\'s Record', () => since(0, (line) => line.kind === 'focus' && line.rest === `game-${games[0].id}/edit-result`), left());
+
+    const stopLoad = loadMachine();
+    const problems = [];
+    let questions = 0;
+    let pictured = false;
+    try {
+      for (let trial = 0; trial < TRIALS; trial += 1) {
+        const game = games[trial];
+        const letter = LETTERS[trial % LETTERS.length];
+        if (trial > 0) await until('the document saved before the trial', async () => saved({ kind: 'status', rest: await lastStatus() }) || null, left());
+        await run('xdotool', ['windowactivate', '--sync', window], { env });
+        const typedAt = Date.now() - 50;
+        await keys(env, ['Return', letter, 'Tab', 'Return'], 40);
+        // The page shows the result stored (the row's own text) before the close.
+        await until(`game ${game.id} shown stored`, () => since(typedAt, (line) => line.kind === 'row'
+          && line.rest.startsWith(`game-${game.id} completed ${SHOWN[letter]}`)), left(), 50);
+        await sleep([0, 300, 800][trial % 3]);
+        const typedAhead = trial % 3 === 2;
+        await keys(env, typedAhead ? ['alt+F4', 'Return'] : ['alt+F4'], 0);
+        const question = await until('the question or the window gone', async () => {
+          if (!running(app)) return 'gone';
+          return (await windowsNamed(QUESTION, env))[0] ?? null;
+        }, left(), 50).catch((failure) => failure.message);
+        if (question === 'gone' || !/^\d+$/.test(question)) {
+          problems.push(`trial ${trial + 1}: ${question === 'gone' ? 'the window closed with no question' : question}`);
+          break;
+        }
+        questions += 1;
+        if (!pictured) {
+          pictured = true;
+          await run('import', ['-window', 'root', path.join(artefacts, 'window-close-question.png')], { env });
+        }
+        // Answered once its buttons take keys.
+        await sleep(1500);
+        await run('xdotool', ['windowactivate', '--sync', question], { env });
+        await keys(env, [trial % 2 === 0 ? 'Return' : 'Escape'], 0);
+        await until('the question to go', async () => (await windowsNamed(QUESTION, env)).length === 0 || null, left(), 100);
+        await sleep(1000);
+        if (!running(app) || (await windowsNamed('^Brenmoor$', env)).length === 0) {
+          problems.push(`trial ${trial + 1}: the window closed although Stay was chosen`);
+          break;
+        }
+        if (typedAhead) {
+          // Keys that reached the page before the question: the editor they opened is closed.
+          await run('xdotool', ['windowactivate', '--sync', window], { env });
+          await keys(env, ['Escape'], 0);
+        }
+      }
+
+      // Every trial's result in the autosaved document.
+      const done = games.slice(0, TRIALS).map((game, index) => [game.id, HELD[LETTERS[index % LETTERS.length]]]);
+      let last = null;
+      const allHeld = await until('the document holding every trial\'s result', async () => {
+        last = await held(document);
+        return last && done.every(([id, kind]) => last.get(id) === kind);
+      }, Math.min(left(), 60_000), 250).catch(() => false);
+      if (!allHeld) {
+        for (const [index, [id, kind]] of done.entries()) {
+          if (last?.get(id) !== kind) problems.push(`trial ${index + 1}: game ${id} holds ${last?.get(id) ?? 'no result'}, not ${kind}`);
+        }
+      }
+      await run('import', ['-window', 'root', path.join(artefacts, 'window-close-end.png')], { env });
+
+      // "Close without saving" closes; the change goes with it.
+      if (problems.length === 0 && running(app)) {
+        const game = games[TRIALS];
+        await run('xdotool', ['windowactivate', '--sync', window], { env });
+        const typedAt = Date.now() - 50;
+        await keys(env, ['Return', 'd', 'Tab', 'Return'], 40);
+        await until(`game ${game.id} shown stored`, () => since(typedAt, (line) => line.kind === 'row'
+          && line.rest.startsWith(`game-${game.id} completed`)), left(), 50);
+        await keys(env, ['alt+F4'], 0);
+        const question = await until('the last question', async () => (await windowsNamed(QUESTION, env))[0] ?? null, left(), 50);
+        await sleep(1500);
+        await run('xdotool', ['windowactivate', '--sync', question], { env });
+        await keys(env, ['alt+c'], 0);
+        await until('brenmoor to end after "Close without saving"', () => !running(app), left(), 100);
+        assert.equal(app.exitCode, 0, 'brenmoor\'s status after closing');
+        assert.equal((await held(document))?.get(game.id), null, 'the change left unsaved on purpose is not in the document');
+      }
+    } finally {
+      stopLoad();
+    }
+    console.log(`${TRIALS} closes right after a change under load: ${questions} questions, ${problems.length} problems`);
+    if (problems.length > 0) {
+      console.error(`FAILED:\n${problems.join('\n')}\nthe key log: ${keyLog}`);
+      return 1;
+    }
+    return 0;
+  } finally {
+    await rm(work, { recursive: true, force: true });
+  }
+}
+
+main().then(
+  (status) => {
+    stopAll();
+    process.exit(status);
+  },
+  (failure) => {
+    console.error(`FAILED: ${failure.message}`);
+    stopAll();
+    process.exit(1);
+  },
+);
