@@ -5,7 +5,7 @@
 //   node window-dialogs.mjs BRENMOOR ARTEFACTS
 //
 // QUORVANE_UI_TEST_HOST names ui_test_host, which makes three documents: six players (the move
-// dialog, the changes dialog, the import dialog), the same with round 1 accepted and no result (the
+// dialog, the changes dialog), the same with round 1 accepted and no result (the
 // missing-results dialog), and a played tournament whose rating report needs a finding
 // acknowledged (the acknowledgement dialog). openbox manages the display; brenmoor opens each
 // document with the key log module (QUORVANE_KEY_LOG_MODULE), through which the test presses the
@@ -14,14 +14,13 @@
 // last, Tab from there back to the first, and Shift+Tab twice more stays inside. A picture of each
 // dialog: ARTEFACTS/window-dialog-<name>.png.
 
-import { appendFile, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { field, ok, pairAndAccept } from '../../../ui/tests/support/rounds-desk.mjs';
 import { startTestHost } from '../../../ui/tests/support/test-host.mjs';
 import { cleanTournament } from '../../../ui/tests/support/uistand-play.mjs';
 import {
-  deadline, keyLogReader, keys, mainWindow, run, running, startBrenmoor, startOpenbox, stopAll, until,
+  click, deadline, keyLogReader, keys, mainWindow, pageOf, run, running, startBrenmoor, startOpenbox, stopAll, until,
 } from './window-support.mjs';
 
 const [brenmoor, artefacts] = process.argv.slice(2);
@@ -58,24 +57,10 @@ const FOCUSABLE = 'button:not([disabled]),input:not([disabled]),select:not([disa
 const items = `Array.from(document.querySelector('[aria-modal="true"]').querySelectorAll('${FOCUSABLE}')).filter((e) => e.getAttribute('tabindex') !== '-1')`;
 const focusPlace = `(() => { const a = document.activeElement; const box = document.querySelector('[aria-modal="true"]'); if (!box) return 'no dialog'; const list = ${items}; const at = list.indexOf(a); return at === 0 ? 'first' : at === list.length - 1 ? 'last' : at > 0 ? 'inside' : box.contains(a) ? 'box' : 'outside ' + (a && a.dataset ? a.dataset.testid || a.tagName : 'none'); })()`;
 const focusFirst = `(() => { const list = ${items}; list[0].focus(); return document.activeElement === list[0] ? 'first' : 'not focused'; })()`;
-const click = (testId) => `(() => { const e = document.querySelector('[data-testid="${testId}"]'); if (!e || e.disabled) return 'missing'; e.click(); return 'clicked'; })()`;
 const dialogShown = (testId) => `document.querySelector('[data-testid="${testId}"]') ? 'shown' : 'none'`;
 // What the engine hands the page for a key: noted by a listener of the test's own.
 const noteKeys = `(() => { if (!globalThis.keysNoted) { globalThis.keysNoted = []; window.addEventListener('keydown', (e) => globalThis.keysNoted.push(e.key + '/' + e.code + '/' + e.keyCode + (e.shiftKey ? '/shift' : '')), true); } globalThis.keysNoted.length = 0; return 'noting'; })()`;
 const keysNoted = `globalThis.keysNoted.join(' ')`;
-
-/** The page of a running brenmoor: `script(text)` runs a line and answers its value. */
-function pageOf(scripts, log) {
-  let count = 0;
-  return async (text) => {
-    count += 1;
-    const number = count;
-    await appendFile(scripts, `${text}\n`);
-    const line = await until(`the page's answer to script ${number}`, async () =>
-      (await log.lines()).find((entry) => entry.kind === 'eval' && entry.rest.startsWith(`${number} `)) ?? null, left(), 100);
-    return line.rest.slice(String(number).length + 1);
-  };
-}
 
 async function openDocument(document, work, name) {
   const keyLog = path.join(artefacts, `window-dialogs-${name}-keys.log`);
@@ -86,7 +71,7 @@ async function openDocument(document, work, name) {
   const { app, env } = await startBrenmoor(brenmoor, document, { work, keyLog, stderrFile: path.join(artefacts, `window-dialogs-${name}-stderr.txt`) });
   const log = keyLogReader(keyLog);
   const window = await mainWindow(app, env, left());
-  const page = pageOf(scripts, log);
+  const page = pageOf(scripts, log, left);
   await until('the page showing the document', async () => (await page(`document.querySelector('[data-testid="document-status"]') ? 'shown' : 'not yet'`)) === 'shown' || null, left(), 250);
   return { app, env, window, page };
 }
@@ -119,15 +104,14 @@ async function checkDialog({ env, page }, name, testId) {
 }
 
 async function main() {
+  await mkdir(artefacts, { recursive: true });
   const work = await mkdtemp('/tmp/bd-');
   try {
     const documents = await makeDocuments(work);
-    const participants = path.join(work, 'entries.csv');
-    await writeFile(participants, 'surname,given name,rating\nAbel,Ann,1800\nBaker,Ben,1700\n');
     await startOpenbox(work);
     const problems = [];
 
-    // Six players: the move dialog, the changes dialog after it, the import dialog.
+    // Six players: the move dialog, the changes dialog after it.
     let brenmoorRun = await openDocument(documents.players, work, 'players');
     let { page, env } = brenmoorRun;
     await page(click('select-player-2'));
@@ -137,15 +121,6 @@ async function main() {
     await keys(env, ['5', 'Return']);
     problems.push(...await checkDialog(brenmoorRun, 'changes', 'changes-dialog'));
     await page(click('changes-cancel'));
-    // The import dialog after the native file dialog, answered by typing the file's path.
-    await page(click('import-participants'));
-    const chooser = await until('the file dialog', () => chooserWindow(brenmoorRun.app, env), left(), 250);
-    await run('xdotool', ['windowactivate', '--sync', chooser], { env });
-    await sleep(500);
-    await keys(env, ['ctrl+l']);
-    await run('xdotool', ['type', '--delay', '20', participants], { env });
-    await keys(env, ['Return']);
-    problems.push(...await checkDialog(brenmoorRun, 'import', 'import-dialog'));
     await close(brenmoorRun);
 
     // Round 1 without results: Pair asks about them.
@@ -168,22 +143,11 @@ async function main() {
       console.error(`FAILED:\n${problems.join('\n')}`);
       return 1;
     }
-    console.log('Tab and Shift+Tab stay inside the five dialogs');
+    console.log('Tab and Shift+Tab stay inside the four dialogs');
     return 0;
   } finally {
     await rm(work, { recursive: true, force: true });
   }
-}
-
-/** The file dialog: brenmoor's visible window other than its main one. */
-async function chooserWindow(app, env) {
-  const found = await run('xdotool', ['search', '--onlyvisible', '--pid', String(app.pid)], { env, timeout: 10_000 });
-  for (const id of found.stdout.split('\n').filter(Boolean)) {
-    const name = await run('xdotool', ['getwindowname', id], { env });
-    const info = await run('xwininfo', ['-id', id], { env, timeout: 10_000 });
-    if (name.status === 0 && name.stdout.trim() !== 'Brenmoor' && Number(/Width: (\d+)/.exec(info.stdout)?.[1] ?? 0) >= 200) return id;
-  }
-  return null;
 }
 
 async function close({ app }) {

@@ -3,7 +3,7 @@
 // module, its main window found, and the key log read as it grows. Run inside Xvfb.
 
 import { spawn } from 'node:child_process';
-import { mkdir, open, readFile } from 'node:fs/promises';
+import { appendFile, mkdir, open, readFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -138,3 +138,23 @@ export function keyLogReader(file) {
     },
   };
 }
+
+/**
+ * The page of a brenmoor started with QUORVANE_PAGE_SCRIPTS set to `scripts`: `script(text)` runs a
+ * line in the page (key_log_module.cpp) and answers its value, waiting at most `limit()` ms.
+ */
+export function pageOf(scripts, log, limit) {
+  let count = 0;
+  return async (text) => {
+    count += 1;
+    const number = count;
+    await appendFile(scripts, `${text}\n`);
+    const line = await until(`the page's answer to script ${number}`, async () =>
+      (await log.lines()).find((entry) => entry.kind === 'eval' && entry.rest.startsWith(`${number} `)) ?? null, limit(), 100);
+    return line.rest.slice(String(number).length + 1);
+  };
+}
+
+/** A script that clicks the page's control `testId` when it is there and enabled. */
+export const click = (testId) =>
+  `(() => { const e = document.querySelector('[data-testid="${testId}"]'); if (!e || e.disabled) return 'missing'; e.click(); return 'clicked'; })()`;

@@ -214,7 +214,7 @@ describe('rating report screen', () => {
     await dialog.waitFor({ state: 'detached' });
     await page.waitForFunction(() => document.activeElement && document.activeElement.dataset.testid === 'report-written');
     // The busy spell is over and the keyboard keeps its place.
-    await page.getByTestId('report-write').filter({ hasNot: page.locator(':disabled') }).waitFor();
+    await page.waitForFunction(() => !document.querySelector('[data-testid="report-write"]').disabled);
     await page.waitForTimeout(200);
     assert.equal(await page.evaluate(() => document.activeElement.dataset.testid), 'report-written');
     for (const testId of ['report-written', 'report-written-acknowledged']) {
