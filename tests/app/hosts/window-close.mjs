@@ -86,25 +86,34 @@ async function main() {
     const document = path.join(work, 'c.brenmoor');
     await copyFile(template, document);
     await startOpenbox(work);
-    const keyLog = path.join(artefacts, 'window-close-keys.log');
-    await rm(keyLog, { force: true });
-    const scripts = path.join(work, 'page.scripts');
-    await writeFile(scripts, '');
-    process.env.QUORVANE_PAGE_SCRIPTS = scripts;
-    const { app, env } = await startBrenmoor(brenmoor, document, { work, keyLog, stderrFile: path.join(artefacts, 'window-close-stderr.txt') });
-    const log = keyLogReader(keyLog);
-    const page = pageOf(scripts, log, left);
+    // brenmoor on the document, round 1's games shown; again after a close that lost nothing.
+    let launches = 0;
+    let app;
+    let env;
+    let window;
+    let page;
+    let log;
     const since = async (from, test) => (await log.lines()).find((line) => line.at >= from && test(line)) ?? null;
     const saved = (line) => line.kind === 'status' && !line.rest.includes('unsaved') && line.rest.includes(document);
     const lastStatus = async () => (await log.lines()).filter((line) => line.kind === 'status').at(-1)?.rest ?? '';
-
-    const window = await mainWindow(app, env, left());
-    await until('the page showing the document', async () => (await lastStatus()).includes(document) || null, left());
-    // Rounds, round 1's games, and the keyboard on the first game's Record.
-    await until('the Rounds screen', async () => (await page(click('nav-rounds'))) === 'clicked' || null, left(), 250);
-    await until('the list of rounds', async () => (await page(click('round-entry-1'))) === 'clicked' || null, left(), 250);
-    const record = `[data-testid="game-${games[0].id}"] [data-testid="edit-result"]`;
-    await until('the first game\'s Record', async () => (await page(`(() => { const e = document.querySelector('${record}'); if (!e) return 'missing'; e.focus(); return document.activeElement === e ? 'focused' : 'not focused'; })()`)) === 'focused' || null, left(), 250);
+    const launch = async () => {
+      launches += 1;
+      const keyLog = path.join(artefacts, `window-close-keys-${launches}.log`);
+      await rm(keyLog, { force: true });
+      const scripts = path.join(work, `page-${launches}.scripts`);
+      await writeFile(scripts, '');
+      process.env.QUORVANE_PAGE_SCRIPTS = scripts;
+      ({ app, env } = await startBrenmoor(brenmoor, document, { work, keyLog, stderrFile: path.join(artefacts, `window-close-stderr-${launches}.txt`) }));
+      log = keyLogReader(keyLog);
+      page = pageOf(scripts, log, left);
+      window = await mainWindow(app, env, left());
+      await until('the page showing the document', async () => (await lastStatus()).includes(document) || null, left());
+      await until('the Rounds screen', async () => (await page(click('nav-rounds'))) === 'clicked' || null, left(), 250);
+      await until('the list of rounds', async () => (await page(click('round-entry-1'))) === 'clicked' || null, left(), 250);
+      const record = `[data-testid="game-${games[0].id}"] [data-testid="edit-result"]`;
+      await until('round 1\'s games', async () => (await page(`document.querySelector('${record}') ? 'shown' : 'missing'`)) === 'shown' || null, left(), 250);
+    };
+    await launch();
     // The window has the keyboard and the page the game's Record: a Shift reaches it there.
     const ready = async (game) => {
       await run('xdotool', ['windowactivate', '--sync', window], { env });
@@ -120,6 +129,7 @@ async function main() {
     const stopLoad = loadMachine();
     const problems = [];
     let questions = 0;
+    let closedSaved = 0;
     let pictured = false;
     try {
       for (let trial = 0; trial < TRIALS; trial += 1) {
@@ -139,8 +149,20 @@ async function main() {
           if (!running(app)) return 'gone';
           return (await windowsNamed(QUESTION, env))[0] ?? null;
         }, left(), 50).catch((failure) => failure.message);
-        if (question === 'gone' || !/^\d+$/.test(question)) {
-          problems.push(`trial ${trial + 1}: ${question === 'gone' ? 'the window closed with no question' : question}`);
+        if (question === 'gone') {
+          // Closed with no question: only right when the page had saved everything meanwhile.
+          const now = await held(document);
+          const lost = games.slice(0, trial + 1).filter((game, index) => now?.get(game.id) !== HELD[LETTERS[index % LETTERS.length]]);
+          if (lost.length > 0) {
+            problems.push(`trial ${trial + 1}: the window closed with no question, games ${lost.map((game) => game.id).join(', ')} lost`);
+            break;
+          }
+          closedSaved += 1;
+          await launch();
+          continue;
+        }
+        if (!/^\d+$/.test(question)) {
+          problems.push(`trial ${trial + 1}: ${question}`);
           break;
         }
         questions += 1;
@@ -198,9 +220,10 @@ async function main() {
     } finally {
       stopLoad();
     }
-    console.log(`${TRIALS} closes right after a change under load: ${questions} questions, ${problems.length} problems`);
+    console.log(`${TRIALS} closes right after a change under load: ${questions} questions, ${closedSaved} closed once the `
+      + `autosave had saved everything, ${problems.length} problems`);
     if (problems.length > 0) {
-      console.error(`FAILED:\n${problems.join('\n')}\nthe key log: ${keyLog}`);
+      console.error(`FAILED:\n${problems.join('\n')}\nthe key logs: ${artefacts}/window-close-keys-*.log`);
       return 1;
     }
     return 0;
