@@ -10,6 +10,7 @@
 // answers the failing command itself with BRIDGE_FAILURE; nothing passes the command boundary.
 // The lost mark lasts until the process ends.
 
+#include <atomic>
 #include <exception>
 #include <mutex>
 #include <type_traits>
@@ -27,7 +28,7 @@ using session::Session;
 
 class SharedSession {
 public:
-    explicit SharedSession(Session session = {}) : session_(std::move(session)) {}
+    explicit SharedSession(Session session = {}) : unsaved_(session.unsaved), session_(std::move(session)) {}
 
     SharedSession(const SharedSession&) = delete;
     SharedSession& operator=(const SharedSession&) = delete;
@@ -52,12 +53,22 @@ public:
         return lost_;
     }
 
+    /// The session's unsaved flag as the last operation left it, read without the lock: the
+    /// window's main thread asks it on closing and must never wait for a command, which may hold
+    /// the lock while it waits for a file dialog shown on that very thread.
+    bool unsaved() const { return unsaved_.load(); }
+
 private:
     template <class Operation>
     auto locked(Operation&& operation, bool resolve) -> std::invoke_result_t<Operation, Session&> {
         using Answer = std::invoke_result_t<Operation, Session&>;
         std::lock_guard lock(mutex_);
         if (lost_) return quorvane_core::fail(error::session_lost());
+        // However the operation ends, the flag it left (a half-changed session's too) is shown.
+        struct Mirror {
+            SharedSession& shared;
+            ~Mirror() { shared.unsaved_.store(shared.session_.unsaved); }
+        } mirror{*this};
         try {
             Answer answer = operation(session_);
             if (!answer.ok() && resolve) {
@@ -74,6 +85,7 @@ private:
         }
     }
 
+    std::atomic<bool> unsaved_;
     mutable std::mutex mutex_;
     Session session_;   // guarded by mutex_
     bool lost_ = false;  // guarded by mutex_

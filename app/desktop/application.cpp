@@ -99,7 +99,7 @@ int run(bridge::shared_session::SharedSession& session) {
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
     {
         dark_mode::DarkMode dark_mode;
-        window::open_main_window(*build.context->assets, dispatcher, G_CALLBACK(quit_loop), loop);
+        window::open_main_window(*build.context->assets, dispatcher, session, G_CALLBACK(quit_loop), loop);
         g_main_loop_run(loop);
     }
     g_main_loop_unref(loop);

@@ -5,6 +5,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include "app/desktop/close_guard.hpp"
 #include "app/desktop/schemes.hpp"
 #include "app/platform/user_data.hpp"
 #include "app/shell/channel_script.hpp"
@@ -45,13 +46,6 @@ gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPol
     return FALSE;
 }
 
-gboolean on_delete(GtkWidget*, GdkEvent*, gpointer view) {
-    webkit_web_view_try_close(WEBKIT_WEB_VIEW(view));  // the view's "close" follows if the page agrees
-    return TRUE;
-}
-
-void on_view_close(WebKitWebView*, gpointer window) { gtk_widget_destroy(GTK_WIDGET(window)); }
-
 void set_icon(GtkWindow* window) {
     const auto pixels = configuration::icon_pixels();
     GBytes* bytes = g_bytes_new(pixels.data(), pixels.size());
@@ -84,7 +78,7 @@ WebKitWebContext* persistent_context() {
 }  // namespace
 
 MainWindow open_main_window(const shell::assets::AssetSet& assets, dispatcher::dispatcher::Dispatcher& dispatcher,
-                            GCallback on_closed, gpointer data) {
+                            const bridge::shared_session::SharedSession& session, GCallback on_closed, gpointer data) {
     const auto& config = configuration::kMainWindow;
     WebKitWebContext* context = persistent_context();
     schemes::register_schemes(context, assets, dispatcher);
@@ -122,8 +116,7 @@ MainWindow open_main_window(const shell::assets::AssetSet& assets, dispatcher::d
     set_icon(GTK_WINDOW(window));
     gtk_container_add(GTK_CONTAINER(window), view);
 
-    g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), view);
-    g_signal_connect(view, "close", G_CALLBACK(on_view_close), window);
+    close_guard::guard(GTK_WINDOW(window), WEBKIT_WEB_VIEW(view), session);
     g_signal_connect(window, "destroy", on_closed, data);
 
     const std::string start(configuration::kStartPage);

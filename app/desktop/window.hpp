@@ -4,11 +4,12 @@
 // page in a WebKitGTK web view. The view gets the channel script at document start, serves the
 // application origin and the command channel (schemes), and never leaves the application origin:
 // any other navigation (a file dropped outside the page's drop zone, a link elsewhere) is refused.
-// Closing the window asks the page first (its unload handler may keep unsaved work); the window
-// goes only when the page agrees, and the main loop ends with it.
+// Closing the window with changes not yet saved asks the arbiter (close_guard); otherwise the page
+// is asked (its unload handler may keep work on its way). The main loop ends with the window.
 
 #include <gtk/gtk.h>
 
+#include "app/bridge/shared_session.hpp"
 #include "app/dispatcher/dispatcher.hpp"
 #include "app/shell/assets.hpp"
 
@@ -20,8 +21,8 @@ struct MainWindow {
 };
 
 /// Builds and shows the window, loading the start page; `on_closed` runs when the window has
-/// gone. The assets and the dispatcher must outlive the window.
+/// gone. The assets, the dispatcher and its session must outlive the window.
 MainWindow open_main_window(const shell::assets::AssetSet& assets, dispatcher::dispatcher::Dispatcher& dispatcher,
-                            GCallback on_closed, gpointer data);
+                            const bridge::shared_session::SharedSession& session, GCallback on_closed, gpointer data);
 
 }  // namespace quorvane_app::desktop::window

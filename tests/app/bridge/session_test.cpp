@@ -74,6 +74,40 @@ TEST(CommandFrame, AnErrorIsResolvedAgainstTheTournamentAsTheOperationLeftIt) {
     EXPECT_FALSE(shared.lost()) << "an error value is no abnormal end";
 }
 
+// The window reads the flag without the lock while closing: it must show what each operation left,
+// whichever way the operation ended, and the flag of a session opened at launch.
+TEST(CommandFrame, TheUnsavedFlagIsReadableWithoutTheLockAsEachOperationLeftIt) {
+    Session launched;
+    launched.unsaved = true;
+    EXPECT_TRUE(SharedSession(std::move(launched)).unsaved());
+
+    SharedSession shared;
+    EXPECT_FALSE(shared.unsaved());
+    struct Row {
+        const char* name;
+        std::function<Answer(Session&)> operation;
+        bool unsaved;
+    };
+    const Row rows[] = {
+        {"a change", [](Session& session) -> Answer { session.unsaved = true; return 1; }, true},
+        {"a read", [](Session&) -> Answer { return 1; }, true},
+        {"a save", [](Session& session) -> Answer { session.unsaved = false; return 1; }, false},
+        {"a refused change", [](Session& session) -> Answer {
+             session.unsaved = true;
+             return quorvane_core::fail(error::failure("x", {}));
+         }, true},
+        {"a save that throws half-way", [](Session& session) -> Answer {
+             session.unsaved = false;
+             throw std::runtime_error("boom");
+         }, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        (void)shared.frame(row.operation);
+        EXPECT_EQ(shared.unsaved(), row.unsaved);
+    }
+}
+
 TEST(RestoredNotices, AreHandedOutOnceWithOrWithoutATournament) {
     SharedSession empty;
     ASSERT_TRUE(commands::restored_notices(empty).ok());

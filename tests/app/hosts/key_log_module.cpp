@@ -19,9 +19,17 @@
 // PLACE is the control's data-testid, after the row's ("game-12/save-result"), or "page" when no
 // control has the keyboard. Every quarter of a second the lines noted since are appended to FILE.
 // Without QUORVANE_KEY_LOG the module does nothing.
+//
+// With QUORVANE_PAGE_SCRIPTS naming a file, a test also reaches into the page: each line added to
+// that file is a script (an expression on one line), run once in the same world (it sees the page's
+// document, not the page's own variables), one each quarter of a second, and its value noted as
+//
+//   T eval N VALUE              the value of the script on line N (counted from 1), or
+//   T eval N error: MESSAGE     the exception it ended with
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -87,6 +95,8 @@ constexpr const char* kDrain = "globalThis.quorvaneKeyLog ? globalThis.quorvaneK
 
 struct KeyLog {
     std::string file;
+    std::string scripts;  // the file of the test's scripts, or empty
+    std::size_t scripts_run = 0;
     WebKitWebView* view = nullptr;
     bool installed = false;
     bool asking = false;  // an evaluation is under way: the next tick waits for it
@@ -134,6 +144,44 @@ void on_evaluated(GObject* view, GAsyncResult* result, gpointer data) {
     g_object_unref(value);
 }
 
+void on_script_evaluated(GObject* view, GAsyncResult* result, gpointer data) {
+    auto& log = *static_cast<KeyLog*>(data);
+    log.asking = false;
+    log.scripts_run += 1;
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    std::string line = std::to_string(g_get_real_time() / 1000) + " eval " + std::to_string(log.scripts_run) + " ";
+    if (value == nullptr) {
+        line += std::string("error: ") + error->message;
+        g_error_free(error);
+    } else {
+        gchar* text = jsc_value_to_string(value);
+        line += text;
+        g_free(text);
+        g_object_unref(value);
+    }
+    for (char& character : line) {
+        if (character == '\n') character = ' ';
+    }
+    line += "\n";
+    append(log, line.c_str());
+}
+
+/** The next script of the test's file not yet run, or empty. */
+std::string next_script(const KeyLog& log) {
+    if (log.scripts.empty()) return {};
+    gchar* contents = nullptr;
+    if (!g_file_get_contents(log.scripts.c_str(), &contents, nullptr, nullptr)) return {};
+    std::vector<std::string> lines;
+    std::string text(contents);
+    g_free(contents);
+    std::size_t begin = 0;
+    for (std::size_t end; (end = text.find('\n', begin)) != std::string::npos; begin = end + 1) {
+        lines.push_back(text.substr(begin, end - begin));
+    }
+    return log.scripts_run < lines.size() ? lines[log.scripts_run] : std::string();
+}
+
 gboolean tick(gpointer data) {
     auto& log = *static_cast<KeyLog*>(data);
     if (log.asking) return G_SOURCE_CONTINUE;
@@ -150,6 +198,14 @@ gboolean tick(gpointer data) {
         return G_SOURCE_CONTINUE;
     }
     log.asking = true;
+    if (log.installed) {
+        const std::string script = next_script(log);
+        if (!script.empty()) {
+            webkit_web_view_evaluate_javascript(log.view, script.c_str(), -1, kWorld, nullptr, nullptr,
+                                                on_script_evaluated, &log);
+            return G_SOURCE_CONTINUE;
+        }
+    }
     webkit_web_view_evaluate_javascript(log.view, log.installed ? kDrain : kInstall, -1, kWorld, nullptr, nullptr,
                                         on_evaluated, &log);
     return G_SOURCE_CONTINUE;
@@ -165,6 +221,8 @@ extern "C" G_MODULE_EXPORT void gtk_module_init(gint*, gchar***) {
     const char* file = g_getenv("QUORVANE_KEY_LOG");
     if (file == nullptr || *file == '\0') return;
     // Lives as long as the process: GTK never unloads a module.
-    auto* log = new KeyLog{file};
+    auto* log = new KeyLog;
+    log->file = file;
+    if (const char* scripts = g_getenv("QUORVANE_PAGE_SCRIPTS")) log->scripts = scripts;
     g_timeout_add(250, tick, log);
 }

@@ -345,7 +345,7 @@ int main(int argc, char** argv) {
     platform::app_handle::FixedAppHandle app(g_get_tmp_dir());
     dispatcher::dispatcher::Dispatcher dispatcher(session, app);
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-    const auto window = desktop::window::open_main_window(shell::assets::embedded(), dispatcher, G_CALLBACK(quit_loop), loop);
+    const auto window = desktop::window::open_main_window(shell::assets::embedded(), dispatcher, session, G_CALLBACK(quit_loop), loop);
     probe.window = window.window;
     probe.view = WEBKIT_WEB_VIEW(window.view);
     g_signal_connect(window.view, "load-changed", G_CALLBACK(on_load_changed), &probe);

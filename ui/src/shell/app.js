@@ -562,10 +562,12 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     if (!state.busy) keeper.end();
   }, [state.busy]);
 
-  // Leaving the page while unsaved is cancelled.
+  // Leaving the page while unsaved is cancelled, and so is leaving while a result or a round date
+  // is on its way: its answer will make the tournament unsaved.
   useEffect(() => {
     const onBeforeUnload = (event) => {
-      if (!hasUnsavedChanges(current.current)) return;
+      const sending = isNative(current.current) && current.current.tournament !== null && flight.current.open > 0;
+      if (!hasUnsavedChanges(current.current) && !sending) return;
       event.preventDefault();
       event.returnValue = '';
     };

@@ -19,6 +19,15 @@ export function focusableIn(box) {
 }
 
 /**
+ * Whether a key event is Tab, Shift+Tab included, as the engine gives it: WebKitGTK hands
+ * Shift+Tab (the key ISO_Left_Tab) to the page as the key "Unidentified", with the code "Tab" and
+ * the key code 9.
+ */
+export function isTabKey(event) {
+  return event.key === 'Tab' || event.code === 'Tab' || event.keyCode === 9;
+}
+
+/**
  * `returnTo()`, when given, names the element that takes the focus back on closing when the one
  * that had it before is gone, or when the page itself had it (a dialog opened at the end of a
  * command whose button the busy flag had disabled).
@@ -55,7 +64,7 @@ export function ModalDialog({ heading, testId, wide = false, role = 'dialog', de
       if (cancel.current) cancel.current();
       return;
     }
-    if (event.key !== 'Tab') return;
+    if (!isTabKey(event)) return;
     const items = focusableIn(box.current);
     if (items.length === 0) {
       event.preventDefault();

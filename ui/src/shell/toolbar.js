@@ -2,6 +2,7 @@
 // save as, export and the document's status text. Every control waits while the page is busy.
 
 import { h } from 'preact';
+import { useRef, useState } from 'preact/hooks';
 import { useTexts } from '../l10n/texts.js';
 
 /** The status text of the open tournament's document. */
@@ -20,24 +21,7 @@ export function DocumentToolbar({ busy, tournament, recentDocuments, onOpen, onO
     'div',
     { class: 'document-toolbar', 'data-testid': 'document-toolbar' },
     button('toolbar-open', 'app.toolbar.open.button', onOpen),
-    recentDocuments.length > 0
-      ? h(
-          'select',
-          {
-            'data-testid': 'toolbar-recent',
-            'aria-label': t('app.toolbar.recent.label'),
-            disabled: busy,
-            value: '',
-            onChange: (event) => {
-              const path = event.currentTarget.value;
-              event.currentTarget.value = '';
-              if (path) onOpenRecent(path);
-            },
-          },
-          h('option', { value: '' }, t('app.toolbar.recent.option')),
-          recentDocuments.map((path) => h('option', { key: path, value: path }, path)),
-        )
-      : null,
+    recentDocuments.length > 0 ? h(RecentFiles, { busy, recentDocuments, onOpenRecent }) : null,
     button('toolbar-import', 'app.toolbar.import-trf.button', onImport),
     tournament
       ? [
@@ -47,5 +31,47 @@ export function DocumentToolbar({ busy, tournament, recentDocuments, onOpen, onO
           h('span', { class: 'document-status', 'data-testid': 'document-status' }, documentStatus(t, tournament)),
         ]
       : null,
+  );
+}
+
+/**
+ * The recent files. The arrow keys only browse the list (a closed list changes its value with
+ * them); Enter opens the entry shown, and an entry chosen with the pointer opens at once. The list
+ * shows its first entry again once a file is opened or the keyboard leaves it.
+ */
+function RecentFiles({ busy, recentDocuments, onOpenRecent }) {
+  const { t } = useTexts('app');
+  const [shown, setShown] = useState('');
+  const byPointer = useRef(false);
+  const open = (path) => {
+    setShown('');
+    if (path) onOpenRecent(path);
+  };
+  return h(
+    'select',
+    {
+      'data-testid': 'toolbar-recent',
+      'aria-label': t('app.toolbar.recent.label'),
+      disabled: busy,
+      value: shown,
+      onPointerDown: () => {
+        byPointer.current = true;
+      },
+      onKeyDown: (event) => {
+        byPointer.current = false;
+        if (event.key !== 'Enter') return;
+        // Also keeps WebKitGTK from opening the list's menu on Enter.
+        event.preventDefault();
+        open(event.currentTarget.value);
+      },
+      onChange: (event) => {
+        const path = event.currentTarget.value;
+        if (byPointer.current) open(path);
+        else setShown(path);
+      },
+      onBlur: () => setShown(''),
+    },
+    h('option', { value: '' }, t('app.toolbar.recent.option')),
+    recentDocuments.map((path) => h('option', { key: path, value: path }, path)),
   );
 }

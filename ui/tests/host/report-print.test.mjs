@@ -205,9 +205,26 @@ describe('rating report screen', () => {
     await dialog.getByTestId('report-ack-check').check();
     const target = `${host.dataDir}/acknowledged.trf`;
     await host.answerDialog({ path: target });
-    await dialog.getByTestId('report-ack-confirm').click();
+    // By the keyboard, in a window too low for the whole screen: the confirmation and the findings
+    // acknowledged come into view with the focus, not the screen's heading.
+    await page.setViewportSize({ width: 1000, height: 360 });
+    await dialog.getByTestId('report-ack-confirm').focus();
+    await page.keyboard.press('Enter');
     await page.getByTestId('report-written').waitFor();
     await dialog.waitFor({ state: 'detached' });
+    await page.waitForFunction(() => document.activeElement && document.activeElement.dataset.testid === 'report-written');
+    // The busy spell is over and the keyboard keeps its place.
+    await page.waitForFunction(() => !document.querySelector('[data-testid="report-write"]').disabled);
+    await page.waitForTimeout(200);
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.testid), 'report-written');
+    for (const testId of ['report-written', 'report-written-acknowledged']) {
+      const shown = await page.getByTestId(testId).evaluate((node) => {
+        const box = node.getBoundingClientRect();
+        return box.top >= 0 && box.bottom <= window.innerHeight;
+      });
+      assert.equal(shown, true, `${testId} in view`);
+    }
+    await page.setViewportSize({ width: 1100, height: 800 });
     const exports = sentSince(page, from, ['export_rating_report']).map((command) => command.args.request);
     assert.deepEqual(exports, [
       { edition: 'trf26', acknowledged: [] },

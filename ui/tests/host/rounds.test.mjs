@@ -78,6 +78,32 @@ describe('the list of rounds and the pairing', () => {
     await close(page);
   });
 
+  it('reads the shown round\'s games again once it is accepted, and when its entry is chosen again', async () => {
+    await field(host, { players: 6, rounds: 4 });
+    const page = await openRounds(browser, host);
+    await waitText(page.getByTestId('round-entry-1'), 'Round 1, not paired');
+    await page.getByTestId('round-entry-1').focus();
+    await page.keyboard.press('Enter');
+    await page.getByTestId('games').waitFor();
+    const rows = page.getByTestId('games').locator('tbody tr');
+    assert.equal(await rows.count(), 0);
+
+    await page.getByTestId('pair').click();
+    await waitText(page.getByTestId('pairing-status'), 'Round 1 is paired. Check it, then accept it.');
+    await page.getByTestId('accept').click();
+    await waitText(page.getByTestId('round-entry-1'), 'Round 1, 3 of 3 results missing');
+    await waitText(rows.first().getByTestId('result'), 'No result yet');
+    assert.equal(await rows.count(), 3);
+
+    // A result recorded elsewhere shows once the entry is chosen again.
+    const games = await ok(host, 'games', { round: 1 });
+    await ok(host, 'record_result', { input: { game: games[0].id, result: { kind: 'draw' } } });
+    await page.getByTestId('round-entry-1').focus();
+    await page.keyboard.press('Enter');
+    await waitText(page.getByTestId(`game-${games[0].id}`).getByTestId('result'), '½–½ (played/played)');
+    await close(page);
+  });
+
   it('shows the texts of the statuses that cannot be accepted, without explain or accept', async () => {
     // Two players who have met cannot be paired again.
     await field(host, { players: 2, rounds: 3 });

@@ -448,6 +448,23 @@ describe('the document toolbar, autosave and the unsaved-changes guard', () => {
     await page.getByTestId('toolbar-save-as').click();
     await page.getByTestId('document-status').filter({ hasText: file }).waitFor();
     assert.equal(await unloadCancelled(), false);
+    // Saved, but a change on its way (a round date here, as a result is sent): leaving is cancelled
+    // until its answer has made the tournament unsaved.
+    const held = holdBack();
+    await page.route('**/ipc/set_round_date', held.handler);
+    await page.getByTestId('nav-rounds').click();
+    await page.getByTestId('round-date-1').fill('2026-03-01');
+    const asked = page.waitForRequest('**/ipc/set_round_date');
+    await page.getByTestId('round-date-save-1').click();
+    await asked;
+    assert.equal(await unloadCancelled(), true);
+    held.release();
+    await page.getByTestId('document-status').filter({ hasText: 'unsaved' }).waitFor();
+    assert.equal(await unloadCancelled(), true);
+    await host.answerDialog({ path: file });
+    await page.getByTestId('toolbar-save-as').click();
+    await page.getByTestId('document-status').filter({ hasNotText: 'unsaved' }).waitFor();
+    assert.equal(await unloadCancelled(), false);
     await host.answerDialog({ path: path.join(work, 'guard.trf') });
     await page.getByTestId('toolbar-export').click();
     await page.waitForFunction(() => !document.querySelector('[data-testid="toolbar-export"]').disabled);
@@ -462,6 +479,47 @@ describe('the document toolbar, autosave and the unsaved-changes guard', () => {
     }
     // A consented open goes on.
     page.removeAllListeners('dialog');
+    await page.context().close();
+  });
+
+  it('browses the recent files with the arrow keys, opening one only on Enter or a pointer\'s choice', async () => {
+    const host = await freshHost();
+    await createTournament(host);
+    const page = await openApp(browser, host);
+    const status = page.getByTestId('document-status');
+    await status.waitFor();
+    const first = path.join(work, 'recent-a.brenmoor');
+    const second = path.join(work, 'recent-b.brenmoor');
+    for (const file of [first, second]) {
+      await host.answerDialog({ path: file });
+      await page.getByTestId('toolbar-save-as').click();
+      await status.filter({ hasText: file }).waitFor();
+    }
+    const recent = page.getByTestId('toolbar-recent');
+    await recent.locator('option').nth(2).waitFor({ state: 'attached' });
+    assert.deepEqual(await recent.locator('option').allTextContents(), ['Recent files…', second, first]);
+    const opened = () => page.sent.filter((c) => c.name === 'open_recent_document').map((c) => c.args.path);
+    await recent.focus();
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await recent.inputValue(), first);
+    assert.deepEqual(opened(), []);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.querySelector('[data-testid="toolbar-open"]').disabled);
+    assert.deepEqual(opened(), [first]);
+    await status.filter({ hasText: 'recent-a' }).waitFor();
+    await recent.locator('option').nth(2).waitFor({ state: 'attached' });
+    assert.equal(await recent.inputValue(), '');
+    // Enter on the first entry opens nothing; an entry chosen with the pointer opens at once.
+    await recent.focus();
+    await page.keyboard.press('Enter');
+    assert.deepEqual(opened(), [first]);
+    await recent.dispatchEvent('pointerdown');
+    await recent.selectOption(second);
+    await status.filter({ hasText: 'recent-b' }).waitFor();
+    assert.deepEqual(opened(), [first, second]);
     await page.context().close();
   });
 

@@ -7,6 +7,7 @@ import { h } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { useL10n, useTexts } from '../../l10n/texts.js';
 import { ModalDialog } from '../../shell/dialog.js';
+import { byTestId } from '../../shell/go-there.js';
 import { playersById } from '../standings/standings.js';
 import { CLASSES, CLASS_KEYS, acknowledgementOf, byClass, concernsText, findingText, placeOf } from './findings.js';
 import './report.css';
@@ -35,6 +36,7 @@ export function RatingReportScreen({ bridge, tournament, busy, written, onGoTo, 
   const { t } = useTexts('app');
   const l10n = useL10n();
   const [report, setReport] = useState(null);
+  const [reveal, setReveal] = useState(0); // counts the files written through the acknowledgement
   const [unreadable, setUnreadable] = useState(null);
   const [edition, setEdition] = useState('trf26');
   const [refusal, setRefusal] = useState(null);
@@ -62,6 +64,15 @@ export function RatingReportScreen({ bridge, tournament, busy, written, onGoTo, 
     };
   }, [tournament, bridge]);
 
+  // The acknowledgement dialog went with the write: the keyboard goes on from the confirmation,
+  // which comes into view with the findings acknowledged.
+  useEffect(() => {
+    const confirmation = reveal > 0 ? byTestId('report-written') : null;
+    if (!confirmation) return;
+    confirmation.focus({ preventScroll: true });
+    confirmation.scrollIntoView({ block: 'nearest' });
+  }, [reveal]);
+
   const heading = h('h2', null, t('app.report.heading'));
   if (!tournament)
     return h('section', { class: 'report', 'data-testid': 'report' }, heading, h('p', null, t('app.report.no-tournament.message')));
@@ -76,8 +87,12 @@ export function RatingReportScreen({ bridge, tournament, busy, written, onGoTo, 
     try {
       const outcome = await bridge.exportRatingReport({ edition, acknowledged });
       setToAcknowledge(null);
-      if (outcome.completed) onWritten(writtenOutcome(outcome));
-      else setCancelled(true);
+      if (outcome.completed) {
+        onWritten(writtenOutcome(outcome));
+        if (acknowledged.length > 0) setReveal((count) => count + 1);
+      } else {
+        setCancelled(true);
+      }
     } catch (error) {
       if (acknowledged.length === 0 && error.code === 'APP_RATING_REPORT_REFUSED' && argumentValue(error, 'reason') === 'not_acknowledged') {
         setToAcknowledge(error.violations || []);
@@ -235,7 +250,7 @@ export function RatingReportScreen({ bridge, tournament, busy, written, onGoTo, 
 function Written({ t, written, textOf }) {
   return h(
     'div',
-    { class: 'report-written', role: 'status', 'data-testid': 'report-written' },
+    { class: 'report-written', role: 'status', tabIndex: -1, 'data-testid': 'report-written' },
     h('p', null, t('app.report.written.message', { path: written.path })),
     written.acknowledged && written.acknowledged.length > 0 &&
       h(

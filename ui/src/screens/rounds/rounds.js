@@ -235,6 +235,16 @@ function OpenRounds({
     if (round === selected) loadGames(round);
     else setSelected(round);
   };
+  // The shown round paired or unpaired meanwhile (a round accepted, a manual pairing recorded):
+  // its games are read again.
+  const shownStatus = statuses.find((status) => status.round === selected);
+  const shownGameCount = shownStatus ? shownStatus.games : 0;
+  const seenGameCount = useRef(null); // {round, count}
+  useEffect(() => {
+    const before = seenGameCount.current;
+    seenGameCount.current = { round: selected, count: shownGameCount };
+    if (selected !== null && before !== null && before.round === selected && before.count !== shownGameCount) reloadGames(selected);
+  }, [selected, shownGameCount]);
 
   const pair = async () => {
     const answer = await onGenerate(null);
@@ -335,7 +345,7 @@ function OpenRounds({
     'section',
     { class: 'rounds-screen', 'data-testid': 'rounds-screen' },
     h('h2', null, t('app.rounds.heading')),
-    h(RoundsList, { statuses, nextRound: tournament.nextRound, selected, onSelect: setSelected }),
+    h(RoundsList, { statuses, nextRound: tournament.nextRound, selected, onSelect: showGames }),
     h(
       'div',
       { class: 'rounds-actions' },

@@ -1,0 +1,168 @@
+// Tab and Shift+Tab inside each of the page's modal dialogs, in the real window: WebKitGTK hands
+// Shift+Tab (ISO_Left_Tab) to the page as a key of its own, which the dialogs must still take as
+// Tab. Run inside Xvfb (ctest starts it through in-xvfb.sh):
+//
+//   node window-dialogs.mjs BRENMOOR ARTEFACTS
+//
+// QUORVANE_UI_TEST_HOST names ui_test_host, which makes three documents: six players (the move
+// dialog, the changes dialog), the same with round 1 accepted and no result (the
+// missing-results dialog), and a played tournament whose rating report needs a finding
+// acknowledged (the acknowledgement dialog). openbox manages the display; brenmoor opens each
+// document with the key log module (QUORVANE_KEY_LOG_MODULE), through which the test presses the
+// page's buttons that open a dialog and reads where the focus is (QUORVANE_PAGE_SCRIPTS). The keys
+// themselves are typed by xdotool. For each dialog, from its first control: Shift+Tab goes to its
+// last, Tab from there back to the first, and Shift+Tab twice more stays inside. A picture of each
+// dialog: ARTEFACTS/window-dialog-<name>.png.
+
+import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { field, ok, pairAndAccept } from '../../../ui/tests/support/rounds-desk.mjs';
+import { startTestHost } from '../../../ui/tests/support/test-host.mjs';
+import { cleanTournament } from '../../../ui/tests/support/uistand-play.mjs';
+import {
+  click, deadline, keyLogReader, keys, mainWindow, pageOf, run, running, startBrenmoor, startOpenbox, stopAll, until,
+} from './window-support.mjs';
+
+const [brenmoor, artefacts] = process.argv.slice(2);
+if (!brenmoor || !artefacts) {
+  console.error('usage: node window-dialogs.mjs BRENMOOR ARTEFACTS');
+  process.exit(2);
+}
+const end = deadline(600);
+const left = () => Math.max(end - Date.now(), 1000);
+
+async function makeDocuments(work) {
+  const host = await startTestHost();
+  const save = async (name) => {
+    const file = path.join(work, name);
+    await host.answerDialog({ path: file });
+    await ok(host, 'save_document_as', { dialog: { filter: 'Brenmoor tournament', fileStem: 'tournament' } });
+    return file;
+  };
+  try {
+    await field(host, { players: 6, rounds: 3, name: 'Dialogs Open' });
+    const players = await save('players.brenmoor');
+    await pairAndAccept(host);
+    const rounds = await save('rounds.brenmoor');
+    await cleanTournament(host, { fideId: false });
+    const report = await save('report.brenmoor');
+    return { players, rounds, report };
+  } finally {
+    await host.stop();
+  }
+}
+
+// The scripts the test runs in the page (one line each).
+const FOCUSABLE = 'button:not([disabled]),input:not([disabled]),select:not([disabled]),textarea:not([disabled]),a[href],[tabindex]:not([tabindex="-1"])';
+const items = `Array.from(document.querySelector('[aria-modal="true"]').querySelectorAll('${FOCUSABLE}')).filter((e) => e.getAttribute('tabindex') !== '-1')`;
+const focusPlace = `(() => { const a = document.activeElement; const box = document.querySelector('[aria-modal="true"]'); if (!box) return 'no dialog'; const list = ${items}; const at = list.indexOf(a); return at === 0 ? 'first' : at === list.length - 1 ? 'last' : at > 0 ? 'inside' : box.contains(a) ? 'box' : 'outside ' + (a && a.dataset ? a.dataset.testid || a.tagName : 'none'); })()`;
+const focusFirst = `(() => { const list = ${items}; list[0].focus(); return document.activeElement === list[0] ? 'first' : 'not focused'; })()`;
+const dialogShown = (testId) => `document.querySelector('[data-testid="${testId}"]') ? 'shown' : 'none'`;
+// What the engine hands the page for a key: noted by a listener of the test's own.
+const noteKeys = `(() => { if (!globalThis.keysNoted) { globalThis.keysNoted = []; window.addEventListener('keydown', (e) => globalThis.keysNoted.push(e.key + '/' + e.code + '/' + e.keyCode + (e.shiftKey ? '/shift' : '')), true); } globalThis.keysNoted.length = 0; return 'noting'; })()`;
+const keysNoted = `globalThis.keysNoted.join(' ')`;
+
+async function openDocument(document, work, name) {
+  const keyLog = path.join(artefacts, `window-dialogs-${name}-keys.log`);
+  const scripts = path.join(work, `${name}.scripts`);
+  await rm(keyLog, { force: true });
+  await writeFile(scripts, '');
+  process.env.QUORVANE_PAGE_SCRIPTS = scripts;
+  const { app, env } = await startBrenmoor(brenmoor, document, { work, keyLog, stderrFile: path.join(artefacts, `window-dialogs-${name}-stderr.txt`) });
+  const log = keyLogReader(keyLog);
+  const window = await mainWindow(app, env, left());
+  const page = pageOf(scripts, log, left);
+  await until('the page showing the document', async () => (await page(`document.querySelector('[data-testid="document-status"]') ? 'shown' : 'not yet'`)) === 'shown' || null, left(), 250);
+  return { app, env, window, page };
+}
+
+/** Answers the problems of one dialog's Tab and Shift+Tab. */
+async function checkDialog({ env, page }, name, testId) {
+  await until(`the ${name} dialog`, async () => (await page(dialogShown(testId))) === 'shown' || null, left(), 250);
+  await run('import', ['-window', 'root', path.join(artefacts, `window-dialog-${name}.png`)], { env });
+  const problems = [];
+  const expect = async (what, wanted) => {
+    // The page handles the key when it can: its answer is awaited, bounded.
+    const place = await until(`${what}`, async () => {
+      const now = await page(focusPlace);
+      return now === wanted ? now : null;
+    }, 5000, 200).catch(async () => page(focusPlace));
+    if (place !== wanted) problems.push(`${name}: ${what}: the focus is ${place}, not ${wanted}`);
+  };
+  if ((await page(focusFirst)) !== 'first') return [`${name}: its first control does not take the focus`];
+  await page(noteKeys);
+  await keys(env, ['shift+Tab']);
+  await expect('Shift+Tab on the first control', 'last');
+  const noted = await page(keysNoted);
+  await keys(env, ['Tab']);
+  await expect('Tab on the last control', 'first');
+  await keys(env, ['shift+Tab', 'shift+Tab'], 200);
+  const place = await page(focusPlace);
+  if (place === 'outside' || place.startsWith('outside') || place === 'no dialog') problems.push(`${name}: Shift+Tab twice from the first: the focus is ${place}`);
+  console.log(`${name}: the page was handed ${noted} for Shift+Tab`);
+  return problems;
+}
+
+async function main() {
+  await mkdir(artefacts, { recursive: true });
+  const work = await mkdtemp('/tmp/bd-');
+  try {
+    const documents = await makeDocuments(work);
+    await startOpenbox(work);
+    const problems = [];
+
+    // Six players: the move dialog, the changes dialog after it.
+    let brenmoorRun = await openDocument(documents.players, work, 'players');
+    let { page, env } = brenmoorRun;
+    await page(click('select-player-2'));
+    await page(click('move-to-number'));
+    problems.push(...await checkDialog(brenmoorRun, 'move', 'move-dialog'));
+    await page(`(() => { const e = document.querySelector('[data-testid="move-number"]'); e.focus(); return 'focused'; })()`);
+    await keys(env, ['5', 'Return']);
+    problems.push(...await checkDialog(brenmoorRun, 'changes', 'changes-dialog'));
+    await page(click('changes-cancel'));
+    await close(brenmoorRun);
+
+    // Round 1 without results: Pair asks about them.
+    brenmoorRun = await openDocument(documents.rounds, work, 'rounds');
+    ({ page } = brenmoorRun);
+    await page(click('nav-rounds'));
+    await until('the Pair button', async () => (await page(click('pair'))) === 'clicked' || null, left(), 250);
+    problems.push(...await checkDialog(brenmoorRun, 'missing-results', 'missing-results-dialog'));
+    await close(brenmoorRun);
+
+    // The rating report's acknowledgement.
+    brenmoorRun = await openDocument(documents.report, work, 'report');
+    ({ page } = brenmoorRun);
+    await page(click('nav-report'));
+    await until('the Write button', async () => (await page(click('report-write'))) === 'clicked' || null, left(), 250);
+    problems.push(...await checkDialog(brenmoorRun, 'acknowledgement', 'report-ack-dialog'));
+    await close(brenmoorRun);
+
+    if (problems.length > 0) {
+      console.error(`FAILED:\n${problems.join('\n')}`);
+      return 1;
+    }
+    console.log('Tab and Shift+Tab stay inside the four dialogs');
+    return 0;
+  } finally {
+    await rm(work, { recursive: true, force: true });
+  }
+}
+
+async function close({ app }) {
+  app.kill('SIGTERM');
+  await until('brenmoor to end', () => !running(app), 30_000, 100).catch(() => app.kill('SIGKILL'));
+}
+
+main().then(
+  (status) => {
+    stopAll();
+    process.exit(status);
+  },
+  (failure) => {
+    console.error(`FAILED: ${failure.message}`);
+    stopAll();
+    process.exit(1);
+  },
+);

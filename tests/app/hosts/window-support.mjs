@@ -1,0 +1,160 @@
+// What the window tests share: the processes they start (ended with the script), bounded waits,
+// a machine loaded by busy loops, openbox managing the display, brenmoor started with the key log
+// module, its main window found, and the key log read as it grows. Run inside Xvfb.
+
+import { spawn } from 'node:child_process';
+import { appendFile, mkdir, open, readFile } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+/** Every wait is bounded by the time the ctest entry has left, less a minute to end and report. */
+const startedAt = Date.now();
+export const deadline = (limit) => startedAt + (Number(process.env.QUORVANE_TEST_TIMEOUT) || limit) * 1000 - 60_000;
+
+// Every process started here, ended by its id when the script ends.
+const children = new Set();
+export function start(command, args, settings = {}) {
+  const child = spawn(command, args, { stdio: 'ignore', ...settings });
+  children.add(child);
+  child.once('exit', () => children.delete(child));
+  child.once('error', () => children.delete(child));
+  return child;
+}
+export function stopAll() {
+  for (const child of children) child.kill('SIGKILL');
+}
+process.on('exit', stopAll);
+for (const signal of ['SIGINT', 'SIGTERM']) {
+  process.on(signal, () => {
+    stopAll();
+    process.exit(1);
+  });
+}
+export const running = (child) => child.exitCode === null && child.signalCode === null;
+
+/** Runs a command to its end (at most `timeout` ms): {status, stdout, stderr}. */
+export function run(command, args, { timeout = 30_000, env = process.env } = {}) {
+  return new Promise((resolve) => {
+    const child = spawn(command, args, { env, timeout, killSignal: 'SIGKILL', stdio: ['ignore', 'pipe', 'pipe'] });
+    let stdout = '';
+    let stderr = '';
+    child.stdout.on('data', (data) => { stdout += data; });
+    child.stderr.on('data', (data) => { stderr += data; });
+    child.once('error', (error) => resolve({ status: -1, stdout, stderr: String(error) }));
+    child.once('close', (code, signal) => resolve({ status: code ?? signal, stdout, stderr }));
+  });
+}
+
+/** Waits until `check()` answers a value other than null/false/undefined, at most `limit` ms; else fails with `what`. */
+export async function until(what, check, limit, every = 100) {
+  const end = Date.now() + limit;
+  for (;;) {
+    const value = await check();
+    if (value !== null && value !== false && value !== undefined) return value;
+    if (Date.now() > end) throw new Error(`${what}: not within ${limit / 1000} s`);
+    await sleep(every);
+  }
+}
+
+/** Busy loops on every core, each ending with this script at the latest; answers their stop. */
+export function loadMachine() {
+  const loops = Array.from({ length: os.availableParallelism() }, () =>
+    start('sh', ['-c', `while kill -0 ${process.pid} 2>/dev/null; do i=0; while [ $i -lt 50000 ]; do i=$((i + 1)); done; done`]));
+  return () => {
+    for (const loop of loops) loop.kill('SIGKILL');
+  };
+}
+
+/** openbox managing the display, as on a desktop (its keys: Alt+F4 closes the active window). */
+export async function startOpenbox(home) {
+  const manager = start('openbox', ['--sm-disable'], { env: { ...process.env, HOME: home } });
+  await until('openbox managing the display', async () => {
+    if (!running(manager)) throw new Error('openbox ended');
+    return (await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'])).stdout.includes('window id');
+  }, 30_000, 250);
+  return manager;
+}
+
+/**
+ * brenmoor on `document` with a home of its own under `work` and the key log module
+ * (QUORVANE_KEY_LOG_MODULE) writing to `keyLog`: {app, env}.
+ */
+export async function startBrenmoor(brenmoor, document, { work, keyLog, stderrFile }) {
+  const home = path.join(work, `home-${path.basename(document)}`);
+  await mkdir(home, { recursive: true });
+  const env = {
+    ...process.env,
+    HOME: home,
+    XDG_CONFIG_HOME: `${home}/config`,
+    XDG_DATA_HOME: `${home}/data`,
+    XDG_CACHE_HOME: `${home}/cache`,
+    GSETTINGS_BACKEND: 'memory',
+    NO_AT_BRIDGE: '1',
+    // The window system's own allocations are not the program's leaks.
+    ASAN_OPTIONS: [process.env.ASAN_OPTIONS, 'detect_leaks=0'].filter(Boolean).join(':'),
+    GTK_MODULES: process.env.QUORVANE_KEY_LOG_MODULE,
+    QUORVANE_KEY_LOG: keyLog,
+  };
+  const stderr = await open(stderrFile, 'w');
+  const app = start(brenmoor, [document], { env, stdio: ['ignore', 'ignore', stderr.fd] });
+  app.once('exit', () => stderr.close().catch(() => {}));
+  return { app, env };
+}
+
+/** The visible windows titled by `name` (a regular expression) with a real size (not a 10 × 10 helper). */
+export async function windowsNamed(name, env) {
+  // xdotool can end on BadWindow while another window goes away: the caller asks again.
+  const found = await run('xdotool', ['search', '--onlyvisible', '--name', name], { env, timeout: 10_000 });
+  const ids = [];
+  for (const id of found.stdout.split('\n').filter(Boolean)) {
+    const info = await run('xwininfo', ['-id', id], { env, timeout: 10_000 });
+    if (Number(/Width: (\d+)/.exec(info.stdout)?.[1] ?? 0) >= 200) ids.push(id);
+  }
+  return ids;
+}
+
+/** brenmoor's main window, active. */
+export async function mainWindow(app, env, limit) {
+  const id = await until('a visible window titled Brenmoor', async () => {
+    if (!running(app)) throw new Error('brenmoor ended before showing its window');
+    return (await windowsNamed('^Brenmoor$', env))[0] ?? null;
+  }, limit, 250);
+  const activated = await run('xdotool', ['windowactivate', '--sync', id], { env });
+  if (activated.status !== 0) throw new Error(`the window did not take the keyboard: ${activated.stderr}`);
+  return id;
+}
+
+/** Keys typed into the window with `delay` ms between two. */
+export const keys = (env, list, delay = 60) => run('xdotool', ['key', '--delay', String(delay), ...list], { env });
+
+/** The key log read as it grows: `lines()` all lines so far ({at, kind, rest}). */
+export function keyLogReader(file) {
+  return {
+    async lines() {
+      const text = await readFile(file, 'utf8').catch(() => '');
+      return text.split('\n').map((line) => /^(\d+) (\S+) ?(.*)$/.exec(line)).filter(Boolean)
+        .map(([, at, kind, rest]) => ({ at: Number(at), kind, rest }));
+    },
+  };
+}
+
+/**
+ * The page of a brenmoor started with QUORVANE_PAGE_SCRIPTS set to `scripts`: `script(text)` runs a
+ * line in the page (key_log_module.cpp) and answers its value, waiting at most `limit()` ms.
+ */
+export function pageOf(scripts, log, limit) {
+  let count = 0;
+  return async (text) => {
+    count += 1;
+    const number = count;
+    await appendFile(scripts, `${text}\n`);
+    const line = await until(`the page's answer to script ${number}`, async () =>
+      (await log.lines()).find((entry) => entry.kind === 'eval' && entry.rest.startsWith(`${number} `)) ?? null, limit(), 100);
+    return line.rest.slice(String(number).length + 1);
+  };
+}
+
+/** A script that clicks the page's control `testId` when it is there and enabled. */
+export const click = (testId) =>
+  `(() => { const e = document.querySelector('[data-testid="${testId}"]'); if (!e || e.disabled) return 'missing'; e.click(); return 'clicked'; })()`;
