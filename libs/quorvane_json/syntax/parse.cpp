@@ -214,6 +214,15 @@ private:
             return true;
         }
         const std::string_view token = text_.substr(start, at_ - start);
+        if (integral) {
+            // Beyond 64 bits: still an integer, kept as its text (which has no leading zeros and
+            // is not -0), so that a reader can name it exactly when refusing it.
+            Node& node = document_.nodes_[add(Kind::Integer, start)];
+            node.flag = negative;
+            node.count = 1;
+            node.length_or_end = token.size();
+            return true;
+        }
         double value = 0;
         const auto [end, status] = std::from_chars(token.data(), token.data() + token.size(), value);
         if (status == std::errc::result_out_of_range) {
