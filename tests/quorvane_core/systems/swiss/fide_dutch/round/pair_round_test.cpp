@@ -296,12 +296,13 @@ TEST(PairRound, AnUnconfiguredInitialColourStopsTheRoundUnderRejectAtTheColours)
     ASSERT_NE(incomplete, nullptr);
     ASSERT_EQ(incomplete->missing.size(), 1u);
     EXPECT_EQ(incomplete->missing.begin()->parameter, common::parameters::kInitialColour);
-    // The bracket and the bye are decided and explained first; the round stops at the one
-    // initial-colour decision, over the players of the boards that wait for it.
+    // The feasibility, the bracket and the bye are decided and explained first; the round stops
+    // at the one initial-colour decision, over the players of the boards that wait for it.
     std::vector<DecisionId> made;
     for (const auto& event : scheduled.value().diagnostics->trace->events)
         if (const auto* payload = std::get_if<DecisionMade>(&event.payload.which())) made.push_back(payload->decision);
-    EXPECT_EQ(made, (std::vector<DecisionId>{procedures::decision::kBracketCandidateSelection,
+    EXPECT_EQ(made, (std::vector<DecisionId>{procedures::decision::kRoundFeasibility,
+                                             procedures::decision::kBracketCandidateSelection,
                                              procedures::decision::kPabAssignment,
                                              procedures::decision::kColourAllocation}));
     ASSERT_EQ(scheduled.value().diagnostics->ambiguities.size(), 1u);
