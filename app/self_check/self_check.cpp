@@ -28,8 +28,8 @@ namespace placeholder = quorvane_l10n_runtime::placeholder;
 using placeholder::Text;
 using placeholder::Verbatim;
 
-std::string text(std::string_view id, const placeholder::Arguments& arguments = {}) {
-    return quorvane_l10n_runtime::native::text(id, arguments);
+std::string text(std::string_view id, placeholder::ArgumentList arguments = {}) {
+    return quorvane_l10n_runtime::native::text(id, std::move(arguments));
 }
 
 /// A failed step's refusal: its code, ": " and its message (the arguments are not shown).

@@ -1,9 +1,6 @@
 #include "app/wire/value.hpp"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
 
 #include <fmt/format.h>
 
@@ -95,46 +92,12 @@ quorvane_core::Result<Document, ParseError> parse(std::string_view text) {
     return std::move(parsed).value();
 }
 
-std::string decimal(double number) {
-    if (!std::isfinite(number)) return fmt::format("{}", number);
-    // The shortest digits that read back as the number, then laid out without an exponent.
-    char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::scientific);
-    const std::string_view scientific(buffer, static_cast<std::size_t>(written.ptr - buffer));
-    const std::size_t e = scientific.find('e');
-    std::string_view mantissa = scientific.substr(0, e);
-    const int exponent = std::atoi(std::string(scientific.substr(e + 1)).c_str());
-    std::string sign;
-    if (!mantissa.empty() && mantissa.front() == '-') {
-        sign = "-";
-        mantissa.remove_prefix(1);
-    }
-    std::string digits;
-    for (const char c : mantissa) {
-        if (c != '.') digits.push_back(c);
-    }
-    // The point stands after digit number exponent + 1.
-    const long point = exponent + 1;
-    std::string whole;
-    std::string fraction;
-    if (point <= 0) {
-        whole = "0";
-        fraction = std::string(static_cast<std::size_t>(-point), '0') + digits;
-    } else if (static_cast<std::size_t>(point) >= digits.size()) {
-        whole = digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
-    } else {
-        whole = digits.substr(0, static_cast<std::size_t>(point));
-        fraction = digits.substr(static_cast<std::size_t>(point));
-    }
-    return sign + whole + "." + (fraction.empty() ? "0" : fraction);
-}
-
 std::string describe(const Json& value) {
     switch (value.kind()) {
         case Kind::Null: return "null";
         case Kind::Boolean: return fmt::format("boolean `{}`", value.boolean());
         case Kind::Integer: return fmt::format("integer `{}`", value.integer_text());
-        case Kind::Float: return fmt::format("floating point `{}`", decimal(value.number()));
+        case Kind::Float: return fmt::format("floating point `{}`", value.float_text());
         case Kind::String: return "string " + quote(value.text());
         case Kind::Array: return "sequence";
         case Kind::Object: return "map";

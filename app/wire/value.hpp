@@ -5,7 +5,8 @@
 // taken in ascending key order, byte by byte, and of a key the text repeats only the last value
 // counts, so readers examine members in key order whatever order the page wrote them in. A
 // number written with a fraction or an exponent is a floating-point number even when its value
-// is whole ("2.0", "1e3"); so is an integer beyond 64 bits.
+// is whole ("2.0", "1e3"); one written without them is an integer however large, so that a
+// reader refuses 2^64 as an integer out of its range.
 
 #include <cstdint>
 #include <optional>
@@ -45,6 +46,8 @@ public:
     std::string integer_text() const { return value_.integer_text(); }
     /// Float only.
     double number() const { return value_.number(); }
+    /// Float only: the number in its shortest decimal form ("9.5", "2.0", "1e300").
+    std::string float_text() const { return value_.float_text(); }
     /// String only: the decoded text.
     std::string_view text() const { return value_.text(); }
 
@@ -81,10 +84,6 @@ quorvane_core::Result<Document, ParseError> parse(std::string_view text);
 /// A found value as the failure texts describe it: "null", "boolean `true`", "integer `-1`",
 /// "floating point `9.5`", "string \"x\"", "sequence" or "map".
 std::string describe(const Json& value);
-
-/// A floating-point number in its shortest decimal form that reads back as the same number,
-/// without an exponent and with ".0" when it has no fraction ("9.5", "2.0", "1000.0").
-std::string decimal(double number);
 
 /// Accepted names in a failure text, in the order given: "`a`", "`a` or `b`", "one of `a`, `b`,
 /// `c`".

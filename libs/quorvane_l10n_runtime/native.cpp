@@ -24,8 +24,8 @@ const render::Renderer& renderer() {
     return instance;
 }
 
-std::string text(std::string_view dotted_id, const placeholder::Arguments& arguments) {
-    auto parts = renderer().format(dotted_id, arguments, sanitize::kDiagSurface);
+std::string text(std::string_view dotted_id, placeholder::ArgumentList arguments) {
+    auto parts = renderer().format(dotted_id, placeholder::by_name(std::move(arguments)), sanitize::kDiagSurface);
     if (!parts.ok())
         throw quorvane_core::Defect(fmt::format("the catalog's phrase {}: {}", dotted_id, parts.error().display()));
     return markup::plain_text(parts.value());

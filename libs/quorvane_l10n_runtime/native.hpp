@@ -16,9 +16,10 @@ namespace quorvane_l10n_runtime::native {
 /// profile. A catalog the renderer refuses is a defect of the build.
 const render::Renderer& renderer();
 
-/// The message of the built-in catalog with the arguments, on the surface "diag" (no isolation
-/// marks), its text pieces joined. The catalog and its callers are built together, so a message
-/// it cannot render is a defect: "the catalog's phrase ", the id, ": " and the renderer's error.
-std::string text(std::string_view dotted_id, const placeholder::Arguments& arguments = {});
+/// The message of the built-in catalog with the arguments (of a name given twice, the last
+/// value), on the surface "diag" (no isolation marks), its text pieces joined. The catalog and
+/// its callers are built together, so a message it cannot render is a defect: "the catalog's
+/// phrase ", the id, ": " and the renderer's error.
+std::string text(std::string_view dotted_id, placeholder::ArgumentList arguments = {});
 
 }  // namespace quorvane_l10n_runtime::native

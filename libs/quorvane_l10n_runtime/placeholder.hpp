@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -58,5 +60,12 @@ private:
 
 /// A message's arguments by name.
 using Arguments = std::map<std::string, PlaceholderValue, std::less<>>;
+
+/// A message's arguments as a caller lists them, in order; a name may stand more than once.
+using ArgumentList = std::vector<std::pair<std::string_view, PlaceholderValue>>;
+
+/// The arguments by name. Of several pairs with one name the last counts, as a later assignment
+/// overrides an earlier one.
+Arguments by_name(ArgumentList list);
 
 }  // namespace quorvane_l10n_runtime::placeholder

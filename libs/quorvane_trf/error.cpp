@@ -145,23 +145,24 @@ std::vector<Argument> TeamTournament::arguments() const {
 
 namespace {
 
-constexpr std::array<std::string_view, 18> kReasonKeywords = {
+constexpr std::array<std::string_view, 17> kReasonKeywords = {
     "scheduled_opponent_needs_colour", "bye_code_with_opponent", "result_without_game",
     "colour_without_opponent",         "game_result_without_opponent", "award_differs_from_result_points",
     "special_nominal_outcome",         "unplayed_game_with_award", "ruleset_defined_realization",
     "bye_points_match_no_code",        "award_differs_from_bye_points", "ruleset_defined_participation",
     "not_a_scoring_point_system",      "points_not_writable", "not_a_positive_number",
-    "not_w_or_b",                      "after_last_round", "other",
+    "not_w_or_b",                      "other",
 };
 
-// The phrases, in the order of their keywords above.
-constexpr std::array<std::string_view, 17> kReasonPhrases = {
+// The phrases, in the order of their keywords above. Any other phrase (a round after the last
+// round, more rounds than a tournament can have) is "other" and shows only in the message.
+constexpr std::array<std::string_view, 16> kReasonPhrases = {
     reason::kScheduledOpponentNeedsColour, reason::kByeCodeWithOpponent,     reason::kResultWithoutGame,
     reason::kColourWithoutOpponent,        reason::kGameResultWithoutOpponent, reason::kAwardDiffersFromResultPoints,
     reason::kSpecialNominalOutcome,        reason::kUnplayedGameWithAward,   reason::kRulesetDefinedRealization,
     reason::kByePointsMatchNoCode,         reason::kAwardDiffersFromByePoints, reason::kRulesetDefinedParticipation,
     reason::kNotAScoringPointSystem,       reason::kPointsNotWritable,       reason::kNotAPositiveNumber,
-    reason::kNotWOrB,                      reason::kAfterLastRound,
+    reason::kNotWOrB,
 };
 
 constexpr std::array<std::string_view, 3> kNationalRatingWords = {"rating", "rank", "repeated"};
@@ -400,20 +401,9 @@ std::string HeaderConflict::message() const {
 }
 std::vector<Argument> HeaderConflict::arguments() const { return {Argument::text("identifier", identifier)}; }
 
-std::string ConfigurationUnreadable::message() const {
-    if (unwritable)
-        return fmt::format("configuration value {}: {} ({} {})", name, reason, unwritable->letter,
-                           unwritable->points.display());
-    return fmt::format("configuration value {}: {}", name, reason);
-}
+std::string ConfigurationUnreadable::message() const { return fmt::format("configuration value {}: {}", name, reason); }
 std::vector<Argument> ConfigurationUnreadable::arguments() const {
-    std::vector<Argument> all{Argument::text("record", name), reason_argument(reason)};
-    if (unwritable) {
-        all.push_back(Argument::text("letter", std::string(1, unwritable->letter)));
-        // As written exactly ("1/3"): the points are named because no decimals in four positions are.
-        all.push_back(Argument::text("points", unwritable->points.display()));
-    }
-    return all;
+    return {Argument::text("record", name), reason_argument(reason)};
 }
 
 std::vector<Argument> SnapshotInconsistent::arguments() const {

@@ -433,18 +433,9 @@ struct HeaderConflict {
     bool operator==(const HeaderConflict&) const = default;
 };
 
-/// A letter of record 162 and its points.
-struct ScoringPoints {
-    char letter;
-    quorvane_core::domain::points::Points points;
-    bool operator==(const ScoringPoints&) const = default;
-};
-
 struct ConfigurationUnreadable {
-    std::string_view name;    // the record: "142", "152", "162"
+    std::string_view name;    // the record ("142", "152", "162") or the parameter
     std::string_view reason;  // a phrase of `reason`
-    /// The letter and points that record 162 cannot write in four positions.
-    std::optional<ScoringPoints> unwritable = std::nullopt;
     std::string_view code() const { return "TRF_CONFIGURATION_UNREADABLE"; }
     std::string message() const;
     std::vector<Argument> arguments() const;

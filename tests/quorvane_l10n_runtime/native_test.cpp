@@ -15,7 +15,7 @@ using namespace placeholder;
 TEST(NativeText, RendersEveryLineOfTheSelfCheck) {
     struct Row {
         const char* id;
-        Arguments arguments;
+        ArgumentList arguments;
         const char* text;
     };
     const Row rows[] = {
@@ -60,10 +60,21 @@ TEST(NativeText, RendersEveryLineOfTheSelfCheck) {
     }
 }
 
+TEST(NativeText, OfANameGivenTwiceTheLastValueCounts) {
+    EXPECT_EQ(text("diag.self-check.adding.message",
+                   {{"refusal", Text{"APP_X: first"}}, {"name", Text{"Carol"}}, {"refusal", Text{"APP_X: last"}}}),
+              "adding Carol: APP_X: last");
+    const Arguments named = by_name({{"n", Integer{1}}, {"m", Integer{2}}, {"n", Integer{3}}});
+    ASSERT_EQ(named.size(), 2u);
+    EXPECT_EQ(std::get<Integer>(named.at("n").kind()).value, 3);
+    EXPECT_EQ(std::get<Integer>(named.at("m").kind()).value, 2);
+    EXPECT_TRUE(by_name({}).empty());
+}
+
 TEST(NativeText, AMessageItCannotRenderIsADefect) {
     struct Row {
         const char* id;
-        Arguments arguments;
+        ArgumentList arguments;
         const char* what;
     };
     const Row rows[] = {

@@ -159,12 +159,14 @@ TEST(MapError, OptionalPartsLeaveTheirArgumentsOut) {
     EXPECT_EQ(both.arguments().size(), 4u);
 }
 
-TEST(MapError, UnwritableScoringNamesTheLetterAndItsPoints) {
-    const MapError third =
-        ConfigurationUnreadable{"162", reason::kPointsNotWritable, ScoringPoints{'D', Points::make(1, 3).value()}};
-    EXPECT_EQ(third.message(), "configuration value 162: points cannot be written in four positions (D 1/3)");
-    EXPECT_EQ(third.arguments(), (std::vector<Argument>{text("record", "162"), reason_of("points_not_writable"),
-                                                        text("letter", "D"), text("points", "1/3")}));
+TEST(MapError, UnreadableConfigurationNamesTheValueAndTheReasonOnly) {
+    const MapError unwritable = ConfigurationUnreadable{"162", reason::kPointsNotWritable};
+    EXPECT_EQ(unwritable.message(), "configuration value 162: points cannot be written in four positions");
+    EXPECT_EQ(unwritable.arguments(),
+              (std::vector<Argument>{text("record", "162"), reason_of("points_not_writable")}));
+    const MapError parameter = ConfigurationUnreadable{"swiss.number_of_rounds", reason::kNotAPositiveInteger};
+    EXPECT_EQ(parameter.message(), "configuration value swiss.number_of_rounds: not a positive integer");
+    EXPECT_EQ(parameter.arguments(), (std::vector<Argument>{text("record", "swiss.number_of_rounds"), reason_of("other")}));
 }
 
 TEST(MapError, PlayerNotWritableSaysWhatTheColumnCannotHold) {
@@ -219,7 +221,9 @@ TEST(ReasonWord, NamesEveryPhraseExactly) {
         {reason::kPointsNotWritable, "points_not_writable"},
         {reason::kNotAPositiveNumber, "not_a_positive_number"},
         {reason::kNotWOrB, "not_w_or_b"},
-        {reason::kAfterLastRound, "after_last_round"},
+        // Phrases of their own that the keywords do not name.
+        {reason::kAfterLastRound, "other"},
+        {reason::kNotAPositiveInteger, "other"},
         {"Not W or B", "other"},
         {"more rounds than a tournament can have", "other"},
     };

@@ -37,6 +37,12 @@ SipHashStream keyed_from_system() {
     return SipHashStream(k0, k1);
 }
 
+/// The calling thread's stream, keyed at the thread's first draw and kept until the thread ends.
+SipHashStream& thread_stream() {
+    thread_local SipHashStream stream = keyed_from_system();
+    return stream;
+}
+
 }  // namespace
 
 std::uint64_t SipHashStream::next() {
@@ -46,8 +52,8 @@ std::uint64_t SipHashStream::next() {
 }
 
 std::uint64_t SystemRandom::pick(std::uint64_t bound) {
-    if (!stream_) stream_ = keyed_from_system();
-    return uniform_below(bound, [this] { return stream_->next(); });
+    SipHashStream& stream = thread_stream();
+    return uniform_below(bound, [&stream] { return stream.next(); });
 }
 
 }  // namespace quorvane_application::random::source

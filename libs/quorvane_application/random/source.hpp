@@ -8,7 +8,6 @@
 
 #include <concepts>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 namespace quorvane_application::random::source {
@@ -49,20 +48,14 @@ private:
     std::uint64_t k1_;
 };
 
-/// The random source of the running application: a SipHash stream keyed from the operating
-/// system's random source (getrandom) at its first draw. It is never seeded from the clock. A
-/// copy would repeat the draws of the original, so it cannot be copied; each source belongs to
-/// the one thread that draws from it.
+/// The random source of the running application. It holds nothing of its own: every pick draws
+/// from the calling thread's SipHash stream, keyed from the operating system's random source
+/// (getrandom) at the thread's first draw and kept for the thread's life, never from the clock.
+/// Sources made one after another, or copies, therefore continue one stream and never repeat each
+/// other's draws; threads never share a stream, so no draw needs a lock.
 class SystemRandom final : public RandomSource {
 public:
-    SystemRandom() = default;
-    SystemRandom(const SystemRandom&) = delete;
-    SystemRandom& operator=(const SystemRandom&) = delete;
-
     std::uint64_t pick(std::uint64_t bound) override;
-
-private:
-    std::optional<SipHashStream> stream_;
 };
 
 }  // namespace quorvane_application::random::source

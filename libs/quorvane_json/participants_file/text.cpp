@@ -189,15 +189,11 @@ std::size_t blank_at(std::string_view text, std::size_t at) {
     return 0;
 }
 
-/// The position of the double quote that opens the cell beginning at `at` (white space before
-/// it is no part of the cell); none when the cell is not quoted.
-std::optional<std::size_t> opening_quote(std::string_view text, std::size_t at, char separator) {
-    while (at < text.size() && text[at] != separator && text[at] != '\n') {
-        if (text[at] == '"') return at;
-        const std::size_t blank = blank_at(text, at);
-        if (blank == 0) return std::nullopt;
-        at += blank;
-    }
+/// The position of the double quote that opens the cell beginning at `at`: the cell's first
+/// character, as spreadsheets read it; none when the cell is not quoted. A quote after anything
+/// else, white space included, is an ordinary character of the cell.
+std::optional<std::size_t> opening_quote(std::string_view text, std::size_t at) {
+    if (at < text.size() && text[at] == '"') return at;
     return std::nullopt;
 }
 
@@ -245,7 +241,7 @@ std::size_t Records::record_end(std::size_t from, char separator) const {
             ++at;
             continue;
         }
-        const std::optional<std::size_t> opening = cell_start ? opening_quote(text_, at, separator) : std::nullopt;
+        const std::optional<std::size_t> opening = cell_start ? opening_quote(text_, at) : std::nullopt;
         cell_start = false;
         if (!opening) {
             ++at;
@@ -295,7 +291,7 @@ std::size_t Records::broken_end(std::size_t opening, char separator) const {
         if (first != std::string_view::npos) {
             const std::size_t separator_before = line.rfind(separator, first);
             const std::size_t cell = separator_before == std::string_view::npos ? 0 : separator_before + 1;
-            if (opening_quote(line, cell, separator) == first) return own;
+            if (opening_quote(line, cell) == first) return own;
         }
         quotes += static_cast<std::size_t>(std::count(line.begin(), line.end(), '"'));
         end = stop;
@@ -409,7 +405,7 @@ Result<std::vector<std::string>, CellFailure> cells(std::string_view line, char 
     for (;;) {
         raw.clear();
         bool separator_follows = false;
-        if (const std::optional<std::size_t> opening = opening_quote(line, at, separator)) {
+        if (const std::optional<std::size_t> opening = opening_quote(line, at)) {
             std::size_t i = *opening + 1;
             bool closed = false;
             while (i < line.size()) {

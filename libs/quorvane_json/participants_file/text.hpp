@@ -112,8 +112,8 @@ struct Record {
 /// ends further from the opening quote than a cell may be long (`cell_length` bytes and its two
 /// quotes).
 ///
-/// Where a record ends depends on the separator (a double quote opens a cell only at the start of
-/// the record or after a separator, white space before it aside), so it is given with every step.
+/// Where a record ends depends on the separator (a double quote opens a cell only as the first
+/// character of the record or right after a separator), so it is given with every step.
 /// A closing quote is looked for from each opening one only up to the next run of an odd number of
 /// quotes, and the lines a broken cell takes only within the cell-length bound, so each character
 /// is looked at a bounded number of times and a whole file is cut in time linear in its length.

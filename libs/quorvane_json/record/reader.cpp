@@ -36,11 +36,7 @@ std::string describe(Value value) {
         case syntax::Kind::Null: return "null";
         case syntax::Kind::Boolean: return fmt::format("boolean `{}`", value.boolean());
         case syntax::Kind::Integer: return fmt::format("integer `{}`", value.integer_text());
-        case syntax::Kind::Float: {
-            std::string number = fmt::format("{}", value.number());
-            if (number.find_first_of(".eEin") == std::string::npos) number += ".0";
-            return fmt::format("floating point `{}`", number);
-        }
+        case syntax::Kind::Float: return fmt::format("floating point `{}`", value.float_text());
         case syntax::Kind::String: return fmt::format("string {}", quorvane_application::text::quoted(value.text()));
         case syntax::Kind::Array: return "sequence";
         case syntax::Kind::Object: return "map";

@@ -1,6 +1,8 @@
 #include "quorvane_json/syntax/document.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <limits>
 
 #include <fmt/format.h>
@@ -33,12 +35,15 @@ bool Value::negative() const {
     return document_->nodes_[index_].flag;
 }
 
+bool Value::wide() const { return document_->nodes_[index_].count != 0; }
+
 std::optional<std::uint64_t> Value::as_unsigned() const {
-    if (negative()) return std::nullopt;
+    if (negative() || wide()) return std::nullopt;
     return document_->nodes_[index_].bits;
 }
 
 std::optional<std::int64_t> Value::as_signed() const {
+    if (wide()) return std::nullopt;
     const std::uint64_t bits = document_->nodes_[index_].bits;
     if (negative()) return static_cast<std::int64_t>(bits);
     if (bits > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
@@ -46,13 +51,59 @@ std::optional<std::int64_t> Value::as_signed() const {
 }
 
 std::string Value::integer_text() const {
-    if (negative()) return fmt::format("{}", static_cast<std::int64_t>(document_->nodes_[index_].bits));
-    return fmt::format("{}", document_->nodes_[index_].bits);
+    const Document::Node& node = document_->nodes_[index_];
+    if (wide()) return std::string(document_->source_.substr(node.offset, node.length_or_end));
+    if (negative()) return fmt::format("{}", static_cast<std::int64_t>(node.bits));
+    return fmt::format("{}", node.bits);
 }
 
 double Value::number() const {
     expect(kind() == Kind::Float, "a JSON value read as a fractional number is not one");
     return document_->nodes_[index_].number;
+}
+
+std::string Value::float_text() const { return shortest(number()); }
+
+std::string shortest(double number) {
+    if (!std::isfinite(number)) return fmt::format("{}", number);
+    // The shortest digits that read back as the number: d.ddde±x.
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::scientific);
+    std::string_view scientific(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    std::string text;
+    if (scientific.front() == '-') {
+        text.push_back('-');
+        scientific.remove_prefix(1);
+    }
+    const std::size_t e = scientific.find('e');
+    std::string digits;
+    for (const char c : scientific.substr(0, e))
+        if (c != '.') digits.push_back(c);
+    int exponent = 0;
+    std::string_view written_exponent = scientific.substr(e + 1);
+    if (written_exponent.front() == '+') written_exponent.remove_prefix(1);
+    std::from_chars(written_exponent.data(), written_exponent.data() + written_exponent.size(), exponent);
+    // The point stands after `point` digits: 10^(point-1) <= |number| < 10^point.
+    const long point = exponent + 1;
+    const long length = static_cast<long>(digits.size());
+    if (point >= length && point <= 16) {
+        text += digits;
+        text.append(static_cast<std::size_t>(point - length), '0');
+        text += ".0";
+    } else if (point > 0 && point <= 16) {
+        text += digits.substr(0, static_cast<std::size_t>(point));
+        text += '.';
+        text += digits.substr(static_cast<std::size_t>(point));
+    } else if (point > -5 && point <= 0) {
+        text += "0.";
+        text.append(static_cast<std::size_t>(-point), '0');
+        text += digits;
+    } else {
+        text += digits.substr(0, 1);
+        if (length > 1) text += "." + digits.substr(1);
+        text += fmt::format("e{}", exponent);
+    }
+    return text;
 }
 
 std::string_view Value::text() const {

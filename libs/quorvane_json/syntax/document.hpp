@@ -26,10 +26,9 @@ inline constexpr std::size_t kMaxDepth = 127;
 enum class Kind : std::uint8_t {
     Null,
     Boolean,
-    /// A number written without fraction or exponent that fits a signed or an unsigned 64-bit
-    /// integer.
+    /// A number written without fraction or exponent, of any size.
     Integer,
-    /// Any other number: with a fraction or an exponent, or an integer beyond 64 bits.
+    /// A number written with a fraction or an exponent, even when its value is whole ("2.0").
     Float,
     String,
     Array,
@@ -60,14 +59,16 @@ public:
     bool boolean() const;
     /// Integer only: true for a value below zero.
     bool negative() const;
-    /// Integer only: the value when it is not negative.
+    /// Integer only: the value when it is not negative and fits an unsigned 64-bit integer.
     std::optional<std::uint64_t> as_unsigned() const;
     /// Integer only: the value when it fits a signed 64-bit integer.
     std::optional<std::int64_t> as_signed() const;
-    /// Integer only: the value in decimal.
+    /// Integer only: the value in decimal, however large.
     std::string integer_text() const;
     /// Float only: the nearest double (0 for a number too small to represent).
     double number() const;
+    /// Float only: the number in its shortest decimal form (`shortest`).
+    std::string float_text() const;
     /// String only: the text with its escapes decoded, in UTF-8.
     std::string_view text() const;
 
@@ -88,6 +89,9 @@ public:
     std::size_t index() const { return index_; }
 
 private:
+    /// Integer only: beyond 64 bits, kept as its text.
+    bool wide() const;
+
     const Document* document_;
     std::size_t index_;
 };
@@ -173,13 +177,14 @@ private:
         Kind kind;
         /// Boolean: the value; Integer: below zero; String: the text is in `decoded_`.
         bool flag;
-        /// Containers: the number of elements or members.
+        /// Containers: the number of elements or members; Integer: 1 when beyond 64 bits.
         std::uint32_t count;
         std::size_t offset;
-        /// String: the text's length in bytes; containers: the index after their last node.
+        /// String and an integer beyond 64 bits: the text's length in bytes; containers: the
+        /// index after their last node.
         std::size_t length_or_end;
         union {
-            std::uint64_t bits;  // Integer: the two's complement bits
+            std::uint64_t bits;  // Integer within 64 bits: the two's complement bits
             double number;       // Float
             std::size_t start;   // String: where the text starts, in the source or in `decoded_`
             std::size_t close;   // containers: the closing bracket's offset
@@ -195,5 +200,10 @@ private:
     std::vector<Node> nodes_;
     std::optional<std::size_t> trailing_;
 };
+
+/// A double in the shortest decimal form that reads back as the same number: plainly written
+/// while its point stands within 16 digits of the first one ("9.5", "2.0", "1000.0", "0.00012"),
+/// otherwise with an exponent ("1e300", "1.5e-7", "-2.5e16").
+std::string shortest(double number);
 
 }  // namespace quorvane_json::syntax

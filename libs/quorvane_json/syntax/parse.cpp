@@ -222,6 +222,16 @@ private:
         } else if (status != std::errc() || end != token.data() + token.size()) {
             return error("invalid number", start);
         }
+        if (integral) {
+            // Beyond 64 bits (but within a double's range, as every number): still an integer,
+            // kept as its text (which has no leading zeros and is not -0), so that a reader can
+            // name it exactly when refusing it.
+            Node& node = document_.nodes_[add(Kind::Integer, start)];
+            node.flag = negative;
+            node.count = 1;
+            node.length_or_end = token.size();
+            return true;
+        }
         document_.nodes_[add(Kind::Float, start)].number = value;
         return true;
     }

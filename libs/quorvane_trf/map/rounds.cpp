@@ -135,8 +135,7 @@ Result<std::optional<record::TournamentRecord>, MapError> TrfScoring::to_record(
         if (!*points) continue;
         std::optional<std::string> written = text::format_points((*points)->numerator(), (*points)->denominator());
         if (!written)
-            return fail(map_case::ConfigurationUnreadable{"162", reason::kPointsNotWritable,
-                                                          map_case::ScoringPoints{letter, **points}});
+            return fail(map_case::ConfigurationUnreadable{"162", reason::kPointsNotWritable});
         text += text.empty() ? " " : "    ";
         text += letter;
         text += *written;

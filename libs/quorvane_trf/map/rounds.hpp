@@ -75,8 +75,8 @@ struct TrfScoring {
     /// Record 162 of the letters that have points, in the order W, D, L, A, P, X: a blank, then
     /// each letter followed by its points in four characters, four blanks between them, so that
     /// the letters stand nine columns apart from column 6. None when no letter has points;
-    /// TRF_CONFIGURATION_UNREADABLE for "162", naming the first letter and its points, when points
-    /// cannot be written in four characters.
+    /// TRF_CONFIGURATION_UNREADABLE for "162" when some points cannot be written in four
+    /// characters.
     Result<std::optional<record::TournamentRecord>, MapError> to_record() const;
 
     bool operator==(const TrfScoring&) const = default;

@@ -83,14 +83,13 @@ std::string details_as_shown(std::string_view view, std::string_view surname) {
 const std::string kHeader = "Surname;First name;Rating;Fed;Notes\n";
 
 TEST(DeskParticipantsFile, ALineClosingABrokenQuotedCellIsNoRowOfItsOwn) {
-    // A note with unescaped quotes over two lines, with a blank or text after its closing quote,
-    // or a blank before its opening one: the line is not read, and the line that closes its
-    // quote belongs to it and is named as not read too.
+    // A note with unescaped quotes over two lines, with a blank or text after its closing quote:
+    // the line is not read, and the line that closes its quote belongs to it and is named as not
+    // read too.
     const std::string cases[] = {
         "Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"\nthen left\"\n",
         "Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"\nthen left\" \n",
         "Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"\nthen left\"; later\n",
-        "Nov\u00e1k;Jan;2100;CZE; \"He said \"hi\"\nthen left\"\n",
     };
     for (const std::string& rows : cases) {
         SCOPED_TRACE(rows);

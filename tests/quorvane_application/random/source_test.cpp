@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -58,17 +59,40 @@ TEST(SystemRandom, StaysBelowTheBound) {
     for (int i = 0; i < 1000; ++i) EXPECT_LT(random.pick(3), 3u);
 }
 
-// Two sources are keyed independently by the operating system, never alike (as a clock seed
-// taken at the same moment would make them).
-TEST(SystemRandom, TwoSourcesDrawDifferently) {
+std::vector<std::uint64_t> draws(RandomSource& source) {
+    std::vector<std::uint64_t> values;
+    for (int i = 0; i < 4; ++i) values.push_back(source.pick(UINT64_MAX));
+    return values;
+}
+
+// The key belongs to the thread, not to a source: a source holds nothing but its interface, and
+// sources made after one another, or a copy, continue the thread's stream instead of repeating
+// it (a key of their own would begin it anew).
+TEST(SystemRandom, SourcesOfOneThreadContinueItsStream) {
+    EXPECT_EQ(sizeof(SystemRandom), sizeof(RandomSource)) << "a SystemRandom holds no key of its own";
     SystemRandom first;
+    const std::vector<std::uint64_t> a = draws(first);
+    SystemRandom copy = first;
     SystemRandom second;
+    EXPECT_NE(draws(copy), a);
+    EXPECT_NE(draws(second), a);
+}
+
+// Threads are keyed independently by the operating system, never alike (as a clock seed taken at
+// the same moment would make them).
+TEST(SystemRandom, ThreadsDrawDifferently) {
     std::vector<std::uint64_t> a;
     std::vector<std::uint64_t> b;
-    for (int i = 0; i < 4; ++i) {
-        a.push_back(first.pick(UINT64_MAX));
-        b.push_back(second.pick(UINT64_MAX));
-    }
+    std::thread one([&a] {
+        SystemRandom source;
+        a = draws(source);
+    });
+    std::thread two([&b] {
+        SystemRandom source;
+        b = draws(source);
+    });
+    one.join();
+    two.join();
     EXPECT_NE(a, b);
 }
 

@@ -346,7 +346,6 @@ TEST(QuotedLineBreaks, ALineClosingABrokenCellIsPartOfItsRow) {
         {"Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"", "then left\""},
         {"Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"", "then left\" "},
         {"Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"", "then left\" and more"},
-        {"Nov\u00e1k;Jan;2100;CZE; \"He said \"hi\"", "then left\""},
         {"Nov\u00e1k;Jan;2100;CZE;\"Arrives late,", "leaves early\" "},
     };
     for (const auto& [first, second] : broken) {
@@ -362,8 +361,15 @@ TEST(QuotedLineBreaks, ALineClosingABrokenCellIsPartOfItsRow) {
         EXPECT_EQ(preview.rows[1].line, 4u);
         EXPECT_EQ(preview.rows[1].details.full_name(), "Svoboda, Petr");
     }
-    // A cell quoted after a blank reads as quoted: no quote stays in its text.
-    EXPECT_EQ(read_file("Surname;Given name\nLund; \"Ada\"\n").rows.at(0).details.given_name, "Ada");
+    // A quote after a blank opens no quoted cell: it is a character of the cell, as spreadsheets
+    // read it, and the next line is a row of its own.
+    EXPECT_EQ(read_file("Surname;Given name\nLund; \"Ada\"\n").rows.at(0).details.given_name, "\"Ada\"");
+    const Preview blank = read_file("Surname;Given name;Notes\nLund;Ada; \"He said \"hi\"\nthen left\";Bo\n");
+    ASSERT_EQ(blank.rows.size(), 2u);
+    EXPECT_EQ(blank.rows[0].line, 2u);
+    EXPECT_EQ(blank.rows[0].details.given_name, "Ada");
+    EXPECT_EQ(blank.rows[1].line, 3u);
+    EXPECT_EQ(blank.rows[1].details.surname, "then left\"");
 }
 
 // Every line after the header is a row or named by a row's finding: a row that is not read names

@@ -289,7 +289,8 @@ TEST(Records, ABrokenCellTakesTheLinesThatCloseTheQuoteItLeavesOpen) {
         {"stray quotes closed on the next line", "a;\"He said \"hi\"\nthen left\"\ne", 1024, {{1, 2}, {3, 1}}},
         {"a blank after the closing quote", "a;\"x\ny\" \ne", 1024, {{1, 2}, {3, 1}}},
         {"text after the closing quote", "a;\"x\ny\"z\ne", 1024, {{1, 2}, {3, 1}}},
-        {"a blank before the opening quote", "a; \"He said \"hi\"\nthen left\"\ne", 1024, {{1, 2}, {3, 1}}},
+        // A quote after a blank opens nothing: its line is a record of its own.
+        {"a blank before a quote", "a; \"He said \"hi\"\nthen left\"\ne", 1024, {{1, 1}, {2, 1}, {3, 1}}},
         {"lines without quotes between", "a;\"x\"y\"\nb\nc\"\ne", 1024, {{1, 3}, {4, 1}}},
         {"a line whose quotes pair up stays open", "a;\"x\"y\"\nb \"c\" d\ne\"\nf", 1024, {{1, 3}, {4, 1}}},
         // Even from the opening quote to the end of its line: nothing is left open.
@@ -297,7 +298,8 @@ TEST(Records, ABrokenCellTakesTheLinesThatCloseTheQuoteItLeavesOpen) {
         {"never closed", "a;\"x\nb\nc", 1024, {{1, 1}, {2, 1}, {3, 1}}},
         // A quote that opens a cell begins a row of its own.
         {"the next line opens a cell", "a;\"x\"y\"\n\"b\";c\nd", 1024, {{1, 1}, {2, 1}, {3, 1}}},
-        {"the next line opens a later cell", "a;\"x\"y\"\nb; \"c\nd", 1024, {{1, 1}, {2, 1}, {3, 1}}},
+        {"the next line opens a later cell", "a;\"x\"y\"\nb;\"c\nd", 1024, {{1, 1}, {2, 1}, {3, 1}}},
+        {"the next line's quote after a blank closes", "a;\"x\"y\"\nb; \"c\nd", 1024, {{1, 2}, {3, 1}}},
         // A quote further from the opening one than a cell may be long closes nothing.
         {"beyond the cell length", "a;\"x\"y\"\n0123456789\nz\"\nd", 8, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}},
         {"within the cell length", "a;\"x\"y\"\n0123456789\nz\"\nd", 20, {{1, 3}, {4, 1}}},
@@ -329,9 +331,9 @@ const CellsCase kCells[] = {
     {"UnclosedQuote", "\"ab", ';', 256, 1024, std::nullopt, CellFailure::Quoting},
     {"LoneQuoteAtTheEnd", "a;\"", ';', 256, 1024, std::nullopt, CellFailure::Quoting},
     {"QuoteInsideIsOrdinary", "a\"b", ';', 256, 1024, std::vector<std::string>{"a\"b"}},
-    // White space before an opening quote is no part of the cell, which is quoted all the same.
-    {"BlankBeforeTheOpeningQuote", "a; \t\"x;y\";z", ';', 256, 1024, std::vector<std::string>{"a", "x;y", "z"}},
-    {"BlankBeforeABrokenQuote", "a; \"x\"y", ';', 256, 1024, std::nullopt, CellFailure::Quoting},
+    // A quote opens a quoted cell only as its first character: after white space it is ordinary.
+    {"BlanksBeforeAQuote", "  \"x;y\";z", ';', 256, 1024, std::vector<std::string>{"\"x", "y\"", "z"}},
+    {"BlankAndTabBeforeAQuote", "a; \t\"x\"y", ';', 256, 1024, std::vector<std::string>{"a", "\"x\"y"}},
     {"WhiteSpaceCollapsed", "  Smith  ,  John ", ',', 256, 1024, std::vector<std::string>{"Smith", "John"}},
     {"InnerRunsBecomeOneSpace", "van\t\x7f der\xc2\xa0 Berg", ';', 256, 1024,
      std::vector<std::string>{"van der Berg"}},

@@ -108,8 +108,10 @@ TEST(StrictParser, KeepsIntegersApartFromFractions) {
         {"9223372036854775808", Kind::Integer, 9223372036854775808ull, std::nullopt},
         {"-9223372036854775808", Kind::Integer, std::nullopt, INT64_MIN},
         {"-1", Kind::Integer, std::nullopt, -1},
-        {"18446744073709551616", Kind::Float, std::nullopt, std::nullopt},
-        {"-9223372036854775809", Kind::Float, std::nullopt, std::nullopt},
+        // Beyond 64 bits: still integers, named exactly by a refusal.
+        {"18446744073709551616", Kind::Integer, std::nullopt, std::nullopt},
+        {"-9223372036854775809", Kind::Integer, std::nullopt, std::nullopt},
+        {"123456789012345678901234567890", Kind::Integer, std::nullopt, std::nullopt},
         {"2.0", Kind::Float, std::nullopt, std::nullopt},
         {"1e2", Kind::Float, std::nullopt, std::nullopt},
         {"1e-400", Kind::Float, std::nullopt, std::nullopt},
@@ -126,7 +128,35 @@ TEST(StrictParser, KeepsIntegersApartFromFractions) {
         EXPECT_EQ(value.integer_text(), std::string(row.text) == "-0" ? "0" : row.text);
     }
     EXPECT_EQ(parse("1e-400").value().root().number(), 0.0);
-    EXPECT_EQ(parse("18446744073709551616").value().root().number(), 18446744073709551616.0);
+    EXPECT_TRUE(parse("-18446744073709551616").value().root().negative());
+}
+
+TEST(StrictParser, WritesAFractionInItsShortestForm) {
+    struct Row {
+        const char* text;
+        const char* shortest;
+    };
+    const Row rows[] = {
+        {"9.5", "9.5"},
+        {"2.0", "2.0"},
+        {"-0.0", "-0.0"},
+        {"1e3", "1000.0"},
+        {"0.1", "0.1"},
+        {"1e-5", "0.00001"},
+        {"1.5e-7", "1.5e-7"},
+        {"1234567890123456e0", "1234567890123456.0"},
+        {"1e16", "1e16"},
+        {"-2.5e16", "-2.5e16"},
+        {"1e300", "1e300"},
+        {"18446744073709551616.0", "1.8446744073709552e19"},
+        {"1e-400", "0.0"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        auto parsed = parse(row.text);
+        ASSERT_TRUE(parsed.ok()) << parsed.error().description;
+        EXPECT_EQ(parsed.value().root().float_text(), row.shortest);
+    }
 }
 
 TEST(StrictParser, DecodesStrings) {

@@ -620,7 +620,7 @@ const RefusedCase kRefusals[] = {
      [] {
          return from_facts(enrolled(2), {}, configured({{parameters::kDrawPoints, ParameterValue::points(points(1, 3))}}));
      },
-     map_case::ConfigurationUnreadable{"162", reason::kPointsNotWritable, map_case::ScoringPoints{'D', points(1, 3)}}},
+     map_case::ConfigurationUnreadable{"162", reason::kPointsNotWritable}},
     {"RoundsBeforeTheScoringRecord",
      [] {
          return with_participation(ParticipationKind::absence(), points(1, 4),
@@ -821,16 +821,14 @@ TEST(ExportRecords, ScoringRecordColumns) {
     ASSERT_TRUE(record);
     EXPECT_EQ(write::with_text(record->tag.code(), record->text), "162  W 1.0    D 0.5    L 0.0");
     EXPECT_FALSE(TrfScoring{}.to_record().value());
-    // The refusal names the first letter whose points four positions cannot hold.
+    // Points that four positions cannot hold, of any letter, refuse the record.
     scoring.a = points(1, 3);
-    scoring.p = points(100);
-    const MapError refused = scoring.to_record().error();
-    EXPECT_EQ(refused, MapError(map_case::ConfigurationUnreadable{"162", reason::kPointsNotWritable,
-                                                                  map_case::ScoringPoints{'A', points(1, 3)}}));
-    EXPECT_EQ(refused.message(), "configuration value 162: points cannot be written in four positions (A 1/3)");
+    EXPECT_EQ(scoring.to_record().error(),
+              MapError(map_case::ConfigurationUnreadable{"162", reason::kPointsNotWritable}));
     scoring.a = points(0);
+    scoring.p = points(100);
     EXPECT_EQ(scoring.to_record().error().message(),
-              "configuration value 162: points cannot be written in four positions (P 100)");
+              "configuration value 162: points cannot be written in four positions");
 }
 
 TEST(ExportRecords, TieBreakRecord) {

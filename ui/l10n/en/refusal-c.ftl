@@ -201,9 +201,9 @@ refusal__trf-blank-line = The file has a blank line where a record belongs.
 refusal__trf-blank-line-skipped = Line { INT($line) } is blank and was skipped.
 # args: player=int round=int
 refusal__trf-bye-record-mismatch = Player { INT($player) }, round { INT($round) }: the 240 record disagrees with the player's entry.
-# args: letter=text points=text reason=keyword record=text
+# args: reason=keyword record=text
 refusal__trf-configuration-unreadable = { $reason ->
-        [points_not_writable] The scoring cannot be written in record { $record }: { $letter } { $points } does not fit the four characters a TRF file gives points.
+        [points_not_writable] The scoring cannot be written in record { $record }: its points do not all fit the four characters a TRF file gives points.
        *[other] The configuration value { $record } cannot be read ({ $reason }).
     }
 # args: first=text first_line=int second=text second_line=int

@@ -153,25 +153,6 @@ Result<RoundPairing, Interrupt> FideDutchSystem::pair_round(const TournamentSnap
     }
     ended(RoundStep::Completion);
 
-    // A pair of two players without a played game takes its colours from the initial colour
-    // (Art. 5.2.5). When the round is sure to hold one, because each player with a played game
-    // can meet only one of those without and one of them at most takes the bye, a missing
-    // initial colour that the policy does not let the engine choose stops the round here, as it
-    // would once the boards are ordered, and not after pairing every bracket.
-    if (execution.policy().missing_parameters == procedures::policy::MissingParametersPolicy::Reject &&
-        !TRY(as_input(common::parameters::initial_colour(access)))) {
-        std::vector<ParticipantId> fresh;
-        for (const auto& player : facts.players)
-            if (player.colour.played.empty() && !player.colour.preference) fresh.push_back(player.participant);
-        const std::size_t others = facts.players.size() - fresh.size();
-        if (fresh.size() >= others + facts.players.size() % 2 + 2) {
-            auto domain = TRY(as_defect(determinacy::initial_colour_domain(schema)));
-            TRY(execution.decide(determinacy::InitialColours{{}, std::move(domain)}, context, schema,
-                                 citing(root, colour::allocation::reference(ColourRule::InitialColour)).about(fresh)));
-            throw Defect("a missing initial colour stops a round whose policy rejects missing values");
-        }
-    }
-
     // The brackets from the highest score group down (C.04.3 Art. 1.3); the players a bracket
     // leaves unpaired move down into the next one.
     const ScoreGroups groups = ScoreGroups::of(facts);
@@ -225,7 +206,9 @@ Result<RoundPairing, Interrupt> FideDutchSystem::pair_round(const TournamentSnap
     }
 
     // The pairs no earlier rule decides take their colours from the initial colour (Art. 5.2.5).
-    // Configured, each such pair's own decision reads it; otherwise the round decides it once.
+    // Configured, each such pair's own decision reads it; otherwise the round decides it once,
+    // after the brackets and the bye, so that a policy that rejects a missing value stops the
+    // round here with every earlier decision explained.
     std::optional<ChessColour> initial_colour;
     if (!waiting.empty() && !TRY(as_input(common::parameters::initial_colour(access)))) {
         auto domain = TRY(as_defect(determinacy::initial_colour_domain(schema)));

@@ -32,17 +32,16 @@ struct Judged {
 };
 
 /// The proposal has the engine's pairs: its colours against C.04.3 Art. 5.2, board by board in
-/// the engine's board order, the first departure being the divergence. A board left to the
-/// initial colour (Art. 5.2.5) reads "swiss.initial_colour", once for the whole round and only
-/// when some board needs it; without a value the first such board sets the colour the proposal
-/// implies, and every later one is held to it.
+/// the engine's board order, the first departure being the divergence. "swiss.initial_colour" is
+/// read once, before any board, so that a value that is no colour is refused whether or not a
+/// board is left to it (Art. 5.2.5); without a value the first such board sets the colour the
+/// proposal implies, and every later one is held to it.
 Result<Judged, ValidationError> judge_colours(const TournamentSnapshot<ChessColour>& snapshot,
                                               const ProposedRound<ChessColour>& proposal,
                                               const facts::RoundFacts& facts, const RoundPairing& engine) {
     const common::parameters::SwissAccess access(common::parameters::schema(), snapshot.configuration());
     const std::vector<ProposedBoard> boards = level2::boards_of(proposal);
-    bool read = false;
-    std::optional<ChessColour> initial;
+    std::optional<ChessColour> initial = TRY(as_input(common::parameters::initial_colour(access)));
     std::optional<ChessColour> implied;
     for (const auto& engine_board : engine.boards) {
         const ProposedBoard* held = level2::board_holding(boards, engine_board.white, engine_board.black);
@@ -50,19 +49,13 @@ Result<Judged, ValidationError> judge_colours(const TournamentSnapshot<ChessColo
         const ProposedBoard& board = *held;
         const PairColours allocation = TRY(level2::allocation_of(facts, board));
 
-        if (std::holds_alternative<PairColours::Waiting>(allocation.which())) {
-            if (!read) {
-                initial = TRY(as_input(common::parameters::initial_colour(access)));
-                read = true;
-            }
-            if (!initial) {
-                // The first board that needs it sets the colour the proposal implies: the one
-                // under which its White is the expected White.
-                const auto& waiting = std::get<PairColours::Waiting>(allocation.which());
-                initial = waiting.with_initial_colour(ChessColour::White).white == board.white ? ChessColour::White
-                                                                                                 : ChessColour::Black;
-                implied = initial;
-            }
+        if (std::holds_alternative<PairColours::Waiting>(allocation.which()) && !initial) {
+            // The first board that needs it sets the colour the proposal implies: the one under
+            // which its White is the expected White.
+            const auto& waiting = std::get<PairColours::Waiting>(allocation.which());
+            initial = waiting.with_initial_colour(ChessColour::White).white == board.white ? ChessColour::White
+                                                                                             : ChessColour::Black;
+            implied = initial;
         }
         const level2::ExpectedWhite expected = *level2::expected_white(allocation, initial);
         if (expected.white != board.white)

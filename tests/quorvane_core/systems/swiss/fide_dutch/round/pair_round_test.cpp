@@ -287,8 +287,8 @@ TEST(PairRound, DecidesAnUnconfiguredInitialColourOnceForTheRound) {
     EXPECT_EQ(odd_seen.size(), 2u) << "the fixture must hold both kinds of board";
 }
 
-TEST(PairRound, AnUnconfiguredInitialColourStopsTheRoundUnderReject) {
-    const ChessSnapshot snapshot = first_round(4, {.initial_colour = std::nullopt});
+TEST(PairRound, AnUnconfiguredInitialColourStopsTheRoundUnderRejectAtTheColours) {
+    const ChessSnapshot snapshot = first_round(5, {.initial_colour = std::nullopt});
     auto scheduled = schedule(reference_system(), snapshot, dutch_policy());
     ASSERT_TRUE(scheduled.ok()) << scheduled.error().message();
     const auto* incomplete =
@@ -296,10 +296,21 @@ TEST(PairRound, AnUnconfiguredInitialColourStopsTheRoundUnderReject) {
     ASSERT_NE(incomplete, nullptr);
     ASSERT_EQ(incomplete->missing.size(), 1u);
     EXPECT_EQ(incomplete->missing.begin()->parameter, common::parameters::kInitialColour);
-    // Every pair of a first round waits for the initial colour: the round stops before any
-    // bracket is paired.
-    EXPECT_EQ(decisions_made(scheduled.value(), procedures::decision::kBracketCandidateSelection), 0u);
-    EXPECT_EQ(decisions_made(scheduled.value(), procedures::decision::kColourAllocation), 1u);
+    // The feasibility, the bracket and the bye are decided and explained first; the round stops
+    // at the one initial-colour decision, over the players of the boards that wait for it.
+    std::vector<DecisionId> made;
+    for (const auto& event : scheduled.value().diagnostics->trace->events)
+        if (const auto* payload = std::get_if<DecisionMade>(&event.payload.which())) made.push_back(payload->decision);
+    EXPECT_EQ(made, (std::vector<DecisionId>{procedures::decision::kRoundFeasibility,
+                                             procedures::decision::kBracketCandidateSelection,
+                                             procedures::decision::kPabAssignment,
+                                             procedures::decision::kColourAllocation}));
+    ASSERT_EQ(scheduled.value().diagnostics->ambiguities.size(), 1u);
+    const auto& colour = scheduled.value().diagnostics->ambiguities.front().context();
+    EXPECT_EQ(colour.rule, (RuleReference{"C.04.3", "5.2.5"}));
+    EXPECT_EQ(std::set<ParticipantId>(colour.participants.begin(), colour.participants.end()),
+              (std::set<ParticipantId>{pid(1), pid(2), pid(3), pid(4)}))
+        << "the bye's player waits for no colour";
 }
 
 TEST(PairRound, NeedsNoInitialColourWhenEveryPairHasPreferences) {

@@ -149,14 +149,20 @@ TEST_P(Level3InitialColour, IsReadOrImpliedOnlyByTheBoardsThatNeedIt) {
 INSTANTIATE_TEST_SUITE_P(Rounds, Level3InitialColour, ::testing::ValuesIn(kInitialColours),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Level3, ABrokenInitialColourIsNotReadWhenNoBoardNeedsIt) {
-    // Round 2: every board is decided before Art. 5.2.5, so "green" is never read.
+TEST(Level3, ABrokenInitialColourIsRefusedOnceTheColoursAreChecked) {
+    // Round 2: every board is decided before Art. 5.2.5, yet the colour check reads "green" and
+    // refuses it: the tournament's configuration is at fault, needed or not.
     const ChessSnapshot snapshot = snapshot_of(
         builder().participants(enrolments(4)).round(games(1, {{1, 2, PlayedResult::WhiteWins}, {3, 4, PlayedResult::WhiteWins}})),
         {5, "green", std::nullopt});
     const RoundPairing engine = engine_pairing(snapshot);
-    EXPECT_EQ(judged(snapshot, proposal_of(engine), engine).verdict, Verdict(Verdict::FideDutchPairing{}));
-    // In round 1 it is needed, and it is the tournament's configuration that is at fault.
+    auto unneeded = check_level3(snapshot, proposal_of(engine), engine);
+    ASSERT_FALSE(unneeded.ok());
+    EXPECT_EQ(unneeded.error().code(), "SWS_PARAMETER_TYPE");
+    EXPECT_TRUE(std::holds_alternative<error::InvalidInput>(unneeded.error().which()));
+    // A proposal whose brackets differ never reaches the colours, so the value is not read.
+    EXPECT_TRUE(std::holds_alternative<Verdict::Diverges>(judged(snapshot, {{1, 4}, {3, 2}}).verdict.which()));
+    // In round 1 it is needed, and refused alike.
     const ChessSnapshot first = first_round(4, {5, "green", std::nullopt});
     auto report = check_level3(first, proposal(1, {{1, 3}, {4, 2}}), engine_pairing(first_round(4)));
     ASSERT_FALSE(report.ok());
