@@ -118,7 +118,8 @@ async function main() {
     const ready = async (game) => {
       await run('xdotool', ['windowactivate', '--sync', window], { env });
       const button = `[data-testid="game-${game.id}"] [data-testid="edit-result"]`;
-      await page(`document.querySelector('${button}').focus()`);
+      const focused = await page(`document.querySelector('${button}').focus()`);
+      if (focused.startsWith('error:')) throw new Error(`game ${game.id}'s Record is not on the page (${focused})`);
       await until(`the keyboard on game ${game.id}'s Record`, async () => {
         const from = Date.now() - 50;
         await keys(env, ['shift'], 0);
@@ -181,9 +182,16 @@ async function main() {
           break;
         }
         if (typedAhead) {
-          // A key that reached the page before the question: the editor it opened is closed.
+          // A key that reached the page before the question: the editor it opened is closed. A key
+          // typed while the question goes away can miss the window, so Escape is typed until the
+          // page shows no editor.
           await run('xdotool', ['windowactivate', '--sync', window], { env });
-          await keys(env, ['Escape'], 0);
+          await until('the editor the key typed ahead opened closed', async () => {
+            if (await page(`!!document.querySelector('[data-testid="result-kind"]')`) !== 'true') return true;
+            await keys(env, ['Escape'], 0);
+            await sleep(300);
+            return null;
+          }, left(), 0);
         }
       }
 
