@@ -28,7 +28,14 @@ export function DocumentToolbar({ busy, tournament, recentDocuments, onOpen, onO
           button('toolbar-save', 'app.toolbar.save.button', onSave),
           button('toolbar-save-as', 'app.toolbar.save-as.button', onSaveAs),
           button('toolbar-export', 'app.toolbar.export-trf.button', onExport),
-          h('span', { class: 'document-status', 'data-testid': 'document-status' }, documentStatus(t, tournament)),
+          // The status takes the room of its longer text, saved or unsaved, so that the header
+          // keeps its lines as the document is changed and saved (the page below it would jump).
+          h(
+            'span',
+            { class: 'document-status' },
+            h('span', { 'data-testid': 'document-status' }, documentStatus(t, tournament)),
+            h('span', { class: 'document-status-room', 'aria-hidden': 'true' }, documentStatus(t, { ...tournament, unsavedChanges: tournament.unsavedChanges !== true })),
+          ),
         ]
       : null,
   );

@@ -533,6 +533,18 @@ describe('results, round dates and history', () => {
     const row = (index) => page.getByTestId(`game-${games[index].id}`);
     await waitText(row(0).getByTestId('result'), 'No result yet');
 
+    // A game's editor keeps its row's place and height: no other row moves, and none of its
+    // controls reaches past the table.
+    const rows = () => page.getByTestId('games').evaluate((table) =>
+      [...table.querySelectorAll('tbody tr')].map((tr) => [tr.getBoundingClientRect().top, tr.getBoundingClientRect().height, tr.cells.length]));
+    const shown = await rows();
+    await row(0).getByTestId('edit-result').click();
+    await row(0).getByTestId('save-result').waitFor();
+    assert.deepEqual(await rows(), shown);
+    assert.equal(await page.getByTestId('games').evaluate((table) => [...table.querySelectorAll('tbody select, tbody button')]
+      .every((control) => control.getBoundingClientRect().right <= table.getBoundingClientRect().right)), true);
+    await row(0).getByTestId('cancel-result').click();
+
     const record = async (index, kind, more = async () => {}) => {
       await row(index).getByTestId('edit-result').click();
       await row(index).getByTestId('result-kind').selectOption(kind);

@@ -37,6 +37,17 @@ async function freshHost(options) {
 /** Text without the isolation marks around formatted arguments. */
 const plain = (text) => text.replace(/[\u2068\u2069]/g, '');
 const text = async (locator) => plain(await locator.textContent());
+/** The header's height at window widths from 640 to 1400 pixels; the window is left at its own size. */
+async function headerHeights(page) {
+  const own = page.viewportSize();
+  const heights = [];
+  for (let width = 640; width <= 1400; width += 20) {
+    await page.setViewportSize({ width, height: own.height });
+    heights.push(await page.locator('header.app-header').evaluate((header) => header.getBoundingClientRect().height));
+  }
+  await page.setViewportSize(own);
+  return heights;
+}
 const NAV = ['Tournament', 'Rounds', 'Standings', 'Rating report', 'Print', 'Publish', 'Help', 'About'];
 
 describe('start-up and the frame', () => {
@@ -448,6 +459,7 @@ describe('the document toolbar, autosave and the unsaved-changes guard', () => {
     await page.getByTestId('toolbar-save-as').click();
     await page.getByTestId('document-status').filter({ hasText: file }).waitFor();
     assert.equal(await unloadCancelled(), false);
+    const savedHeights = await headerHeights(page);
     // Saved, but a change on its way (a round date here, as a result is sent): leaving is cancelled
     // until its answer has made the tournament unsaved.
     const held = holdBack();
@@ -461,6 +473,9 @@ describe('the document toolbar, autosave and the unsaved-changes guard', () => {
     held.release();
     await page.getByTestId('document-status').filter({ hasText: 'unsaved' }).waitFor();
     assert.equal(await unloadCancelled(), true);
+    // The status's longer text has its room while the shorter one is shown: the header, and the
+    // whole page below it, never moves as the document turns unsaved and saved again.
+    assert.deepEqual(await headerHeights(page), savedHeights);
     await host.answerDialog({ path: file });
     await page.getByTestId('toolbar-save-as').click();
     await page.getByTestId('document-status').filter({ hasNotText: 'unsaved' }).waitFor();

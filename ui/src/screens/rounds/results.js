@@ -318,19 +318,22 @@ function GameRow({ game, busy, shownSerial, waitingRows, onSave, onSent }) {
         cancel();
       },
     },
+    // The editor keeps the row's four cells, each control under its column and as high as the
+    // row's button: opening and closing it lays out and paints this row alone (a forfeit's colour,
+    // an unplayed game's awards or a refusal may make it higher).
+    h('td', null, playerCell(t, game.white)),
+    h('td', null, playerCell(t, game.black)),
     h(
       'td',
-      { colSpan: 4 },
-      // One line, as high as a row that shows its result: opening and closing the editor moves no
-      // other row (a wider choice, a forfeit's colour or an unplayed game's awards may wrap).
+      null,
       h(
         'div',
         { class: 'rounds-edit-line' },
-        h('span', { class: 'rounds-edit-players' }, playerCell(t, game.white), ' – ', playerCell(t, game.black)),
         h(
           'label',
-          null,
-          t('app.results.kind.label'),
+          { class: 'rounds-edit-kind' },
+          // The column's heading says it; the list keeps its name.
+          h('span', { class: 'rounds-edit-kind-label' }, t('app.results.kind.label')),
           h(
             'select',
             {
@@ -362,16 +365,20 @@ function GameRow({ game, busy, shownSerial, waitingRows, onSave, onSent }) {
           ),
         choice.kind === 'unplayed' && field(t('app.results.white-award.label'), 'result-white-points', 'whiteAward'),
         choice.kind === 'unplayed' && field(t('app.results.black-award.label'), 'result-black-points', 'blackAward'),
-        h(
-          'span',
-          { class: 'rounds-edit-actions' },
-          h('button', { type: 'button', class: 'primary', 'data-testid': 'save-result', disabled: busy, onClick: save }, t('app.results.save.button')),
-          h('button', { type: 'button', 'data-testid': 'cancel-result', disabled: busy, onClick: cancel }, t('app.results.cancel.button')),
-        ),
       ),
       invalid && h('p', { role: 'alert', class: 'form-error', 'data-testid': 'result-invalid' }, t('app.results.award-invalid.message')),
       // The banner announces the refusal; the row keeps it in view beside the game it is about.
       refusal && h('p', { class: 'form-error', 'data-testid': 'result-refusal' }, refusal),
+    ),
+    h(
+      'td',
+      null,
+      h(
+        'span',
+        { class: 'rounds-edit-actions' },
+        h('button', { type: 'button', class: 'primary', 'data-testid': 'save-result', disabled: busy, onClick: save }, t('app.results.save.button')),
+        h('button', { type: 'button', 'data-testid': 'cancel-result', disabled: busy, onClick: cancel }, t('app.results.cancel.button')),
+      ),
     ),
   );
 }
