@@ -80,6 +80,11 @@ WebKitWebContext* persistent_context() {
 MainWindow open_main_window(const shell::assets::AssetSet& assets, dispatcher::dispatcher::Dispatcher& dispatcher,
                             const bridge::shared_session::SharedSession& session, GCallback on_closed, gpointer data) {
     const auto& config = configuration::kMainWindow;
+    // The page's scroll bars stand beside it rather than over it. Drawn over the page, a scroll
+    // bar shows itself on every change of the page and fades out again, and each of its frames
+    // drew the page anew from the top of the window down to the change: typing a result cost the
+    // window a third more than the result itself. Set before the web view's processes start.
+    g_object_set(gtk_settings_get_default(), "gtk-overlay-scrolling", FALSE, nullptr);
     WebKitWebContext* context = persistent_context();
     schemes::register_schemes(context, assets, dispatcher);
 
