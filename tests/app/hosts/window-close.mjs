@@ -29,7 +29,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { field, ok, pairAndAccept } from '../../../ui/tests/support/rounds-desk.mjs';
 import { startTestHost } from '../../../ui/tests/support/test-host.mjs';
 import {
-  click, deadline, keyLogReader, keys, loadMachine, mainWindow, pageOf, run, running, startBrenmoor, startOpenbox, stopAll, until,
+  click, deadline, keyLogReader, keys, loadMachine, mainWindow, pageOf, run, running, runMain, startBrenmoor, startOpenbox, until,
   windowsNamed,
 } from './window-support.mjs';
 
@@ -240,14 +240,4 @@ async function main() {
   }
 }
 
-main().then(
-  (status) => {
-    stopAll();
-    process.exit(status);
-  },
-  (failure) => {
-    console.error(`FAILED: ${failure.message}`);
-    stopAll();
-    process.exit(1);
-  },
-);
+runMain(main);

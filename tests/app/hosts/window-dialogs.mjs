@@ -20,7 +20,7 @@ import { field, ok, pairAndAccept } from '../../../ui/tests/support/rounds-desk.
 import { startTestHost } from '../../../ui/tests/support/test-host.mjs';
 import { cleanTournament } from '../../../ui/tests/support/uistand-play.mjs';
 import {
-  click, deadline, keyLogReader, keys, mainWindow, pageOf, run, running, startBrenmoor, startOpenbox, stopAll, until,
+  click, deadline, keyLogReader, keys, mainWindow, pageOf, run, running, runMain, startBrenmoor, startOpenbox, until,
 } from './window-support.mjs';
 
 const [brenmoor, artefacts] = process.argv.slice(2);
@@ -155,14 +155,4 @@ async function close({ app }) {
   await until('brenmoor to end', () => !running(app), 30_000, 100).catch(() => app.kill('SIGKILL'));
 }
 
-main().then(
-  (status) => {
-    stopAll();
-    process.exit(status);
-  },
-  (failure) => {
-    console.error(`FAILED: ${failure.message}`);
-    stopAll();
-    process.exit(1);
-  },
-);
+runMain(main);

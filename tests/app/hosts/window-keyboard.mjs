@@ -42,13 +42,13 @@
 // run's "-quiet".
 
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { copyFile, mkdir, mkdtemp, open, readdir, readFile, rm, stat, writeFile } from 'node:fs/promises';
+import { copyFile, mkdir, mkdtemp, readdir, readFile, rm, stat, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { RESULT_LETTERS as LETTERS, field, finalKind, ok, pairAndAccept, scoresheets } from '../../../ui/tests/support/rounds-desk.mjs';
 import { startTestHost } from '../../../ui/tests/support/test-host.mjs';
+import { deadline as deadlineOf, loadMachine, mainWindow, run, runMain, running, start, startBrenmoor, startOpenbox, until } from './window-support.mjs';
 
 const [brenmoor, artefacts, ...options] = process.argv.slice(2);
 if (!brenmoor || !artefacts) {
@@ -74,68 +74,9 @@ const BOARDS = 60;
  * minute to end and report, shared equally among the paces still to type. A loaded machine may
  * take minutes to handle keys typed ahead; a wrong result is found when the time is up.
  */
-const startedAt = Date.now();
-const deadline = startedAt + (Number(process.env.QUORVANE_TEST_TIMEOUT) || 1500) * 1000 - 60_000;
+const deadline = deadlineOf(1500);
 let paceDeadline = deadline;
 const left = () => Math.max(paceDeadline - Date.now(), 1000);
-
-// Every process this script starts, ended by its id when the script ends.
-const children = new Set();
-function start(command, args, settings = {}) {
-  const child = spawn(command, args, { stdio: 'ignore', ...settings });
-  children.add(child);
-  child.once('exit', () => children.delete(child));
-  child.once('error', () => children.delete(child));
-  return child;
-}
-function stopAll() {
-  for (const child of children) child.kill('SIGKILL');
-}
-process.on('exit', stopAll);
-for (const signal of ['SIGINT', 'SIGTERM']) {
-  process.on(signal, () => {
-    stopAll();
-    process.exit(1);
-  });
-}
-const running = (child) => child.exitCode === null && child.signalCode === null;
-
-/** Runs a command to its end (at most `timeout` ms): {status, stdout, stderr}; `started(child)` is told its process. */
-function run(command, args, { timeout = 30_000, env = process.env, started = () => {} } = {}) {
-  return new Promise((resolve) => {
-    const child = spawn(command, args, { env, timeout, killSignal: 'SIGKILL', stdio: ['ignore', 'pipe', 'pipe'] });
-    started(child);
-    let stdout = '';
-    let stderr = '';
-    child.stdout.on('data', (data) => { stdout += data; });
-    child.stderr.on('data', (data) => { stderr += data; });
-    child.once('error', (error) => resolve({ status: -1, stdout, stderr: String(error) }));
-    child.once('close', (code, signal) => resolve({ status: code ?? signal, stdout, stderr }));
-  });
-}
-
-/** Waits until `check()` answers a value other than null/false, at most `limit` ms; else fails with `what`. */
-async function until(what, check, limit, every = 250) {
-  const deadline = Date.now() + limit;
-  for (;;) {
-    const value = await check();
-    if (value !== null && value !== false && value !== undefined) return value;
-    if (Date.now() > deadline) throw new Error(`${what}: not within ${limit / 1000} s`);
-    await sleep(every);
-  }
-}
-
-/**
- * Busy loops on every core, each ending when this script has ended; answers their stop. The
- * machine is loaded by the test itself, so that it does not pass only on a quiet one.
- */
-function loadMachine() {
-  const loops = Array.from({ length: os.availableParallelism() }, () =>
-    start('sh', ['-c', `while kill -0 ${process.pid} 2>/dev/null; do i=0; while [ $i -lt 50000 ]; do i=$((i + 1)); done; done`]));
-  return () => {
-    for (const loop of loops) loop.kill('SIGKILL');
-  };
-}
 
 /**
  * One processor shared by the window and a busy loop, as on a small laptop doing other work: the
@@ -384,51 +325,21 @@ async function untilShown(what, env, test, app) {
   }
 }
 
-/** brenmoor's main window: the visible window titled Brenmoor with a real size (not its 10 × 10 helper). */
-async function mainWindow(app, env) {
-  return until('a visible window titled Brenmoor', async () => {
-    if (!running(app)) throw new Error('brenmoor ended before showing its window');
-    // xdotool can end on BadWindow while another window goes away: asked again on the next turn.
-    const found = await run('xdotool', ['search', '--onlyvisible', '--name', '^Brenmoor$'], { env, timeout: 10_000 });
-    for (const id of found.stdout.split('\n').filter(Boolean)) {
-      const info = await run('xwininfo', ['-id', id], { env, timeout: 10_000 });
-      const width = Number(/Width: (\d+)/.exec(info.stdout)?.[1] ?? 0);
-      if (width >= 400) return id;
-    }
-    return null;
-  }, left(), 500);
-}
-
 /** Types one round into a fresh window at `pace` ms a key; answers the problems found. */
 async function typeRound({ pace, sheets, games, work, template }) {
   const document = path.join(work, `w${pace}.brenmoor`);
   await copyFile(template, document);
-  const home = path.join(work, `home-${pace}`);
-  await mkdir(home, { recursive: true });
-  const env = {
-    ...process.env,
-    HOME: home,
-    XDG_CONFIG_HOME: `${home}/config`,
-    XDG_DATA_HOME: `${home}/data`,
-    XDG_CACHE_HOME: `${home}/cache`,
-    // GTK keeps its settings in memory: no session bus or dconf here.
-    GSETTINGS_BACKEND: 'memory',
-    NO_AT_BRIDGE: '1',
-    // The window system's own allocations are not the program's leaks.
-    ASAN_OPTIONS: [process.env.ASAN_OPTIONS, 'detect_leaks=0'].filter(Boolean).join(':'),
-  };
   const keyLog = path.join(artefacts, `window-keyboard-${pace}ms${RUN_TAG}-keys.log`);
   await rm(keyLog, { force: true });
-  if (keyLogModule) Object.assign(env, { GTK_MODULES: keyLogModule, QUORVANE_KEY_LOG: keyLog });
-  const stderr = await open(path.join(artefacts, `window-keyboard-${pace}ms${RUN_TAG}-stderr.txt`), 'w');
   const share = pinned ? shareOneProcessor() : null;
-  const app = share
-    ? start('taskset', ['-c', share.processor, brenmoor, document], { env, stdio: ['ignore', 'ignore', stderr.fd] })
-    : start(brenmoor, [document], { env, stdio: ['ignore', 'ignore', stderr.fd] });
+  const { app, env } = await startBrenmoor(brenmoor, document, {
+    work,
+    keyLog,
+    stderrFile: path.join(artefacts, `window-keyboard-${pace}ms${RUN_TAG}-stderr.txt`),
+    processor: share ? share.processor : null,
+  });
   try {
-    const window = await mainWindow(app, env);
-    const activated = await run('xdotool', ['windowactivate', '--sync', window], { env });
-    if (activated.status !== 0) throw new Error(`the window did not take the keyboard: ${activated.stderr}`);
+    await mainWindow(app, env, left());
 
     // The Tournament screen once the page has read the tournament; from the page, Tab reaches the
     // navigation's first two buttons, Tournament and Rounds.
@@ -539,7 +450,6 @@ async function typeRound({ pace, sheets, games, work, template }) {
     if (share) share.stop();
     if (running(app)) app.kill('SIGTERM');
     await until('brenmoor to end', () => !running(app), 30_000).catch(() => app.kill('SIGKILL'));
-    await stderr.close();
   }
 }
 
@@ -554,11 +464,7 @@ async function main() {
 
     // A window manager places and focuses the window, as on a desktop; without one, WebKitGTK's
     // drop-down menus would take every key.
-    const manager = start('openbox', ['--sm-disable'], { env: { ...process.env, HOME: work } });
-    await until('openbox managing the display', async () => {
-      if (!running(manager)) throw new Error('openbox ended');
-      return (await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'])).stdout.includes('window id');
-    }, 30_000);
+    await startOpenbox(work);
 
     const problems = [];
     for (const [index, pace] of paces.entries()) {
@@ -577,14 +483,4 @@ async function main() {
   }
 }
 
-main().then(
-  (status) => {
-    stopAll();
-    process.exit(status);
-  },
-  (failure) => {
-    console.error(`FAILED: ${failure.message}`);
-    stopAll();
-    process.exit(1);
-  },
-);
+runMain(main);

@@ -33,10 +33,11 @@ for (const signal of ['SIGINT', 'SIGTERM']) {
 }
 export const running = (child) => child.exitCode === null && child.signalCode === null;
 
-/** Runs a command to its end (at most `timeout` ms): {status, stdout, stderr}. */
-export function run(command, args, { timeout = 30_000, env = process.env } = {}) {
+/** Runs a command to its end (at most `timeout` ms): {status, stdout, stderr}; `started(child)` is told its process. */
+export function run(command, args, { timeout = 30_000, env = process.env, started = () => {} } = {}) {
   return new Promise((resolve) => {
     const child = spawn(command, args, { env, timeout, killSignal: 'SIGKILL', stdio: ['ignore', 'pipe', 'pipe'] });
+    started(child);
     let stdout = '';
     let stderr = '';
     child.stdout.on('data', (data) => { stdout += data; });
@@ -78,9 +79,10 @@ export async function startOpenbox(home) {
 
 /**
  * brenmoor on `document` with a home of its own under `work` and the key log module
- * (QUORVANE_KEY_LOG_MODULE) writing to `keyLog`: {app, env}.
+ * (QUORVANE_KEY_LOG_MODULE, where it is named) writing to `keyLog`: {app, env}. With `processor`,
+ * brenmoor is held to that processor (its web processes inherit it).
  */
-export async function startBrenmoor(brenmoor, document, { work, keyLog, stderrFile }) {
+export async function startBrenmoor(brenmoor, document, { work, keyLog, stderrFile, processor = null }) {
   const home = path.join(work, `home-${path.basename(document)}`);
   await mkdir(home, { recursive: true });
   const env = {
@@ -89,15 +91,16 @@ export async function startBrenmoor(brenmoor, document, { work, keyLog, stderrFi
     XDG_CONFIG_HOME: `${home}/config`,
     XDG_DATA_HOME: `${home}/data`,
     XDG_CACHE_HOME: `${home}/cache`,
+    // GTK keeps its settings in memory: no session bus or dconf here.
     GSETTINGS_BACKEND: 'memory',
     NO_AT_BRIDGE: '1',
     // The window system's own allocations are not the program's leaks.
     ASAN_OPTIONS: [process.env.ASAN_OPTIONS, 'detect_leaks=0'].filter(Boolean).join(':'),
-    GTK_MODULES: process.env.QUORVANE_KEY_LOG_MODULE,
-    QUORVANE_KEY_LOG: keyLog,
   };
+  if (process.env.QUORVANE_KEY_LOG_MODULE) Object.assign(env, { GTK_MODULES: process.env.QUORVANE_KEY_LOG_MODULE, QUORVANE_KEY_LOG: keyLog });
   const stderr = await open(stderrFile, 'w');
-  const app = start(brenmoor, [document], { env, stdio: ['ignore', 'ignore', stderr.fd] });
+  const settings = { env, stdio: ['ignore', 'ignore', stderr.fd] };
+  const app = processor === null ? start(brenmoor, [document], settings) : start('taskset', ['-c', processor, brenmoor, document], settings);
   app.once('exit', () => stderr.close().catch(() => {}));
   return { app, env };
 }
@@ -158,3 +161,18 @@ export function pageOf(scripts, log, limit) {
 /** A script that clicks the page's control `testId` when it is there and enabled. */
 export const click = (testId) =>
   `(() => { const e = document.querySelector('[data-testid="${testId}"]'); if (!e || e.disabled) return 'missing'; e.click(); return 'clicked'; })()`;
+
+/** Runs the script's `main()`, which answers its exit status; every process started ends with it. */
+export function runMain(main) {
+  main().then(
+    (status) => {
+      stopAll();
+      process.exit(status);
+    },
+    (failure) => {
+      console.error(`FAILED: ${failure.message}`);
+      stopAll();
+      process.exit(1);
+    },
+  );
+}
