@@ -359,6 +359,7 @@ describe('the document toolbar, autosave and the unsaved-changes guard', () => {
     const before = page.sent.length;
     await recent.selectOption('');
     assert.equal(page.sent.slice(before).some((c) => c.name === 'open_recent_document'), false);
+    const savedHeights = await headerHeights(page);
 
     // Three changes 500 ms apart: one save, 2,000 ms after the first.
     const addPlayerByForm = async (surname) => {
@@ -369,6 +370,9 @@ describe('the document toolbar, autosave and the unsaved-changes guard', () => {
     await addPlayerByForm('Abel');
     assert.equal(plain(await status.textContent()), `${file} (unsaved changes)`);
     assert.equal(await status.textContent(), `\u2068${file}\u2069 (unsaved changes)`);
+    // The status's longer text has its room while the shorter one is shown: the header, and the
+    // whole page below it, never moves as the document turns unsaved and saved again.
+    assert.deepEqual(await headerHeights(page), savedHeights);
     await page.clock.runFor(500);
     await addPlayerByForm('Baker');
     await page.clock.runFor(500);
@@ -459,7 +463,6 @@ describe('the document toolbar, autosave and the unsaved-changes guard', () => {
     await page.getByTestId('toolbar-save-as').click();
     await page.getByTestId('document-status').filter({ hasText: file }).waitFor();
     assert.equal(await unloadCancelled(), false);
-    const savedHeights = await headerHeights(page);
     // Saved, but a change on its way (a round date here, as a result is sent): leaving is cancelled
     // until its answer has made the tournament unsaved.
     const held = holdBack();
@@ -473,9 +476,6 @@ describe('the document toolbar, autosave and the unsaved-changes guard', () => {
     held.release();
     await page.getByTestId('document-status').filter({ hasText: 'unsaved' }).waitFor();
     assert.equal(await unloadCancelled(), true);
-    // The status's longer text has its room while the shorter one is shown: the header, and the
-    // whole page below it, never moves as the document turns unsaved and saved again.
-    assert.deepEqual(await headerHeights(page), savedHeights);
     await host.answerDialog({ path: file });
     await page.getByTestId('toolbar-save-as').click();
     await page.getByTestId('document-status').filter({ hasNotText: 'unsaved' }).waitFor();
