@@ -40,6 +40,7 @@ A component whose licence cannot be found stops the build: nothing is written wi
 """
 
 import argparse
+import functools
 import json
 import os
 import re
@@ -366,6 +367,7 @@ def source_files(folders):
                   for name in files if name.endswith(C_SOURCE_SUFFIXES))
 
 
+@functools.lru_cache(maxsize=None)
 def read_text(path):
     with open(path, encoding="utf-8", errors="replace") as file:
         return file.read()
@@ -417,8 +419,7 @@ def headers_with_code(headers, names, called):
     macros = {}  # name to (header, body)
     compiled = set()
     for header in headers:
-        with open(header, encoding="utf-8", errors="replace") as file:
-            text = file.read()
+        text = read_text(header)
         classes = re.findall(r"\b(?:class|struct)\s+(?:[A-Z][A-Z0-9_]*\s+)*(\w+)\s*(?:final\s*)?[:{]", text)
         if names & set(classes):
             compiled.add(header)

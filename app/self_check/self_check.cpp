@@ -28,9 +28,7 @@ namespace placeholder = quorvane_l10n_runtime::placeholder;
 using placeholder::Text;
 using placeholder::Verbatim;
 
-std::string text(std::string_view id, placeholder::ArgumentList arguments = {}) {
-    return quorvane_l10n_runtime::native::text(id, std::move(arguments));
-}
+using quorvane_l10n_runtime::native::text;
 
 /// A failed step's refusal: its code, ": " and its message (the arguments are not shown).
 template <class Error>

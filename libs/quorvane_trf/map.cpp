@@ -715,9 +715,9 @@ std::vector<Argument> RecordNotKept::arguments() const {
 }
 
 std::string SupportRecordsNotRead::message() const {
-    return fmt::format("line {}: the national ratings of federation {} ({} record{}) are not read: {}", line,
-                       federation, count, count == 1 ? "" : "s",
-                       fmt::format("the tournament keeps those of {}, which the first record 172 names", support));
+    return fmt::format("line {}: the national ratings of federation {} ({} record{}) are not read: the tournament "
+                       "keeps those of {}, which the first record 172 names",
+                       line, federation, count, count == 1 ? "" : "s", support);
 }
 
 std::vector<Argument> SupportRecordsNotRead::arguments() const {

@@ -23,13 +23,15 @@ ui=${2:+$(realpath "$2")}
 fail() { echo "FAILED: $*" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Compressed with gzip rather than the package's xz: the same contents in a few seconds instead of
+# a minute for the sanitized program. package FOLDER LOG FAILURE
+package() {
+    "${CPACK:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$1" -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip >"$2" 2>&1 \
+        || { cat "$2"; fail "$3"; }
+}
 
 echo "== the package"
-# Compressed with gzip rather than the package's xz: the same contents in a few seconds instead of
-# a minute for the sanitized program.
-"${CPACK:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip \
-    >"$work/cpack.log" 2>&1 \
-    || { cat "$work/cpack.log"; fail "cpack could not build the package"; }
+package "$work/out" "$work/cpack.log" "cpack could not build the package"
 arch=$(dpkg --print-architecture)
 deb=$work/out/quorvane-app_0.1.0_$arch.deb
 [[ -f $deb ]] || { ls "$work/out"; fail "no quorvane-app_0.1.0_$arch.deb"; }
@@ -39,9 +41,7 @@ echo "== packaged again, the same bytes"
 # Reproducible: a second package of the same build is byte for byte the first, every member of the
 # package and of its archives dated by the changelog's first entry, not by the time of packaging.
 sleep 1  # a time of packaging would differ by a second at least
-"${CPACK:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$work/again" -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip \
-    >"$work/cpack-again.log" 2>&1 \
-    || { cat "$work/cpack-again.log"; fail "cpack could not build the package a second time"; }
+package "$work/again" "$work/cpack-again.log" "cpack could not build the package a second time"
 cmp "$deb" "$work/again/$(basename "$deb")" || fail "two packages of the same build differ"
 changelog_date=$(dpkg-parsechangelog -l "$(dirname "$0")/../../packaging/changelog" -S Timestamp)
 expected=$(TZ=UTC date -d "@$changelog_date" '+%b %-d %H:%M %Y')

@@ -350,7 +350,7 @@ std::vector<LineBreakAt> lines_with_line_break(const Record& record) {
             ++at;
             continue;
         }
-        std::size_t after = at;
+        std::size_t after = at + first->second;
         while (const auto next = line_break_at(text, after)) after += next->second;
         const bool line_goes_on = after < text.size() && text[after] != '\n';
         if (line_goes_on && (lines.empty() || lines.back().line != line)) lines.push_back({line, first->first});

@@ -14,14 +14,14 @@
 // the text.
 //
 // A record (a row of the file) is split into cells at the separator. A cell that begins with a
-// double quote, after white space if any, is quoted: two double quotes in it stand for one, and
-// the separator and line breaks are part of it, so a quoted cell may continue on the next lines
-// and its record with it; the closing quote must be followed by the separator or the end of the
-// record. A quoted cell that no later double quote closes properly is broken: its record cannot
-// be split, and it takes the lines that close the quote it leaves open, so that none of them
-// becomes a row of its own (the row that is not read names each of them). Every run of white
-// space in a cell (the characters below U+0020, the space, NO-BREAK SPACE and DELETE, line breaks
-// included) becomes one space, and such runs at either end are removed.
+// double quote is quoted: two double quotes in it stand for one, and the separator and line breaks
+// are part of it, so a quoted cell may continue on the next lines and its record with it; the
+// closing quote must be followed by the separator or the end of the record. A quoted cell that no
+// later double quote closes properly is broken: its record cannot be split, and it takes the lines
+// that close the quote it leaves open, so that none of them becomes a row of its own (the row that
+// is not read names each of them). Every run of white space in a cell (the characters below U+0020,
+// the space, NO-BREAK SPACE and DELETE, line breaks included) becomes one space, and such runs at
+// either end are removed.
 
 #include <array>
 #include <cstdint>
@@ -97,7 +97,7 @@ struct Record {
 
 /// The text cut into records, from its first line on. Its lines: one line feed at the very end is
 /// dropped, the rest is cut at every line feed, and one carriage return at the end of a line is
-/// dropped; a carriage return anywhere else stays in its line (see `lines_with_carriage_return`),
+/// dropped; a carriage return anywhere else stays in its line (see `lines_with_line_break`),
 /// and the empty text is one empty line. A record begins on a line and ends at the first line
 /// feed outside a quoted cell, or at the end of the text. A quoted cell takes the lines up to its
 /// closing quote when that quote ends the cell properly (the separator, the end of its line or of

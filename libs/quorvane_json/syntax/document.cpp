@@ -62,8 +62,9 @@ double Value::number() const {
     return document_->nodes_[index_].number;
 }
 
-std::string Value::float_text() const { return shortest(number()); }
+namespace {
 
+/// A double in the shortest decimal form that reads back as the same number (`float_text`).
 std::string shortest(double number) {
     if (!std::isfinite(number)) return fmt::format("{}", number);
     // The shortest digits that read back as the number: d.ddde±x.
@@ -105,6 +106,10 @@ std::string shortest(double number) {
     }
     return text;
 }
+
+}  // namespace
+
+std::string Value::float_text() const { return shortest(number()); }
 
 std::string_view Value::text() const {
     expect(kind() == Kind::String, "a JSON value read as a string is not one");

@@ -67,7 +67,9 @@ public:
     std::string integer_text() const;
     /// Float only: the nearest double (0 for a number too small to represent).
     double number() const;
-    /// Float only: the number in its shortest decimal form (`shortest`).
+    /// Float only: the number in the shortest decimal form that reads back as the same double:
+    /// plainly written while its point stands within 16 digits of the first one ("9.5", "2.0",
+    /// "1000.0", "0.00012"), otherwise with an exponent ("1e300", "1.5e-7", "-2.5e16").
     std::string float_text() const;
     /// String only: the text with its escapes decoded, in UTF-8.
     std::string_view text() const;
@@ -200,10 +202,5 @@ private:
     std::vector<Node> nodes_;
     std::optional<std::size_t> trailing_;
 };
-
-/// A double in the shortest decimal form that reads back as the same number: plainly written
-/// while its point stands within 16 digits of the first one ("9.5", "2.0", "1000.0", "0.00012"),
-/// otherwise with an exponent ("1e300", "1.5e-7", "-2.5e16").
-std::string shortest(double number);
 
 }  // namespace quorvane_json::syntax

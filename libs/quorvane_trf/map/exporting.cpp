@@ -437,18 +437,20 @@ Result<TrfFile, MapError> export_file(const Tournament& tournament, const Export
 
 namespace {
 
-/// The file and notices of the tournament with these options, and whether the file keeps every
-/// round without a game with its kind and points when its record 162 gives the letter A: it
-/// writes no zero-point bye as Z, no late entrant's missed round as Z worth other points, and no
-/// withdrawn participant, each of which a reader would count as an absence worth the A points.
-struct Written {
-    TrfExport exported;
-    bool keeps_absences;
-};
+/// Whether a file of the tournament keeps every round without a game with its kind and points
+/// when its record 162 gives the letter A: it writes no zero-point bye as Z, no late entrant's
+/// missed round as Z worth other points, and no withdrawn participant, each of which a reader
+/// would count as an absence worth the A points.
+bool keeps_absences(const Tournament& tournament, const coming::ComingRounds& coming) {
+    return coming.zero_byes.empty() &&
+           std::ranges::none_of(coming.entries, [](const auto& entry) { return entry.second.missed.has_value(); }) &&
+           std::ranges::none_of(tournament.snapshot().enrolments(),
+                                [](const Enrolment& enrolment) { return enrolment.withdrawal_round.has_value(); });
+}
 
-Result<Written, MapError> written_with(const Tournament& tournament, const ExportOptions& options) {
-    const coming::ComingRounds coming =
-        TRY(coming::of_tournament(tournament, options.settings.scoring, options.settings.number_of_rounds));
+/// The file and notices of the tournament with these options and its rounds to come under them.
+Result<TrfExport, MapError> written_with(const Tournament& tournament, const ExportOptions& options,
+                                         const coming::ComingRounds& coming) {
     TrfFile file = TRY(export_file(tournament, options));
     const std::uint32_t next = tournament.next_round().value();
     std::erase_if(file.records, [&](const record::Record& any) {
@@ -464,14 +466,8 @@ Result<Written, MapError> written_with(const Tournament& tournament, const Expor
     // is written as its name record alone, empty: the import refuses an empty file, and this
     // one reads back as the same tournament.
     if (file.records.empty()) file.records.emplace_back(header("012", ""));
-    const bool keeps_absences =
-        coming.zero_byes.empty() &&
-        std::ranges::none_of(coming.entries, [](const auto& entry) { return entry.second.missed.has_value(); }) &&
-        std::ranges::none_of(tournament.snapshot().enrolments(),
-                             [](const Enrolment& enrolment) { return enrolment.withdrawal_round.has_value(); });
-    return Written{TrfExport{std::move(file), notices::export_notices(tournament, options.ranks, coming,
-                                                                      options.settings.scoring)},
-                   keeps_absences};
+    return TrfExport{std::move(file),
+                     notices::export_notices(tournament, options.ranks, coming, options.settings.scoring)};
 }
 
 }  // namespace
@@ -495,10 +491,15 @@ Result<TrfExport, MapError> export_tournament(const Tournament& tournament) {
         absence.value() != options.settings.scoring.absent()) {
         ExportOptions with_absence = options;
         with_absence.settings.scoring.a = absence.value();
-        if (auto written = written_with(tournament, with_absence); written.ok() && written.value().keeps_absences)
-            return std::move(written).value().exported;
+        const auto coming = coming::of_tournament(tournament, with_absence.settings.scoring,
+                                                  with_absence.settings.number_of_rounds);
+        if (coming.ok() && keeps_absences(tournament, coming.value()))
+            if (auto written = written_with(tournament, with_absence, coming.value()); written.ok())
+                return std::move(written).value();
     }
-    return TRY(written_with(tournament, options)).exported;
+    const coming::ComingRounds coming =
+        TRY(coming::of_tournament(tournament, options.settings.scoring, options.settings.number_of_rounds));
+    return written_with(tournament, options, coming);
 }
 
 }  // namespace quorvane_trf::map::exporting

@@ -546,7 +546,7 @@ TEST(DeskImportTrf, WhatTheFileGivesBeyondTheTournamentIsNamedInTheReply) {
 /// and its round blocks from column 92 ("0002 w 1").
 std::string scored_record(int rank, std::string_view surname, std::string_view points,
                           const std::vector<std::string>& blocks) {
-    std::string line = fmt::format("001 {:>4}      {}", rank, surname);
+    std::string line = player_record(rank, surname);
     line.resize(80, ' ');
     line += fmt::format("{:>4}", points);
     line.resize(91, ' ');

@@ -48,7 +48,7 @@ import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { RESULT_LETTERS as LETTERS, field, finalKind, ok, pairAndAccept, scoresheets } from '../../../ui/tests/support/rounds-desk.mjs';
 import { startTestHost } from '../../../ui/tests/support/test-host.mjs';
-import { deadline as deadlineOf, loadMachine, mainWindow, run, runMain, running, start, startBrenmoor, startOpenbox, until } from './window-support.mjs';
+import { busyLoop, deadline as deadlineOf, loadMachine, mainWindow, run, runMain, running, startBrenmoor, startOpenbox, until } from './window-support.mjs';
 
 const [brenmoor, artefacts, ...options] = process.argv.slice(2);
 if (!brenmoor || !artefacts) {
@@ -85,7 +85,7 @@ const left = () => Math.max(paceDeadline - Date.now(), 1000);
  */
 function shareOneProcessor() {
   const processor = String(os.availableParallelism() - 1);
-  const loop = start('taskset', ['-c', processor, 'sh', '-c', `while kill -0 ${process.pid} 2>/dev/null; do i=0; while [ $i -lt 50000 ]; do i=$((i + 1)); done; done`]);
+  const loop = busyLoop(processor);
   return { processor, stop: () => loop.kill('SIGKILL') };
 }
 
@@ -359,7 +359,7 @@ async function typeRound({ pace, sheets, games, work, template }) {
     const keys = roundKeys(sheets);
     // The processor time the typing costs: from before the first key until the autosaved
     // document is still. The Tabs to the first game are let settle first.
-    await sleep(1000);
+    if (figures) await sleep(1000);
     const timeBefore = figures ? await windowTime(app.pid) : null;
     const typedAt = Date.now();
     let typing;

@@ -199,7 +199,7 @@ stray=$(stray_web_folders)
 
 echo "== brenmoor without a display (at $SECONDS s)"
 set +e
-env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" "$brenmoor" 2>"$own/no-display.txt"
+env -u DISPLAY -u WAYLAND_DISPLAY "$brenmoor" 2>"$own/no-display.txt"
 status=$?
 set -e
 [[ $status == 101 ]] || fail "without a display brenmoor exited $status, not 101"

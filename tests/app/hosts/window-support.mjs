@@ -58,10 +58,15 @@ export async function until(what, check, limit, every = 100) {
   }
 }
 
+/** A busy loop, on `processor` where one is named, ending with this script at the latest. */
+export function busyLoop(processor = null) {
+  const loop = ['sh', '-c', `while kill -0 ${process.pid} 2>/dev/null; do i=0; while [ $i -lt 50000 ]; do i=$((i + 1)); done; done`];
+  return processor === null ? start(loop[0], loop.slice(1)) : start('taskset', ['-c', processor, ...loop]);
+}
+
 /** Busy loops on every core, each ending with this script at the latest; answers their stop. */
 export function loadMachine() {
-  const loops = Array.from({ length: os.availableParallelism() }, () =>
-    start('sh', ['-c', `while kill -0 ${process.pid} 2>/dev/null; do i=0; while [ $i -lt 50000 ]; do i=$((i + 1)); done; done`]));
+  const loops = Array.from({ length: os.availableParallelism() }, () => busyLoop());
   return () => {
     for (const loop of loops) loop.kill('SIGKILL');
   };

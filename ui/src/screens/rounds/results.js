@@ -333,7 +333,7 @@ function GameRow({ game, busy, shownSerial, waitingRows, onSave, onSent }) {
           'label',
           { class: 'rounds-edit-kind' },
           // The column's heading says it; the list keeps its name.
-          h('span', { class: 'rounds-edit-kind-label' }, t('app.results.kind.label')),
+          h('span', { class: 'visually-hidden' }, t('app.results.kind.label')),
           h(
             'select',
             {
@@ -391,12 +391,16 @@ function GameRow({ game, busy, shownSerial, waitingRows, onSave, onSent }) {
  */
 const sameRow = (a, b) =>
   a.busy === b.busy &&
-  a.textsKey === b.textsKey &&
   a.onSave === b.onSave &&
   a.onSent === b.onSent &&
   a.waitingRows === b.waitingRows &&
   (a.shownSerial === b.shownSerial || !b.waitingRows.has(b.game.id)) &&
-  (a.game === b.game || JSON.stringify(a.game) === JSON.stringify(b.game));
+  sameGame(a, b);
+
+/** Whether a row's phrases and game read as before (a list read again gives every game anew). */
+function sameGame(a, b) {
+  return a.textsKey === b.textsKey && (a.game === b.game || JSON.stringify(a.game) === JSON.stringify(b.game));
+}
 
 const GameRowMemo = memo(GameRow, sameRow);
 
@@ -480,7 +484,7 @@ const HistoryRow = memo(
     const { t } = useTexts('app');
     return h('tr', null, h('td', null, playerCell(t, game.white)), h('td', null, playerCell(t, game.black)), h('td', null, resultText(t, game)));
   },
-  (a, b) => a.textsKey === b.textsKey && (a.game === b.game || JSON.stringify(a.game) === JSON.stringify(b.game)),
+  sameGame,
 );
 
 /** The history of `round` when it has games; `loaded` is {round, history} or null. */
