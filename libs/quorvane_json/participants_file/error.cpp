@@ -96,6 +96,16 @@ std::string HeaderQuoting::message() const {
 
 std::vector<Argument> HeaderQuoting::arguments() const { return {line_argument(line)}; }
 
+std::string NulCharacter::message() const {
+    return fmt::format("byte {} is a NUL, which no name holds: the file is likely in another encoding than {}", offset,
+                       options::keyword(encoding));
+}
+
+std::vector<Argument> NulCharacter::arguments() const {
+    return {Argument::keyword("encoding", options::argument_keyword(encoding), options::encoding_argument_keywords()),
+            Argument::count("offset", offset)};
+}
+
 std::string HeaderCarriageReturn::message() const {
     return fmt::format("line {}: a carriage return stands before the end of a line up to the header row; a file "
                        "whose lines end in carriage returns alone is not read",

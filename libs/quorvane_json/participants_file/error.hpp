@@ -82,8 +82,7 @@ struct EncodingUnsupported {
     bool operator==(const EncodingUnsupported&) const = default;
 };
 
-/// A byte that the encoding in use does not define, or the first NUL of the text: no name holds
-/// one, and a NUL says the file is in another encoding (UTF-16 read as a code page, UTF-32).
+/// A byte, or a sequence of bytes, that the encoding in use does not define.
 struct EncodingInvalid {
     Encoding encoding;
     std::uint64_t offset;
@@ -91,6 +90,18 @@ struct EncodingInvalid {
     std::string message() const;
     std::vector<Argument> arguments() const;
     bool operator==(const EncodingInvalid&) const = default;
+};
+
+/// The first NUL of the text, read in the encoding in use (UTF-8 when nothing named one): every
+/// encoding defines it, but no name holds one, and it says the file is in another encoding
+/// (UTF-16 read as UTF-8 or a code page, UTF-32 read as UTF-16).
+struct NulCharacter {
+    Encoding encoding;
+    std::uint64_t offset;  // of its first byte
+    std::string_view code() const { return "PFL_NUL_CHARACTER"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const NulCharacter&) const = default;
 };
 
 struct NoHeader {
@@ -142,8 +153,8 @@ struct MappingInvalid {
 
 /// A participants file that cannot be read at all.
 class FileError
-    : public quorvane_core::ErrorCases<TooLarge, EncodingRequired, EncodingUnsupported, EncodingInvalid, NoHeader,
-                                       HeaderQuoting, HeaderCarriageReturn, HeaderLineBreak, MappingInvalid> {
+    : public quorvane_core::ErrorCases<TooLarge, EncodingRequired, EncodingUnsupported, EncodingInvalid, NulCharacter,
+                                       NoHeader, HeaderQuoting, HeaderCarriageReturn, HeaderLineBreak, MappingInvalid> {
 public:
     using ErrorCases::ErrorCases;
     std::string display() const { return message(); }

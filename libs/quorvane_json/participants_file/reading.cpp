@@ -224,6 +224,19 @@ void check_columns(Preview& preview) {
     if (problem < preview.problems.size()) preview.findings.push_back(Finding::of_columns(preview.problems[problem]));
 }
 
+/// The columns read as a name, whose quoted cells end on their own line: no name holds a line
+/// break, and a quote left open in one would take the players of the lines after it.
+text::RowColumns name_columns(const std::vector<Column>& columns) {
+    text::RowColumns rows;
+    rows.one_line.reserve(columns.size());
+    for (const Column& column : columns) {
+        const bool name = column.read() && (*column.field == Field::Surname || *column.field == Field::GivenName ||
+                                            *column.field == Field::Name);
+        rows.one_line.push_back(name);
+    }
+    return rows;
+}
+
 }  // namespace
 
 std::optional<Field> recognized(std::string_view label) { return recognized_under(label, false); }
@@ -288,12 +301,14 @@ Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadO
     check_columns(preview);
 
     // Each row is the record that begins on its line: a row whose quoted cell holds a line break
-    // takes the lines up to its closing quote, and the next row begins after them. Every line a
+    // takes the lines up to its closing quote, and the next row begins after them, unless the
+    // cell is a name's or would be longer than a cell may be (then the row is its own line). Every line a
     // row takes beyond its first is named by one of its findings, and so is every line of it that
     // a line break of another file may have joined to another, or that holds a C1 control.
     const bool header_ok = preview.problems.empty();
     const error::LikelyEncoding likely = likely_encoding(decoded.encoding);
-    while (std::optional<text::Record> record = records.next(separator_character)) {
+    const text::RowColumns row_columns = name_columns(preview.columns);
+    while (std::optional<text::Record> record = records.next(separator_character, &row_columns)) {
         auto split = text::cells(record->text, separator_character, bounds.columns, bounds.cell_length);
         if (!split.ok()) {
             if (split.error() == CellFailure::TooManyCells)

@@ -17,6 +17,7 @@ namespace quorvane_json::participants_file::text {
 namespace {
 
 using error::EncodingInvalid;
+using error::NulCharacter;
 using error::EncodingRequired;
 using quorvane_core::fail;
 
@@ -83,7 +84,7 @@ Result<std::string, FileError> single_byte(std::span<const std::uint8_t> bytes, 
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const std::uint8_t byte = bytes[i];
-        if (byte == 0) return fail(EncodingInvalid{encoding, offset + i});
+        if (byte == 0) return fail(NulCharacter{encoding, offset + i});
         if (byte < 0x80) {
             out.push_back(static_cast<char>(byte));
             continue;
@@ -106,7 +107,8 @@ Result<std::string, FileError> utf16(std::span<const std::uint8_t> bytes, std::u
     const std::size_t whole = bytes.size() - bytes.size() % 2;
     for (std::size_t i = 0; i < whole; i += 2) {
         const char16_t unit = unit_at(i);
-        if (unit == 0 || U16_IS_TRAIL(unit)) return fail(EncodingInvalid{encoding, offset + i});
+        if (unit == 0) return fail(NulCharacter{encoding, offset + i});
+        if (U16_IS_TRAIL(unit)) return fail(EncodingInvalid{encoding, offset + i});
         if (U16_IS_LEAD(unit)) {
             if (i + 2 >= whole || !U16_IS_TRAIL(unit_at(i + 2))) return fail(EncodingInvalid{encoding, offset + i});
             append_utf8(out, static_cast<char32_t>(U16_GET_SUPPLEMENTARY(unit, unit_at(i + 2))));
@@ -144,11 +146,11 @@ Result<Decoded, FileError> decode(std::span<const std::uint8_t> bytes, std::opti
     };
     const auto as_utf8 = [&](std::size_t skip, EncodingSource source) -> Result<Decoded, FileError> {
         const std::span<const std::uint8_t> rest = bytes.subspan(skip);
-        std::optional<std::size_t> bad = first_invalid_utf8(rest);
+        const std::optional<std::size_t> bad = first_invalid_utf8(rest);
         // A NUL is no character of a name: the text is likely UTF-16 or UTF-32 read as UTF-8.
         const auto valid_end = rest.begin() + static_cast<std::ptrdiff_t>(bad.value_or(rest.size()));
         if (const auto nul = std::find(rest.begin(), valid_end, std::uint8_t{0}); nul != valid_end)
-            bad = static_cast<std::size_t>(nul - rest.begin());
+            return fail(NulCharacter{Encoding::Utf8, skip + static_cast<std::size_t>(nul - rest.begin())});
         // Nothing says the file is UTF-8 when nothing named it.
         if (bad && source == EncodingSource::Valid) return fail(EncodingRequired{*bad});
         if (bad) return fail(EncodingInvalid{Encoding::Utf8, skip + *bad});
@@ -230,14 +232,16 @@ void Records::skip_line() {
     ++number_;
 }
 
-std::size_t Records::record_end(std::size_t from, char separator) const {
+std::size_t Records::record_end(std::size_t from, char separator, const RowColumns* rows) const {
     bool cell_start = true;
+    std::size_t column = 0;
     std::size_t at = from;
     while (at < text_.size()) {
         const char c = text_[at];
         if (c == '\n') return at;
         if (c == separator) {
             cell_start = true;
+            ++column;
             ++at;
             continue;
         }
@@ -247,27 +251,49 @@ std::size_t Records::record_end(std::size_t from, char separator) const {
             ++at;
             continue;
         }
-        // A quoted cell. Its opening quote begins a run of quotes, the rest of which are pairs
-        // standing for one quote each, and an odd rest ends with the closing quote; otherwise
-        // the cell is closed by the last quote of the first later run of an odd number of them.
-        const std::size_t run = quotes_at(*opening);
-        at = *opening + run;
-        bool closed = run % 2 == 0;
-        while (!closed) {
-            at = text_.find('"', at);
-            if (at == std::string_view::npos) return broken_end(*opening, separator);
-            const std::size_t later = quotes_at(at);
-            at += later;
-            closed = later % 2 == 1;
-        }
-        // The cell ends properly at the separator or the end of its line (it holds the line
-        // breaks before); otherwise the record is broken there.
-        const std::string_view after = text_.substr(at, 2);
-        const bool proper = after.empty() || after[0] == separator || after[0] == '\n' || after == "\r\n" ||
-                            (after == "\r" && at + 1 == text_.size());
-        if (!proper) return broken_end(*opening, separator);
+        const bool one_line = rows && column < rows->one_line.size() && rows->one_line[column];
+        const QuotedCell cell = quoted_cell(*opening, separator, rows != nullptr, one_line);
+        if (cell.end == QuotedEnd::OwnLine) return line_end(*opening);
+        if (cell.end == QuotedEnd::Broken) return broken_end(*opening, separator);
+        at = cell.after;
     }
     return text_.size();
+}
+
+Records::QuotedCell Records::quoted_cell(std::size_t opening, char separator, bool bounded, bool one_line) const {
+    // The opening quote begins a run of quotes, the rest of which are pairs standing for one quote
+    // each, and an odd rest ends with the closing quote; otherwise the cell is closed by the last
+    // quote of the first later run of an odd number of them.
+    const std::size_t own = line_end(opening);
+    const std::size_t run = quotes_at(opening);
+    std::size_t at = opening + run;
+    std::uint64_t length = (run - 1) / 2;  // the cell's bytes so far, a pair of quotes counting one
+    bool closed = run % 2 == 0;
+    while (!closed) {
+        // A quote of a data row's cell is looked for only where the cell may still end: on its
+        // own line for a cell that stays there, and otherwise on its own line or within the
+        // cell-length bound. Not found there, the cell would go on past its line.
+        std::size_t window = text_.size();
+        if (bounded) {
+            const std::uint64_t left = length < cell_length_ ? cell_length_ - length : 0;
+            window = one_line ? own : std::max<std::size_t>(own, at + std::min<std::uint64_t>(left + 1, text_.size() - at));
+        }
+        const std::size_t quote = text_.substr(0, window).find('"', at);
+        if (quote == std::string_view::npos) return {bounded ? QuotedEnd::OwnLine : QuotedEnd::Broken, 0};
+        const std::size_t later = quotes_at(quote);
+        length += quote - at + later / 2;
+        at = quote + later;
+        closed = later % 2 == 1;
+        // A cell that runs over lines past the bound ends on its own line, unclosed.
+        if (bounded && quote > own && length > cell_length_) return {QuotedEnd::OwnLine, 0};
+    }
+    // The cell ends properly at the separator or the end of its line (it holds the line breaks
+    // before); otherwise the record is broken there.
+    const std::string_view after = text_.substr(at, 2);
+    const bool proper = after.empty() || after[0] == separator || after[0] == '\n' || after == "\r\n" ||
+                        (after == "\r" && at + 1 == text_.size());
+    if (!proper) return {QuotedEnd::Broken, 0};
+    return {QuotedEnd::Closed, at};
 }
 
 std::size_t Records::broken_end(std::size_t opening, char separator) const {
@@ -299,17 +325,17 @@ std::size_t Records::broken_end(std::size_t opening, char separator) const {
     return quotes % 2 == 0 ? end : own;
 }
 
-std::optional<Record> Records::peek(char separator) const {
+std::optional<Record> Records::peek(char separator, const RowColumns* rows) const {
     if (done_) return std::nullopt;
-    const std::size_t end = record_end(at_, separator);
+    const std::size_t end = record_end(at_, separator, rows);
     std::string_view text = text_.substr(at_, end - at_);
     const auto breaks = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     return Record{number_, text, breaks + 1};
 }
 
-std::optional<Record> Records::next(char separator) {
-    std::optional<Record> record = peek(separator);
+std::optional<Record> Records::next(char separator, const RowColumns* rows) {
+    std::optional<Record> record = peek(separator, rows);
     if (!record) return record;
     for (std::uint64_t line = 0; line < record->lines; ++line) skip_line();
     return record;
@@ -337,6 +363,14 @@ std::optional<std::pair<LineBreak, std::size_t>> line_break_at(std::string_view 
     return std::nullopt;
 }
 
+/// Whether a cell keeps the character as it stands: NEXT LINE, LINE SEPARATOR and PARAGRAPH
+/// SEPARATOR are no white space that a cell collapses, unlike carriage return, vertical tab and
+/// form feed.
+bool stays_in_cell(LineBreak character) {
+    return character == LineBreak::NextLine || character == LineBreak::LineSeparator ||
+           character == LineBreak::ParagraphSeparator;
+}
+
 }  // namespace
 
 std::vector<LineBreakAt> lines_with_line_break(const Record& record) {
@@ -350,10 +384,22 @@ std::vector<LineBreakAt> lines_with_line_break(const Record& record) {
             ++at;
             continue;
         }
+        // A run that only precedes the line's end ends nothing more, unless it holds a character
+        // that a cell keeps: at the end of a line it would stay in the line's last cell, a name
+        // among them. That character is the one named then.
+        LineBreak character = first->first;
+        bool kept = stays_in_cell(character);
         std::size_t after = at + first->second;
-        while (const auto next = line_break_at(text, after)) after += next->second;
+        while (const auto next = line_break_at(text, after)) {
+            if (!kept && stays_in_cell(next->first)) {
+                character = next->first;
+                kept = true;
+            }
+            after += next->second;
+        }
         const bool line_goes_on = after < text.size() && text[after] != '\n';
-        if (line_goes_on && (lines.empty() || lines.back().line != line)) lines.push_back({line, first->first});
+        if (line_goes_on) character = first->first;
+        if ((line_goes_on || kept) && (lines.empty() || lines.back().line != line)) lines.push_back({line, character});
         at = after;
     }
     return lines;

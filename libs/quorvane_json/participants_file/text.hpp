@@ -9,7 +9,8 @@
 // the whole file to be UTF-8. A NUL is no character of any name: text in UTF-16 or UTF-32 read in
 // another encoding holds one beside nearly every letter, and read so it would give every player as
 // letters between spaces. So the first NUL of the text fails the read, whatever the mark or the
-// encoding named, as does the first byte that cannot be decoded, at its offset in the file.
+// encoding named, and so does the first byte that cannot be decoded, each at its offset in the
+// file and named for what it is.
 // Nothing else is removed or replaced while decoding: any other control character stays part of
 // the text.
 //
@@ -51,7 +52,8 @@ using CodePage = std::array<std::optional<char32_t>, 128>;
 CodePage code_page(Encoding encoding);
 
 /// The bytes through the table (0x01 to 0x7F stand for themselves), or PFL_ENCODING_INVALID
-/// naming `encoding` at the first undefined byte or NUL, counted from `offset`.
+/// naming `encoding` at the first undefined byte, or PFL_NUL_CHARACTER at the first NUL, counted
+/// from `offset`.
 Result<std::string, FileError> single_byte(std::span<const std::uint8_t> bytes, const CodePage& table,
                                            Encoding encoding, std::uint64_t offset = 0);
 
@@ -59,7 +61,8 @@ enum class ByteOrder : std::uint8_t { LittleEndian, BigEndian };
 
 /// UTF-16 code units of two bytes in the byte order, `offset` being the file offset of the first
 /// byte. PFL_ENCODING_INVALID naming `encoding`: at an odd last byte; at a low surrogate
-/// without a high one before it; at a high surrogate not followed by a low one; at a NUL.
+/// without a high one before it; at a high surrogate not followed by a low one. PFL_NUL_CHARACTER
+/// at a NUL.
 Result<std::string, FileError> utf16(std::span<const std::uint8_t> bytes, std::uint64_t offset, ByteOrder order,
                                      Encoding encoding);
 
@@ -75,9 +78,10 @@ struct Decoded {
 };
 
 /// A byte-order mark wins over the named encoding, and a mark of UTF-32 fails with
-/// PFL_ENCODING_UNSUPPORTED; without both the file must be UTF-8 and hold no NUL
-/// (PFL_ENCODING_REQUIRED at the first byte that is not UTF-8 or is a NUL). Any other failure,
-/// the first NUL included, is PFL_ENCODING_INVALID with the encoding in use.
+/// PFL_ENCODING_UNSUPPORTED; without both the file must be UTF-8 (PFL_ENCODING_REQUIRED at the
+/// first byte that is not). The first NUL, before any byte that is not valid, is
+/// PFL_NUL_CHARACTER with the encoding in use (UTF-8 when none was named); any other failure is
+/// PFL_ENCODING_INVALID with the encoding in use.
 Result<Decoded, FileError> decode(std::span<const std::uint8_t> bytes, std::optional<Encoding> named);
 
 /// One line of the text, numbered from 1.
@@ -112,11 +116,28 @@ struct Record {
 /// ends further from the opening quote than a cell may be long (`cell_length` bytes and its two
 /// quotes).
 ///
+/// A data row is cut more strictly (`RowColumns`): a quoted cell of a column that holds names
+/// never goes on to the next line, and no quoted cell goes on over lines further than a cell may
+/// be long. Such a cell ends its record with its own line, where it does not close: the line is a
+/// row that is not read, and the lines after it are rows of their own, read as they stand. A
+/// spreadsheet writes a note of several lines as one quoted cell, but no name, and a quote left
+/// open in a name, or one that would take more lines than a cell may hold, would otherwise fold
+/// the players of the lines after it into one row.
+///
 /// Where a record ends depends on the separator (a double quote opens a cell only as the first
 /// character of the record or right after a separator), so it is given with every step.
 /// A closing quote is looked for from each opening one only up to the next run of an odd number of
 /// quotes, and the lines a broken cell takes only within the cell-length bound, so each character
 /// is looked at a bounded number of times and a whole file is cut in time linear in its length.
+/// A data row's cell that ends on its own line has looked at most a cell's length past it, and its
+/// row is one that is not read, of which a file has no more than the bound of rows.
+/// How the cells of data rows are cut: by column position from 0, whether a quoted cell of the
+/// column ends on its own line (true for the columns read as names). Columns past the list may
+/// hold line breaks.
+struct RowColumns {
+    std::vector<bool> one_line;
+};
+
 class Records {
 public:
     Records(std::string_view text, std::uint64_t cell_length);
@@ -125,14 +146,27 @@ public:
     /// Takes the next line alone (a blank line, which holds no double quote).
     void skip_line();
     /// The record that begins on the next line, without taking it; none after the last line.
-    std::optional<Record> peek(char separator) const;
+    /// `rows` cuts it as a data row.
+    std::optional<Record> peek(char separator, const RowColumns* rows = nullptr) const;
     /// Takes the record that begins on the next line; none after the last line.
-    std::optional<Record> next(char separator);
+    std::optional<Record> next(char separator, const RowColumns* rows = nullptr);
 
 private:
+    /// How a quoted cell ends: closed properly (the position after its closing quote), broken
+    /// (closed badly or never), or on its own line, unclosed (a data row's cell that may not go
+    /// on, or would go on too far).
+    enum class QuotedEnd : std::uint8_t { Closed, Broken, OwnLine };
+    struct QuotedCell {
+        QuotedEnd end;
+        std::size_t after;
+    };
+
     /// Where the record that begins at `from` ends: the position of its closing line feed, or
     /// the end of the text.
-    std::size_t record_end(std::size_t from, char separator) const;
+    std::size_t record_end(std::size_t from, char separator, const RowColumns* rows) const;
+    /// The quoted cell opened at `opening`; `bounded` for a data row's cell, `one_line` for one
+    /// that ends on its own line.
+    QuotedCell quoted_cell(std::size_t opening, char separator, bool bounded, bool one_line) const;
     /// Where the record ends whose quoted cell, opened at `opening`, does not end properly.
     std::size_t broken_end(std::size_t opening, char separator) const;
     /// The number of double quotes in a row from `at`.
@@ -168,7 +202,9 @@ struct ControlAt {
 /// each once with the first such character, in ascending order. Such a character may end a line
 /// of a file whose lines end so, and what follows it is then read as part of its line. A run of
 /// them that only precedes the line's end (CR CR LF, as a text-mode stream makes of CR LF) ends
-/// nothing more and is not counted.
+/// nothing more and is not counted, unless it holds a NEXT LINE, LINE SEPARATOR or PARAGRAPH
+/// SEPARATOR: a cell keeps those, so the line's last cell would end in one (the first of them is
+/// named then).
 std::vector<LineBreakAt> lines_with_line_break(const Record& record);
 
 /// The lines of a record that hold a C1 control (U+0080 to U+009F), each once with the first one,

@@ -114,6 +114,42 @@ TEST(DeskParticipantsFile, ALineClosingABrokenQuotedCellIsNoRowOfItsOwn) {
     }
 }
 
+// A stray quote in a given name folds no players into its row: its line is not read, and the lines
+// after it are the players they hold, each added as it stands; a cell that would run on past the
+// cell length refuses nothing either.
+TEST(DeskParticipantsFile, AStrayQuoteInANameTakesNoOtherLine) {
+    std::string players;
+    for (int i = 0; i < 50; ++i) players += fmt::format("Player {};Annabelle Marie;{};GER;\n", i, 2000 + i);
+    const struct {
+        const char* what;
+        std::string file;
+        std::vector<PreviewRow> first;  // the first four rows
+    } cases[] = {
+        {"in a given name", "Surname;Given name;Rating\nSmith;\"John;2400\nJones;Ann;2300\nBrown;Bob\";2200\nGreen;Gil;2100\n",
+         {{2, "", {"PFL_ROW_NOT_READ"}, false}, {3, "Jones", {}, true}, {4, "Brown", {}, true}, {5, "Green", {}, true}}},
+        {"in a note, past the cell length", kHeader + "Smith;John;2400;GER;\"Late\n" + players + "Brown;Bob;2200;GER;x\"\n",
+         {{2, "", {"PFL_ROW_NOT_READ"}, false},
+          {3, "Player 0", {}, true},
+          {4, "Player 1", {}, true},
+          {5, "Player 2", {}, true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Desk desk;
+        desk.ok("create_tournament", new_tournament(5));
+        load(desk, c.file);
+        const std::vector<PreviewRow> rows = rows_of(desk.ok("preview_participants_file", R"({"options":{}})"));
+        ASSERT_GE(rows.size(), 4u);
+        EXPECT_EQ(std::vector<PreviewRow>(rows.begin(), rows.begin() + 4), c.first);
+        run(desk,
+            {{"add_participants_from_file", R"({"request":{"lines":[2],"numbering":"after_existing"}})", false,
+              {code("PFL_ROW_NOT_ADDABLE")}},
+             {"add_participants_from_file", R"({"request":{"lines":[3,4,5],"numbering":"after_existing"}})", true,
+              {R"("added":3)"}}},
+            c.what);
+    }
+}
+
 /// The code points of a test's own UTF-8 text, all in the Basic Multilingual Plane.
 std::vector<char32_t> code_points(std::string_view text) {
     std::vector<char32_t> out;
@@ -269,15 +305,19 @@ TEST(DeskParticipantsFile, WhatNoNameHoldsIsRefusedOrNamedAndNeverAdded) {
         {"UTF-32 little-endian with its mark", utf32_little_endian("\ufeff" + names), nullptr,
          "PFL_ENCODING_UNSUPPORTED", {keyword("encoding", "utf_32le")}},
         {"UTF-16 without its mark named windows-1252", utf16(names, true, false), "windows-1252",
-         "PFL_ENCODING_INVALID", {keyword("encoding", "windows_1252")}},
-        {"UTF-16 without its mark named utf-8", utf16(names, false, false), "utf-8", "PFL_ENCODING_INVALID",
+         "PFL_NUL_CHARACTER", {keyword("encoding", "windows_1252")}},
+        {"UTF-16 without its mark named utf-8", utf16(names, false, false), "utf-8", "PFL_NUL_CHARACTER",
+         {keyword("encoding", "utf_8")}},
+        {"UTF-16 without its mark, no encoding named", utf16(names, false, false), nullptr, "PFL_NUL_CHARACTER",
          {keyword("encoding", "utf_8")}},
         {"a NUL in a name behind the UTF-8 mark", "\xef\xbb\xbfSurname\nDv" + std::string(1, '\0') + "o\u0159\u00e1k\n",
-         nullptr, "PFL_ENCODING_INVALID", {keyword("encoding", "utf_8")}},
+         nullptr, "PFL_NUL_CHARACTER", {keyword("encoding", "utf_8")}},
         {"a NUL in a name named ISO-8859-1", "Surname\nDv" + std::string(1, '\0') + "or\xe1k\n", "iso-8859-1",
-         "PFL_ENCODING_INVALID", {keyword("encoding", "iso_8859_1")}},
+         "PFL_NUL_CHARACTER", {keyword("encoding", "iso_8859_1")}},
         {"lines ended by LINE SEPARATORs", "Surname;Given name\u2028Alpha;Ann\u2028", nullptr, "PFL_HEADER_LINE_BREAK",
          {keyword("character", "line_separator")}},
+        {"a PARAGRAPH SEPARATOR ending the header", "Surname;Given name\u2029\nAlpha;Ann\n", nullptr,
+         "PFL_HEADER_LINE_BREAK", {keyword("character", "paragraph_separator")}},
         {"a comment running over a player's line",
          "#brenmoor-rating-list;\n#note;\"Late entries:\nSmith;John\"\nSurname;Given name\nDoe;Jane\n", nullptr,
          "PFL_HEADER_QUOTING", {}},
@@ -311,6 +351,11 @@ TEST(DeskParticipantsFile, WhatNoNameHoldsIsRefusedOrNamedAndNeverAdded) {
          {{2, "Alpha", {"PFL_ROW_LINE_BREAK"}, false}, {3, "Novak", {}, true}}},
         {"a PARAGRAPH SEPARATOR inside a line", "Surname;Given name;Notes\nAlpha;Ann\u2029Beta;Bob\nNovak;Petr\n",
          nullptr, {{2, "Alpha", {"PFL_ROW_LINE_BREAK"}, false}, {3, "Novak", {}, true}}},
+        // A cell keeps a LINE SEPARATOR: at the end of a line it would end the given name.
+        {"LINE SEPARATORs ending a line", "Surname;Given name\r\nSmith;John\u2028\u2028\r\nNovak;Petr\r\n", nullptr,
+         {{2, "Smith", {"PFL_ROW_LINE_BREAK"}, false}, {3, "Novak", {}, true}}},
+        {"a PARAGRAPH SEPARATOR ending a line", "Surname;Given name\nSmith;John\u2029\nNovak;Petr", nullptr,
+         {{2, "Smith", {"PFL_ROW_LINE_BREAK"}, false}, {3, "Novak", {}, true}}},
     };
     for (const NamedCase& c : named) {
         SCOPED_TRACE(c.what);

@@ -57,7 +57,7 @@ void check_fixture(const std::filesystem::path& path) {
     if (named != "-") {
         auto unnamed = participants_file::read(participants_support::bytes_of(bytes), {});
         ASSERT_FALSE(unnamed.ok());
-        EXPECT_EQ(unnamed.error().code(), "PFL_ENCODING_REQUIRED");
+        EXPECT_THAT(unnamed.error().code(), ::testing::AnyOf("PFL_ENCODING_REQUIRED", "PFL_NUL_CHARACTER"));
     }
     auto read = participants_file::read(participants_support::bytes_of(bytes), options);
     if (expected[2].starts_with("refused ")) {

@@ -206,6 +206,20 @@ TEST(Header, AnotherLineEndInsideItOrALineBeforeItRefusesTheFile) {
         SCOPED_TRACE(::testing::PrintToString(file));
         EXPECT_THAT(columns_of(read_file(file)), ElementsAre("1 Surname surname recognized"));
     }
+    // But a label keeps NEXT LINE and the separators, which would end it there: they are named
+    // wherever they stand.
+    const std::pair<const char*, const char*> kept[] = {
+        {"Surname;Given name\u2029\nAlpha;Ann\n", "character=paragraph_separator"},
+        {"Surname;Given name\u2028\u2028\r\nAlpha;Ann\r\n", "character=line_separator"},
+        {"Surname;Given name\f\u2028", "character=line_separator"},
+        {"Surname\u0085", "character=next_line"},
+    };
+    for (const auto& [file, word] : kept) {
+        SCOPED_TRACE(::testing::PrintToString(file));
+        const FileError error = read_failure(file);
+        EXPECT_EQ(error.code(), "PFL_HEADER_LINE_BREAK");
+        EXPECT_THAT(arguments(error.arguments()), ElementsAre("line=1", word));
+    }
 }
 
 TEST(Header, OfFormFeedLineEndsIsRefusedInEveryEncodingAndSeparator) {
@@ -232,18 +246,18 @@ TEST(ReadOptions, Utf16WithoutItsMarkIsReadOnlyWhenNamed) {
                             options::character(separator)),
                 encoding);
             const FileError error = read_failure(file);
-            EXPECT_EQ(error.code(), "PFL_ENCODING_REQUIRED");
+            EXPECT_EQ(error.code(), "PFL_NUL_CHARACTER");
             // The first NUL: the high byte of the S, its second byte in little-endian, its first in
             // big-endian.
             const std::string offset = encoding == Encoding::Utf16Le ? "1" : "0";
-            EXPECT_THAT(arguments(error.arguments()), ElementsAre("offset=" + offset));
+            EXPECT_THAT(arguments(error.arguments()), ElementsAre("encoding=utf_8", "offset=" + offset));
             // Named in any other encoding, its first NUL refuses it as well: no name holds one.
             for (const Encoding other : {Encoding::Utf8, Encoding::Windows1250, Encoding::Windows1252,
                                          Encoding::Iso8859_1, Encoding::Iso8859_2}) {
                 ReadOptions misnamed;
                 misnamed.encoding = other;
                 const FileError refused = read_failure(file, misnamed);
-                EXPECT_EQ(refused.code(), "PFL_ENCODING_INVALID");
+                EXPECT_EQ(refused.code(), "PFL_NUL_CHARACTER");
                 EXPECT_THAT(arguments(refused.arguments()),
                             ElementsAre(fmt::format("encoding={}", options::argument_keyword(other)), "offset=" + offset));
             }

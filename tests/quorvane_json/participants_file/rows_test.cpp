@@ -318,10 +318,92 @@ TEST(QuotedLineBreaks, BelongToTheirCellAndKeepTheFollowingRows) {
 }
 
 TEST(QuotedLineBreaks, InAReadCellBecomeASpace) {
-    const Preview preview = read_file("Surname;Given name\n\"van der\r\nBerg\";\"Anna\n\nMaria\"\nLund;Ada\n");
+    const Preview preview = read_file("Surname;Rating;Notes\nLund;\"2\n100\";\"a\r\n\r\nb\"\nBerg\n");
     ASSERT_EQ(preview.rows.size(), 2u);
-    EXPECT_EQ(preview.rows[0].details.full_name(), "van der Berg, Anna Maria");
+    EXPECT_THAT(findings(preview.rows[0].findings),
+                ElementsAre("PFL_ROW_SEVERAL_LINES: lines 2 to 5 are one row: a quoted cell holds line breaks",
+                            "PFL_VALUE_INVALID: line 2, column 2: \"2 100\" is not a valid international_rating; it "
+                            "is not taken"));
     EXPECT_EQ(preview.rows[1].line, 6u);
+}
+
+// No name holds a line break: a quoted cell of a name column ends with its own line, which is a row
+// that is not read, and the lines after it are rows of their own, read as they stand. A quote left
+// open in a name would otherwise take the players of the lines up to the next quote into one row.
+TEST(QuotedLineBreaks, NeverRunOnInANameCell) {
+    struct NameCase {
+        const char* what;
+        std::string file;
+        // Each row: its line, its full name, its findings and whether it can be added.
+        std::vector<std::tuple<std::uint64_t, std::string, std::vector<std::string>, bool>> rows;
+    };
+    const auto not_read = [](std::uint64_t line) {
+        return fmt::format("PFL_ROW_NOT_READ: line {} is not read: a quoted cell does not end properly", line);
+    };
+    const NameCase cases[] = {
+        {"a stray quote in a given name",
+         "Surname;Given name;Rating\nSmith;\"John;2400\nJones;Ann;2300\nBrown;Bob\";2200\nGreen;Gil;2100\n",
+         {{2, "", {not_read(2)}, false},
+          {3, "Jones, Ann", {}, true},
+          {4, "Brown, Bob\"", {}, true},
+          {5, "Green, Gil", {}, true}}},
+        {"a stray quote in a surname",
+         "Surname;Given name;Rating\n\"Adams;Ann;2000\nBaker;Bob;2100\nCole\";Cy;2200\n",
+         {{2, "", {not_read(2)}, false}, {3, "Baker, Bob", {}, true}, {4, "Cole\", Cy", {}, true}}},
+        {"a stray quote in a name", "Name;Rating\nSmith;2400\n\"Jones, Ann;2300\nBrown, Bob\";2200\n",
+         {{2, "Smith", {}, true}, {3, "", {not_read(3)}, false}, {4, "Brown, Bob\"", {}, true}}},
+        {"a quote never closed", "Surname;Given name\nSmith;\"John\nJones;Ann\n",
+         {{2, "", {not_read(2)}, false}, {3, "Jones, Ann", {}, true}}},
+        {"a name closed on the next line", "Surname;Given name\r\n\"van der\r\nBerg\";Anna\r\nLund;Ada\r\n",
+         {{2, "", {not_read(2)}, false}, {3, "Berg\", Anna", {}, true}, {4, "Lund, Ada", {}, true}}},
+        {"a name quoted on its own line", "Surname;Given name\n\"van der Berg\";\"Anna\"\nLund;Ada\n",
+         {{2, "van der Berg, Anna", {}, true}, {3, "Lund, Ada", {}, true}}},
+        // A note may still run on over lines, beside a name on one.
+        {"a note over lines", "Surname;Given name;Notes\n\"Lund\";Ada;\"late,\nearly\"\nBerg;Bo\n",
+         {{2, "Lund, Ada", {"PFL_ROW_SEVERAL_LINES: lines 2 to 3 are one row: a quoted cell holds line breaks"}, true},
+          {4, "Berg, Bo", {}, true}}},
+        // A column of names that is not read holds what it likes.
+        {"a name column not read", "Surname;Given name;Name\nLund;Ada;\"x\ny\"\nBerg;Bo\n",
+         {{2, "Lund, Ada", {"PFL_ROW_SEVERAL_LINES: lines 2 to 3 are one row: a quoted cell holds line breaks"}, false},
+          {4, "Berg, Bo", {}, false}}},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Preview preview = read_file(c.file);
+        std::vector<std::tuple<std::uint64_t, std::string, std::vector<std::string>, bool>> rows;
+        for (const Row& row : preview.rows) rows.emplace_back(row.line, row.details.full_name(), findings(row.findings), row.addable);
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
+// A quoted cell that would run over lines further than a cell may be long ends with its own line,
+// which is not read, and the rows after it are read: the file is not refused for them.
+TEST(QuotedLineBreaks, PastTheCellLengthEndWithTheirLine) {
+    std::string players;
+    for (int i = 0; i < 50; ++i) players += fmt::format("Player {};Annabelle Marie;{}\n", i, 2000 + i);
+    const std::string files[] = {
+        // Closed properly, past the bound.
+        "Surname;Given name;Notes\nSmith;John;\"stray\n" + players + "End;Eve;x\";\n",
+        // Never closed.
+        "Surname;Given name;Notes\nSmith;John;\"stray\n" + players,
+    };
+    for (const std::string& file : files) {
+        const Preview preview = read_file(file);
+        ASSERT_GE(preview.rows.size(), 51u);
+        EXPECT_THAT(findings(preview.rows[0].findings),
+                    ElementsAre("PFL_ROW_NOT_READ: line 2 is not read: a quoted cell does not end properly"));
+        for (int i = 0; i < 50; ++i) {
+            EXPECT_EQ(preview.rows[1 + i].details.full_name(), fmt::format("Player {}, Annabelle Marie", i));
+            EXPECT_TRUE(preview.rows[1 + i].addable);
+        }
+    }
+    // Within the bound it runs on; on its own line a cell past the bound still refuses the file.
+    ReadOptions eight;
+    eight.bounds.cell_length = 8;
+    EXPECT_EQ(read_file("Surname;Notes\nA;\"abc\ndef\"\nB\n", eight).rows.size(), 2u);
+    EXPECT_EQ(read_file("Surname;Notes\nA;\"abc\ndefgh\"\nB\n", eight).rows.size(), 3u);
+    EXPECT_EQ(read_failure("Surname;Notes\nA;\"abcdefghi\"\nB\n", eight).message(),
+              "line 2 has a cell longer than 8 bytes");
 }
 
 TEST(QuotedLineBreaks, AQuoteLeftOpenIsAFindingOnItsOwnRow) {
@@ -400,11 +482,13 @@ const LineAccountCase kLineAccounts[] = {
     // A note that closes properly keeps its row, whatever lines it takes, and names them.
     {"NoteEndingProperly", kNotesHeader + "Nov\u00e1k;Jan;2100;CZE;\"a\nb\nc\"\nLund;Ada\n", 1024, "quoting",
      {{2, "Nov\u00e1k", {2, 3, 4}}, {5, "Lund", {}}}},
-    // A quote opened in the first cell and closed two lines on takes the players of those lines
-    // into one surname: still a row that can be added, its lines named.
-    {"QuoteTakingTwoPlayers",
+    // A quote opened in a name and closed two lines on takes nothing: a name ends with its line.
+    {"QuoteInANameTakingNoPlayers",
      "Surname;Given name;Rating\n\"Adams;Ann;2000\nBaker;Bob;2100\nCole\";Cy;2200\nDunn;Di;2300\n", 1024, "quoting",
-     {{2, "Adams;Ann;2000 Baker;Bob;2100 Cole", {2, 3, 4}}, {5, "Dunn", {}}}},
+     {{2, "", {2}}, {3, "Baker", {}}, {4, "Cole\"", {}}, {5, "Dunn", {}}}},
+    // Nor does a note's quote that another quote would close only past the cell length.
+    {"NoteClosedPastTheCellLength", "Surname;Notes\nA;\"x\nB;1\nC;2\nD;y\";\n", 8, "quoting",
+     {{2, "", {2}}, {3, "B", {}}, {4, "C", {}}, {5, "D", {}}}},
     // A row of several lines with more cells than the header has columns names each of them.
     {"TooManyCellsOverTwoLines", "Surname;Notes\nLund;\"a\nb\";x\nBerg\n", 1024, "cells",
      {{2, "", {2, 3}}, {4, "Berg", {}}}},
@@ -477,24 +561,20 @@ TEST(QuotedLineBreaks, TheHeaderRowAndItsSeparatorSeeTheWholeRow) {
     EXPECT_THAT(arguments(listed.arguments()), ElementsAre("line=2"));
 }
 
-// The quote that opens a row's first cell is closed only two lines on: the players of those lines
-// become one surname of a row that can still be added (a spreadsheet writes such cells), and the
-// row names the three lines, in every encoding and with every separator the reader takes.
+// The quote that opens a row's note is closed only two lines on: the lines between are the note's
+// (a spreadsheet writes such cells), the row can still be added and names the three lines, in every
+// encoding and with every separator the reader takes. A quote so left open in a name takes no line.
 TEST(QuotedLineBreaks, ARowOfSeveralLinesNamesThemInEveryEncodingAndSeparator) {
     const std::string text =
-        "Surname{0}Given name{0}Rating{1}\"Adams{0}Ann{0}2000{1}Baker{0}Bob{0}2100{1}Cole\"{0}Cy{0}2200{1}"
-        "M\u00fcller{0}Ren\u00e9e{0}2300{1}";
+        "Surname{0}Given name{0}Notes{1}Adams{0}Ann{0}\"2000{1}Baker{0}Bob{0}2100{1}Cole\"{1}"
+        "M\u00fcller{0}Ren\u00e9e{0}2300{1}\"Stray{0}Sam{1}Lund{0}Ada{1}";
     for (const participants_support::Form& form : participants_support::every_form(text, {"\n", "\r\n"})) {
         SCOPED_TRACE(form.what);
         const Preview preview = participants_support::read_form(form);
-        ASSERT_EQ(preview.rows.size(), 2u);
+        ASSERT_EQ(preview.rows.size(), 4u);
         const Row& taken = preview.rows[0];
         EXPECT_EQ(taken.line, 2u);
-        // A tab is white space, which a cell collapses.
-        const char kept = form.separator == Separator::Tab ? ' ' : options::character(form.separator);
-        EXPECT_EQ(taken.details.surname, fmt::format("Adams{0}Ann{0}2000 Baker{0}Bob{0}2100 Cole", kept));
-        EXPECT_EQ(taken.details.given_name, "Cy");
-        EXPECT_EQ(taken.details.international_rating, 2200u);
+        EXPECT_EQ(taken.details.full_name(), "Adams, Ann");
         EXPECT_THAT(findings(taken.findings),
                     ElementsAre("PFL_ROW_SEVERAL_LINES: lines 2 to 4 are one row: a quoted cell holds line breaks"));
         EXPECT_THAT(arguments(taken.findings[0].arguments), ElementsAre("line=2", "last_line=4"));
@@ -503,6 +583,11 @@ TEST(QuotedLineBreaks, ARowOfSeveralLinesNamesThemInEveryEncodingAndSeparator) {
         EXPECT_EQ(preview.rows[1].line, 5u);
         EXPECT_EQ(preview.rows[1].details.full_name(), "M\u00fcller, Ren\u00e9e");
         EXPECT_THAT(preview.rows[1].findings, IsEmpty());
+        EXPECT_THAT(findings(preview.rows[2].findings),
+                    ElementsAre("PFL_ROW_NOT_READ: line 6 is not read: a quoted cell does not end properly"));
+        EXPECT_EQ(preview.rows[3].line, 7u);
+        EXPECT_EQ(preview.rows[3].details.full_name(), "Lund, Ada");
+        EXPECT_TRUE(preview.rows[3].addable);
     }
 }
 
@@ -518,19 +603,20 @@ TEST(QuotedLineBreaks, ARowNamesItsLinesWhereverTheBreakStands) {
     const BreakCase cases[] = {
         {"in the last cell of the row", "Surname;Given name;Notes\nLund;Ada;\"late,\nearly\"\nBerg;Bo\n",
          {{2, "Lund, Ada", {several_2_3}}, {4, "Berg, Bo", {}}}},
-        {"closing the last cell", "Surname;Given name\nLund;\"Ada\n\"\nBerg;Bo\n",
+        {"closing the last cell", "Surname;Given name;Notes\nLund;Ada;\"late\n\"\nBerg;Bo\n",
          {{2, "Lund, Ada", {several_2_3}}, {4, "Berg, Bo", {}}}},
-        {"closing the last cell of the file", "Surname;Given name\nLund;\"Ada\n\"", {{2, "Lund, Ada", {several_2_3}}}},
-        {"closing the last cell, lines ended by CR LF", "Surname;Given name\r\nLund;\"Ada\r\n\"\r\nBerg;Bo\r\n",
+        {"closing the last cell of the file", "Surname;Given name;Notes\nLund;Ada;\"late\n\"",
+         {{2, "Lund, Ada", {several_2_3}}}},
+        {"closing the last cell, lines ended by CR LF",
+         "Surname;Given name;Notes\r\nLund;Ada;\"late\r\n\"\r\nBerg;Bo\r\n",
          {{2, "Lund, Ada", {several_2_3}}, {4, "Berg, Bo", {}}}},
-        {"a blank line inside the cell, CR LF", "Surname;Given name\r\n\"van der\r\n\r\nBerg\";Anna\r\nLund;Ada\r\n",
-         {{2, "van der Berg, Anna",
-           {"PFL_ROW_SEVERAL_LINES: lines 2 to 4 are one row: a quoted cell holds line breaks"}},
+        {"a blank line inside the cell, CR LF", "Surname;Notes;Given name\r\nBerg;\"late\r\n\r\nearly\";Anna\r\nLund;;Ada\r\n",
+         {{2, "Berg, Anna", {"PFL_ROW_SEVERAL_LINES: lines 2 to 4 are one row: a quoted cell holds line breaks"}},
           {5, "Lund, Ada", {}}}},
         // The finding comes first, the findings of the row's cells after it.
-        {"beside a value that is not valid", "Surname;Rating\n\"Lund\nAda\";x\n",
-         {{2, "Lund Ada",
-           {several_2_3, "PFL_VALUE_INVALID: line 2, column 2: \"x\" is not a valid international_rating; it is not "
+        {"beside a value that is not valid", "Surname;Notes;Rating\nLund;\"late\nearly\";x\n",
+         {{2, "Lund",
+           {several_2_3, "PFL_VALUE_INVALID: line 2, column 3: \"x\" is not a valid international_rating; it is not "
                          "taken"}}}},
         {"a quoted cell on one line", "Surname;Given name\n\"Lund\";\"Ada\"\nBerg;Bo\n",
          {{2, "Lund, Ada", {}}, {3, "Berg, Bo", {}}}},
@@ -660,9 +746,16 @@ TEST(LineBreaks, OtherCharactersThatEndLinesNameTheRowAndKeepItOut) {
         EXPECT_THAT(arguments(joined.findings[0].arguments), ElementsAre("line=2", fmt::format("character={}", c.word)));
         EXPECT_FALSE(joined.addable);
         EXPECT_FALSE(joined.selected);
-        // At the end of a line it hides nothing.
-        EXPECT_THAT(preview.rows[1].findings, IsEmpty());
-        EXPECT_TRUE(preview.rows[1].addable);
+        // At the end of a line a vertical tab or form feed hides nothing, and the cell drops it as
+        // white space. A cell keeps the separators: they are named wherever they stand.
+        if (c.character == "\v" || c.character == "\f") {
+            EXPECT_THAT(preview.rows[1].findings, IsEmpty());
+            EXPECT_TRUE(preview.rows[1].addable);
+        } else {
+            EXPECT_THAT(arguments(preview.rows[1].findings.at(0).arguments),
+                        ElementsAre("line=3", fmt::format("character={}", c.word)));
+            EXPECT_FALSE(preview.rows[1].addable);
+        }
     }
     // NEXT LINE is a C1 control too, named as both.
     const Row next_line = read_file("Surname;Given name;Notes\nAlpha;Ann\u0085Beta;Bob\n").rows.at(0);
@@ -711,7 +804,12 @@ TEST(ControlCharacters, ARowHoldingAC1ControlIsNamedAndKeptOut) {
          Encoding::Iso8859_1,
          {{2, "\u008aimek", {control(2, "U+008A", "windows-1252")}, false},
           {3, "M\u00fcller", {}, true},
-          {4, "\u008ei\u009eka", {control(4, "U+008E", "windows-1252")}, false}}},
+          // NEXT LINE (0x85) is a cell's character that ends lines elsewhere, even at a line's end.
+          {4, "\u008ei\u009eka",
+           {"PFL_ROW_LINE_BREAK: line 4 holds a NEXT LINE (U+0085) before its end, where another line may begin; it "
+            "is not added",
+            control(4, "U+008E", "windows-1252")},
+           false}}},
         {"windows-1252 named", header + "\x8aimek;Jan\nM\xfcller;J\xf6rg\n", Encoding::Windows1252,
          {{2, "\u0160imek", {}, true}, {3, "M\u00fcller", {}, true}}},
         {"windows-1250 read as ISO-8859-2", header + "\x8a\x9d" "astn\xfd;Ji\xf8\xed\n", Encoding::Iso8859_2,
@@ -752,11 +850,11 @@ TEST(QuotedLineBreaks, CountOnceTowardsTheLimits) {
               "line 5: the file has more than 2 rows");
 
     // The line break is part of the cell's bytes: a line feed is one, a carriage return and a
-    // line feed two.
+    // line feed two; a cell that would run on past the bound ends with its line, unread.
     ReadOptions five_bytes;
     five_bytes.bounds.cell_length = 5;
-    EXPECT_EQ(read_file("Name\n\"ab\ncd\"\n", five_bytes).rows[0].details.surname, "ab cd");
-    EXPECT_EQ(read_failure("Name\n\"ab\r\ncd\"\n", five_bytes).message(), "line 2 has a cell longer than 5 bytes");
+    EXPECT_EQ(read_file("Name;Notes\nA;\"ab\ncd\"\n", five_bytes).rows.size(), 1u);
+    EXPECT_EQ(read_file("Name;Notes\nA;\"ab\r\ncd\"\n", five_bytes).rows.size(), 2u);
 }
 
 TEST(Limits, EndTheReadAtTheirLine) {

@@ -3,6 +3,8 @@
 
 #include "quorvane_json/participants_file/text.hpp"
 
+#include <tuple>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -81,13 +83,13 @@ const BadBytesCase kBadBytes[] = {
      "the file is not UTF-8 (byte 1) and has no byte-order mark; name its encoding"},
     {"EncodedSurrogate", "a\xed\xa0\x80", std::nullopt, "PFL_ENCODING_REQUIRED",
      "the file is not UTF-8 (byte 1) and has no byte-order mark; name its encoding"},
-    // Nothing says the file is UTF-8, and a NUL says it is rather UTF-16 without its mark.
-    {"NulBeforeABadByte", std::string("ab\0\xff", 4), std::nullopt, "PFL_ENCODING_REQUIRED",
-     "the file is not UTF-8 (byte 2) and has no byte-order mark; name its encoding"},
+    // A NUL is UTF-8, but no name holds one: it says the file is rather UTF-16 without its mark.
+    {"NulBeforeABadByte", std::string("ab\0\xff", 4), std::nullopt, "PFL_NUL_CHARACTER",
+     "byte 2 is a NUL, which no name holds: the file is likely in another encoding than utf-8"},
     {"BadByteBeforeANul", std::string("a\xff\0", 3), std::nullopt, "PFL_ENCODING_REQUIRED",
      "the file is not UTF-8 (byte 1) and has no byte-order mark; name its encoding"},
-    {"Utf16LittleEndianWithoutMark", std::string("A\0\x41\x01", 4), std::nullopt, "PFL_ENCODING_REQUIRED",
-     "the file is not UTF-8 (byte 1) and has no byte-order mark; name its encoding"},
+    {"Utf16LittleEndianWithoutMark", std::string("A\0\x41\x01", 4), std::nullopt, "PFL_NUL_CHARACTER",
+     "byte 1 is a NUL, which no name holds: the file is likely in another encoding than utf-8"},
     {"BadByteAfterUtf8Mark", "\xef\xbb\xbf" "abcdefg\xff", std::nullopt, "PFL_ENCODING_INVALID",
      "byte 10 is not valid in the encoding utf-8"},
     {"NamedUtf8", "abc\x80", Encoding::Utf8, "PFL_ENCODING_INVALID", "byte 3 is not valid in the encoding utf-8"},
@@ -108,24 +110,24 @@ const BadBytesCase kBadBytes[] = {
      "byte 2 is not valid in the encoding windows-1250"},
     // A NUL is no character of a name, whatever the mark or the encoding named: the file is in
     // another encoding, UTF-16 or UTF-32 most likely.
-    {"NulInNamedUtf8", std::string("Dv\0o\xc5\x99\xc3\xa1k", 9), Encoding::Utf8, "PFL_ENCODING_INVALID",
-     "byte 2 is not valid in the encoding utf-8"},
-    {"NulBehindUtf8Mark", std::string("\xef\xbb\xbf" "a\0", 5), std::nullopt, "PFL_ENCODING_INVALID",
-     "byte 4 is not valid in the encoding utf-8"},
+    {"NulInNamedUtf8", std::string("Dv\0o\xc5\x99\xc3\xa1k", 9), Encoding::Utf8, "PFL_NUL_CHARACTER",
+     "byte 2 is a NUL, which no name holds: the file is likely in another encoding than utf-8"},
+    {"NulBehindUtf8Mark", std::string("\xef\xbb\xbf" "a\0", 5), std::nullopt, "PFL_NUL_CHARACTER",
+     "byte 4 is a NUL, which no name holds: the file is likely in another encoding than utf-8"},
     {"NulBeforeABadByteBehindUtf8Mark", std::string("\xef\xbb\xbf" "a\0\xff", 6), std::nullopt,
-     "PFL_ENCODING_INVALID", "byte 4 is not valid in the encoding utf-8"},
-    {"NulBehindUtf16Mark", std::string("\xff\xfe" "A\0\0\0", 6), std::nullopt, "PFL_ENCODING_INVALID",
-     "byte 4 is not valid in the encoding utf-16le"},
-    {"NulInNamedUtf16BigEndian", std::string("\0A\0\0", 4), Encoding::Utf16Be, "PFL_ENCODING_INVALID",
-     "byte 2 is not valid in the encoding utf-16be"},
-    {"Utf16WithoutMarkNamedWindows1252", std::string("S\0m\0", 4), Encoding::Windows1252, "PFL_ENCODING_INVALID",
-     "byte 1 is not valid in the encoding windows-1252"},
-    {"Utf16WithoutMarkNamedIso8859_1", std::string("\0S\0m", 4), Encoding::Iso8859_1, "PFL_ENCODING_INVALID",
-     "byte 0 is not valid in the encoding iso-8859-1"},
-    {"NulInNamedWindows1250", std::string("Dvo\xf8\0k", 6), Encoding::Windows1250, "PFL_ENCODING_INVALID",
-     "byte 4 is not valid in the encoding windows-1250"},
-    {"NulInNamedIso8859_2", std::string("ab\0", 3), Encoding::Iso8859_2, "PFL_ENCODING_INVALID",
-     "byte 2 is not valid in the encoding iso-8859-2"},
+     "PFL_NUL_CHARACTER", "byte 4 is a NUL, which no name holds: the file is likely in another encoding than utf-8"},
+    {"NulBehindUtf16Mark", std::string("\xff\xfe" "A\0\0\0", 6), std::nullopt, "PFL_NUL_CHARACTER",
+     "byte 4 is a NUL, which no name holds: the file is likely in another encoding than utf-16le"},
+    {"NulInNamedUtf16BigEndian", std::string("\0A\0\0", 4), Encoding::Utf16Be, "PFL_NUL_CHARACTER",
+     "byte 2 is a NUL, which no name holds: the file is likely in another encoding than utf-16be"},
+    {"Utf16WithoutMarkNamedWindows1252", std::string("S\0m\0", 4), Encoding::Windows1252, "PFL_NUL_CHARACTER",
+     "byte 1 is a NUL, which no name holds: the file is likely in another encoding than windows-1252"},
+    {"Utf16WithoutMarkNamedIso8859_1", std::string("\0S\0m", 4), Encoding::Iso8859_1, "PFL_NUL_CHARACTER",
+     "byte 0 is a NUL, which no name holds: the file is likely in another encoding than iso-8859-1"},
+    {"NulInNamedWindows1250", std::string("Dvo\xf8\0k", 6), Encoding::Windows1250, "PFL_NUL_CHARACTER",
+     "byte 4 is a NUL, which no name holds: the file is likely in another encoding than windows-1250"},
+    {"NulInNamedIso8859_2", std::string("ab\0", 3), Encoding::Iso8859_2, "PFL_NUL_CHARACTER",
+     "byte 2 is a NUL, which no name holds: the file is likely in another encoding than iso-8859-2"},
     // UTF-32's marks are no UTF-16 mark followed by a NUL, nor a NUL before one, and win over a
     // named encoding as every mark does.
     {"Utf32LittleEndianMark", std::string("\xff\xfe\0\0S\0\0\0", 8), std::nullopt, "PFL_ENCODING_UNSUPPORTED",
@@ -148,6 +150,20 @@ TEST_P(BadBytes, RefuseAtTheFirstOne) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BadBytes, ::testing::ValuesIn(kBadBytes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DecodingError, NamesTheEncodingAFileWithANulWasReadIn) {
+    const std::tuple<std::string, std::optional<Encoding>, const char*, const char*> cases[] = {
+        {std::string("S\0m\0", 4), std::nullopt, "encoding=utf_8", "offset=1"},
+        {std::string("S\0m\0", 4), Encoding::Iso8859_1, "encoding=iso_8859_1", "offset=1"},
+        {std::string("\0S\0\0", 4), Encoding::Utf16Be, "encoding=utf_16be", "offset=2"},
+    };
+    for (const auto& [bytes, named, word, offset] : cases) {
+        auto decoded = decode(bytes_of(bytes), named);
+        ASSERT_FALSE(decoded.ok());
+        EXPECT_EQ(decoded.error().code(), "PFL_NUL_CHARACTER");
+        EXPECT_THAT(arguments(decoded.error().arguments()), ::testing::ElementsAre(word, offset));
+    }
+}
 
 TEST(DecodingError, NamesAnEncodingNotReadByItsArgumentKeyword) {
     for (const auto& [mark, word] : {std::pair{std::string("\xff\xfe\0\0", 4), "encoding=utf_32le"},
@@ -258,7 +274,12 @@ TEST(Records, NameTheirLinesThatHoldAnotherLineBreakBeforeTheirEnd) {
         {"LINE SEPARATOR", "a\u2028b", {{1, LineBreak::LineSeparator}}},
         {"PARAGRAPH SEPARATOR", "a\u2029b", {{1, LineBreak::ParagraphSeparator}}},
         {"the first of a line, then the next line's", "a\u2028\rb\fc\n\nd\ve", {{1, LineBreak::LineSeparator}, {3, LineBreak::VerticalTab}}},
-        {"a run before the line feed", "a\f\r\u2029\nb\u0085", {}},
+        {"a run before the line feed", "a\f\r\v\nb\r\r", {}},
+        // A cell keeps these three: at the end of a line they would end its last cell.
+        {"a LINE SEPARATOR before the line feed", "a;b\u2028\nc", {{1, LineBreak::LineSeparator}}},
+        {"PARAGRAPH SEPARATORs before CR LF", "a\u2029\u2029\r\nb", {{1, LineBreak::ParagraphSeparator}}},
+        {"NEXT LINE at the end of the text", "a\nb\u0085", {{2, LineBreak::NextLine}}},
+        {"the one a cell keeps, in a run", "a\f\r\u2029\nb", {{1, LineBreak::ParagraphSeparator}}},
         {"other characters of the same bytes", "\u0084\u2027\u202a\u00a0\u0105", {}},
     };
     for (const LineBreakCase& c : cases) {
@@ -309,6 +330,43 @@ TEST(Records, ABrokenCellTakesTheLinesThatCloseTheQuoteItLeavesOpen) {
         Records records(c.text, c.cell_length);
         std::vector<std::pair<std::uint64_t, std::uint64_t>> found;
         while (std::optional<Record> record = records.next(';')) found.emplace_back(record->line, record->lines);
+        EXPECT_EQ(found, c.records);
+    }
+}
+
+// A data row's quoted cell in a column of names ends with its own line, unclosed, and so does one
+// that would run on over lines further than a cell may be long; the lines after it begin records
+// of their own.
+TEST(Records, OfDataRowsEndANameOrAnOverlongCellWithItsLine) {
+    struct RowCase {
+        const char* what;
+        std::string text;
+        std::uint64_t cell_length;
+        std::vector<bool> one_line;
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> records;  // first line, lines taken
+    };
+    const RowCase cases[] = {
+        {"a name left open", "\"a;b\nc;d\"\ne", 1024, {true}, {{1, 1}, {2, 1}, {3, 1}}},
+        {"a name never closed", "a;\"b\nc\nd", 1024, {false, true}, {{1, 1}, {2, 1}, {3, 1}}},
+        {"a name closed on its own line", "\"a\";b\nc", 1024, {true}, {{1, 1}, {2, 1}}},
+        {"a note runs on", "a;\"b\nc\";d\ne", 1024, {true, false}, {{1, 2}, {3, 1}}},
+        {"a column past the list runs on", "a;b;\"c\nd\"\ne", 1024, {true}, {{1, 2}, {3, 1}}},
+        {"a quoted separator keeps the column", "\"a;b\";\"c\nd\"\ne", 1024, {false, true}, {{1, 1}, {2, 1}, {3, 1}}},
+        // The cell's bytes, its line breaks included and a pair of quotes counting one.
+        {"a note at the cell length", "a;\"bcd\ne\"\ng", 5, {true, false}, {{1, 2}, {3, 1}}},
+        {"a note past the cell length", "a;\"bcd\nef\"\ng", 5, {true, false}, {{1, 1}, {2, 1}, {3, 1}}},
+        {"a CR LF past the cell length", "a;\"bcd\r\ne\"\ng", 5, {true, false}, {{1, 1}, {2, 1}, {3, 1}}},
+        {"pairs of quotes at the cell length", "a;\"\"\"\n\"\"x\"\ng", 4, {true, false}, {{1, 2}, {3, 1}}},
+        {"pairs of quotes past the cell length", "a;\"\"\"\n\"\"x\"\ng", 3, {true, false}, {{1, 1}, {2, 1}, {3, 1}}},
+        // On its own line a cell past the bound is the record's: splitting it refuses it.
+        {"a long cell on its own line", "a;\"bcdefg\"\nh", 5, {false, false}, {{1, 1}, {2, 1}}},
+    };
+    for (const RowCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Records records(c.text, c.cell_length);
+        const RowColumns rows{c.one_line};
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> found;
+        while (std::optional<Record> record = records.next(';', &rows)) found.emplace_back(record->line, record->lines);
         EXPECT_EQ(found, c.records);
     }
 }

@@ -173,6 +173,16 @@ refusal__pfl-mapping-invalid = { $problem ->
 refusal__pfl-no-header = The file has no header row: it holds no line that is not empty.
 refusal__pfl-no-name-column = No column of the file is read as the surname or the name, so no row can be imported. Choose the column that holds the names.
 refusal__pfl-no-tpn-column = The file has no column of pairing numbers. Nobody was added.
+# args: encoding=keyword offset=int
+refusal__pfl-nul-character = Byte { INT($offset) } of the file is a NUL character, which no list of players holds: read as { $encoding ->
+        [utf_8] UTF-8
+        [utf_16le] UTF-16 (little-endian)
+        [utf_16be] UTF-16 (big-endian)
+        [windows_1250] Windows-1250
+        [windows_1252] Windows-1252
+        [iso_8859_1] ISO-8859-1
+       *[other] ISO-8859-2
+    }, the file is likely in another encoding, such as UTF-16 without its mark. Choose the encoding it was saved in.
 # args: line=int
 refusal__pfl-row-carriage-return = Line { INT($line) } holds a carriage return inside it, where another line may begin, so it cannot be added. Check the line in the file.
 # args: character=text likely=keyword line=int

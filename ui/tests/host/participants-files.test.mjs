@@ -82,6 +82,12 @@ const LINE_BREAKS = {
   vertical_tab: 'a vertical tab', form_feed: 'a form feed', next_line: 'a NEXT LINE character (U+0085)',
   line_separator: 'a LINE SEPARATOR (U+2028)', paragraph_separator: 'a PARAGRAPH SEPARATOR (U+2029)',
 };
+/** The first character of a row that ends lines elsewhere, as its finding's keyword names it. */
+function firstLineBreak(fixture, line) {
+  const row = fixture.rows.find(([rowLine]) => rowLine === String(line));
+  const character = /[\v\f\u0085\u2028\u2029]/.exec(row.slice(1).join(''))[0];
+  return { '\v': 'vertical_tab', '\f': 'form_feed', '\u0085': 'next_line', '\u2028': 'line_separator', '\u2029': 'paragraph_separator' }[character];
+}
 /** The first C1 control of a row as the finding names it, "U+008A". */
 function firstControl(fixture, line) {
   const row = fixture.rows.find(([rowLine]) => rowLine === String(line));
@@ -91,6 +97,8 @@ function firstControl(fixture, line) {
 // The page's text of each refusal and finding the files give, by its code.
 const PHRASES = {
   PFL_ENCODING_INVALID: ({ encoding, offset }) => `Byte ${offset} of the file is not valid in the encoding ${REFUSAL_ENCODINGS[encoding]}.`,
+  PFL_NUL_CHARACTER: ({ encoding, offset }) => `Byte ${offset} of the file is a NUL character, which no list of players holds: read as `
+    + `${REFUSAL_ENCODINGS[encoding]}, the file is likely in another encoding, such as UTF-16 without its mark. Choose the encoding it was saved in.`,
   PFL_ENCODING_UNSUPPORTED: ({ encoding }) => `The file begins with the mark of the encoding UTF-32 (${encoding === 'utf_32le' ? 'little' : 'big'}-endian), `
     + 'which cannot be read. Save it again as UTF-8 or UTF-16.',
   PFL_HEADER_LINE_BREAK: ({ line, character }) => `Line ${line}, before the rows of players, holds ${LINE_BREAKS[character]} inside it. The file's lines seem `
@@ -101,6 +109,9 @@ const PHRASES = {
       'iso-8859-2': 'The file is likely in Windows-1250: choose that encoding.' }[fixture.encoding] ?? 'Check the line in the file.'}`,
   PFL_HEADER_CARRIAGE_RETURN: ({ line }) => `Line ${line}, before the rows of players, holds a carriage return inside it. The file's lines seem to end in `
     + 'carriage returns alone, as some older programs save them, and such a file cannot be read: save it again with other line ends.',
+  PFL_ROW_LINE_BREAK: ({ line }, fixture) => `Line ${line} holds ${LINE_BREAKS[firstLineBreak(fixture, line)]} inside it, where another line may begin, `
+    + 'so it cannot be added. Check the line in the file.',
+  PFL_ROW_NOT_READ: ({ line }) => `Line ${line} is not read: a quoted cell does not end properly.`,
   PFL_ROW_CARRIAGE_RETURN: ({ line }) => `Line ${line} holds a carriage return inside it, where another line may begin, so it cannot be added. Check the line in the file.`,
 };
 
@@ -115,7 +126,7 @@ describe('the participants files of the reader\'s tests', () => {
       const page = await openDesk(desk);
       const mark = await dropAndPreview(page, fixture.name, fixture.bytes);
       if (fixture.named !== '-') {
-        assert.match(await textOf(page, 'import-refusal'), /^The file is not in UTF-8/, fixture.name);
+        assert.match(await textOf(page, 'import-refusal'), /^The file is not in UTF-8|^Byte \d+ of the file is a NUL character/, fixture.name);
         await page.getByTestId('import-encoding').selectOption(fixture.named);
         if (!fixture.refused) await page.getByTestId('import-counts').waitFor();
       }
