@@ -19,6 +19,7 @@
 #include "quorvane_core/rules/config/parameter.hpp"
 #include "quorvane_core/systems/swiss/common/parameters.hpp"
 #include "quorvane_trf/characters.hpp"
+#include "quorvane_trf/layout.hpp"
 #include "quorvane_trf/map/names.hpp"
 #include "quorvane_trf/text.hpp"
 
@@ -72,6 +73,14 @@ std::string_view characters_of(std::string_view text, std::size_t first, std::si
     return columns.slice(first + 1, width);
 }
 
+/// The federation a record 172's text names: its first three characters, when they are three
+/// upper-case letters A to Z.
+std::optional<std::string_view> federation_named(std::string_view text) {
+    if (text.size() >= 3 && std::all_of(text.begin(), text.begin() + 3, [](char c) { return c >= 'A' && c <= 'Z'; }))
+        return text.substr(0, 3);
+    return std::nullopt;
+}
+
 /// A record and its line, as a refusal names it.
 struct Source {
     std::string_view identifier;
@@ -112,7 +121,7 @@ std::set<std::string> named_federations(const std::vector<record::Record>& recor
     std::set<std::string> federations;
     for (const record::Record& any : records)
         if (const auto* tournament = std::get_if<TournamentRecord>(&any); tournament && tournament->tag.code() == "172")
-            if (auto federation = first_nrs_federation({any})) federations.insert(*federation);
+            if (auto federation = federation_named(tournament->text)) federations.emplace(*federation);
     return federations;
 }
 
@@ -444,33 +453,43 @@ std::vector<std::pair<std::uint64_t, std::string_view>> announcing_records(
 }
 
 /// The tournament records the tournament does not keep (the earlier records of a field of its
-/// information, which a later one replaces, and the records it has no place for), the National
-/// Rating Support records of federations other than `support`, and the letter X of record 162:
-/// one notice per identifier, naming its first line, in the order of those lines.
+/// information, which a later one replaces, and the records it has no place for), the text of the
+/// record 172 that names `support` after the federation, the National Rating Support records of
+/// federations other than `support`, and the letter X of record 162: one notice per identifier,
+/// naming its first line, in the order of those lines.
 std::vector<ImportNotice> records_not_kept(const TrfFile& file, const std::optional<std::string>& support,
                                            const std::set<std::string>& federations, const TrfScoring& scoring) {
     // The fields of the information a later record replaces (every 112 adds a deputy instead).
     constexpr std::string_view kReplaced[] = {"012", "022", "032", "042", "052", "102", "122"};
     // The records the tournament has no place for: counts it works out itself (062, 072), the
-    // type of the tournament and its encoded form (092, 182, 192).
-    constexpr std::string_view kNoPlace[] = {"062", "072", "092", "182", "192"};
+    // type of the tournament and its encoded form (092, 182, 192), and every record 172 but the
+    // one that names the federation of the national ratings, which the tournament keeps alone.
+    constexpr std::string_view kNoPlace[] = {"062", "072", "092", "172", "182", "192"};
+    std::vector<std::pair<std::uint64_t, ImportNotice>> found;
     std::map<std::string_view, std::vector<std::uint64_t>> tags;
     std::map<std::string, std::vector<std::uint64_t>> others;
     std::optional<std::uint64_t> scoring_line;
+    bool support_named = false;
     record::LineCounter lines(file);
     for (const record::Record& any : file.records) {
         const std::uint64_t line = lines.next();
         if (const auto* tournament = std::get_if<TournamentRecord>(&any)) {
             const std::string_view code = tournament->tag.code();
-            if (std::ranges::find(kReplaced, code) != std::end(kReplaced) ||
-                std::ranges::find(kNoPlace, code) != std::end(kNoPlace))
+            if (code == "172" && !support_named && federation_named(tournament->text)) {
+                // What follows the federation is not kept, but for the word an export writes again.
+                support_named = true;
+                const std::string_view rest = trimmed(std::string_view(tournament->text).substr(3));
+                if (!rest.empty() && rest != layout::kSupportFederationWord)
+                    found.emplace_back(line, notice::FederationTextNotKept{line, *support, std::string(rest)});
+            } else if (std::ranges::find(kReplaced, code) != std::end(kReplaced) ||
+                       std::ranges::find(kNoPlace, code) != std::end(kNoPlace)) {
                 tags[code].push_back(line);
+            }
             if (code == "162" && !scoring_line) scoring_line = line;
         } else if (const auto* other = std::get_if<OtherRecord>(&any)) {
             if (federations.contains(other->code) && other->code != support) others[other->code].push_back(line);
         }
     }
-    std::vector<std::pair<std::uint64_t, ImportNotice>> found;
     for (const auto& [code, at] : tags) {
         if (std::ranges::find(kNoPlace, code) != std::end(kNoPlace))
             found.emplace_back(at.front(), notice::RecordNotKept{at.front(), code, at.size(), std::nullopt});
@@ -700,6 +719,16 @@ std::string RecordNotKept::message() const {
                        count == 1 ? "it says" : "they say");
 }
 
+std::string FederationTextNotKept::message() const {
+    return fmt::format("line {}: the text {} after the federation {} of record 172 is not kept: the tournament keeps "
+                       "only the federation",
+                       line, error::quoted(text), federation);
+}
+
+std::vector<Argument> FederationTextNotKept::arguments() const {
+    return {Argument::count("line", line), Argument::text("federation", federation), Argument::text("text", text)};
+}
+
 namespace {
 
 constexpr std::string_view kNotKeptWords[] = {"replaced", "no_place"};
@@ -842,9 +871,7 @@ std::optional<std::string> first_nrs_federation(const std::vector<record::Record
     for (const record::Record& any : records) {
         const auto* record = std::get_if<TournamentRecord>(&any);
         if (record == nullptr || record->tag.code() != "172") continue;
-        const std::string_view text = record->text;
-        if (text.size() >= 3 && std::all_of(text.begin(), text.begin() + 3, [](char c) { return c >= 'A' && c <= 'Z'; }))
-            return std::string(text.substr(0, 3));
+        if (std::optional<std::string_view> federation = federation_named(record->text)) return std::string(*federation);
     }
     return std::nullopt;
 }

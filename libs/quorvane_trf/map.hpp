@@ -196,7 +196,8 @@ struct AnnouncementNotImported {
 
 /// Tournament records of one identifier that the tournament does not keep: the earlier records
 /// of a field of its information (012 to 122, but 112), which the last one replaces, or records it
-/// has no place for (062, 072, 092, 182, 192). One notice per identifier, naming the first line.
+/// has no place for (062, 072, 092, 182, 192, and every 172 but the first that names a
+/// federation). One notice per identifier, naming the first line.
 struct RecordNotKept {
     std::uint64_t line;
     std::string_view identifier;
@@ -206,6 +207,19 @@ struct RecordNotKept {
     std::string message() const;
     std::vector<Argument> arguments() const;
     bool operator==(const RecordNotKept&) const = default;
+};
+
+/// The text of the record 172 that names the federation of the national ratings after that
+/// federation: the tournament keeps the federation alone. The OTHER an export writes there is
+/// written again and not named.
+struct FederationTextNotKept {
+    std::uint64_t line;
+    std::string federation;
+    std::string text;  // trimmed
+    std::string_view code() const { return "TRF_FEDERATION_TEXT_NOT_KEPT"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const FederationTextNotKept&) const = default;
 };
 
 /// National Rating Support records of a federation other than the one the tournament keeps (the
@@ -252,7 +266,8 @@ class ImportNotice
     : public quorvane_core::ErrorCases<notice::RoundReadAsAnnouncements, notice::RoundDateNotImported,
                                        notice::AnnouncementNotImported, notice::BlankLineSkipped,
                                        notice::RecordLeftOut, notice::OptionLeftOut, notice::RecordNotKept,
-                                       notice::SupportRecordsNotRead, notice::ScoringLetterNotKept,
+                                       notice::FederationTextNotKept, notice::SupportRecordsNotRead,
+                                       notice::ScoringLetterNotKept,
                                        notice::PointsColumnDiffers> {
 public:
     using ErrorCases::ErrorCases;
@@ -301,8 +316,9 @@ struct TrfImport {
     /// import read what the file left open, in the order met; then what of the file the
     /// tournament will not keep: the round dates, then the announcements, of rounds after the
     /// last round of record 142 (of every round without it), which a tournament holds only for
-    /// rounds of its schedule; then the tournament records, support records of another
-    /// federation and the letter X of record 162 that it does not keep, by line; last each
+    /// rounds of its schedule; then the tournament records, the text of record 172 after its
+    /// federation, support records of another federation and the letter X of record 162 that it
+    /// does not keep, by line; last each
     /// player's points column that differs from the score the file gives, by starting rank.
     std::vector<ImportNotice> notices;
     /// The snapshot built with the configuration of `settings` when the import's check could

@@ -859,7 +859,13 @@ TEST(ImportNotices, RecordsNotKeptAndPointsColumnsThatDiffer) {
         {"a second federation's ratings",
          {"172 CZE", "172 SVK", kWhiteWins, kBlackLoses, support_line("SVK", "1", "1500"),
           support_line("CZE", "1", "1600")},
-         {notice::SupportRecordsNotRead{5, "SVK", 1, "CZE"}}},
+         {notice::RecordNotKept{2, "172", 1, std::nullopt}, notice::SupportRecordsNotRead{5, "SVK", 1, "CZE"}}},
+        {"records 172 that name no federation or another one, and the text after the federation",
+         {"172 ger", "172 GER list of 2026-01", "172 POL", "172 ", "172  AUT", "172 GER", kWhiteWins, kBlackLoses},
+         {notice::RecordNotKept{1, "172", 5, std::nullopt}, notice::FederationTextNotKept{2, "GER", "list of 2026-01"}}},
+        {"record 172 as the export writes it", {"172 GER OTHER", kWhiteWins, kBlackLoses}, {}},
+        {"a federation of more than three letters", {"172 GERMANY", kWhiteWins, kBlackLoses},
+         {notice::FederationTextNotKept{1, "GER", "MANY"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -870,6 +876,12 @@ TEST(ImportNotices, RecordsNotKeptAndPointsColumnsThatDiffer) {
     EXPECT_EQ(ImportNotice(notice::SupportRecordsNotRead{5, "SVK", 1, "CZE"}).message(),
               "line 5: the national ratings of federation SVK (1 record) are not read: the tournament keeps those "
               "of CZE, which the first record 172 names");
+    EXPECT_EQ(ImportNotice(notice::FederationTextNotKept{2, "GER", "list of 2026-01"}).message(),
+              "line 2: the text \"list of 2026-01\" after the federation GER of record 172 is not kept: the tournament "
+              "keeps only the federation");
+    EXPECT_EQ(ImportNotice(notice::FederationTextNotKept{2, "GER", "list"}).arguments(),
+              (std::vector<Argument>{Argument::count("line", 2), Argument::text("federation", std::string("GER")),
+                                     Argument::text("text", std::string("list"))}));
 }
 
 }  // namespace

@@ -217,6 +217,8 @@ refusal__trf-duplicate-record = The record { $identifier } occurs more than once
 refusal__trf-duplicate-starting-rank = The starting rank { INT($rank) } is used by two players.
 refusal__trf-empty-file = The file is empty: it holds no record.
 refusal__trf-expected-blank = A blank was expected.
+# args: federation=text line=int text=text
+refusal__trf-federation-text-not-kept = Line { INT($line) }: the text “{ $text }” after the federation { $federation } of record 172 is not kept: the tournament keeps only the federation.
 # args: field=keyword width=int
 refusal__trf-field-too-long = The field { $field } is longer than { INT($width) } characters.
 # args: identifier=text
