@@ -81,6 +81,15 @@ std::optional<std::string_view> federation_named(std::string_view text) {
     return std::nullopt;
 }
 
+/// Whether a National Rating Support record's text holds anything besides the two columns the
+/// import reads, which repeat those of a player record: the starting rank at columns 5 to 8 and
+/// the rating at 49 to 52 (the text starts at column 5).
+bool holds_more_than_a_rating(std::string_view text) {
+    characters::Columns columns;
+    columns.assign(text);
+    return !trimmed(columns.slice(5, 40)).empty() || !trimmed(columns.from(49)).empty();
+}
+
 /// A record and its line, as a refusal names it.
 struct Source {
     std::string_view identifier;
@@ -455,8 +464,9 @@ std::vector<std::pair<std::uint64_t, std::string_view>> announcing_records(
 /// The tournament records the tournament does not keep (the earlier records of a field of its
 /// information, which a later one replaces, and the records it has no place for), the text of the
 /// record 172 that names `support` after the federation, the National Rating Support records of
-/// federations other than `support`, and the letter X of record 162: one notice per identifier,
-/// naming its first line, in the order of those lines.
+/// federations other than `support`, the columns of those of `support` besides the starting rank
+/// and the rating, and the letter X of record 162: one notice per identifier, naming its first
+/// line, in the order of those lines.
 std::vector<ImportNotice> records_not_kept(const TrfFile& file, const std::optional<std::string>& support,
                                            const std::set<std::string>& federations, const TrfScoring& scoring) {
     // The fields of the information a later record replaces (every 112 adds a deputy instead).
@@ -468,6 +478,7 @@ std::vector<ImportNotice> records_not_kept(const TrfFile& file, const std::optio
     std::vector<std::pair<std::uint64_t, ImportNotice>> found;
     std::map<std::string_view, std::vector<std::uint64_t>> tags;
     std::map<std::string, std::vector<std::uint64_t>> others;
+    std::vector<std::uint64_t> fuller;  // the support records holding more than a rating
     std::optional<std::uint64_t> scoring_line;
     bool support_named = false;
     record::LineCounter lines(file);
@@ -487,7 +498,9 @@ std::vector<ImportNotice> records_not_kept(const TrfFile& file, const std::optio
             }
             if (code == "162" && !scoring_line) scoring_line = line;
         } else if (const auto* other = std::get_if<OtherRecord>(&any)) {
-            if (federations.contains(other->code) && other->code != support) others[other->code].push_back(line);
+            if (!federations.contains(other->code)) continue;
+            if (other->code != support) others[other->code].push_back(line);
+            else if (holds_more_than_a_rating(other->text)) fuller.push_back(line);
         }
     }
     for (const auto& [code, at] : tags) {
@@ -498,6 +511,8 @@ std::vector<ImportNotice> records_not_kept(const TrfFile& file, const std::optio
     }
     for (const auto& [code, at] : others)
         found.emplace_back(at.front(), notice::SupportRecordsNotRead{at.front(), code, at.size(), support.value_or("")});
+    if (!fuller.empty())
+        found.emplace_back(fuller.front(), notice::SupportColumnsNotKept{fuller.front(), *support, fuller.size()});
     if (scoring.x && scoring_line) found.emplace_back(*scoring_line, notice::ScoringLetterNotKept{*scoring_line, *scoring.x});
     std::ranges::stable_sort(found, {}, &std::pair<std::uint64_t, ImportNotice>::first);
     std::vector<ImportNotice> notices;
@@ -752,6 +767,16 @@ std::string SupportRecordsNotRead::message() const {
 std::vector<Argument> SupportRecordsNotRead::arguments() const {
     return {Argument::count("line", line), Argument::text("federation", federation), Argument::count("count", count),
             Argument::text("support", support)};
+}
+
+std::string SupportColumnsNotKept::message() const {
+    return fmt::format("line {}: what the national rating records of federation {} hold besides the starting rank and "
+                       "the rating ({} record{}) is not kept: the tournament keeps only the national ratings",
+                       line, federation, count, count == 1 ? "" : "s");
+}
+
+std::vector<Argument> SupportColumnsNotKept::arguments() const {
+    return {Argument::count("line", line), Argument::text("federation", federation), Argument::count("count", count)};
 }
 
 std::string ScoringLetterNotKept::message() const {

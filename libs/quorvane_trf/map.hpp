@@ -236,6 +236,19 @@ struct SupportRecordsNotRead {
     bool operator==(const SupportRecordsNotRead&) const = default;
 };
 
+/// National Rating Support records of the federation the tournament keeps that hold more than a
+/// starting rank and a rating (a name, a national identifier, ...): the tournament keeps the
+/// rating alone, and of a record without a rating nothing. One notice, naming the first line.
+struct SupportColumnsNotKept {
+    std::uint64_t line;
+    std::string federation;
+    std::uint64_t count;
+    std::string_view code() const { return "TRF_SUPPORT_COLUMNS_NOT_KEPT"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const SupportColumnsNotKept&) const = default;
+};
+
 /// The letter X of record 162, whose points nothing of the tournament counts.
 struct ScoringLetterNotKept {
     std::uint64_t line;
@@ -267,7 +280,7 @@ class ImportNotice
                                        notice::AnnouncementNotImported, notice::BlankLineSkipped,
                                        notice::RecordLeftOut, notice::OptionLeftOut, notice::RecordNotKept,
                                        notice::FederationTextNotKept, notice::SupportRecordsNotRead,
-                                       notice::ScoringLetterNotKept,
+                                       notice::SupportColumnsNotKept, notice::ScoringLetterNotKept,
                                        notice::PointsColumnDiffers> {
 public:
     using ErrorCases::ErrorCases;
@@ -317,8 +330,9 @@ struct TrfImport {
     /// tournament will not keep: the round dates, then the announcements, of rounds after the
     /// last round of record 142 (of every round without it), which a tournament holds only for
     /// rounds of its schedule; then the tournament records, the text of record 172 after its
-    /// federation, support records of another federation and the letter X of record 162 that it
-    /// does not keep, by line; last each
+    /// federation, support records of another federation, the columns of the support records
+    /// besides the starting rank and the rating, and the letter X of record 162 that it does not
+    /// keep, by line; last each
     /// player's points column that differs from the score the file gives, by starting rank.
     std::vector<ImportNotice> notices;
     /// The snapshot built with the configuration of `settings` when the import's check could

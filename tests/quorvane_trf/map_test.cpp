@@ -864,6 +864,11 @@ TEST(ImportNotices, RecordsNotKeptAndPointsColumnsThatDiffer) {
          {"172 ger", "172 GER list of 2026-01", "172 POL", "172 ", "172  AUT", "172 GER", kWhiteWins, kBlackLoses},
          {notice::RecordNotKept{1, "172", 5, std::nullopt}, notice::FederationTextNotKept{2, "GER", "list of 2026-01"}}},
         {"record 172 as the export writes it", {"172 GER OTHER", kWhiteWins, kBlackLoses}, {}},
+        {"national rating records holding more than a starting rank and a rating",
+         {"172 GER", kWhiteWins, kBlackLoses, support_line("GER", "   1", "2100"),
+          line_with({{1, "GER"}, {5, "   2"}, {15, "Zweier, B"}}), support_line("GER", "   1", ""),
+          line_with({{1, "GER"}, {5, "   2"}, {49, "1900"}, {64, "67890"}})},
+         {notice::SupportColumnsNotKept{5, "GER", 2}}},
         {"a federation of more than three letters", {"172 GERMANY", kWhiteWins, kBlackLoses},
          {notice::FederationTextNotKept{1, "GER", "MANY"}}},
     };
@@ -879,6 +884,9 @@ TEST(ImportNotices, RecordsNotKeptAndPointsColumnsThatDiffer) {
     EXPECT_EQ(ImportNotice(notice::FederationTextNotKept{2, "GER", "list of 2026-01"}).message(),
               "line 2: the text \"list of 2026-01\" after the federation GER of record 172 is not kept: the tournament "
               "keeps only the federation");
+    EXPECT_EQ(ImportNotice(notice::SupportColumnsNotKept{5, "GER", 1}).message(),
+              "line 5: what the national rating records of federation GER hold besides the starting rank and the "
+              "rating (1 record) is not kept: the tournament keeps only the national ratings");
     EXPECT_EQ(ImportNotice(notice::FederationTextNotKept{2, "GER", "list"}).arguments(),
               (std::vector<Argument>{Argument::count("line", 2), Argument::text("federation", std::string("GER")),
                                      Argument::text("text", std::string("list"))}));

@@ -568,8 +568,8 @@ std::vector<std::pair<std::string, std::string>> notices_of(std::string_view rep
 // (a win worth 3 in a file without record 162, columns that all read 9.0 or 0.0), the earlier of
 // two records of one field of the information, the records the tournament has no place for (the
 // records 172 but the first that names a federation among them), the text of that record after
-// its federation, the letter X of record 162 and the national ratings of a second federation, each
-// kind once, naming its first line.
+// its federation, the letter X of record 162, the national ratings of a second federation and what
+// the first one's records hold besides the ratings, each kind once, naming its first line.
 TEST(DeskImportTrf, WhatTheFileSaysAndTheTournamentDoesNotKeepIsToldInTheReply) {
     const std::vector<std::string> game = {scored_record(1, "Abel", "1.0", {"0002 w 1"}),
                                            scored_record(2, "Berg", "0.0", {"0001 b 0"})};
@@ -617,7 +617,10 @@ TEST(DeskImportTrf, WhatTheFileSaysAndTheTournamentDoesNotKeepIsToldInTheReply) 
           "GER    2      Zweier, B                                        67890"},
          {{"TRF_FEDERATION_TEXT_NOT_KEPT", "line 3: the text \"list of 2026-01\" after the federation GER of record "
                                            "172 is not kept: the tournament keeps only the federation"},
-          {"TRF_RECORD_NOT_KEPT", "line 4: record 172 is not kept: the tournament has no place for what it says"}}},
+          {"TRF_RECORD_NOT_KEPT", "line 4: record 172 is not kept: the tournament has no place for what it says"},
+          {"TRF_SUPPORT_COLUMNS_NOT_KEPT",
+           "line 7: what the national rating records of federation GER hold besides the starting rank and the rating "
+           "(2 records) is not kept: the tournament keeps only the national ratings"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
