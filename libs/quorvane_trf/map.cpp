@@ -461,12 +461,12 @@ std::vector<std::pair<std::uint64_t, std::string_view>> announcing_records(
     return records;
 }
 
-/// The tournament records the tournament does not keep (the earlier records of a field of its
-/// information, which a later one replaces, and the records it has no place for), the text of the
-/// record 172 that names `support` after the federation, the National Rating Support records of
-/// federations other than `support`, the columns of those of `support` besides the starting rank
-/// and the rating, and the letter X of record 162: one notice per identifier, naming its first
-/// line, in the order of those lines.
+/// The comments, the tournament records the tournament does not keep (the earlier records of a
+/// field of its information, which a later one replaces, and the records it has no place for), the
+/// text of the record 172 that names `support` after the federation, the National Rating Support
+/// records of federations other than `support`, the columns of those of `support` besides the
+/// starting rank and the rating, and the letter X of record 162: one notice per kind, naming its
+/// first line, in the order of those lines.
 std::vector<ImportNotice> records_not_kept(const TrfFile& file, const std::optional<std::string>& support,
                                            const std::set<std::string>& federations, const TrfScoring& scoring) {
     // The fields of the information a later record replaces (every 112 adds a deputy instead).
@@ -479,6 +479,7 @@ std::vector<ImportNotice> records_not_kept(const TrfFile& file, const std::optio
     std::map<std::string_view, std::vector<std::uint64_t>> tags;
     std::map<std::string, std::vector<std::uint64_t>> others;
     std::vector<std::uint64_t> fuller;  // the support records holding more than a rating
+    std::vector<std::uint64_t> comments;
     std::optional<std::uint64_t> scoring_line;
     bool support_named = false;
     record::LineCounter lines(file);
@@ -501,8 +502,12 @@ std::vector<ImportNotice> records_not_kept(const TrfFile& file, const std::optio
             if (!federations.contains(other->code)) continue;
             if (other->code != support) others[other->code].push_back(line);
             else if (holds_more_than_a_rating(other->text)) fuller.push_back(line);
+        } else if (std::holds_alternative<record::Comment>(any)) {
+            comments.push_back(line);
         }
     }
+    if (!comments.empty())
+        found.emplace_back(comments.front(), notice::CommentNotKept{comments.front(), comments.size()});
     for (const auto& [code, at] : tags) {
         if (std::ranges::find(kNoPlace, code) != std::end(kNoPlace))
             found.emplace_back(at.front(), notice::RecordNotKept{at.front(), code, at.size(), std::nullopt});
@@ -724,6 +729,16 @@ std::vector<Argument> RoundDateNotImported::arguments() const {
     return arguments;
 }
 
+std::string CommentNotKept::message() const {
+    const std::string comments =
+        count == 1 ? std::string("the comment is") : fmt::format("the comment and {} more are", count - 1);
+    return fmt::format("line {}: {} not kept: a tournament keeps no comments", line, comments);
+}
+
+std::vector<Argument> CommentNotKept::arguments() const {
+    return {Argument::count("line", line), Argument::count("count", count)};
+}
+
 std::string RecordNotKept::message() const {
     const std::string records =
         count == 1 ? fmt::format("record {} is", identifier) : fmt::format("record {} and {} more are", identifier, count - 1);
@@ -896,7 +911,8 @@ std::optional<std::string> first_nrs_federation(const std::vector<record::Record
     for (const record::Record& any : records) {
         const auto* record = std::get_if<TournamentRecord>(&any);
         if (record == nullptr || record->tag.code() != "172") continue;
-        if (std::optional<std::string_view> federation = federation_named(record->text)) return std::string(*federation);
+        if (std::optional<std::string_view> federation = federation_named(record->text))
+            return std::string(*federation);
     }
     return std::nullopt;
 }

@@ -194,6 +194,17 @@ struct AnnouncementNotImported {
     bool operator==(const AnnouncementNotImported&) const = default;
 };
 
+/// Comment lines (###): a tournament keeps no comments. One notice for them all, naming the first
+/// line.
+struct CommentNotKept {
+    std::uint64_t line;
+    std::uint64_t count;
+    std::string_view code() const { return "TRF_COMMENT_NOT_KEPT"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const CommentNotKept&) const = default;
+};
+
 /// Tournament records of one identifier that the tournament does not keep: the earlier records
 /// of a field of its information (012 to 122, but 112), which the last one replaces, or records it
 /// has no place for (062, 072, 092, 182, 192, and every 172 but the first that names a
@@ -278,7 +289,8 @@ struct PointsColumnDiffers {
 class ImportNotice
     : public quorvane_core::ErrorCases<notice::RoundReadAsAnnouncements, notice::RoundDateNotImported,
                                        notice::AnnouncementNotImported, notice::BlankLineSkipped,
-                                       notice::RecordLeftOut, notice::OptionLeftOut, notice::RecordNotKept,
+                                       notice::RecordLeftOut, notice::OptionLeftOut, notice::CommentNotKept,
+                                       notice::RecordNotKept,
                                        notice::FederationTextNotKept, notice::SupportRecordsNotRead,
                                        notice::SupportColumnsNotKept, notice::ScoringLetterNotKept,
                                        notice::PointsColumnDiffers> {
@@ -329,11 +341,11 @@ struct TrfImport {
     /// import read what the file left open, in the order met; then what of the file the
     /// tournament will not keep: the round dates, then the announcements, of rounds after the
     /// last round of record 142 (of every round without it), which a tournament holds only for
-    /// rounds of its schedule; then the tournament records, the text of record 172 after its
-    /// federation, support records of another federation, the columns of the support records
-    /// besides the starting rank and the rating, and the letter X of record 162 that it does not
-    /// keep, by line; last each
-    /// player's points column that differs from the score the file gives, by starting rank.
+    /// rounds of its schedule; then the comments, the tournament records, the text of record 172
+    /// after its federation, support records of another federation, the columns of the support
+    /// records besides the starting rank and the rating, and the letter X of record 162 that it
+    /// does not keep, by line; last each player's points column that differs from the score the
+    /// file gives, by starting rank.
     std::vector<ImportNotice> notices;
     /// The snapshot built with the configuration of `settings` when the import's check could
     /// build it so: `build` gives it for that configuration instead of building it again.

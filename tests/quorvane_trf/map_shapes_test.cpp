@@ -56,7 +56,8 @@ const ShapeCase kShapes[] = {
     // What records 172 and the National Rating Support records say beyond the federation and the
     // ratings the tournament keeps.
     imports("national_ratings_beyond.trf",
-            {2, 1, 3, std::nullopt, {"TRF_FEDERATION_TEXT_NOT_KEPT", "TRF_RECORD_NOT_KEPT", "TRF_SUPPORT_COLUMNS_NOT_KEPT"}}),
+            {2, 1, 3, std::nullopt,
+             {"TRF_FEDERATION_TEXT_NOT_KEPT", "TRF_RECORD_NOT_KEPT", "TRF_SUPPORT_COLUMNS_NOT_KEPT"}}),
     refuses("xxr_conflict.trf", "TRF_CONFLICTING_RECORDS",
             "line 1: record 142 and line 3: record XXR give different values"),
     refuses("xxc_conflict.trf", "TRF_CONFLICTING_RECORDS",

@@ -201,6 +201,11 @@ refusal__trf-blank-line = The file has a blank line where a record belongs.
 refusal__trf-blank-line-skipped = Line { INT($line) } is blank and was skipped.
 # args: player=int round=int
 refusal__trf-bye-record-mismatch = Player { INT($player) }, round { INT($round) }: the 240 record disagrees with the player's entry.
+# args: count=int line=int
+refusal__trf-comment-not-kept = Line { INT($line) }: { $count ->
+        [1] the comment is not kept: a tournament keeps no comments.
+       *[other] { INT($count) } comments are not kept: a tournament keeps no comments.
+    }
 # args: reason=keyword record=text
 refusal__trf-configuration-unreadable = { $reason ->
         [points_not_writable] The scoring cannot be written in record { $record }: its points do not all fit the four characters a TRF file gives points.

@@ -177,6 +177,11 @@ describe('error records', () => {
       text: `Line 3: record ${FSI}092${PDI} is not kept: the tournament has no place for what it says.`,
     },
     {
+      name: 'a TRF import notice of comments',
+      record: { code: 'TRF_COMMENT_NOT_KEPT', message: 'native', arguments: [{ name: 'line', kind: 'int', value: 1 }, { name: 'count', kind: 'int', value: 2 }] },
+      text: 'Line 1: 2 comments are not kept: a tournament keeps no comments.',
+    },
+    {
       name: 'a TRF import notice of the text of record 172 after its federation',
       record: { code: 'TRF_FEDERATION_TEXT_NOT_KEPT', message: 'native', arguments: [{ name: 'line', kind: 'int', value: 3 }, { name: 'federation', kind: 'text', value: 'GER' }, { name: 'text', kind: 'text', value: 'list of 2026-01' }] },
       text: `Line 3: the text “${FSI}list of 2026-01${PDI}” after the federation ${FSI}GER${PDI} of record 172 is not kept: the tournament keeps only the federation.`,
