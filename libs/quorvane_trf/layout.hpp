@@ -56,6 +56,10 @@ inline constexpr std::array<std::size_t, 4> kRoundBlankOffsets = {4, 6, 8, 9};
 
 constexpr std::size_t first_round_column(std::size_t k) { return kFirstRoundColumn + kRoundWidth * k; }
 
+/// Record 172 as the writer writes it: the federation of the national ratings, a blank and this
+/// word.
+inline constexpr std::string_view kSupportFederationWord = "OTHER";
+
 /// The round of a bye record ("240"), as the writer places it: right-aligned in columns 7 to 9;
 /// then each starting rank right-aligned in four columns after a blank (11 to 14, 16 to 19, ...).
 inline constexpr Field kByeRound{7, 3, error::label::kByeRound};

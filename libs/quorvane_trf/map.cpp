@@ -19,6 +19,7 @@
 #include "quorvane_core/rules/config/parameter.hpp"
 #include "quorvane_core/systems/swiss/common/parameters.hpp"
 #include "quorvane_trf/characters.hpp"
+#include "quorvane_trf/layout.hpp"
 #include "quorvane_trf/map/names.hpp"
 #include "quorvane_trf/text.hpp"
 
@@ -72,6 +73,23 @@ std::string_view characters_of(std::string_view text, std::size_t first, std::si
     return columns.slice(first + 1, width);
 }
 
+/// The federation a record 172's text names: its first three characters, when they are three
+/// upper-case letters A to Z.
+std::optional<std::string_view> federation_named(std::string_view text) {
+    if (text.size() >= 3 && std::all_of(text.begin(), text.begin() + 3, [](char c) { return c >= 'A' && c <= 'Z'; }))
+        return text.substr(0, 3);
+    return std::nullopt;
+}
+
+/// Whether a National Rating Support record's text holds anything besides the two columns the
+/// import reads, which repeat those of a player record: the starting rank at columns 5 to 8 and
+/// the rating at 49 to 52 (the text starts at column 5).
+bool holds_more_than_a_rating(std::string_view text) {
+    characters::Columns columns;
+    columns.assign(text);
+    return !trimmed(columns.slice(5, 40)).empty() || !trimmed(columns.from(49)).empty();
+}
+
 /// A record and its line, as a refusal names it.
 struct Source {
     std::string_view identifier;
@@ -112,7 +130,7 @@ std::set<std::string> named_federations(const std::vector<record::Record>& recor
     std::set<std::string> federations;
     for (const record::Record& any : records)
         if (const auto* tournament = std::get_if<TournamentRecord>(&any); tournament && tournament->tag.code() == "172")
-            if (auto federation = first_nrs_federation({any})) federations.insert(*federation);
+            if (auto federation = federation_named(tournament->text)) federations.emplace(*federation);
     return federations;
 }
 
@@ -443,34 +461,53 @@ std::vector<std::pair<std::uint64_t, std::string_view>> announcing_records(
     return records;
 }
 
-/// The tournament records the tournament does not keep (the earlier records of a field of its
-/// information, which a later one replaces, and the records it has no place for), the National
-/// Rating Support records of federations other than `support`, and the letter X of record 162:
-/// one notice per identifier, naming its first line, in the order of those lines.
+/// The comments, the tournament records the tournament does not keep (the earlier records of a
+/// field of its information, which a later one replaces, and the records it has no place for), the
+/// text of the record 172 that names `support` after the federation, the National Rating Support
+/// records of federations other than `support`, the columns of those of `support` besides the
+/// starting rank and the rating, and the letter X of record 162: one notice per kind, naming its
+/// first line, in the order of those lines.
 std::vector<ImportNotice> records_not_kept(const TrfFile& file, const std::optional<std::string>& support,
                                            const std::set<std::string>& federations, const TrfScoring& scoring) {
     // The fields of the information a later record replaces (every 112 adds a deputy instead).
     constexpr std::string_view kReplaced[] = {"012", "022", "032", "042", "052", "102", "122"};
     // The records the tournament has no place for: counts it works out itself (062, 072), the
-    // type of the tournament and its encoded form (092, 182, 192).
-    constexpr std::string_view kNoPlace[] = {"062", "072", "092", "182", "192"};
+    // type of the tournament and its encoded form (092, 182, 192), and every record 172 but the
+    // one that names the federation of the national ratings, which the tournament keeps alone.
+    constexpr std::string_view kNoPlace[] = {"062", "072", "092", "172", "182", "192"};
+    std::vector<std::pair<std::uint64_t, ImportNotice>> found;
     std::map<std::string_view, std::vector<std::uint64_t>> tags;
     std::map<std::string, std::vector<std::uint64_t>> others;
+    std::vector<std::uint64_t> fuller;  // the support records holding more than a rating
+    std::vector<std::uint64_t> comments;
     std::optional<std::uint64_t> scoring_line;
+    bool support_named = false;
     record::LineCounter lines(file);
     for (const record::Record& any : file.records) {
         const std::uint64_t line = lines.next();
         if (const auto* tournament = std::get_if<TournamentRecord>(&any)) {
             const std::string_view code = tournament->tag.code();
-            if (std::ranges::find(kReplaced, code) != std::end(kReplaced) ||
-                std::ranges::find(kNoPlace, code) != std::end(kNoPlace))
+            if (code == "172" && !support_named && federation_named(tournament->text)) {
+                // What follows the federation is not kept, but for the word an export writes again.
+                support_named = true;
+                const std::string_view rest = trimmed(std::string_view(tournament->text).substr(3));
+                if (!rest.empty() && rest != layout::kSupportFederationWord)
+                    found.emplace_back(line, notice::FederationTextNotKept{line, *support, std::string(rest)});
+            } else if (std::ranges::find(kReplaced, code) != std::end(kReplaced) ||
+                       std::ranges::find(kNoPlace, code) != std::end(kNoPlace)) {
                 tags[code].push_back(line);
+            }
             if (code == "162" && !scoring_line) scoring_line = line;
         } else if (const auto* other = std::get_if<OtherRecord>(&any)) {
-            if (federations.contains(other->code) && other->code != support) others[other->code].push_back(line);
+            if (!federations.contains(other->code)) continue;
+            if (other->code != support) others[other->code].push_back(line);
+            else if (holds_more_than_a_rating(other->text)) fuller.push_back(line);
+        } else if (std::holds_alternative<record::Comment>(any)) {
+            comments.push_back(line);
         }
     }
-    std::vector<std::pair<std::uint64_t, ImportNotice>> found;
+    if (!comments.empty())
+        found.emplace_back(comments.front(), notice::CommentNotKept{comments.front(), comments.size()});
     for (const auto& [code, at] : tags) {
         if (std::ranges::find(kNoPlace, code) != std::end(kNoPlace))
             found.emplace_back(at.front(), notice::RecordNotKept{at.front(), code, at.size(), std::nullopt});
@@ -479,6 +516,8 @@ std::vector<ImportNotice> records_not_kept(const TrfFile& file, const std::optio
     }
     for (const auto& [code, at] : others)
         found.emplace_back(at.front(), notice::SupportRecordsNotRead{at.front(), code, at.size(), support.value_or("")});
+    if (!fuller.empty())
+        found.emplace_back(fuller.front(), notice::SupportColumnsNotKept{fuller.front(), *support, fuller.size()});
     if (scoring.x && scoring_line) found.emplace_back(*scoring_line, notice::ScoringLetterNotKept{*scoring_line, *scoring.x});
     std::ranges::stable_sort(found, {}, &std::pair<std::uint64_t, ImportNotice>::first);
     std::vector<ImportNotice> notices;
@@ -690,6 +729,16 @@ std::vector<Argument> RoundDateNotImported::arguments() const {
     return arguments;
 }
 
+std::string CommentNotKept::message() const {
+    const std::string comments =
+        count == 1 ? std::string("the comment is") : fmt::format("the comment and {} more are", count - 1);
+    return fmt::format("line {}: {} not kept: a tournament keeps no comments", line, comments);
+}
+
+std::vector<Argument> CommentNotKept::arguments() const {
+    return {Argument::count("line", line), Argument::count("count", count)};
+}
+
 std::string RecordNotKept::message() const {
     const std::string records =
         count == 1 ? fmt::format("record {} is", identifier) : fmt::format("record {} and {} more are", identifier, count - 1);
@@ -698,6 +747,16 @@ std::string RecordNotKept::message() const {
                            *kept, count == 1 ? "it" : "them");
     return fmt::format("line {}: {} not kept: the tournament has no place for what {}", line, records,
                        count == 1 ? "it says" : "they say");
+}
+
+std::string FederationTextNotKept::message() const {
+    return fmt::format("line {}: the text {} after the federation {} of record 172 is not kept: the tournament keeps "
+                       "only the federation",
+                       line, error::quoted(text), federation);
+}
+
+std::vector<Argument> FederationTextNotKept::arguments() const {
+    return {Argument::count("line", line), Argument::text("federation", federation), Argument::text("text", text)};
 }
 
 namespace {
@@ -723,6 +782,16 @@ std::string SupportRecordsNotRead::message() const {
 std::vector<Argument> SupportRecordsNotRead::arguments() const {
     return {Argument::count("line", line), Argument::text("federation", federation), Argument::count("count", count),
             Argument::text("support", support)};
+}
+
+std::string SupportColumnsNotKept::message() const {
+    return fmt::format("line {}: what the national rating records of federation {} hold besides the starting rank and "
+                       "the rating ({} record{}) is not kept: the tournament keeps only the national ratings",
+                       line, federation, count, count == 1 ? "" : "s");
+}
+
+std::vector<Argument> SupportColumnsNotKept::arguments() const {
+    return {Argument::count("line", line), Argument::text("federation", federation), Argument::count("count", count)};
 }
 
 std::string ScoringLetterNotKept::message() const {
@@ -842,9 +911,8 @@ std::optional<std::string> first_nrs_federation(const std::vector<record::Record
     for (const record::Record& any : records) {
         const auto* record = std::get_if<TournamentRecord>(&any);
         if (record == nullptr || record->tag.code() != "172") continue;
-        const std::string_view text = record->text;
-        if (text.size() >= 3 && std::all_of(text.begin(), text.begin() + 3, [](char c) { return c >= 'A' && c <= 'Z'; }))
-            return std::string(text.substr(0, 3));
+        if (std::optional<std::string_view> federation = federation_named(record->text))
+            return std::string(*federation);
     }
     return std::nullopt;
 }

@@ -194,9 +194,21 @@ struct AnnouncementNotImported {
     bool operator==(const AnnouncementNotImported&) const = default;
 };
 
+/// Comment lines (###): a tournament keeps no comments. One notice for them all, naming the first
+/// line.
+struct CommentNotKept {
+    std::uint64_t line;
+    std::uint64_t count;
+    std::string_view code() const { return "TRF_COMMENT_NOT_KEPT"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const CommentNotKept&) const = default;
+};
+
 /// Tournament records of one identifier that the tournament does not keep: the earlier records
 /// of a field of its information (012 to 122, but 112), which the last one replaces, or records it
-/// has no place for (062, 072, 092, 182, 192). One notice per identifier, naming the first line.
+/// has no place for (062, 072, 092, 182, 192, and every 172 but the first that names a
+/// federation). One notice per identifier, naming the first line.
 struct RecordNotKept {
     std::uint64_t line;
     std::string_view identifier;
@@ -206,6 +218,19 @@ struct RecordNotKept {
     std::string message() const;
     std::vector<Argument> arguments() const;
     bool operator==(const RecordNotKept&) const = default;
+};
+
+/// The text of the record 172 that names the federation of the national ratings after that
+/// federation: the tournament keeps the federation alone. The OTHER an export writes there is
+/// written again and not named.
+struct FederationTextNotKept {
+    std::uint64_t line;
+    std::string federation;
+    std::string text;  // trimmed
+    std::string_view code() const { return "TRF_FEDERATION_TEXT_NOT_KEPT"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const FederationTextNotKept&) const = default;
 };
 
 /// National Rating Support records of a federation other than the one the tournament keeps (the
@@ -220,6 +245,19 @@ struct SupportRecordsNotRead {
     std::string message() const;
     std::vector<Argument> arguments() const;
     bool operator==(const SupportRecordsNotRead&) const = default;
+};
+
+/// National Rating Support records of the federation the tournament keeps that hold more than a
+/// starting rank and a rating (a name, a national identifier, ...): the tournament keeps the
+/// rating alone, and of a record without a rating nothing. One notice, naming the first line.
+struct SupportColumnsNotKept {
+    std::uint64_t line;
+    std::string federation;
+    std::uint64_t count;
+    std::string_view code() const { return "TRF_SUPPORT_COLUMNS_NOT_KEPT"; }
+    std::string message() const;
+    std::vector<Argument> arguments() const;
+    bool operator==(const SupportColumnsNotKept&) const = default;
 };
 
 /// The letter X of record 162, whose points nothing of the tournament counts.
@@ -251,8 +289,10 @@ struct PointsColumnDiffers {
 class ImportNotice
     : public quorvane_core::ErrorCases<notice::RoundReadAsAnnouncements, notice::RoundDateNotImported,
                                        notice::AnnouncementNotImported, notice::BlankLineSkipped,
-                                       notice::RecordLeftOut, notice::OptionLeftOut, notice::RecordNotKept,
-                                       notice::SupportRecordsNotRead, notice::ScoringLetterNotKept,
+                                       notice::RecordLeftOut, notice::OptionLeftOut, notice::CommentNotKept,
+                                       notice::RecordNotKept,
+                                       notice::FederationTextNotKept, notice::SupportRecordsNotRead,
+                                       notice::SupportColumnsNotKept, notice::ScoringLetterNotKept,
                                        notice::PointsColumnDiffers> {
 public:
     using ErrorCases::ErrorCases;
@@ -301,9 +341,11 @@ struct TrfImport {
     /// import read what the file left open, in the order met; then what of the file the
     /// tournament will not keep: the round dates, then the announcements, of rounds after the
     /// last round of record 142 (of every round without it), which a tournament holds only for
-    /// rounds of its schedule; then the tournament records, support records of another
-    /// federation and the letter X of record 162 that it does not keep, by line; last each
-    /// player's points column that differs from the score the file gives, by starting rank.
+    /// rounds of its schedule; then the comments, the tournament records, the text of record 172
+    /// after its federation, support records of another federation, the columns of the support
+    /// records besides the starting rank and the rating, and the letter X of record 162 that it
+    /// does not keep, by line; last each player's points column that differs from the score the
+    /// file gives, by starting rank.
     std::vector<ImportNotice> notices;
     /// The snapshot built with the configuration of `settings` when the import's check could
     /// build it so: `build` gives it for that configuration instead of building it again.

@@ -27,8 +27,9 @@ struct FixtureCase {
     std::size_t requested_byes;
     std::size_t absences;  // announced or after a withdrawal
     std::size_t future_byes;
-    // The round read as announcements; records 062, 092 and 192, which the tournament does not
-    // keep; and the points column of every player who scored, which the generator wrote as 0.0.
+    // The round read as announcements; the comment and records 062, 092 and 192, which the
+    // tournament does not keep; and the points column of every player who scored, which the
+    // generator wrote as 0.0.
     std::size_t notices;
 };
 
@@ -99,9 +100,9 @@ TEST_P(ImportFixture, ImportsWhole) {
 }
 
 const FixtureCase kFixtures[] = {
-    {"import_lf_15_players.trf", 15, 5, 30, 1, 4, 6, 5, 4, 19},
-    {"import_crlf_40_players.trf", 40, 7, 125, 6, 4, 13, 13, 4, 43},
-    {"import_cr_151_players.trf", 151, 9, 599, 20, 3, 78, 80, 1, 155},
+    {"import_lf_15_players.trf", 15, 5, 30, 1, 4, 6, 5, 4, 20},
+    {"import_crlf_40_players.trf", 40, 7, 125, 6, 4, 13, 13, 4, 44},
+    {"import_cr_151_players.trf", 151, 9, 599, 20, 3, 78, 80, 1, 156},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, ImportFixture, ::testing::ValuesIn(kFixtures), [](const auto& info) {

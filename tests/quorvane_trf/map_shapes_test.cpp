@@ -53,6 +53,11 @@ const ShapeCase kShapes[] = {
     imports("xxr_xxc.trf", {4, 2, 5, ChessColour::White, {"TRF_OPTION_LEFT_OUT"}}),
     imports("xxr_xxc_agree.trf", {4, 2, 5, ChessColour::Black, {}}),
     imports("xx_left_out.trf", {4, 2, 5, std::nullopt, {"TRF_RECORD_LEFT_OUT"}}),
+    // What records 172 and the National Rating Support records say beyond the federation and the
+    // ratings the tournament keeps.
+    imports("national_ratings_beyond.trf",
+            {2, 1, 3, std::nullopt,
+             {"TRF_FEDERATION_TEXT_NOT_KEPT", "TRF_RECORD_NOT_KEPT", "TRF_SUPPORT_COLUMNS_NOT_KEPT"}}),
     refuses("xxr_conflict.trf", "TRF_CONFLICTING_RECORDS",
             "line 1: record 142 and line 3: record XXR give different values"),
     refuses("xxc_conflict.trf", "TRF_CONFLICTING_RECORDS",

@@ -859,7 +859,21 @@ TEST(ImportNotices, RecordsNotKeptAndPointsColumnsThatDiffer) {
         {"a second federation's ratings",
          {"172 CZE", "172 SVK", kWhiteWins, kBlackLoses, support_line("SVK", "1", "1500"),
           support_line("CZE", "1", "1600")},
-         {notice::SupportRecordsNotRead{5, "SVK", 1, "CZE"}}},
+         {notice::RecordNotKept{2, "172", 1, std::nullopt}, notice::SupportRecordsNotRead{5, "SVK", 1, "CZE"}}},
+        {"records 172 that name no federation or another one, and the text after the federation",
+         {"172 ger", "172 GER list of 2026-01", "172 POL", "172 ", "172  AUT", "172 GER", kWhiteWins, kBlackLoses},
+         {notice::RecordNotKept{1, "172", 5, std::nullopt},
+          notice::FederationTextNotKept{2, "GER", "list of 2026-01"}}},
+        {"comments", {"### made by hand", "072 2", kWhiteWins, "###", kBlackLoses},
+         {notice::CommentNotKept{1, 2}, notice::RecordNotKept{2, "072", 1, std::nullopt}}},
+        {"record 172 as the export writes it", {"172 GER OTHER", kWhiteWins, kBlackLoses}, {}},
+        {"national rating records holding more than a starting rank and a rating",
+         {"172 GER", kWhiteWins, kBlackLoses, support_line("GER", "   1", "2100"),
+          line_with({{1, "GER"}, {5, "   2"}, {15, "Zweier, B"}}), support_line("GER", "   1", ""),
+          line_with({{1, "GER"}, {5, "   2"}, {49, "1900"}, {64, "67890"}})},
+         {notice::SupportColumnsNotKept{5, "GER", 2}}},
+        {"a federation of more than three letters", {"172 GERMANY", kWhiteWins, kBlackLoses},
+         {notice::FederationTextNotKept{1, "GER", "MANY"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -870,6 +884,19 @@ TEST(ImportNotices, RecordsNotKeptAndPointsColumnsThatDiffer) {
     EXPECT_EQ(ImportNotice(notice::SupportRecordsNotRead{5, "SVK", 1, "CZE"}).message(),
               "line 5: the national ratings of federation SVK (1 record) are not read: the tournament keeps those "
               "of CZE, which the first record 172 names");
+    EXPECT_EQ(ImportNotice(notice::FederationTextNotKept{2, "GER", "list of 2026-01"}).message(),
+              "line 2: the text \"list of 2026-01\" after the federation GER of record 172 is not kept: the tournament "
+              "keeps only the federation");
+    EXPECT_EQ(ImportNotice(notice::CommentNotKept{1, 1}).message(),
+              "line 1: the comment is not kept: a tournament keeps no comments");
+    EXPECT_EQ(ImportNotice(notice::CommentNotKept{1, 2}).message(),
+              "line 1: the comment and 1 more are not kept: a tournament keeps no comments");
+    EXPECT_EQ(ImportNotice(notice::SupportColumnsNotKept{5, "GER", 1}).message(),
+              "line 5: what the national rating records of federation GER hold besides the starting rank and the "
+              "rating (1 record) is not kept: the tournament keeps only the national ratings");
+    EXPECT_EQ(ImportNotice(notice::FederationTextNotKept{2, "GER", "list"}).arguments(),
+              (std::vector<Argument>{Argument::count("line", 2), Argument::text("federation", std::string("GER")),
+                                     Argument::text("text", std::string("list"))}));
 }
 
 }  // namespace

@@ -268,7 +268,8 @@ Result<std::vector<TournamentRecord>, MapError> tournament_records(const ExportO
     // The federation is written also when no player has a national rating yet, so that a file
     // read back names it as the tournament does.
     if (options.national_rating_federation)
-        records.push_back(header("172", *options.national_rating_federation + " OTHER"));
+        records.push_back(header("172", fmt::format("{} {}", *options.national_rating_federation,
+                                                   layout::kSupportFederationWord)));
     std::ranges::stable_sort(records, {}, [](const TournamentRecord& record) { return record.tag.code(); });
     return records;
 }

@@ -611,9 +611,11 @@ std::vector<std::pair<std::string, std::string>> notices_of(std::string_view rep
 // What a file says that the tournament does not keep, or counts otherwise, is told in the reply
 // and the file is imported: a points column that differs from the score the file's games give
 // (a win worth 3 in a file without record 162, columns that all read 9.0 or 0.0), the earlier of
-// two records of one field of the information, the records the tournament has no place for, the
-// letter X of record 162 and the national ratings of a second federation, each kind once, naming
-// its first line.
+// two records of one field of the information, the comments, the records the tournament has no
+// place for (the records 172 but the first that names a federation among them), the text of that
+// record after its federation, the letter X of record 162, the national ratings of a second
+// federation and what the first one's records hold besides the ratings, each kind once, naming its
+// first line.
 TEST(DeskImportTrf, WhatTheFileSaysAndTheTournamentDoesNotKeepIsToldInTheReply) {
     const std::vector<std::string> game = {scored_record(1, "Abel", "1.0", {"0002 w 1"}),
                                            scored_record(2, "Berg", "0.0", {"0001 b 0"})};
@@ -650,8 +652,23 @@ TEST(DeskImportTrf, WhatTheFileSaysAndTheTournamentDoesNotKeepIsToldInTheReply) 
           {"TRF_RECORD_NOT_KEPT", "line 6: record 192 is not kept: the tournament has no place for what it says"},
           {"TRF_SCORING_LETTER_NOT_KEPT",
            "line 7: the letter X of record 162, worth 1/2, is not kept: nothing the tournament counts is worth it"},
+          {"TRF_RECORD_NOT_KEPT", "line 9: record 172 is not kept: the tournament has no place for what it says"},
           {"TRF_SUPPORT_RECORDS_NOT_READ", "line 12: the national ratings of federation FRA (2 records) are not read: "
                                            "the tournament keeps those of GER, which the first record 172 names"}}},
+        {"comments", {"### Club championship", game[0], "### round 1", game[1]},
+         {{"TRF_COMMENT_NOT_KEPT", "line 1: the comment and 1 more are not kept: a tournament keeps no comments"}}},
+        {"what records 172 say beyond the federation of the national ratings",
+         {"012 T", "142 3", "172 GER list of 2026-01", "172 POL",
+          "001    1      One, A                            2000                             1.0          2 w 1",
+          "001    2      Two, B                            1900                             0.0          1 b 0",
+          "GER    1      Einer, Anton                      2100",
+          "GER    2      Zweier, B                                        67890"},
+         {{"TRF_FEDERATION_TEXT_NOT_KEPT", "line 3: the text \"list of 2026-01\" after the federation GER of record "
+                                           "172 is not kept: the tournament keeps only the federation"},
+          {"TRF_RECORD_NOT_KEPT", "line 4: record 172 is not kept: the tournament has no place for what it says"},
+          {"TRF_SUPPORT_COLUMNS_NOT_KEPT",
+           "line 7: what the national rating records of federation GER hold besides the starting rank and the rating "
+           "(2 records) is not kept: the tournament keeps only the national ratings"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -201,6 +201,11 @@ refusal__trf-blank-line = The file has a blank line where a record belongs.
 refusal__trf-blank-line-skipped = Line { INT($line) } is blank and was skipped.
 # args: player=int round=int
 refusal__trf-bye-record-mismatch = Player { INT($player) }, round { INT($round) }: the 240 record disagrees with the player's entry.
+# args: count=int line=int
+refusal__trf-comment-not-kept = Line { INT($line) }: { $count ->
+        [1] the comment is not kept: a tournament keeps no comments.
+       *[other] { INT($count) } comments are not kept: a tournament keeps no comments.
+    }
 # args: reason=keyword record=text
 refusal__trf-configuration-unreadable = { $reason ->
         [points_not_writable] The scoring cannot be written in record { $record }: its points do not all fit the four characters a TRF file gives points.
@@ -217,6 +222,8 @@ refusal__trf-duplicate-record = The record { $identifier } occurs more than once
 refusal__trf-duplicate-starting-rank = The starting rank { INT($rank) } is used by two players.
 refusal__trf-empty-file = The file is empty: it holds no record.
 refusal__trf-expected-blank = A blank was expected.
+# args: federation=text line=int text=text
+refusal__trf-federation-text-not-kept = Line { INT($line) }: the text “{ $text }” after the federation { $federation } of record 172 is not kept: the tournament keeps only the federation.
 # args: field=keyword width=int
 refusal__trf-field-too-long = The field { $field } is longer than { INT($width) } characters.
 # args: identifier=text
@@ -330,6 +337,8 @@ refusal__trf-self-pairing = Player { INT($player) }, round { INT($round) }: pair
 refusal__trf-snapshot-inconsistent = The tournament read from the file is inconsistent.
 # args: setting=text
 refusal__trf-standings-setting-not-exported = { $setting } is not written: TRF-2026 has no record for it.
+# args: count=int federation=text line=int
+refusal__trf-support-columns-not-kept = Line { INT($line) }: what the national rating records of federation { $federation } hold besides the starting rank and the rating ({ INT($count) } record(s)) is not kept: the tournament keeps only the national ratings.
 # args: count=int federation=text line=int support=text
 refusal__trf-support-records-not-read = Line { INT($line) }: the national ratings of federation { $federation } ({ INT($count) } record(s)) are not read: the tournament keeps those of { $support }, which the first record 172 names.
 # args: evidence=text

@@ -578,7 +578,7 @@ describe('importing a TRF file', () => {
     const player = (rank, surname) => `001 ${String(rank).padStart(4)}      ${surname}`;
     const dates = `132${' '.repeat(88)}${[1, 2, 3, 4, 5].map((round) => `26/03/0${round}`).join('  ')}`;
     const file = path.join(work, 'beyond.trf');
-    await writeFile(file, ['012 Club Open', '142 3', dates, '', player(1, 'Abel'), player(2, 'Berg'), player(3, 'Cole'), player(4, 'Dahl'), 'XXY 1', '240 F 9 2'].join('\n') + '\n');
+    await writeFile(file, ['012 Club Open', '142 3', dates, '', player(1, 'Abel'), player(2, 'Berg'), player(3, 'Cole'), player(4, 'Dahl'), 'XXY 1', '240 F 9 2', '172 GER list of 2026-01', '172 POL', `GER    1      Abel, Anna${' '.repeat(24)}2100`, `GER    2${' '.repeat(55)}67890`, '### written by hand'].join('\n') + '\n');
     await host.answerDialog({ path: file });
     await page.getByTestId('toolbar-import').click();
     const banner = page.getByTestId('notices-banner');
@@ -590,6 +590,10 @@ describe('importing a TRF file', () => {
       'Line 3: the date of round 4 is not imported: the tournament has no round 4.',
       'Line 3: the date of round 5 is not imported: the tournament has no round 5.',
       'Line 10: the announcement F of player 2, Berg, for round 9 is not imported: the tournament has no round 9.',
+      'Line 11: the text “list of 2026-01” after the federation GER of record 172 is not kept: the tournament keeps only the federation.',
+      'Line 12: record 172 is not kept: the tournament has no place for what it says.',
+      'Line 13: what the national rating records of federation GER hold besides the starting rank and the rating (2 record(s)) is not kept: the tournament keeps only the national ratings.',
+      'Line 15: the comment is not kept: a tournament keeps no comments.',
     ]);
     await page.evaluate(() => window.scrollTo(0, 0));
     await page.screenshot({ path: path.join(UI_ROOT, 'test-output', 'uishell-import-notices.png') });

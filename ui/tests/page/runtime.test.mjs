@@ -177,6 +177,21 @@ describe('error records', () => {
       text: `Line 3: record ${FSI}092${PDI} is not kept: the tournament has no place for what it says.`,
     },
     {
+      name: 'a TRF import notice of comments',
+      record: { code: 'TRF_COMMENT_NOT_KEPT', message: 'native', arguments: [{ name: 'line', kind: 'int', value: 1 }, { name: 'count', kind: 'int', value: 2 }] },
+      text: 'Line 1: 2 comments are not kept: a tournament keeps no comments.',
+    },
+    {
+      name: 'a TRF import notice of the text of record 172 after its federation',
+      record: { code: 'TRF_FEDERATION_TEXT_NOT_KEPT', message: 'native', arguments: [{ name: 'line', kind: 'int', value: 3 }, { name: 'federation', kind: 'text', value: 'GER' }, { name: 'text', kind: 'text', value: 'list of 2026-01' }] },
+      text: `Line 3: the text “${FSI}list of 2026-01${PDI}” after the federation ${FSI}GER${PDI} of record 172 is not kept: the tournament keeps only the federation.`,
+    },
+    {
+      name: 'a TRF import notice of the columns of the national rating records besides the rating',
+      record: { code: 'TRF_SUPPORT_COLUMNS_NOT_KEPT', message: 'native', arguments: [{ name: 'line', kind: 'int', value: 7 }, { name: 'federation', kind: 'text', value: 'GER' }, { name: 'count', kind: 'int', value: 2 }] },
+      text: `Line 7: what the national rating records of federation ${FSI}GER${PDI} hold besides the starting rank and the rating (2 record(s)) is not kept: the tournament keeps only the national ratings.`,
+    },
+    {
       name: 'a TRF export notice of a round paired by override',
       record: { code: 'TRF_OVERRIDE_NOT_EXPORTED', message: 'native', arguments: [{ name: 'round', kind: 'int', value: 2 }, { name: 'reason', kind: 'text', value: 'ARBITER_DECISION' }] },
       text: `Round 2 was paired by the arbiter's override (${FSI}ARBITER_DECISION${PDI}), not as the FIDE Dutch pairing. A TRF file cannot state an override: a pairings checker that reads it re-pairs the round and may report it as different.`,
