@@ -6,6 +6,7 @@
 #include <webkit2/webkit2.h>
 
 #include "app/desktop/close_guard.hpp"
+#include "app/desktop/key_relay.hpp"
 #include "app/desktop/schemes.hpp"
 #include "app/platform/user_data.hpp"
 #include "app/shell/channel_script.hpp"
@@ -122,6 +123,7 @@ MainWindow open_main_window(const shell::assets::AssetSet& assets, dispatcher::d
     gtk_container_add(GTK_CONTAINER(window), view);
 
     close_guard::guard(GTK_WINDOW(window), WEBKIT_WEB_VIEW(view), session);
+    key_relay::relay(GTK_WINDOW(window), view);
     g_signal_connect(window, "destroy", on_closed, data);
 
     const std::string start(configuration::kStartPage);

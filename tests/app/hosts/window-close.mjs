@@ -15,7 +15,8 @@
 //    after it, a key typed ahead;
 // 2. the question "Unsaved changes" must come, the window staying: once it shows, Return (its
 //    default, Stay) or Escape answers it, after which the window must still be there a second
-//    later; a key typed ahead that reached the page instead is undone by Escape.
+//    later, and the first key typed into it must reach the page; a key typed ahead that reached
+//    the page instead is undone by Escape.
 //
 // Afterwards the autosaved document must hold every trial's result. Last, a change, Alt+F4 and
 // "Close without saving" (Alt+C): the window goes and brenmoor ends with status 0 (the page's
@@ -181,6 +182,15 @@ async function main() {
           problems.push(`trial ${trial + 1}: the window closed although Stay was chosen`);
           break;
         }
+        // The first key typed into the window once the question has gone reaches the page. A key
+        // the page left to the window (the Alt of Alt+F4 let go) went to the question, which held
+        // the keyboard: it must not cost the page the next key.
+        await run('xdotool', ['windowactivate', '--sync', window], { env });
+        const firstAt = Date.now() - 50;
+        await keys(env, ['shift'], 0);
+        const first = await until('the first key after the question', () => since(firstAt, (line) => line.kind === 'key' && line.rest.startsWith('Shift')),
+          Math.min(left(), 15_000), 100).catch(() => null);
+        if (first === null) problems.push(`trial ${trial + 1}: the first key typed after the question did not reach the page`);
         if (typedAhead) {
           // A key that reached the page before the question: the editor it opened is closed. A key
           // typed while the question goes away can miss the window, so Escape is typed until the

@@ -11,8 +11,11 @@
 // document with the key log module (QUORVANE_KEY_LOG_MODULE), through which the test presses the
 // page's buttons that open a dialog and reads where the focus is (QUORVANE_PAGE_SCRIPTS). The keys
 // themselves are typed by xdotool. For each dialog, from its first control: Shift+Tab goes to its
-// last, Tab from there back to the first, and Shift+Tab twice more stays inside. A picture of each
-// dialog: ARTEFACTS/window-dialog-<name>.png.
+// last, Tab from there back to the first, and Shift+Tab twice more stays inside. The changes
+// dialog once round 1 is paired asks for a reason, a radio group that WebKit enters going
+// backwards at its last choice when none is chosen: from each of its controls, with no reason
+// chosen and with one, Tab and Shift+Tab go where the table says, never out of the dialog, and
+// Escape still closes it. A picture of each dialog: ARTEFACTS/window-dialog-<name>.png.
 
 import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -103,6 +106,54 @@ async function checkDialog({ env, page }, name, testId) {
   return problems;
 }
 
+// The changes dialog after round 1 is paired: from each control, a key and where it takes the
+// focus. With no reason chosen the group is one stop, entered at its first choice going forwards
+// and at its last going backwards; with one chosen, at that choice. Confirm stays disabled until
+// the reason is acknowledged, and is no stop.
+const CHANGES_KEYS = {
+  'no reason chosen': [
+    ['reason-correction', 'shift+Tab', 'changes-cancel'],
+    ['reason-late-entries', 'shift+Tab', 'changes-cancel'],
+    ['reason-acknowledged', 'shift+Tab', 'reason-late-entries'],
+    ['changes-cancel', 'shift+Tab', 'reason-acknowledged'],
+    ['reason-correction', 'Tab', 'reason-acknowledged'],
+    ['reason-late-entries', 'Tab', 'reason-acknowledged'],
+    ['reason-acknowledged', 'Tab', 'changes-cancel'],
+    ['changes-cancel', 'Tab', 'reason-correction'],
+  ],
+  'late entries chosen': [
+    ['reason-correction', 'shift+Tab', 'changes-cancel'],
+    ['reason-late-entries', 'shift+Tab', 'changes-cancel'],
+    ['reason-acknowledged', 'shift+Tab', 'reason-late-entries'],
+    ['changes-cancel', 'shift+Tab', 'reason-acknowledged'],
+    ['reason-correction', 'Tab', 'reason-acknowledged'],
+    ['reason-late-entries', 'Tab', 'reason-acknowledged'],
+    ['reason-acknowledged', 'Tab', 'changes-cancel'],
+    ['changes-cancel', 'Tab', 'reason-late-entries'],
+  ],
+};
+
+const focusOn = (testId) => `(() => { const e = document.querySelector('[data-testid="${testId}"]'); if (!e) return 'missing'; e.focus(); return document.activeElement === e ? 'focused' : 'not focused'; })()`;
+const focusedId = `(() => { const a = document.activeElement; const box = document.querySelector('[data-testid="changes-dialog"]'); if (!box) return 'no dialog'; const name = a && a.dataset ? a.dataset.testid || a.tagName : 'none'; return box.contains(a) ? name : 'outside ' + name; })()`;
+
+/** Answers the problems of the keys of CHANGES_KEYS[state] in the open changes dialog. */
+async function checkChangesKeys({ env, page }, state) {
+  const problems = [];
+  for (const [from, key, wanted] of CHANGES_KEYS[state]) {
+    if ((await page(focusOn(from))) !== 'focused') {
+      problems.push(`changes (${state}): ${from} does not take the focus`);
+      continue;
+    }
+    await keys(env, [key]);
+    const place = await until(`${key} from ${from}`, async () => {
+      const now = await page(focusedId);
+      return now === wanted ? now : null;
+    }, 5000, 200).catch(async () => page(focusedId));
+    if (place !== wanted) problems.push(`changes (${state}): ${key} from ${from}: the focus is on ${place}, not ${wanted}`);
+  }
+  return problems;
+}
+
 async function main() {
   await mkdir(artefacts, { recursive: true });
   const work = await mkdtemp('/tmp/bd-');
@@ -123,9 +174,32 @@ async function main() {
     await page(click('changes-cancel'));
     await close(brenmoorRun);
 
-    // Round 1 without results: Pair asks about them.
+    // Round 1 paired: the changes dialog asks for a reason, none chosen; then late entries.
     brenmoorRun = await openDocument(documents.rounds, work, 'rounds');
-    ({ page } = brenmoorRun);
+    ({ page, env } = brenmoorRun);
+    await page(click('select-player-2'));
+    await page(click('move-to-number'));
+    await until('the move dialog', async () => (await page(dialogShown('move-dialog'))) === 'shown' || null, left(), 250);
+    await page(focusOn('move-number'));
+    await keys(env, ['5', 'Return']);
+    await until('the changes dialog', async () => (await page(dialogShown('changes-dialog'))) === 'shown' || null, left(), 250);
+    await until('the reasons', async () => (await page(focusOn('reason-correction'))) === 'focused' || null, left(), 250);
+    await run('import', ['-window', 'root', path.join(artefacts, 'window-dialog-changes-reasons.png')], { env });
+    problems.push(...await checkChangesKeys(brenmoorRun, 'no reason chosen'));
+    await page(click('reason-late-entries'));
+    problems.push(...await checkChangesKeys(brenmoorRun, 'late entries chosen'));
+    // The issue's walk: Shift+Tab five times from Cancel, then Escape closes the dialog.
+    await page(focusOn('changes-cancel'));
+    await keys(env, ['shift+Tab', 'shift+Tab', 'shift+Tab', 'shift+Tab', 'shift+Tab'], 200);
+    const walked = await page(focusedId);
+    if (walked.startsWith('outside') || walked === 'no dialog') problems.push(`changes: Shift+Tab five times from Cancel: the focus is ${walked}`);
+    await run('import', ['-window', 'root', path.join(artefacts, 'window-dialog-changes-walked.png')], { env });
+    await keys(env, ['Escape']);
+    const closed = await until('the changes dialog to close on Escape', async () => (await page(dialogShown('changes-dialog'))) === 'none' || null, 5000, 200)
+      .catch(() => false);
+    if (!closed) problems.push('changes: Escape does not close the dialog');
+
+    // Round 1 without results: Pair asks about them.
     await page(click('nav-rounds'));
     await until('the Pair button', async () => (await page(click('pair'))) === 'clicked' || null, left(), 250);
     problems.push(...await checkDialog(brenmoorRun, 'missing-results', 'missing-results-dialog'));
@@ -143,7 +217,7 @@ async function main() {
       console.error(`FAILED:\n${problems.join('\n')}`);
       return 1;
     }
-    console.log('Tab and Shift+Tab stay inside the four dialogs');
+    console.log('Tab and Shift+Tab stay inside the four dialogs, from each control of the changes dialog');
     return 0;
   } finally {
     await rm(work, { recursive: true, force: true });
