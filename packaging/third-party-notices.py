@@ -21,20 +21,21 @@ each with "include PATH-OR-NAME FOLDER") and the folders of the program's own so
 FOLDER"), packaging/CMakeLists.txt; the static archives and the header-only libraries are carried,
 each with the copyright file of the Debian package that holds it.
 A shared library is not carried, the package depends on it, but the code of its headers that the
-program holds is: a C++ library's templates and inline functions, found as the functions the
-program (--program, as linked, with its symbol table) defines in a namespace of the library's own
-exported symbols (fmt's fmt, ICU's icu_72); its Debian package is the one of its development
-link (libfmt.so.9.1.0: libfmt.so, in libfmt-dev), which installs the headers. A C library's headers
-hold declarations, macros and a few static inline helpers, and carry no holder's code this way.
+program holds is: a C++ library's templates and inline functions, found when the program
+(--program, as linked, with its symbol table and its line tables) defines functions in a namespace
+of the library's own exported symbols (fmt's fmt, ICU's icu_72); its Debian package is the one of
+its development link (libfmt.so.9.1.0: libfmt.so, in libfmt-dev), which installs the headers. A C
+library's headers hold declarations, macros and a few static inline helpers, and carry no holder's
+code this way.
 Of a Debian package's copyright file, the holders named are those of the paragraphs whose files are
 compiled in: for a header-only library or the headers of a shared one, the paragraphs that name a
 header the package installs in the library's include folders; for a static archive, every paragraph
 but those of Debian's packaging (debian/*). Of such a C++ library, the headers whose code the program
-holds (those that define the classes whose functions it defines, and those of the function-like
-macros its sources expand), and of a header-only library the headers the program's sources include
-(directly or through one another), may keep notices of holders its Debian copyright file does not
-name ("Copyright" and "©" lines, and SPDX-FileCopyrightText lines): those notices are carried too,
-and their holders named.
+holds (those of which its line tables give code, inline code included; those that define the
+classes whose functions it defines; and those of the function-like macros its sources expand), and
+of a header-only library the headers the program's sources include (directly or through one
+another), may keep notices of holders its Debian copyright file does not name ("Copyright" and "©"
+lines, and SPDX-FileCopyrightText lines): those notices are carried too, and their holders named.
 
 A component whose licence cannot be found stops the build: nothing is written without it.
 """
@@ -44,6 +45,7 @@ import functools
 import json
 import os
 import re
+import struct
 import subprocess
 import sys
 import textwrap
@@ -287,6 +289,194 @@ def defined_names(path, dynamic):
             names = outer_names(fields[-1])
             if names:
                 found.add(names)
+    return found
+
+
+def elf_sections(path):
+    """The bytes of an ELF file, the byte order of its numbers (struct's "<" or ">") and its sections:
+    each name to (offset, size, flags)."""
+    with open(path, "rb") as file:
+        data = file.read()
+    if data[:4] != b"\x7fELF" or data[4] not in (1, 2) or data[5] not in (1, 2):
+        raise Failure(f"{path} is no ELF file")
+    order = "<" if data[5] == 1 else ">"
+    if data[4] == 2:
+        table, = struct.unpack_from(order + "Q", data, 0x28)
+        entry_size, count, names_index = struct.unpack_from(order + "HHH", data, 0x3A)
+        entry = order + "IIQQQQIIQQ"
+    else:
+        table, = struct.unpack_from(order + "I", data, 0x20)
+        entry_size, count, names_index = struct.unpack_from(order + "HHH", data, 0x2E)
+        entry = order + "IIIIIIIIII"
+    entries = [struct.unpack_from(entry, data, table + index * entry_size) for index in range(count)]
+    names = entries[names_index][4] if names_index < count else None
+    if names is None:
+        raise Failure(f"{path} has no table of section names")
+    sections = {}
+    for name, _, flags, _, offset, size, *_ in entries:
+        start = names + name
+        sections[data[start:data.index(b"\0", start)].decode("utf-8", "replace")] = (offset, size, flags)
+    return data, order, sections
+
+
+def leb128(data, at):
+    """An unsigned LEB128 number at AT, and where it ends."""
+    value = shift = 0
+    while True:
+        byte = data[at]
+        at += 1
+        value |= (byte & 0x7F) << shift
+        shift += 7
+        if byte < 0x80:
+            return value, at
+
+
+# Of DWARF: a compressed section's flag, the forms of the entries of a version 5 line table's
+# directories and files (the fixed ones by their size), the kinds of those entries, and the opcodes
+# of line programs read below.
+SHF_COMPRESSED = 0x800
+DW_FORM_BLOCK, DW_FORM_STRING, DW_FORM_STRP, DW_FORM_UDATA, DW_FORM_LINE_STRP = 0x09, 0x08, 0x0E, 0x0F, 0x1F
+DW_FORM_SIZES = {0x0B: 1, 0x05: 2, 0x06: 4, 0x07: 8, 0x1E: 16}  # data1, data2, data4, data8, data16
+DW_LNCT_PATH, DW_LNCT_DIRECTORY_INDEX = 1, 2
+DW_LNS_EXTENDED, DW_LNS_COPY, DW_LNS_SET_FILE, DW_LNS_FIXED_ADVANCE_PC = 0, 1, 4, 9
+DW_LNE_END_SEQUENCE = 1
+
+
+def line_tables(path):
+    """The files whose code a program holds, by its line tables (.debug_line, which a build with
+    debugging information, -g1 at least, gives it): each compiled source (the primary file of a
+    version 5 line table, None for an older table, which names none) to the files, the source itself
+    and the headers, of which a row of its table gives code: the headers' inline functions and
+    templates compiled in, which leave no symbol when they are inlined. Paths as the compiler was
+    given them, joined to their directories."""
+    data, order, sections = elf_sections(path)
+    if ".debug_line" not in sections:
+        raise Failure(f"{path} has no line tables (.debug_line): built without debugging information, the code "
+                      "of the libraries' headers inlined into it cannot be found")
+    start, size, flags = sections[".debug_line"]
+    if flags & SHF_COMPRESSED:
+        raise Failure(f"{path}'s line tables are compressed")
+
+    def string(section, offset):
+        if section not in sections:
+            raise Failure(f"{path} refers to strings of {section}, which it lacks")
+        at = sections[section][0] + offset
+        return data[at:data.index(b"\0", at)].decode("utf-8", "replace")
+
+    found = {}
+    at, end = start, start + size
+    while at < end:
+        length, = struct.unpack_from(order + "I", data, at)
+        at += 4
+        offset = "I"
+        if length == 0xFFFFFFFF:  # the 64-bit format
+            length, = struct.unpack_from(order + "Q", data, at)
+            at += 8
+            offset = "Q"
+        unit_end = at + length
+        version, = struct.unpack_from(order + "H", data, at)
+        at += 2 + (2 if version >= 5 else 0)  # and the sizes of an address and a segment selector
+        header_length, = struct.unpack_from(order + offset, data, at)
+        at += struct.calcsize(offset)
+        program = at + header_length
+        # The minimum instruction length, the maximum operations per instruction (version 4 on),
+        # default_is_stmt, line_base and line_range; then opcode_base and the operands' counts.
+        at += 4 + (1 if version >= 4 else 0)
+        opcode_base = data[at]
+        operands = data[at + 1:at + opcode_base]
+        at += opcode_base
+
+        def value(form, at):
+            if form == DW_FORM_STRING:
+                stop = data.index(b"\0", at)
+                return data[at:stop].decode("utf-8", "replace"), stop + 1
+            if form in (DW_FORM_LINE_STRP, DW_FORM_STRP):
+                reference, = struct.unpack_from(order + offset, data, at)
+                return (string(".debug_line_str" if form == DW_FORM_LINE_STRP else ".debug_str", reference),
+                        at + struct.calcsize(offset))
+            if form == DW_FORM_UDATA:
+                return leb128(data, at)
+            if form in DW_FORM_SIZES:
+                return None, at + DW_FORM_SIZES[form]
+            if form == DW_FORM_BLOCK:
+                length, at = leb128(data, at)
+                return None, at + length
+            raise Failure(f"{path}'s line tables use the DWARF form {form:#x}, which cannot be read here")
+
+        def entries(at):
+            count = data[at]
+            at += 1
+            formats = []
+            for _ in range(count):
+                kind, at = leb128(data, at)
+                form, at = leb128(data, at)
+                formats.append((kind, form))
+            number, at = leb128(data, at)
+            read = []
+            for _ in range(number):
+                fields = {}
+                for kind, form in formats:
+                    fields[kind], at = value(form, at)
+                read.append(fields)
+            return read, at
+
+        if version >= 5:
+            directories, at = entries(at)
+            directories = [entry.get(DW_LNCT_PATH) or "" for entry in directories]
+            files, at = entries(at)
+            names = []
+            for entry in files:
+                index = entry.get(DW_LNCT_DIRECTORY_INDEX, 0)
+                folder = directories[index] if index < len(directories) else ""
+                # A relative directory is relative to the first, the compilation's.
+                if directories and not os.path.isabs(folder):
+                    folder = os.path.join(directories[0], folder)
+                names.append(os.path.join(folder, entry.get(DW_LNCT_PATH) or ""))
+            primary = names[0] if names else None
+        else:
+            directories = [""]
+            while data[at]:
+                stop = data.index(b"\0", at)
+                directories.append(data[at:stop].decode("utf-8", "replace"))
+                at = stop + 1
+            at += 1
+            names = [None]  # numbered from 1
+            while data[at]:
+                stop = data.index(b"\0", at)
+                name = data[at:stop].decode("utf-8", "replace")
+                index, at = leb128(data, stop + 1)
+                at = leb128(data, leb128(data, at)[1])[1]  # the time and the size
+                names.append(os.path.join(directories[index] if index < len(directories) else "", name))
+            primary = None
+
+        # The line program: a row (a special opcode, DW_LNS_copy) gives code of the current file,
+        # which DW_LNS_set_file sets and every sequence begins at 1. Runs of special opcodes are
+        # skipped at once.
+        special_run = re.compile(b"[\\x%02x-\\xff]*" % opcode_base)
+        used = set()
+        current = 1
+        at = program
+        while at < unit_end:
+            opcode = data[at]
+            at += 1
+            if opcode >= opcode_base or opcode == DW_LNS_COPY:
+                used.add(current)
+                at = special_run.match(data, at).end()
+            elif opcode == DW_LNS_EXTENDED:
+                length, at = leb128(data, at)
+                if length and data[at] == DW_LNE_END_SEQUENCE:
+                    current = 1
+                at += length
+            elif opcode == DW_LNS_SET_FILE:
+                current, at = leb128(data, at)
+            elif opcode == DW_LNS_FIXED_ADVANCE_PC:
+                at += 2
+            else:
+                for _ in range(operands[opcode - 1]):
+                    at = leb128(data, at)[1]
+        at = unit_end
+        held = found.setdefault(primary, set())
+        held.update(names[index] for index in used if index < len(names) and names[index])
     return found
 
 
@@ -581,6 +771,9 @@ def main():
     if not program_namespaces:
         raise Failure(f"{options.program} defines no C++ function in a namespace: it has no symbol table, and the "
                       "code of the libraries' headers compiled into it cannot be found")
+    # The files of which the program holds code, by its line tables: inline functions and templates
+    # leave no symbol once inlined, but their rows.
+    held = {os.path.realpath(path) for files in line_tables(options.program).values() for path in files}
     for line in lines:
         static = False
         if match := re.match(r"^library (.+\.a)$", line):
@@ -622,7 +815,9 @@ def main():
             headers_of[package] = sorted(set(headers_of.get(package, []) + headers))
             if line.startswith("library "):
                 names = {inner for outer, inner in program_names if outer in namespaces and inner}
-                code_headers.setdefault(package, set()).update(headers_with_code(headers, names, called))
+                code_headers.setdefault(package, set()).update(
+                    headers_with_code(headers, names, called)
+                    + [header for header in headers if os.path.realpath(header) in held])
             else:
                 code_headers.setdefault(package, set()).update(included_headers(sources, folders, headers))
     for package in sorted(carried):

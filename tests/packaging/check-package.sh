@@ -10,7 +10,8 @@
 # own symbols, the Debian tools judge its menu entry and its document type, and the program, the
 # icons, the licence, the third-party notices and the copyright file (every holder of the code
 # compiled into the program: of the headers of nlohmann_json, fmt and ICU, ICU's own notices in the
-# headers whose code the program holds and the SPDX lines of nlohmann_json's among them, and of
+# headers whose code the program holds, inlined code among it, and the SPDX lines of
+# nlohmann_json's among them, and of
 # every npm package the page in UI_FOLDER
 # depends on when the program carries the page; none of OpenSSL, whose shared library the program
 # loads) are looked for; the unpacked program's self-check must pass.
@@ -193,9 +194,14 @@ for package in nlohmann-json3-dev libfmt-dev libicu-dev; do
     contains "$notices" "/usr/share/doc/$package/copyright" || fail "the notices do not carry $package's copyright file"
 done
 # And the notices of ICU's headers whose code is compiled in, which libicu-dev's copyright file does
-# not name: StringByteSink's (the template UnicodeString::toUTF8String instantiates) and those of
-# the UTF-8 and UTF-16 macros.
+# not name: StringByteSink's (the template UnicodeString::toUTF8String instantiates), those of the
+# code inlined without a symbol of its own (the template toUTF8String, the two-argument normalize,
+# StringPiece's constructor from a std::string that fromUTF8 is called with), and those of the UTF-8
+# and UTF-16 macros.
 for notice in $'/usr/include/unicode/bytestream.h:\n  © 2016 and later: Unicode, Inc. and others.\n  Copyright (C) 2009-2012, International Business Machines Corporation and others. All Rights Reserved.\n  Copyright 2007 Google Inc. All Rights Reserved.' \
+              $'/usr/include/unicode/normalizer2.h:\n  © 2016 and later: Unicode, Inc. and others.\n  Copyright (C) 2009-2013, International Business Machines Corporation and others. All Rights Reserved.' \
+              $'/usr/include/unicode/stringpiece.h:\n  © 2016 and later: Unicode, Inc. and others.\n  Copyright (C) 2009-2013, International Business Machines Corporation and others. All Rights Reserved.\n  Copyright 2001 and onwards Google Inc.' \
+              $'/usr/include/unicode/unistr.h:\n  © 2016 and later: Unicode, Inc. and others.\n  Copyright (C) 1998-2016, International Business Machines Corporation and others. All Rights Reserved.' \
               $'/usr/include/unicode/utf16.h:\n  © 2016 and later: Unicode, Inc. and others.\n  Copyright (C) 1999-2012, International Business Machines Corporation and others. All Rights Reserved.' \
               $'/usr/include/unicode/utf8.h:\n  © 2016 and later: Unicode, Inc. and others.\n  Copyright (C) 1999-2015, International Business Machines Corporation and others. All Rights Reserved.'; do
     printf '%s\n' "$notice" >"$work/notice"
@@ -211,10 +217,10 @@ contains "$notices" "$work/notice" || fail "the notices do not carry the notices
 # The program's paragraph names every holder of the code compiled into it, by the Debian copyright
 # files: of nlohmann_json, Niels Lohmann's headers with Florian Loitsch's number formatting and
 # Bjoern Hoehrmann's UTF-8 decoder, and Evan Nemerson's Hedley macros, which their headers expand;
-# of fmt's headers (the templates the program instantiates) their
-# authors, under the Expat licence with fmt's exception for code compiled into a program, whose text
-# is given; of ICU's headers, Unicode, and IBM and Google, whom the notices of the headers whose code
-# the program holds name besides; but none of OpenSSL's holders, whose library the program loads, and
+# of fmt's headers (the templates the program instantiates) their authors, under the Expat licence
+# with fmt's exception for code compiled into a program, whose text is given; of ICU's headers,
+# Unicode, and IBM and Google, whom the notices of the headers whose code the program holds (inlined
+# code among it) name besides; but none of OpenSSL's holders, whose library the program loads, and
 # none of the holders of the packages' Debian packaging, documentation or build tools. Every Files
 # pattern names files of the package or of its sources, never a path of the build machine.
 python3 - "$copyright" "$root" "${ui:+$(dirname "$ui")}" <<'EOF' || fail "the copyright file does not name the holders as it should"
@@ -274,7 +280,10 @@ for package, files in compiled.items():
 for line in ("2009-2012, International Business Machines Corporation and others. All Rights Reserved.",
              "1999-2012, International Business Machines Corporation and others. All Rights Reserved.",
              "1999-2015, International Business Machines Corporation and others. All Rights Reserved.",
+             "1998-2016, International Business Machines Corporation and others. All Rights Reserved.",
+             "2009-2013, International Business Machines Corporation and others. All Rights Reserved.",
              "2007 Google Inc. All Rights Reserved.",
+             "2001 and onwards Google Inc.",
              "2016-2021 Evan Nemerson <evan@nemerson.com>"):
     if line not in holders:
         problems.append(f"the header holder {line} is not named")
