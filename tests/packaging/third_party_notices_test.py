@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""packaging/third-party-notices.py's reading of a program's line tables:
+"""packaging/third-party-notices.py's reading of a program's line tables and its copyright paragraphs
+of the sources:
 
   CXX=COMPILER third_party_notices_test.py
 
 A header's inline functions and templates, once inlined, leave no symbol in the program: its line
 tables still give their code, to the source compiled with them, whatever the tables' form (the
-build's -g1 -gsplit-dwarf, -g1 alone, DWARF 4).
+build's -g1 -gsplit-dwarf, -g1 alone, DWARF 4). The copyright file names each source in one
+paragraph, with the holders of every part its code carries.
 """
 
 import importlib.util
@@ -80,6 +82,33 @@ class LineTables(unittest.TestCase):
             program = self.build(folder, [])
             with self.assertRaisesRegex(notices.Failure, "no line tables"):
                 notices.line_tables(program)
+
+
+class SourceParagraphs(unittest.TestCase):
+    def test_each_source_is_named_once_with_every_part_it_carries(self):
+        copyright_file = notices.Copyright("2026 Us", "Apache-2.0")
+        copyright_file.add_part("liba", ["2001 A"], "Expat", {"Expat": ["text"]}, ["src/a.cpp", "src/both.cpp"])
+        copyright_file.add_part("libb", ["2002 B"], "BSD-3-clause", {"BSD-3-clause": ["text"]},
+                                ["src/both.cpp", "src/odd name*.cpp"])
+        found = notices.paragraphs(copyright_file.text("Product", "comment"))
+        named = {}
+        for paragraph in found[2:]:
+            for pattern in " ".join(paragraph.get("files", [])).split():
+                self.assertNotIn(pattern, named, "a source named in two paragraphs")
+                named[pattern] = ([line.strip() for line in paragraph["copyright"]], paragraph["license"][0])
+        self.assertEqual(found[1]["files"], ["*"])
+        self.assertEqual(named, {
+            "src/a.cpp": (["2026 Us", "2001 A"], "Apache-2.0 and Expat"),
+            "src/both.cpp": (["2026 Us", "2001 A", "2002 B"], "Apache-2.0 and Expat and BSD-3-clause"),
+            "src/odd?name\\*.cpp": (["2026 Us", "2002 B"], "Apache-2.0 and BSD-3-clause"),
+        })
+        # The pattern names the file it was written for.
+        self.assertTrue(notices.files_pattern(r"src/odd?name\*.cpp").fullmatch("src/odd name*.cpp"))
+
+    def test_a_part_no_source_carries_is_refused(self):
+        copyright_file = notices.Copyright("2026 Us", "Apache-2.0")
+        with self.assertRaisesRegex(notices.Failure, "no source of the program"):
+            copyright_file.add_part("liba", ["2001 A"], "Expat", {}, [])
 
 
 if __name__ == "__main__":
