@@ -12,8 +12,10 @@ authors it carries:
 
   third-party-notices.py --product NAME --version V --copyright-holder TEXT --source-dir DIR
                          [--page-packages FILE] --linked-libraries FILE --program FILE
-                         --notices OUT --copyright OUT
+                         [--debug-prefix-map FOLDER=NAME]... --notices OUT --copyright OUT
 
+--debug-prefix-map: a folder the program's line tables name by a fixed name, as the compiler was
+given it (-fdebug-prefix-map).
 --page-packages: the npm packages bundled into the page, as the page's build recorded them from the
 bundler's inputs, each with the licence it is carried under (ui/scripts/packages.mjs); absent when
 the program is built without the page.
@@ -372,13 +374,21 @@ DW_LNS_EXTENDED, DW_LNS_COPY, DW_LNS_SET_FILE, DW_LNS_FIXED_ADVANCE_PC = 0, 1, 4
 DW_LNE_END_SEQUENCE = 1
 
 
-def line_tables(path):
+def line_tables(path, prefix_maps=()):
     """The files whose code a program holds, by its line tables (.debug_line, which a build with
     debugging information, -g1 at least, gives it): each compiled source (the primary file of a
     version 5 line table, None for an older table, which names none) to the files, the source itself
     and the headers, of which a row of its table gives code: the headers' inline functions and
     templates compiled in, which leave no symbol when they are inlined. Paths as the compiler was
-    given them, joined to their directories."""
+    given them, joined to their directories, the fixed names of the compiler's prefix maps (each a
+    folder and its name, -fdebug-prefix-map FOLDER=NAME) undone."""
+
+    def unmapped(name):
+        for folder, fixed in reversed(prefix_maps):
+            if name == fixed or name.startswith(fixed.rstrip("/") + "/"):
+                return folder + name[len(fixed):]
+        return name
+
     data, order, sections = elf_sections(path)
     if ".debug_line" not in sections:
         raise Failure(f"{path} has no line tables (.debug_line): built without debugging information, the code "
@@ -505,8 +515,8 @@ def line_tables(path):
                 for _ in range(operands[opcode - 1]):
                     at = leb128(data, at)[1]
         at = unit_end
-        held = found.setdefault(primary, set())
-        held.update(names[index] for index in used if index < len(names) and names[index])
+        held = found.setdefault(primary and unmapped(primary), set())
+        held.update(unmapped(names[index]) for index in used if index < len(names) and names[index])
     return found
 
 
@@ -761,6 +771,14 @@ def carried_licence(package, text, headers):
     return holders, joined(expressions), texts
 
 
+def prefix_map(text):
+    """A prefix map of the compiler, FOLDER=NAME: the folder and its fixed name."""
+    folder, equals, fixed = text.partition("=")
+    if not equals or not folder or not fixed:
+        raise argparse.ArgumentTypeError(f"{text} is no FOLDER=NAME")
+    return folder, fixed
+
+
 def main():
     parser = argparse.ArgumentParser()
     for option in ("product", "version", "copyright-holder", "source-dir", "linked-libraries", "notices",
@@ -768,6 +786,7 @@ def main():
         parser.add_argument(f"--{option}", required=True)
     parser.add_argument("--page-packages", default="")
     parser.add_argument("--program", required=True)
+    parser.add_argument("--debug-prefix-map", action="append", default=[], type=prefix_map)
     options = parser.parse_args()
 
     notices = []
@@ -829,7 +848,7 @@ def main():
     # Each compiled source of the program, by its line tables, with the files (itself and headers) of
     # which it holds code: inline functions and templates leave no symbol once inlined, but their rows.
     held_by = {}
-    for primary, files in line_tables(options.program).items():
+    for primary, files in line_tables(options.program, options.debug_prefix_map).items():
         held_by.setdefault(primary and os.path.realpath(primary), set()).update(map(os.path.realpath, files))
     held = set().union(*held_by.values())
 

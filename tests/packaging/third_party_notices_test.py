@@ -6,7 +6,7 @@ of the sources:
 
 A header's inline functions and templates, once inlined, leave no symbol in the program: its line
 tables still give their code, to the source compiled with them, whatever the tables' form (the
-build's -g1 -gsplit-dwarf, -g1 alone, DWARF 4). The copyright file names each source in one
+build's -g1 -gsplit-dwarf, with its folders by fixed names, -g1 alone, DWARF 4). The copyright file names each source in one
 paragraph, with the holders of every part its code carries.
 """
 
@@ -46,28 +46,37 @@ class LineTables(unittest.TestCase):
         for name, text in (("greeting/greeting.hpp", HEADER), ("calling.cpp", CALLING), ("other.cpp", OTHER)):
             with open(os.path.join(folder, name), "w", encoding="utf-8") as file:
                 file.write(text)
-        program = os.path.join(folder, "program")
-        subprocess.run([CXX, "-std=gnu++20", "-O2", *options, "-I", folder, os.path.join(folder, "calling.cpp"),
-                        os.path.join(folder, "other.cpp"), "-o", program], check=True, cwd=folder)
-        return program
+        # As the build compiles: each source by its path, to an object named from the build folder.
+        for name in ("calling", "other"):
+            subprocess.run([CXX, "-std=gnu++20", "-O2", *options, "-I", folder, "-c",
+                            os.path.join(folder, f"{name}.cpp"), "-o", f"{name}.o"], check=True, cwd=folder)
+        subprocess.run([CXX, "calling.o", "other.o", "-o", "program"], check=True, cwd=folder)
+        return os.path.join(folder, "program")
 
     def test_inline_header_code_is_found_per_source(self):
-        cases = [  # the compiler's options, whether the tables name their sources (DWARF 5)
-            (["-g1", "-gsplit-dwarf"], True),
-            (["-g1"], True),
-            (["-g1", "-gdwarf-4"], False),
+        cases = [  # the compiler's options, whether the tables name their sources (DWARF 5), prefix maps
+            (["-g1", "-gsplit-dwarf"], True, False),
+            (["-g1", "-gsplit-dwarf"], True, True),
+            (["-g1"], True, False),
+            (["-g1", "-gdwarf-4"], False, False),
         ]
-        for options, named in cases:
-            with self.subTest(options=options), tempfile.TemporaryDirectory() as folder:
+        for options, named, mapped in cases:
+            with self.subTest(options=options, mapped=mapped), tempfile.TemporaryDirectory() as folder:
                 folder = os.path.realpath(folder)
-                program = self.build(folder, options)
+                # The folder by a fixed name, its subfolder by another (the build's source and build
+                # folders): the tables give the fixed names, the prefix maps undone give the folders.
+                maps = [(folder, "/fixed-source"), (os.path.join(folder, "greeting"), "/fixed-build")] if mapped else []
+                program = self.build(folder, options + [f"-fdebug-prefix-map={old}={new}" for old, new in maps])
                 header = os.path.join(folder, "greeting", "greeting.hpp")
                 # Inlined: no symbol tells that the header's code is in the program.
                 symbols = subprocess.run(["nm", "-C", "--defined-only", program], capture_output=True, text=True,
                                          check=True).stdout
                 self.assertNotIn("greeting::", symbols)
+                if mapped:
+                    with open(program, "rb") as file:
+                        self.assertFalse(folder.encode() in file.read(), "the program names its folder")
                 tables = {source: {os.path.realpath(path) for path in held}
-                          for source, held in notices.line_tables(program).items()}
+                          for source, held in notices.line_tables(program, maps).items()}
                 self.assertIn(header, set().union(*tables.values()))
                 if named:
                     calling, other = os.path.join(folder, "calling.cpp"), os.path.join(folder, "other.cpp")
