@@ -5,14 +5,17 @@ authors it carries:
 - THIRD_PARTY_NOTICES.txt: every component's licence as it ships it, each under a heading that
   names it;
 - copyright: Debian's copyright file, machine-readable: the program's own licence for every file,
-  then the program (usr/bin/brenmoor) with every holder of the code compiled, linked or bundled
-  into it and every licence that code is under, then each npm package of the page by its folder
-  in the sources, and the licence texts.
+  then the program's sources whose compiled code carries code of other authors (compiled or linked
+  into the program), grouped by the parts they carry, each group with the holders and licences of
+  those parts besides the program's own, then each npm package of the page by its folder in the
+  sources, and the licence texts.
 
   third-party-notices.py --product NAME --version V --copyright-holder TEXT --source-dir DIR
                          [--page-packages FILE] --linked-libraries FILE --program FILE
-                         --notices OUT --copyright OUT
+                         [--debug-prefix-map FOLDER=NAME]... --notices OUT --copyright OUT
 
+--debug-prefix-map: a folder the program's line tables name by a fixed name, as the compiler was
+given it (-fdebug-prefix-map).
 --page-packages: the npm packages bundled into the page, as the page's build recorded them from the
 bundler's inputs, each with the licence it is carried under (ui/scripts/packages.mjs); absent when
 the program is built without the page.
@@ -21,20 +24,23 @@ each with "include PATH-OR-NAME FOLDER") and the folders of the program's own so
 FOLDER"), packaging/CMakeLists.txt; the static archives and the header-only libraries are carried,
 each with the copyright file of the Debian package that holds it.
 A shared library is not carried, the package depends on it, but the code of its headers that the
-program holds is: a C++ library's templates and inline functions, found as the functions the
-program (--program, as linked, with its symbol table) defines in a namespace of the library's own
-exported symbols (fmt's fmt, ICU's icu_72); its Debian package is the one of its development
-link (libfmt.so.9.1.0: libfmt.so, in libfmt-dev), which installs the headers. A C library's headers
-hold declarations, macros and a few static inline helpers, and carry no holder's code this way.
+program holds is: a C++ library's templates and inline functions, found when the program
+(--program, as linked, with its symbol table and its line tables) defines functions in a namespace
+of the library's own exported symbols (fmt's fmt, ICU's icu_72); its Debian package is the one of
+its development link (libfmt.so.9.1.0: libfmt.so, in libfmt-dev), which installs the headers. A C
+library's headers hold declarations, macros and a few static inline helpers, and carry no holder's
+code this way.
 Of a Debian package's copyright file, the holders named are those of the paragraphs whose files are
 compiled in: for a header-only library or the headers of a shared one, the paragraphs that name a
 header the package installs in the library's include folders; for a static archive, every paragraph
 but those of Debian's packaging (debian/*). Of such a C++ library, the headers whose code the program
-holds (those that define the classes whose functions it defines, and those of the function-like
-macros its sources expand), and of a header-only library the headers the program's sources include
-(directly or through one another), may keep notices of holders its Debian copyright file does not
-name ("Copyright" and "©" lines, and SPDX-FileCopyrightText lines): those notices are carried too,
-and their holders named.
+holds (those of which its line tables give code, inline code included; those that define the
+classes whose functions it defines; and those of the function-like macros its sources expand), and
+of a header-only library the headers the program's sources include (directly or through one
+another), may keep notices of holders its Debian copyright file does not name ("Copyright" and "©"
+lines, and SPDX-FileCopyrightText lines): those notices are carried too, and their holders named.
+The sources that carry a library's code are those whose line tables give code of its headers and
+those that expand its macros; for a static archive, those that include its headers.
 
 A component whose licence cannot be found stops the build: nothing is written without it.
 """
@@ -44,6 +50,7 @@ import functools
 import json
 import os
 import re
+import struct
 import subprocess
 import sys
 import textwrap
@@ -56,8 +63,6 @@ COMMON_LICENCES = "/usr/share/common-licenses"
 REFERRED_LICENCES = {"Apache-2.0", "Artistic", "CC0-1.0", "GFDL-1.2", "GFDL-1.3", "GPL-2", "GPL-3", "LGPL-2",
                      "LGPL-2.1", "LGPL-3", "MPL-1.1", "MPL-2.0"}
 FORMAT = "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
-# The file of the package that carries the code of the other authors.
-PROGRAM_FILE = "usr/bin/brenmoor"
 # The short names the copyright format gives the licences whose npm (SPDX) names differ: the MIT
 # licence of npm packages is the one the format calls Expat.
 DEP5_NAMES = {"MIT": "Expat", "BSD-2-Clause": "BSD-2-clause", "BSD-3-Clause": "BSD-3-clause"}
@@ -139,34 +144,50 @@ def dep5_licence(expression):
     return " ".join(word.lower() if word in ("OR", "AND", "WITH") else DEP5_NAMES.get(word, word) for word in words)
 
 
+def joined(expressions):
+    """Licence expressions that all hold, as one: the format's "and" binds tighter than "or", so a
+    comma sets an "or" apart."""
+    return (", and " if any(" or " in expression for expression in expressions) else " and ").join(expressions)
+
+
 def normalised(text_lines):
     return " ".join(" ".join(text_lines).split())
 
 
+def files_pattern_of(path):
+    """A path as a pattern of a Files field, which names it alone: "*", "?" and the backslash escaped,
+    and a blank, which would end the pattern, matched by "?"."""
+    return re.sub(r"\s", "?", re.sub(r"([*?\\])", r"\\\1", path))
+
+
 class Copyright:
-    """The package's copyright file: the program's own licence for every file, the program with
-    every part of other authors it carries, the page's npm packages by their folders in the
-    sources, and the texts of the licences named without their text."""
+    """The package's copyright file: the program's own licence for every file, the program's sources
+    whose compiled code carries parts of other authors with those parts, the page's npm packages by
+    their folders in the sources, and the texts of the licences named without their text."""
 
     def __init__(self, holder, licence):
         self.holder = holder
         self.licence = licence
-        self.parts = []  # (what, holders, expression)
+        self.parts = []  # (what, holders, expression, the sources that carry it; None for an npm package)
         self.sources = []  # the paragraphs of the npm packages' folders
         self.texts = {}  # licence name to its text lines, from the Debian packages' copyright files
         self.fallback_texts = {}  # the same from the npm packages, for a name no Debian package gives
 
-    def add_part(self, what, holders, expression, texts):
-        """Code of other authors in the program: what it is, its holders, its licence expression and
-        the texts of the licences the expression names (each name to its lines; none for the common
-        licences, referred to)."""
+    def add_part(self, what, holders, expression, texts, sources):
+        """Code of other authors in the program: what it is, its holders, its licence expression, the
+        texts of the licences the expression names (each name to its lines; none for the common
+        licences, referred to) and the program's sources whose compiled code carries it (their paths
+        in the source tree)."""
         if not holders:
             raise Failure(f"{what}: no copyright line")
+        if not sources:
+            raise Failure(f"{what}: no source of the program is found to carry its code, so the copyright file "
+                          "cannot name it")
         for name, text_lines in texts.items():
             known = self.texts.setdefault(name, text_lines)
             if normalised(known) != normalised(text_lines):
                 raise Failure(f"{what}: the licence {name} has another text than the one already named so")
-        self.parts.append((what, holders, expression))
+        self.parts.append((what, holders, expression, frozenset(sources)))
 
     def add_source(self, pattern, what, holders, expression, text_lines):
         """An npm package of the page, by its folder in the sources, with its licence text."""
@@ -183,24 +204,37 @@ class Copyright:
             raise Failure(f"{what}: no text of the licence {expression}")
         self.sources.append(stanza(Files=pattern, Copyright=field_text(holders[0], holders[1:]), License=licence,
                                    Comment=what))
-        self.parts.append((what, holders, expression))
+        self.parts.append((what, holders, expression, None))
 
     def text(self, product, comment):
         header = stanza(Format=FORMAT, Upstream_Name=product, Comment=comment)
         own = stanza(Files="*", Copyright=self.holder, License=self.licence)
-        holders = [self.holder]
+        # The program's sources, each in one paragraph (of the paragraphs whose Files name a file, the
+        # last holds for it): grouped by the parts of other authors their compiled code carries.
+        compiled = [part for part in self.parts if part[3] is not None]
+        groups = {}
+        for source in sorted(set().union(*(sources for *_, sources in compiled))):
+            key = tuple(index for index, part in enumerate(compiled) if source in part[3])
+            groups.setdefault(key, []).append(source)
+        carrying = []
+        for key, sources in sorted(groups.items()):
+            holders = [self.holder]
+            expressions = [self.licence]
+            for index in key:
+                _, part_holders, expression, _ = compiled[index]
+                holders += [holder for holder in part_holders if holder not in holders]
+                if expression not in expressions:
+                    expressions.append(expression)
+            patterns = [files_pattern_of(source) for source in sources]
+            carried = [f"{compiled[index][0]}: {compiled[index][2]}" for index in key]
+            carrying.append(stanza(Files=field_text(patterns[0], patterns[1:]),
+                                   Copyright=field_text(holders[0], holders[1:]), License=joined(expressions),
+                                   Comment=field_text(f"Compiled, these sources of {product} (under "
+                                                      f"{self.licence}) carry the code of other authors:", carried)))
         expressions = [self.licence]
-        for _, part_holders, expression in self.parts:
-            holders += [holder for holder in part_holders if holder not in holders]
+        for _, _, expression, _ in self.parts:
             if expression not in expressions:
                 expressions.append(expression)
-        # The format's "and" binds tighter than "or"; a comma sets an "or" apart.
-        joiner = ", and " if any(" or " in expression for expression in expressions) else " and "
-        carried = [f"{what}: {expression}" for what, _, expression in self.parts]
-        program = stanza(Files=PROGRAM_FILE, Copyright=field_text(holders[0], holders[1:]),
-                         License=joiner.join(expressions),
-                         Comment=field_text(f"{product}, under {self.licence}, carries the code of other authors:",
-                                            carried))
         licences = []
         for name in sorted({name for expression in expressions for name in licence_names(expression)}):
             if referred(name):
@@ -211,7 +245,7 @@ class Copyright:
                 if not text_lines:
                     raise Failure(f"no text of the licence {name}")
             licences.append(stanza(License=field_text(name, text_lines)))
-        return "\n\n".join([header, own, program] + self.sources + licences) + "\n"
+        return "\n\n".join([header, own] + carrying + self.sources + licences) + "\n"
 
 
 def without_copyright_word(line):
@@ -287,6 +321,202 @@ def defined_names(path, dynamic):
             names = outer_names(fields[-1])
             if names:
                 found.add(names)
+    return found
+
+
+def elf_sections(path):
+    """The bytes of an ELF file, the byte order of its numbers (struct's "<" or ">") and its sections:
+    each name to (offset, size, flags)."""
+    with open(path, "rb") as file:
+        data = file.read()
+    if data[:4] != b"\x7fELF" or data[4] not in (1, 2) or data[5] not in (1, 2):
+        raise Failure(f"{path} is no ELF file")
+    order = "<" if data[5] == 1 else ">"
+    if data[4] == 2:
+        table, = struct.unpack_from(order + "Q", data, 0x28)
+        entry_size, count, names_index = struct.unpack_from(order + "HHH", data, 0x3A)
+        entry = order + "IIQQQQIIQQ"
+    else:
+        table, = struct.unpack_from(order + "I", data, 0x20)
+        entry_size, count, names_index = struct.unpack_from(order + "HHH", data, 0x2E)
+        entry = order + "IIIIIIIIII"
+    entries = [struct.unpack_from(entry, data, table + index * entry_size) for index in range(count)]
+    names = entries[names_index][4] if names_index < count else None
+    if names is None:
+        raise Failure(f"{path} has no table of section names")
+    sections = {}
+    for name, _, flags, _, offset, size, *_ in entries:
+        start = names + name
+        sections[data[start:data.index(b"\0", start)].decode("utf-8", "replace")] = (offset, size, flags)
+    return data, order, sections
+
+
+def leb128(data, at):
+    """An unsigned LEB128 number at AT, and where it ends."""
+    value = shift = 0
+    while True:
+        byte = data[at]
+        at += 1
+        value |= (byte & 0x7F) << shift
+        shift += 7
+        if byte < 0x80:
+            return value, at
+
+
+# Of DWARF: a compressed section's flag, the forms of the entries of a version 5 line table's
+# directories and files (the fixed ones by their size), the kinds of those entries, and the opcodes
+# of line programs read below.
+SHF_COMPRESSED = 0x800
+DW_FORM_BLOCK, DW_FORM_STRING, DW_FORM_STRP, DW_FORM_UDATA, DW_FORM_LINE_STRP = 0x09, 0x08, 0x0E, 0x0F, 0x1F
+DW_FORM_SIZES = {0x0B: 1, 0x05: 2, 0x06: 4, 0x07: 8, 0x1E: 16}  # data1, data2, data4, data8, data16
+DW_LNCT_PATH, DW_LNCT_DIRECTORY_INDEX = 1, 2
+DW_LNS_EXTENDED, DW_LNS_COPY, DW_LNS_SET_FILE, DW_LNS_FIXED_ADVANCE_PC = 0, 1, 4, 9
+DW_LNE_END_SEQUENCE = 1
+
+
+def line_tables(path, prefix_maps=()):
+    """The files whose code a program holds, by its line tables (.debug_line, which a build with
+    debugging information, -g1 at least, gives it): each compiled source (the primary file of a
+    version 5 line table, None for an older table, which names none) to the files, the source itself
+    and the headers, of which a row of its table gives code: the headers' inline functions and
+    templates compiled in, which leave no symbol when they are inlined. Paths as the compiler was
+    given them, joined to their directories, the fixed names of the compiler's prefix maps (each a
+    folder and its name, -fdebug-prefix-map FOLDER=NAME) undone."""
+
+    def unmapped(name):
+        for folder, fixed in reversed(prefix_maps):
+            if name == fixed or name.startswith(fixed.rstrip("/") + "/"):
+                return folder + name[len(fixed):]
+        return name
+
+    data, order, sections = elf_sections(path)
+    if ".debug_line" not in sections:
+        raise Failure(f"{path} has no line tables (.debug_line): built without debugging information, the code "
+                      "of the libraries' headers inlined into it cannot be found")
+    start, size, flags = sections[".debug_line"]
+    if flags & SHF_COMPRESSED:
+        raise Failure(f"{path}'s line tables are compressed")
+
+    def string(section, offset):
+        if section not in sections:
+            raise Failure(f"{path} refers to strings of {section}, which it lacks")
+        at = sections[section][0] + offset
+        return data[at:data.index(b"\0", at)].decode("utf-8", "replace")
+
+    found = {}
+    at, end = start, start + size
+    while at < end:
+        length, = struct.unpack_from(order + "I", data, at)
+        at += 4
+        offset = "I"
+        if length == 0xFFFFFFFF:  # the 64-bit format
+            length, = struct.unpack_from(order + "Q", data, at)
+            at += 8
+            offset = "Q"
+        unit_end = at + length
+        version, = struct.unpack_from(order + "H", data, at)
+        at += 2 + (2 if version >= 5 else 0)  # and the sizes of an address and a segment selector
+        header_length, = struct.unpack_from(order + offset, data, at)
+        at += struct.calcsize(offset)
+        program = at + header_length
+        # The minimum instruction length, the maximum operations per instruction (version 4 on),
+        # default_is_stmt, line_base and line_range; then opcode_base and the operands' counts.
+        at += 4 + (1 if version >= 4 else 0)
+        opcode_base = data[at]
+        operands = data[at + 1:at + opcode_base]
+        at += opcode_base
+
+        def value(form, at):
+            if form == DW_FORM_STRING:
+                stop = data.index(b"\0", at)
+                return data[at:stop].decode("utf-8", "replace"), stop + 1
+            if form in (DW_FORM_LINE_STRP, DW_FORM_STRP):
+                reference, = struct.unpack_from(order + offset, data, at)
+                return (string(".debug_line_str" if form == DW_FORM_LINE_STRP else ".debug_str", reference),
+                        at + struct.calcsize(offset))
+            if form == DW_FORM_UDATA:
+                return leb128(data, at)
+            if form in DW_FORM_SIZES:
+                return None, at + DW_FORM_SIZES[form]
+            if form == DW_FORM_BLOCK:
+                length, at = leb128(data, at)
+                return None, at + length
+            raise Failure(f"{path}'s line tables use the DWARF form {form:#x}, which cannot be read here")
+
+        def entries(at):
+            count = data[at]
+            at += 1
+            formats = []
+            for _ in range(count):
+                kind, at = leb128(data, at)
+                form, at = leb128(data, at)
+                formats.append((kind, form))
+            number, at = leb128(data, at)
+            read = []
+            for _ in range(number):
+                fields = {}
+                for kind, form in formats:
+                    fields[kind], at = value(form, at)
+                read.append(fields)
+            return read, at
+
+        if version >= 5:
+            directories, at = entries(at)
+            directories = [entry.get(DW_LNCT_PATH) or "" for entry in directories]
+            files, at = entries(at)
+            names = []
+            for entry in files:
+                index = entry.get(DW_LNCT_DIRECTORY_INDEX, 0)
+                folder = directories[index] if index < len(directories) else ""
+                # A relative directory is relative to the first, the compilation's.
+                if directories and not os.path.isabs(folder):
+                    folder = os.path.join(directories[0], folder)
+                names.append(os.path.join(folder, entry.get(DW_LNCT_PATH) or ""))
+            primary = names[0] if names else None
+        else:
+            directories = [""]
+            while data[at]:
+                stop = data.index(b"\0", at)
+                directories.append(data[at:stop].decode("utf-8", "replace"))
+                at = stop + 1
+            at += 1
+            names = [None]  # numbered from 1
+            while data[at]:
+                stop = data.index(b"\0", at)
+                name = data[at:stop].decode("utf-8", "replace")
+                index, at = leb128(data, stop + 1)
+                at = leb128(data, leb128(data, at)[1])[1]  # the time and the size
+                names.append(os.path.join(directories[index] if index < len(directories) else "", name))
+            primary = None
+
+        # The line program: a row (a special opcode, DW_LNS_copy) gives code of the current file,
+        # which DW_LNS_set_file sets and every sequence begins at 1. Runs of special opcodes are
+        # skipped at once.
+        special_run = re.compile(b"[\\x%02x-\\xff]*" % opcode_base)
+        used = set()
+        current = 1
+        at = program
+        while at < unit_end:
+            opcode = data[at]
+            at += 1
+            if opcode >= opcode_base or opcode == DW_LNS_COPY:
+                used.add(current)
+                at = special_run.match(data, at).end()
+            elif opcode == DW_LNS_EXTENDED:
+                length, at = leb128(data, at)
+                if length and data[at] == DW_LNE_END_SEQUENCE:
+                    current = 1
+                at += length
+            elif opcode == DW_LNS_SET_FILE:
+                current, at = leb128(data, at)
+            elif opcode == DW_LNS_FIXED_ADVANCE_PC:
+                at += 2
+            else:
+                for _ in range(operands[opcode - 1]):
+                    at = leb128(data, at)[1]
+        at = unit_end
+        held = found.setdefault(primary and unmapped(primary), set())
+        held.update(unmapped(names[index]) for index in used if index < len(names) and names[index])
     return found
 
 
@@ -374,11 +604,12 @@ def read_text(path):
 
 
 def called_names(sources):
-    """The names the program's own sources write as a call, a name followed by "(": the functions
-    they call and the function-like macros they expand."""
-    found = set()
+    """The names the program's own sources write as a call, a name followed by "(" (the functions
+    they call and the function-like macros they expand), each with the sources that write it."""
+    found = {}
     for path in sources:
-        found.update(re.findall(r"\b([A-Za-z_]\w*)\s*\(", read_text(path)))
+        for name in set(re.findall(r"\b([A-Za-z_]\w*)\s*\(", read_text(path))):
+            found.setdefault(name, set()).add(path)
     return found
 
 
@@ -410,12 +641,22 @@ def included_headers(sources, folders, headers):
     return sorted(known[path] for path in included)
 
 
+def including_sources(sources, folders, headers):
+    """The program's own sources that include one of the headers (by a name in one of the folders)."""
+    known = {os.path.realpath(header) for header in headers}
+    roots = [os.path.realpath(folder) for folder in folders]
+    return {path for path in sources for name in INCLUDE.findall(read_text(path))
+            if any(os.path.realpath(os.path.join(root, name)) in known for root in roots)}
+
+
 def headers_with_code(headers, names, called):
     """Of the headers of a library, those whose code the program holds: the headers that define a
     class of which the program defines functions (names: the names within the library's namespaces
     that the program defines functions of, outer_names), and those that define a function-like macro
-    the program's sources expand (called: called_names), with the macros that one expands in turn.
-    A macro leaves no symbol, so only the sources tell that its code is compiled in."""
+    the program's sources expand (called: called_names), with the macros that one expands in turn;
+    and the sources that expand those macros. A macro leaves no symbol, and the line tables give its
+    code the line of the source that expands it, so only the sources tell that its code is compiled
+    in."""
     macros = {}  # name to (header, body)
     compiled = set()
     for header in headers:
@@ -435,7 +676,8 @@ def headers_with_code(headers, names, called):
         header, body = macros[name]
         compiled.add(header)
         pending += [word for word in re.findall(r"\w+", body) if word in macros]
-    return sorted(compiled)
+    expanding = set().union(*(called[name] for name in called if name in macros))
+    return sorted(compiled), expanding
 
 
 def header_notices(path):
@@ -526,8 +768,15 @@ def carried_licence(package, text, headers):
             if standalone is None or not body(standalone["license"]):
                 raise Failure(f"the copyright file of the Debian package {package} has no text of {name}")
             texts[name] = body(standalone["license"])
-    joiner = ", and " if any(" or " in expression for expression in expressions) else " and "
-    return holders, joiner.join(expressions), texts
+    return holders, joined(expressions), texts
+
+
+def prefix_map(text):
+    """A prefix map of the compiler, FOLDER=NAME: the folder and its fixed name."""
+    folder, equals, fixed = text.partition("=")
+    if not equals or not folder or not fixed:
+        raise argparse.ArgumentTypeError(f"{text} is no FOLDER=NAME")
+    return folder, fixed
 
 
 def main():
@@ -537,6 +786,7 @@ def main():
         parser.add_argument(f"--{option}", required=True)
     parser.add_argument("--page-packages", default="")
     parser.add_argument("--program", required=True)
+    parser.add_argument("--debug-prefix-map", action="append", default=[], type=prefix_map)
     options = parser.parse_args()
 
     notices = []
@@ -560,11 +810,13 @@ def main():
 
     # The native libraries carried in the program, grouped by the Debian package that holds them:
     # for each, what the notices call each library (with the file it came from), what the copyright
-    # file calls it, the headers compiled in (None once a static archive is among them), and of the
-    # shared libraries' headers those whose code the program holds.
+    # file calls it, the headers compiled in (None once a static archive is among them), of the
+    # shared libraries' headers those whose code the program holds, and the program's own sources
+    # whose compiled code carries the package's.
     carried = {}
     headers_of = {}
     code_headers = {}
+    carrying = {}
     include_folders = {}
     source_folders = []
     with open(options.linked_libraries, encoding="utf-8") as file:
@@ -578,9 +830,33 @@ def main():
     program_namespaces = {outer for outer, _ in program_names}
     sources = source_files(source_folders)
     called = called_names(sources)
+    source_dir = os.path.realpath(options.source_dir)
+    own_sources = set(map(os.path.realpath, sources))
+
+    def in_sources(paths, package):
+        """The paths in the source tree of the program's own sources (a Files field names them so)."""
+        paths = set(map(os.path.realpath, paths))
+        others = sorted(paths - own_sources)
+        if others:
+            raise Failure(f"the code of {package} is compiled from {', '.join(others)}, not one of the program's "
+                          f"sources in {', '.join(source_folders)}: the copyright file cannot name it")
+        return sorted(os.path.relpath(path, source_dir) for path in paths)
+
     if not program_namespaces:
         raise Failure(f"{options.program} defines no C++ function in a namespace: it has no symbol table, and the "
                       "code of the libraries' headers compiled into it cannot be found")
+    # Each compiled source of the program, by its line tables, with the files (itself and headers) of
+    # which it holds code: inline functions and templates leave no symbol once inlined, but their rows.
+    held_by = {}
+    for primary, files in line_tables(options.program, options.debug_prefix_map).items():
+        held_by.setdefault(primary and os.path.realpath(primary), set()).update(map(os.path.realpath, files))
+    held = set().union(*held_by.values())
+
+    def holding(headers):
+        """The compiled sources whose code holds code of one of the headers."""
+        known = set(map(os.path.realpath, headers))
+        return {primary for primary, files in held_by.items() if primary and files & known}
+
     for line in lines:
         static = False
         if match := re.match(r"^library (.+\.a)$", line):
@@ -614,6 +890,10 @@ def main():
         carried.setdefault(package, {}).setdefault(what[0], what[1])
         if static:
             headers_of[package] = None
+            # Its code is not compiled from the program's sources: those that include its headers call it.
+            folders = include_folders.get(path, [])
+            carrying.setdefault(package, set()).update(
+                including_sources(sources, folders, installed_headers(package, folders)))
         elif headers_of.get(package, []) is not None:
             headers = installed_headers(package, folders)
             if not headers:
@@ -622,9 +902,14 @@ def main():
             headers_of[package] = sorted(set(headers_of.get(package, []) + headers))
             if line.startswith("library "):
                 names = {inner for outer, inner in program_names if outer in namespaces and inner}
-                code_headers.setdefault(package, set()).update(headers_with_code(headers, names, called))
+                compiled, expanding = headers_with_code(headers, names, called)
+                compiled += [header for header in headers if os.path.realpath(header) in held]
             else:
-                code_headers.setdefault(package, set()).update(included_headers(sources, folders, headers))
+                compiled = included_headers(sources, folders, headers)
+                expanding = headers_with_code(headers, set(), called)[1]
+            code_headers.setdefault(package, set()).update(compiled)
+            # The sources whose compiled code holds its headers' code, and those that expand its macros.
+            carrying.setdefault(package, set()).update(holding(headers) | expanding)
     for package in sorted(carried):
         version, text = debian_copyright(package)
         holders, expression, texts = carried_licence(package, text, headers_of[package])
@@ -649,7 +934,7 @@ def main():
         notices.append((f"{'; '.join(carried[package])} (Debian package {package} {version}, its copyright file)",
                         text))
         copyright_file.add_part(f"{'; '.join(carried[package].values())} (Debian package {package} {version})",
-                                holders, expression, texts)
+                                holders, expression, texts, in_sources(carrying.get(package, ()), package))
 
     with open(options.notices, "w", encoding="utf-8") as file:
         file.write(f"Third-party notices of {options.product} {options.version}\n\n"
@@ -660,9 +945,10 @@ def main():
     with open(options.copyright, "w", encoding="utf-8") as file:
         comment = textwrap.wrap(f"{options.product} is under the Apache License 2.0. The program carries the "
                                 "components of other authors named below, each under its own licence: libraries "
-                                "compiled or linked statically into it, and npm packages bundled into its page (and "
-                                "into the pages it publishes), named also by their folders in the sources. Their "
-                                "licence texts as they ship them are in THIRD_PARTY_NOTICES.txt beside this file.", 76)
+                                "compiled or linked statically into it, named by the sources whose compiled code "
+                                "carries them, and npm packages bundled into its page (and into the pages it "
+                                "publishes), named by their folders in the sources. Their licence texts as they ship "
+                                "them are in THIRD_PARTY_NOTICES.txt beside this file.", 76)
         file.write(copyright_file.text(options.product, field_text(comment[0], comment[1:])))
 
 

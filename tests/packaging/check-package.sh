@@ -10,10 +10,11 @@
 # own symbols, the Debian tools judge its menu entry and its document type, and the program, the
 # icons, the licence, the third-party notices and the copyright file (every holder of the code
 # compiled into the program: of the headers of nlohmann_json, fmt and ICU, ICU's own notices in the
-# headers whose code the program holds and the SPDX lines of nlohmann_json's among them, and of
-# every npm package the page in UI_FOLDER
-# depends on when the program carries the page; none of OpenSSL, whose shared library the program
-# loads) are looked for; the unpacked program's self-check must pass.
+# headers whose code the program holds, inlined code among it, and the SPDX lines of
+# nlohmann_json's among them, each named in the paragraph of the sources that carry its code, and
+# of every npm package the page in UI_FOLDER depends on when the program carries the page; none of
+# OpenSSL, whose shared library the program loads) are looked for; the unpacked program's
+# self-check must pass.
 #
 # FORTIFIED=0 leaves the C library's checked functions out of the hardening asked for: the build
 # defines _FORTIFY_SOURCE only when it is optimised and not sanitized (the top CMakeLists.txt).
@@ -193,9 +194,14 @@ for package in nlohmann-json3-dev libfmt-dev libicu-dev; do
     contains "$notices" "/usr/share/doc/$package/copyright" || fail "the notices do not carry $package's copyright file"
 done
 # And the notices of ICU's headers whose code is compiled in, which libicu-dev's copyright file does
-# not name: StringByteSink's (the template UnicodeString::toUTF8String instantiates) and those of
-# the UTF-8 and UTF-16 macros.
+# not name: StringByteSink's (the template UnicodeString::toUTF8String instantiates), those of the
+# code inlined without a symbol of its own (the template toUTF8String, the two-argument normalize,
+# StringPiece's constructor from a std::string that fromUTF8 is called with), and those of the UTF-8
+# and UTF-16 macros.
 for notice in $'/usr/include/unicode/bytestream.h:\n  © 2016 and later: Unicode, Inc. and others.\n  Copyright (C) 2009-2012, International Business Machines Corporation and others. All Rights Reserved.\n  Copyright 2007 Google Inc. All Rights Reserved.' \
+              $'/usr/include/unicode/normalizer2.h:\n  © 2016 and later: Unicode, Inc. and others.\n  Copyright (C) 2009-2013, International Business Machines Corporation and others. All Rights Reserved.' \
+              $'/usr/include/unicode/stringpiece.h:\n  © 2016 and later: Unicode, Inc. and others.\n  Copyright (C) 2009-2013, International Business Machines Corporation and others. All Rights Reserved.\n  Copyright 2001 and onwards Google Inc.' \
+              $'/usr/include/unicode/unistr.h:\n  © 2016 and later: Unicode, Inc. and others.\n  Copyright (C) 1998-2016, International Business Machines Corporation and others. All Rights Reserved.' \
               $'/usr/include/unicode/utf16.h:\n  © 2016 and later: Unicode, Inc. and others.\n  Copyright (C) 1999-2012, International Business Machines Corporation and others. All Rights Reserved.' \
               $'/usr/include/unicode/utf8.h:\n  © 2016 and later: Unicode, Inc. and others.\n  Copyright (C) 1999-2015, International Business Machines Corporation and others. All Rights Reserved.'; do
     printf '%s\n' "$notice" >"$work/notice"
@@ -208,16 +214,20 @@ printf '%s\n' "/usr/include/nlohmann/thirdparty/hedley/hedley.hpp:" \
     "  SPDX-FileCopyrightText: 2013-2022 Niels Lohmann <https://nlohmann.me>" \
     "  SPDX-FileCopyrightText: 2016-2021 Evan Nemerson <evan@nemerson.com>" >"$work/notice"
 contains "$notices" "$work/notice" || fail "the notices do not carry the notices of nlohmann_json's hedley.hpp"
-# The program's paragraph names every holder of the code compiled into it, by the Debian copyright
-# files: of nlohmann_json, Niels Lohmann's headers with Florian Loitsch's number formatting and
-# Bjoern Hoehrmann's UTF-8 decoder, and Evan Nemerson's Hedley macros, which their headers expand;
-# of fmt's headers (the templates the program instantiates) their
-# authors, under the Expat licence with fmt's exception for code compiled into a program, whose text
-# is given; of ICU's headers, Unicode, and IBM and Google, whom the notices of the headers whose code
-# the program holds name besides; but none of OpenSSL's holders, whose library the program loads, and
-# none of the holders of the packages' Debian packaging, documentation or build tools. Every Files
-# pattern names files of the package or of its sources, never a path of the build machine.
-python3 - "$copyright" "$root" "${ui:+$(dirname "$ui")}" <<'EOF' || fail "the copyright file does not name the holders as it should"
+# The paragraphs of the program's sources whose compiled code carries code of other authors name,
+# together, every holder of that code, by the Debian copyright files: of nlohmann_json, Niels
+# Lohmann's headers with Florian Loitsch's number formatting and Bjoern Hoehrmann's UTF-8 decoder,
+# and Evan Nemerson's Hedley macros, which their headers expand; of fmt's headers (the templates the
+# program instantiates) their authors, under the Expat licence with fmt's exception for code compiled
+# into a program, whose text is given; of ICU's headers, Unicode, and IBM and Google, whom the notices
+# of the headers whose code the program holds name besides; but none of OpenSSL's holders, whose
+# library the program loads, and none of the holders of the packages' Debian packaging,
+# documentation or build tools. Each such paragraph names sources of the program (paths of the
+# source tree, as the format's patterns are, never an installed file), each source in one paragraph
+# only, with the program's own holder first: the source that normalises names with ICU's inlined
+# code names ICU's holders. Every other Files pattern names files of the package or of its sources,
+# never a path of the build machine.
+python3 - "$copyright" "$root" "$(realpath "$(dirname "$0")/../..")" "$ui" <<'EOF' || fail "the copyright file does not name the holders as it should"
 import glob, os, re, sys
 
 def paragraphs(path):
@@ -238,18 +248,32 @@ def paragraphs(path):
 def holder(line):
     return re.sub(r"^copyright\s*(\(c\)|©)?\s*", "", line, flags=re.IGNORECASE)
 
-copyright, root, sources = sys.argv[1:4]
+copyright, root, sources, ui = sys.argv[1:5]
 ours = paragraphs(copyright)
 problems = []
 for paragraph in ours:
     for pattern in " ".join(paragraph.get("files", [])).split():
-        if pattern != "*" and not any(base and glob.glob(os.path.join(base, pattern)) for base in (root, sources)):
+        if pattern != "*" and not any(glob.glob(os.path.join(base, pattern)) for base in (root, sources)):
             problems.append(f"Files: {pattern} names no file of the package or of its sources")
-program = [p for p in ours if p.get("files") == ["usr/bin/brenmoor"]]
-if len(program) != 1:
-    sys.exit("no paragraph, or more than one, for usr/bin/brenmoor")
-holders = set(line for line in program[0]["copyright"] if line)
-licences = program[0]["license"][0].split(" and ")
+# The paragraphs of the program's sources: all but the one of every file and the npm packages'.
+compiled_in = [p for p in ours if "files" in p and p["files"] != ["*"]
+               and not p["files"][0].startswith("ui/node_modules/")]
+if not compiled_in:
+    sys.exit("no paragraph names the sources that carry the code of other authors")
+named = {}
+for paragraph in compiled_in:
+    for pattern in " ".join(paragraph["files"]).split():
+        if not os.path.isfile(os.path.join(sources, pattern)):
+            problems.append(f"Files: {pattern} is no source of the program")
+        if pattern in named:
+            problems.append(f"{pattern} is named by two paragraphs")
+        named[pattern] = paragraph
+    if paragraph["copyright"][0] != "2026 Brenmoor maintainers":
+        problems.append(f"the paragraph of {paragraph['files'][0]} does not name the program's holder first")
+    if paragraph["license"][0].split(" and ")[0] != "Apache-2.0":
+        problems.append(f"the paragraph of {paragraph['files'][0]} does not name the program's licence first")
+holders = set(line for p in compiled_in for line in p["copyright"] if line)
+licences = set(licence for p in compiled_in for licence in p["license"][0].split(" and "))
 # Of each Debian package, the Files fields of the paragraphs whose files are compiled in (none of
 # OpenSSL's: the program loads its library).
 compiled = {
@@ -261,35 +285,49 @@ compiled = {
 }
 for package, files in compiled.items():
     debian = [p for p in paragraphs(f"/usr/share/doc/{package}/copyright") if "files" in p]
-    named = {" ".join(p["files"]): set(holder(line) for line in p["copyright"] if line) for p in debian}
-    wanted = set().union(*(lines for pattern, lines in named.items() if pattern in files))
+    named_by = {" ".join(p["files"]): set(holder(line) for line in p["copyright"] if line) for p in debian}
+    wanted = set().union(*(lines for pattern, lines in named_by.items() if pattern in files))
     if files and not wanted:
         problems.append(f"no paragraph of {package}'s copyright file is one of the files compiled in, {sorted(files)}")
     problems += [f"{package}'s holder {line} is not named" for line in sorted(wanted - holders)]
-    for pattern, lines in named.items():
+    for pattern, lines in named_by.items():
         problems += [f"{line}, of {package}'s {pattern}, is named" for line in sorted((lines - wanted) & holders)]
 # The holders of ICU's headers whose code is compiled in, as their notices name them, and of the
-# Hedley macros of nlohmann_json's headers, as their SPDX line names him; each once, by its notice
-# or by the Debian copyright file.
+# Hedley macros of nlohmann_json's headers, as their SPDX line names him; each once in a paragraph,
+# by its notice or by the Debian copyright file.
 for line in ("2009-2012, International Business Machines Corporation and others. All Rights Reserved.",
              "1999-2012, International Business Machines Corporation and others. All Rights Reserved.",
              "1999-2015, International Business Machines Corporation and others. All Rights Reserved.",
+             "1998-2016, International Business Machines Corporation and others. All Rights Reserved.",
+             "2009-2013, International Business Machines Corporation and others. All Rights Reserved.",
              "2007 Google Inc. All Rights Reserved.",
+             "2001 and onwards Google Inc.",
              "2016-2021 Evan Nemerson <evan@nemerson.com>"):
     if line not in holders:
         problems.append(f"the header holder {line} is not named")
 for name in ("Niels Lohmann", "Hoehrmann", "Florian Loitsch", "Evan Nemerson"):
-    if sum(name in line for line in holders) != 1:
-        problems.append(f"{name} is named {sum(name in line for line in holders)} times")
+    if not any(name in line for line in holders):
+        problems.append(f"{name} is not named")
+    for paragraph in compiled_in:
+        if sum(name in line for line in paragraph["copyright"]) > 1:
+            problems.append(f"{name} is named more than once for {paragraph['files'][0]}")
+# The names of the starting list are normalised by ICU's inline code (unistr.h's toUTF8String,
+# normalizer2.h's normalize, stringpiece.h's constructor): that source's paragraph names its holders.
+order = named.get("libs/quorvane_application/starting_list/order.cpp", {"copyright": []})
+for line in ("1991-2022 Unicode, Inc.",
+             "1998-2016, International Business Machines Corporation and others. All Rights Reserved.",
+             "2001 and onwards Google Inc."):
+    if line not in order["copyright"]:
+        problems.append(f"the paragraph of libs/quorvane_application/starting_list/order.cpp does not name {line}")
 for licence in ("Apache-2.0", "Expat", "Expat with embedded exception", "MIT"):
     if licence not in licences:
-        problems.append(f"the program's licences {licences} do not name {licence}")
+        problems.append(f"the licences of the sources' paragraphs {sorted(licences)} do not name {licence}")
 # fmt's licence with its exception, in full.
 exception = [p for p in ours if "files" not in p and p.get("license", [""])[0] == "Expat with embedded exception"]
 if len(exception) != 1 or not any("embedded into a machine-executable object form" in line for line in exception[0]["license"]):
     problems.append("no paragraph gives the text of fmt's licence with its exception")
 preact = [p for p in ours if p.get("files") == ["ui/node_modules/preact/*"]]
-if sources and (len(preact) != 1 or preact[0]["license"][0] != "Expat"):
+if ui and (len(preact) != 1 or preact[0]["license"][0] != "Expat"):
     problems.append("preact's licence is not named Expat")
 if problems:
     sys.exit("\n".join(problems))
