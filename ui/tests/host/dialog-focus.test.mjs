@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { screenshot } from '../support/browser.mjs';
-import { dropFile, newPlayer, newTournament, openDesk, startDesk, waitOn } from '../support/uilist-desk.mjs';
+import { dropFile, lettered, newTournament, openDesk, startDesk, waitOn } from '../support/uilist-desk.mjs';
 import { cleanTournament } from '../support/uistand-play.mjs';
 
 let desk;
@@ -17,9 +17,6 @@ before(async () => {
 after(async () => {
   await desk?.stop();
 });
-
-const lettered = (count) =>
-  Array.from({ length: count }, (_, index) => newPlayer(`Player ${String.fromCharCode(65 + index)}`, 'X', 2400 - 10 * index));
 
 /** Player 2's "Move to number…" typed to 5: the changes dialog (with the reasons once a round is paired). */
 async function changesDialog(page) {

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { screenshot } from '../support/browser.mjs';
 import {
-  command, namesSince, newPlayer, newTournament, openDesk, plain, rowIds, sentSince, startDesk, textOf, waitForSent,
+  command, lettered, namesSince, newPlayer, newTournament, openDesk, plain, rowIds, sentSince, startDesk, textOf, waitForSent,
 } from '../support/uilist-desk.mjs';
 
 let desk;
@@ -17,10 +17,6 @@ before(async () => {
 after(async () => {
   await desk?.stop();
 });
-
-/** Players named by letters with descending ratings: "Player A" has the highest. */
-const lettered = (count) =>
-  Array.from({ length: count }, (_, index) => newPlayer(`Player ${String.fromCharCode(65 + index)}`, 'X', 2400 - 10 * index));
 
 const FIVE = [
   newPlayer('Cole', 'Ann', 2400, { title: 'IM' }),

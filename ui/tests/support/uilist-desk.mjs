@@ -13,6 +13,10 @@ export function newPlayer(surname, givenName = '', internationalRating = null, d
   return { surname, givenName, internationalRating, nationalRating: null, details: { ...NO_DETAILS, ...details } };
 }
 
+/** Players named by letters with descending ratings: "Player A" has the highest. */
+export const lettered = (count) =>
+  Array.from({ length: count }, (_, index) => newPlayer(`Player ${String.fromCharCode(65 + index)}`, 'X', 2400 - 10 * index));
+
 /** Starts the host and the browser; `stop` ends both. */
 export async function startDesk() {
   const host = await startTestHost();
