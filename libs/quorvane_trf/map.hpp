@@ -290,10 +290,9 @@ class ImportNotice
     : public quorvane_core::ErrorCases<notice::RoundReadAsAnnouncements, notice::RoundDateNotImported,
                                        notice::AnnouncementNotImported, notice::BlankLineSkipped,
                                        notice::RecordLeftOut, notice::OptionLeftOut, notice::CommentNotKept,
-                                       notice::RecordNotKept,
-                                       notice::FederationTextNotKept, notice::SupportRecordsNotRead,
-                                       notice::SupportColumnsNotKept, notice::ScoringLetterNotKept,
-                                       notice::PointsColumnDiffers> {
+                                       notice::RecordNotKept, notice::FederationTextNotKept,
+                                       notice::SupportRecordsNotRead, notice::SupportColumnsNotKept,
+                                       notice::ScoringLetterNotKept, notice::PointsColumnDiffers> {
 public:
     using ErrorCases::ErrorCases;
     std::string display() const { return message(); }

@@ -42,6 +42,12 @@ std::string_view entry(const std::array<std::string_view, N>& words, Enum value)
 
 Argument line_argument(std::uint64_t line) { return Argument::count("line", line); }
 
+/// The arguments of a byte of the file read in an encoding.
+std::vector<Argument> encoding_and_offset(Encoding encoding, std::uint64_t offset) {
+    return {Argument::keyword("encoding", options::argument_keyword(encoding), options::encoding_argument_keywords()),
+            Argument::count("offset", offset)};
+}
+
 }  // namespace
 
 std::string_view word(Bound bound) { return entry(kBounds, bound); }
@@ -85,26 +91,20 @@ std::string EncodingInvalid::message() const {
     return fmt::format("byte {} is not valid in the encoding {}", offset, options::keyword(encoding));
 }
 
-std::vector<Argument> EncodingInvalid::arguments() const {
-    return {Argument::keyword("encoding", options::argument_keyword(encoding), options::encoding_argument_keywords()),
-            Argument::count("offset", offset)};
-}
-
-std::string HeaderQuoting::message() const {
-    return fmt::format("line {}: a quoted cell of the header row does not end properly", line);
-}
-
-std::vector<Argument> HeaderQuoting::arguments() const { return {line_argument(line)}; }
+std::vector<Argument> EncodingInvalid::arguments() const { return encoding_and_offset(encoding, offset); }
 
 std::string NulCharacter::message() const {
     return fmt::format("byte {} is a NUL, which no name holds: the file is likely in another encoding than {}", offset,
                        options::keyword(encoding));
 }
 
-std::vector<Argument> NulCharacter::arguments() const {
-    return {Argument::keyword("encoding", options::argument_keyword(encoding), options::encoding_argument_keywords()),
-            Argument::count("offset", offset)};
+std::vector<Argument> NulCharacter::arguments() const { return encoding_and_offset(encoding, offset); }
+
+std::string HeaderQuoting::message() const {
+    return fmt::format("line {}: a quoted cell of the header row does not end properly", line);
 }
+
+std::vector<Argument> HeaderQuoting::arguments() const { return {line_argument(line)}; }
 
 std::string HeaderCarriageReturn::message() const {
     return fmt::format("line {}: a carriage return stands before the end of a line up to the header row; a file "

@@ -301,10 +301,10 @@ Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadO
     check_columns(preview);
 
     // Each row is the record that begins on its line: a row whose quoted cell holds a line break
-    // takes the lines up to its closing quote, and the next row begins after them, unless the
-    // cell is a name's or would be longer than a cell may be (then the row is its own line). Every line a
-    // row takes beyond its first is named by one of its findings, and so is every line of it that
-    // a line break of another file may have joined to another, or that holds a C1 control.
+    // takes the lines up to its closing quote, and the next row begins after them, unless the cell
+    // is a name's or would be longer than a cell may be (then the row is its own line). Every line
+    // a row takes beyond its first is named by one of its findings, and so is every line of it
+    // that a line break of another file may have joined to another, or that holds a C1 control.
     const bool header_ok = preview.problems.empty();
     const error::LikelyEncoding likely = likely_encoding(decoded.encoding);
     const text::RowColumns row_columns = name_columns(preview.columns);

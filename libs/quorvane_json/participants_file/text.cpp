@@ -17,8 +17,8 @@ namespace quorvane_json::participants_file::text {
 namespace {
 
 using error::EncodingInvalid;
-using error::NulCharacter;
 using error::EncodingRequired;
+using error::NulCharacter;
 using quorvane_core::fail;
 
 void append_utf8(std::string& out, char32_t code_point) {
@@ -386,20 +386,16 @@ std::vector<LineBreakAt> lines_with_line_break(const Record& record) {
         }
         // A run that only precedes the line's end ends nothing more, unless it holds a character
         // that a cell keeps: at the end of a line it would stay in the line's last cell, a name
-        // among them. That character is the one named then.
-        LineBreak character = first->first;
-        bool kept = stays_in_cell(character);
-        std::size_t after = at + first->second;
-        while (const auto next = line_break_at(text, after)) {
-            if (!kept && stays_in_cell(next->first)) {
-                character = next->first;
-                kept = true;
-            }
+        // among them. The first such character is the one named then.
+        std::optional<LineBreak> kept;
+        std::size_t after = at;
+        for (auto next = first; next; next = line_break_at(text, after)) {
+            if (!kept && stays_in_cell(next->first)) kept = next->first;
             after += next->second;
         }
         const bool line_goes_on = after < text.size() && text[after] != '\n';
-        if (line_goes_on) character = first->first;
-        if ((line_goes_on || kept) && (lines.empty() || lines.back().line != line)) lines.push_back({line, character});
+        if ((line_goes_on || kept) && (lines.empty() || lines.back().line != line))
+            lines.push_back({line, line_goes_on ? first->first : *kept});
         at = after;
     }
     return lines;

@@ -61,6 +61,9 @@ const items = `Array.from(document.querySelector('[aria-modal="true"]').querySel
 const focusPlace = `(() => { const a = document.activeElement; const box = document.querySelector('[aria-modal="true"]'); if (!box) return 'no dialog'; const list = ${items}; const at = list.indexOf(a); return at === 0 ? 'first' : at === list.length - 1 ? 'last' : at > 0 ? 'inside' : box.contains(a) ? 'box' : 'outside ' + (a && a.dataset ? a.dataset.testid || a.tagName : 'none'); })()`;
 const focusFirst = `(() => { const list = ${items}; list[0].focus(); return document.activeElement === list[0] ? 'first' : 'not focused'; })()`;
 const dialogShown = (testId) => `document.querySelector('[data-testid="${testId}"]') ? 'shown' : 'none'`;
+/** Waits until the dialog `testId` is shown (or, `shown` false, gone), at most `limit` ms. */
+const untilDialog = (page, testId, { shown = true, limit = left() } = {}) =>
+  until(`${testId} ${shown ? 'shown' : 'gone'}`, async () => (await page(dialogShown(testId))) === (shown ? 'shown' : 'none') || null, limit, 250);
 // What the engine hands the page for a key: noted by a listener of the test's own.
 const noteKeys = `(() => { if (!globalThis.keysNoted) { globalThis.keysNoted = []; window.addEventListener('keydown', (e) => globalThis.keysNoted.push(e.key + '/' + e.code + '/' + e.keyCode + (e.shiftKey ? '/shift' : '')), true); } globalThis.keysNoted.length = 0; return 'noting'; })()`;
 const keysNoted = `globalThis.keysNoted.join(' ')`;
@@ -81,7 +84,7 @@ async function openDocument(document, work, name) {
 
 /** Answers the problems of one dialog's Tab and Shift+Tab. */
 async function checkDialog({ env, page }, name, testId) {
-  await until(`the ${name} dialog`, async () => (await page(dialogShown(testId))) === 'shown' || null, left(), 250);
+  await untilDialog(page, testId);
   await run('import', ['-window', 'root', path.join(artefacts, `window-dialog-${name}.png`)], { env });
   const problems = [];
   const expect = async (what, wanted) => {
@@ -108,29 +111,21 @@ async function checkDialog({ env, page }, name, testId) {
 
 // The changes dialog after round 1 is paired: from each control, a key and where it takes the
 // focus. With no reason chosen the group is one stop, entered at its first choice going forwards
-// and at its last going backwards; with one chosen, at that choice. Confirm stays disabled until
-// the reason is acknowledged, and is no stop.
+// and at its last going backwards; with one chosen, at that choice (here the last, so only Tab from
+// Cancel differs). Confirm stays disabled until the reason is acknowledged, and is no stop.
+const changesKeys = (enteredForwardsAt) => [
+  ['reason-correction', 'shift+Tab', 'changes-cancel'],
+  ['reason-late-entries', 'shift+Tab', 'changes-cancel'],
+  ['reason-acknowledged', 'shift+Tab', 'reason-late-entries'],
+  ['changes-cancel', 'shift+Tab', 'reason-acknowledged'],
+  ['reason-correction', 'Tab', 'reason-acknowledged'],
+  ['reason-late-entries', 'Tab', 'reason-acknowledged'],
+  ['reason-acknowledged', 'Tab', 'changes-cancel'],
+  ['changes-cancel', 'Tab', enteredForwardsAt],
+];
 const CHANGES_KEYS = {
-  'no reason chosen': [
-    ['reason-correction', 'shift+Tab', 'changes-cancel'],
-    ['reason-late-entries', 'shift+Tab', 'changes-cancel'],
-    ['reason-acknowledged', 'shift+Tab', 'reason-late-entries'],
-    ['changes-cancel', 'shift+Tab', 'reason-acknowledged'],
-    ['reason-correction', 'Tab', 'reason-acknowledged'],
-    ['reason-late-entries', 'Tab', 'reason-acknowledged'],
-    ['reason-acknowledged', 'Tab', 'changes-cancel'],
-    ['changes-cancel', 'Tab', 'reason-correction'],
-  ],
-  'late entries chosen': [
-    ['reason-correction', 'shift+Tab', 'changes-cancel'],
-    ['reason-late-entries', 'shift+Tab', 'changes-cancel'],
-    ['reason-acknowledged', 'shift+Tab', 'reason-late-entries'],
-    ['changes-cancel', 'shift+Tab', 'reason-acknowledged'],
-    ['reason-correction', 'Tab', 'reason-acknowledged'],
-    ['reason-late-entries', 'Tab', 'reason-acknowledged'],
-    ['reason-acknowledged', 'Tab', 'changes-cancel'],
-    ['changes-cancel', 'Tab', 'reason-late-entries'],
-  ],
+  'no reason chosen': changesKeys('reason-correction'),
+  'late entries chosen': changesKeys('reason-late-entries'),
 };
 
 const focusOn = (testId) => `(() => { const e = document.querySelector('[data-testid="${testId}"]'); if (!e) return 'missing'; e.focus(); return document.activeElement === e ? 'focused' : 'not focused'; })()`;
@@ -179,10 +174,10 @@ async function main() {
     ({ page, env } = brenmoorRun);
     await page(click('select-player-2'));
     await page(click('move-to-number'));
-    await until('the move dialog', async () => (await page(dialogShown('move-dialog'))) === 'shown' || null, left(), 250);
+    await untilDialog(page, 'move-dialog');
     await page(focusOn('move-number'));
     await keys(env, ['5', 'Return']);
-    await until('the changes dialog', async () => (await page(dialogShown('changes-dialog'))) === 'shown' || null, left(), 250);
+    await untilDialog(page, 'changes-dialog');
     await until('the reasons', async () => (await page(focusOn('reason-correction'))) === 'focused' || null, left(), 250);
     await run('import', ['-window', 'root', path.join(artefacts, 'window-dialog-changes-reasons.png')], { env });
     problems.push(...await checkChangesKeys(brenmoorRun, 'no reason chosen'));
@@ -195,8 +190,7 @@ async function main() {
     if (walked.startsWith('outside') || walked === 'no dialog') problems.push(`changes: Shift+Tab five times from Cancel: the focus is ${walked}`);
     await run('import', ['-window', 'root', path.join(artefacts, 'window-dialog-changes-walked.png')], { env });
     await keys(env, ['Escape']);
-    const closed = await until('the changes dialog to close on Escape', async () => (await page(dialogShown('changes-dialog'))) === 'none' || null, 5000, 200)
-      .catch(() => false);
+    const closed = await untilDialog(page, 'changes-dialog', { shown: false, limit: 5000 }).catch(() => false);
     if (!closed) problems.push('changes: Escape does not close the dialog');
 
     // Round 1 without results: Pair asks about them.

@@ -82,18 +82,17 @@ const LINE_BREAKS = {
   vertical_tab: 'a vertical tab', form_feed: 'a form feed', next_line: 'a NEXT LINE character (U+0085)',
   line_separator: 'a LINE SEPARATOR (U+2028)', paragraph_separator: 'a PARAGRAPH SEPARATOR (U+2029)',
 };
+/** The first character of a row's values that `pattern` matches. */
+function firstIn(fixture, line, pattern) {
+  const row = fixture.rows.find(([rowLine]) => rowLine === String(line));
+  return pattern.exec(row.slice(1).join(''))[0];
+}
 /** The first character of a row that ends lines elsewhere, as its finding's keyword names it. */
-function firstLineBreak(fixture, line) {
-  const row = fixture.rows.find(([rowLine]) => rowLine === String(line));
-  const character = /[\v\f\u0085\u2028\u2029]/.exec(row.slice(1).join(''))[0];
-  return { '\v': 'vertical_tab', '\f': 'form_feed', '\u0085': 'next_line', '\u2028': 'line_separator', '\u2029': 'paragraph_separator' }[character];
-}
+const firstLineBreak = (fixture, line) => ({ '\v': 'vertical_tab', '\f': 'form_feed', '\u0085': 'next_line', '\u2028': 'line_separator',
+  '\u2029': 'paragraph_separator' })[firstIn(fixture, line, /[\v\f\u0085\u2028\u2029]/)];
 /** The first C1 control of a row as the finding names it, "U+008A". */
-function firstControl(fixture, line) {
-  const row = fixture.rows.find(([rowLine]) => rowLine === String(line));
-  const control = /[\u0080-\u009f]/.exec(row.slice(1).join(''))[0];
-  return `U+${control.codePointAt(0).toString(16).toUpperCase().padStart(4, '0')}`;
-}
+const firstControl = (fixture, line) =>
+  `U+${firstIn(fixture, line, /[\u0080-\u009f]/).codePointAt(0).toString(16).toUpperCase().padStart(4, '0')}`;
 // The page's text of each refusal and finding the files give, by its code.
 const PHRASES = {
   PFL_ENCODING_INVALID: ({ encoding, offset }) => `Byte ${offset} of the file is not valid in the encoding ${REFUSAL_ENCODINGS[encoding]}.`,
