@@ -338,9 +338,15 @@ refusal__trf-snapshot-inconsistent = The tournament read from the file is incons
 # args: setting=text
 refusal__trf-standings-setting-not-exported = { $setting } is not written: TRF-2026 has no record for it.
 # args: count=int federation=text line=int
-refusal__trf-support-columns-not-kept = Line { INT($line) }: what the national rating records of federation { $federation } hold besides the starting rank and the rating ({ INT($count) } record(s)) is not kept: the tournament keeps only the national ratings.
+refusal__trf-support-columns-not-kept = Line { INT($line) }: what the national rating records of federation { $federation } hold besides the starting rank and the rating ({ $count ->
+        [1] one record
+       *[other] { INT($count) } records
+    }) is not kept: the tournament keeps only the national ratings.
 # args: count=int federation=text line=int support=text
-refusal__trf-support-records-not-read = Line { INT($line) }: the national ratings of federation { $federation } ({ INT($count) } record(s)) are not read: the tournament keeps those of { $support }, which the first record 172 names.
+refusal__trf-support-records-not-read = Line { INT($line) }: the national ratings of federation { $federation } ({ $count ->
+        [1] one record
+       *[other] { INT($count) } records
+    }) are not read: the tournament keeps those of { $support }, which the first record 172 names.
 # args: evidence=text
 refusal__trf-team-tournament-unsupported = Team tournaments are not supported ({ $evidence }).
 # args: limit=int

@@ -592,7 +592,7 @@ describe('importing a TRF file', () => {
       'Line 10: the announcement F of player 2, Berg, for round 9 is not imported: the tournament has no round 9.',
       'Line 11: the text “list of 2026-01” after the federation GER of record 172 is not kept: the tournament keeps only the federation.',
       'Line 12: record 172 is not kept: the tournament has no place for what it says.',
-      'Line 13: what the national rating records of federation GER hold besides the starting rank and the rating (2 record(s)) is not kept: the tournament keeps only the national ratings.',
+      'Line 13: what the national rating records of federation GER hold besides the starting rank and the rating (2 records) is not kept: the tournament keeps only the national ratings.',
       'Line 15: the comment is not kept: a tournament keeps no comments.',
     ]);
     await page.evaluate(() => window.scrollTo(0, 0));

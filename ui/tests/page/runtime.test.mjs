@@ -189,7 +189,12 @@ describe('error records', () => {
     {
       name: 'a TRF import notice of the columns of the national rating records besides the rating',
       record: { code: 'TRF_SUPPORT_COLUMNS_NOT_KEPT', message: 'native', arguments: [{ name: 'line', kind: 'int', value: 7 }, { name: 'federation', kind: 'text', value: 'GER' }, { name: 'count', kind: 'int', value: 2 }] },
-      text: `Line 7: what the national rating records of federation ${FSI}GER${PDI} hold besides the starting rank and the rating (2 record(s)) is not kept: the tournament keeps only the national ratings.`,
+      text: `Line 7: what the national rating records of federation ${FSI}GER${PDI} hold besides the starting rank and the rating (2 records) is not kept: the tournament keeps only the national ratings.`,
+    },
+    {
+      name: 'a TRF import notice of one national rating record of another federation',
+      record: { code: 'TRF_SUPPORT_RECORDS_NOT_READ', message: 'native', arguments: [{ name: 'line', kind: 'int', value: 9 }, { name: 'federation', kind: 'text', value: 'POL' }, { name: 'count', kind: 'int', value: 1 }, { name: 'support', kind: 'text', value: 'GER' }] },
+      text: `Line 9: the national ratings of federation ${FSI}POL${PDI} (one record) are not read: the tournament keeps those of ${FSI}GER${PDI}, which the first record 172 names.`,
     },
     {
       name: 'a TRF export notice of a round paired by override',
