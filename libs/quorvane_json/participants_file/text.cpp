@@ -45,6 +45,20 @@ const char* converter_name(Encoding encoding) {
     throw quorvane_core::Defect("a UTF encoding has no code page");
 }
 
+/// Whether the bytes are whole UTF-32 code units in the byte order, each a code point of Unicode
+/// (at most U+10FFFF) and none a surrogate.
+bool can_be_utf32(std::span<const std::uint8_t> bytes, ByteOrder order) {
+    if (bytes.size() % 4 != 0) return false;
+    for (std::size_t i = 0; i < bytes.size(); i += 4) {
+        const auto byte = [&](std::size_t k) {
+            return static_cast<char32_t>(bytes[i + (order == ByteOrder::LittleEndian ? 3 - k : k)]);
+        };
+        const char32_t unit = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+        if (unit > 0x10ffff || (unit >= 0xd800 && unit <= 0xdfff)) return false;
+    }
+    return true;
+}
+
 bool is_windows(Encoding encoding) {
     return encoding == Encoding::Windows1250 || encoding == Encoding::Windows1252;
 }
@@ -160,9 +174,12 @@ Result<Decoded, FileError> decode(std::span<const std::uint8_t> bytes, std::opti
         const Encoding encoding = order == ByteOrder::LittleEndian ? Encoding::Utf16Le : Encoding::Utf16Be;
         return Decoded{TRY(utf16(bytes.subspan(skip), skip, order, encoding)), encoding, source};
     };
-    // The mark of UTF-32 little-endian begins with that of UTF-16 little-endian.
-    if (starts_with({0xff, 0xfe, 0x00, 0x00})) return fail(error::EncodingUnsupported{error::WideEncoding::Utf32Le});
-    if (starts_with({0x00, 0x00, 0xfe, 0xff})) return fail(error::EncodingUnsupported{error::WideEncoding::Utf32Be});
+    // The mark of UTF-32 little-endian begins with that of UTF-16 little-endian, followed by a NUL:
+    // it is UTF-32's only where what follows can be UTF-32.
+    if (starts_with({0xff, 0xfe, 0x00, 0x00}) && can_be_utf32(bytes.subspan(4), ByteOrder::LittleEndian))
+        return fail(error::EncodingUnsupported{error::WideEncoding::Utf32Le});
+    if (starts_with({0x00, 0x00, 0xfe, 0xff}) && can_be_utf32(bytes.subspan(4), ByteOrder::BigEndian))
+        return fail(error::EncodingUnsupported{error::WideEncoding::Utf32Be});
     if (starts_with({0xef, 0xbb, 0xbf})) return as_utf8(3, EncodingSource::ByteOrderMark);
     if (starts_with({0xff, 0xfe})) return as_utf16(2, ByteOrder::LittleEndian, EncodingSource::ByteOrderMark);
     if (starts_with({0xfe, 0xff})) return as_utf16(2, ByteOrder::BigEndian, EncodingSource::ByteOrderMark);

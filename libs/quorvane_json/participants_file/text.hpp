@@ -5,7 +5,8 @@
 //
 // Decoding follows a byte-order mark first (EF BB BF for UTF-8, FF FE for UTF-16 little-endian,
 // FE FF for UTF-16 big-endian; the marks of UTF-32, FF FE 00 00 and 00 00 FE FF, refuse the file
-// as an encoding that is not read), then the encoding the caller names, and otherwise requires
+// as an encoding that is not read where what follows them can be UTF-32: FF FE 00 00 is also
+// UTF-16's mark before a NUL), then the encoding the caller names, and otherwise requires
 // the whole file to be UTF-8. A NUL is no character of any name: text in UTF-16 or UTF-32 read in
 // another encoding holds one beside nearly every letter, and read so it would give every player as
 // letters between spaces. So the first NUL of the text fails the read, whatever the mark or the
@@ -77,8 +78,9 @@ struct Decoded {
     EncodingSource source;
 };
 
-/// A byte-order mark wins over the named encoding, and a mark of UTF-32 fails with
-/// PFL_ENCODING_UNSUPPORTED; without both the file must be UTF-8 (PFL_ENCODING_REQUIRED at the
+/// A byte-order mark wins over the named encoding, and a mark of UTF-32 followed by what can be
+/// UTF-32 (whole units of at most U+10FFFF, none a surrogate) fails with PFL_ENCODING_UNSUPPORTED;
+/// without both the file must be UTF-8 (PFL_ENCODING_REQUIRED at the
 /// first byte that is not). The first NUL, before any byte that is not valid, is
 /// PFL_NUL_CHARACTER with the encoding in use (UTF-8 when none was named); any other failure is
 /// PFL_ENCODING_INVALID with the encoding in use.

@@ -136,6 +136,24 @@ const BadBytesCase kBadBytes[] = {
      "PFL_ENCODING_UNSUPPORTED", "the file begins with the byte-order mark of utf-32le, an encoding that is not read"},
     {"Utf32BigEndianMark", std::string("\0\0\xfe\xff\0\0\0S", 8), Encoding::Utf16Be, "PFL_ENCODING_UNSUPPORTED",
      "the file begins with the byte-order mark of utf-32be, an encoding that is not read"},
+    // Those marks are UTF-32's only where what follows can be UTF-32: UTF-16's mark before a NUL,
+    // and a NUL before UTF-16's big-endian mark, are read as what they are.
+    {"Utf16LittleEndianMarkBeforeANul", std::string("\xff\xfe\0\0S\0u\0", 8), std::nullopt, "PFL_NUL_CHARACTER",
+     "byte 2 is a NUL, which no name holds: the file is likely in another encoding than utf-16le"},
+    {"Utf16LittleEndianMarkBeforeANulNamedWindows1252", std::string("\xff\xfe\0\0S\0u\0", 8), Encoding::Windows1252,
+     "PFL_NUL_CHARACTER", "byte 2 is a NUL, which no name holds: the file is likely in another encoding than utf-16le"},
+    {"NulBeforeUtf16BigEndianMark", std::string("\0\0\xfe\xff\0S\0u", 8), std::nullopt, "PFL_NUL_CHARACTER",
+     "byte 0 is a NUL, which no name holds: the file is likely in another encoding than utf-8"},
+    {"NulBeforeUtf16BigEndianMarkNamed", std::string("\0\0\xfe\xff\0S\0u", 8), Encoding::Utf16Be,
+     "PFL_NUL_CHARACTER", "byte 0 is a NUL, which no name holds: the file is likely in another encoding than utf-16be"},
+    {"Utf32MarkBeforeASurrogate", std::string("\xff\xfe\0\0\0\xd8\0\0", 8), std::nullopt, "PFL_NUL_CHARACTER",
+     "byte 2 is a NUL, which no name holds: the file is likely in another encoding than utf-16le"},
+    {"Utf32MarkBeforeAPartUnit", std::string("\xff\xfe\0\0S\0\0", 7), std::nullopt, "PFL_NUL_CHARACTER",
+     "byte 2 is a NUL, which no name holds: the file is likely in another encoding than utf-16le"},
+    {"Utf32MarkAlone", std::string("\xff\xfe\0\0", 4), std::nullopt, "PFL_ENCODING_UNSUPPORTED",
+     "the file begins with the byte-order mark of utf-32le, an encoding that is not read"},
+    {"Utf32MarkBeforeTheLastCodePoint", std::string("\xff\xfe\0\0\xff\xff\x10\0", 8), std::nullopt,
+     "PFL_ENCODING_UNSUPPORTED", "the file begins with the byte-order mark of utf-32le, an encoding that is not read"},
 };
 
 class BadBytes : public ::testing::TestWithParam<BadBytesCase> {};
