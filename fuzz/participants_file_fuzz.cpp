@@ -6,9 +6,9 @@
 // never a crash, a hang or a run-away allocation; a preview must keep its own rules (rows within
 // the row limit in ascending lines, each after the lines the one before names as its own, only
 // rows with a surname, no line a line break may have joined to another and no C1 control
-// addable, no NUL in any name, only addable rows selected, every value taken in its field's form
-// and within the bound a tournament keeps for it); and every addable row must be added, the
-// tournament afterwards passing its own consistency check.
+// addable, no NUL in any name, only addable rows selected and none with a stray quote, every
+// value taken in its field's form and within the bound a tournament keeps for it); and every
+// addable row must be added, the tournament afterwards passing its own consistency check.
 
 #include <algorithm>
 #include <array>
@@ -84,22 +84,23 @@ std::int64_t integer(const Finding& finding, std::string_view name) {
     __builtin_trap();
 }
 
-/// The last line a row takes, its own unless its findings name later ones: a row that is not read
-/// names each of its lines in a PFL_ROW_NOT_READ from its own on, and a row read from several
-/// lines names them in one PFL_ROW_SEVERAL_LINES, from its own to a later one.
+/// The last line a row takes, its own unless its findings name later ones: a row of several lines
+/// names them in one PFL_ROW_SEVERAL_LINES, from its own to a later one, after the
+/// PFL_ROW_NOT_READ that names its own line when it is not read.
 std::uint64_t last_line(const Row& row) {
     std::uint64_t last = row.line;
-    std::uint64_t not_read = 0;
+    bool not_read = false;
     for (const Finding& finding : row.findings) {
         if (finding.code == "PFL_ROW_NOT_READ") {
-            if (integer(finding, "line") != static_cast<std::int64_t>(row.line + not_read)) __builtin_trap();
-            last = row.line + not_read++;
+            if (not_read || integer(finding, "line") != static_cast<std::int64_t>(row.line)) __builtin_trap();
+            not_read = true;
         } else if (finding.code == "PFL_ROW_SEVERAL_LINES") {
             const std::int64_t first = integer(finding, "line"), end = integer(finding, "last_line");
             if (first != static_cast<std::int64_t>(row.line) || end <= first || last != row.line) __builtin_trap();
             last = static_cast<std::uint64_t>(end);
         }
     }
+    if (not_read && row.addable) __builtin_trap();
     return last;
 }
 
@@ -128,6 +129,11 @@ void check(const reading::Preview& preview, const ReadOptions& options) {
         if (row.line <= line) __builtin_trap();
         line = last_line(row);
         if (row.selected && !row.addable) __builtin_trap();
+        // A stray quote in a cell read, the tail of a cell broken over lines, is never proposed.
+        if (row.selected && std::ranges::any_of(row.findings, [](const Finding& finding) {
+                return finding.code == "PFL_STRAY_QUOTE";
+            }))
+            __builtin_trap();
         if (row.addable && (row.details.surname.empty() || !preview.problems.empty())) __builtin_trap();
         if (row.addable && std::ranges::any_of(row.findings, [](const Finding& finding) {
                 return finding.code == "PFL_ROW_CARRIAGE_RETURN" || finding.code == "PFL_ROW_LINE_BREAK" ||

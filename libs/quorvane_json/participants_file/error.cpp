@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kBounds = {"file_size", "rows", "columns", "cell_length"};
 constexpr std::array<std::string_view, 2> kMappingProblems = {"unknown_column", "repeated"};
-constexpr std::array<std::string_view, 2> kRowProblems = {"quoting", "cells"};
+constexpr std::array<std::string_view, 3> kRowProblems = {"quoting", "cells", "cell_length"};
 constexpr std::array<std::string_view, 2> kDuplicateBy = {"fide_id", "name_and_birth_date"};
 constexpr std::array<std::string_view, 2> kWideEncodings = {"utf_32le", "utf_32be"};
 constexpr std::array<std::string_view, 6> kLineBreaks = {"carriage_return", "vertical_tab",   "form_feed",
@@ -190,7 +190,9 @@ Finding Finding::value_too_long(std::uint64_t line, std::uint64_t column, Field 
 
 Finding Finding::row_not_read(std::uint64_t line, RowProblem problem) {
     const std::string_view why = problem == RowProblem::Quoting ? "a quoted cell does not end properly"
-                                                                : "it has more cells than the header has columns";
+                                 : problem == RowProblem::Cells
+                                     ? "it has more cells than the header has columns"
+                                     : "a quoted cell over several lines is longer than a cell may be";
     return {"PFL_ROW_NOT_READ", fmt::format("line {} is not read: {}", line, why),
             {line_argument(line), Argument::keyword("problem", word(problem), kRowProblems)}};
 }
@@ -228,6 +230,16 @@ Finding Finding::row_control_character(std::uint64_t line, char32_t code_point, 
     return {"PFL_ROW_CONTROL_CHARACTER", std::move(message),
             {line_argument(line), Argument{"character", {quorvane_core::arguments::TextArgument{character}}},
              Argument::keyword("likely", word(likely), kLikelyEncodings)}};
+}
+
+Finding Finding::stray_quote(std::uint64_t line, std::uint64_t column, Field field, std::string_view cell) {
+    return {"PFL_STRAY_QUOTE",
+            fmt::format("line {}, column {}: {} holds a double quote outside a quoted cell, as the end of a cell broken "
+                        "over lines does; the row is not selected",
+                        line, column, text::quoted(cell)),
+            {line_argument(line), Argument::count("column", column),
+             Argument::keyword("field", options::keyword(field), options::field_keywords()),
+             Argument{"text", {quorvane_core::arguments::TextArgument{std::string(cell)}}}}};
 }
 
 Finding Finding::title_not_recognized(std::uint64_t line, std::uint64_t column, std::string_view cell) {

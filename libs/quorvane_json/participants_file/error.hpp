@@ -243,9 +243,10 @@ public:
 // ---------------------------------------------------------------------------------------------
 // Findings.
 
-/// Why a data line is not read.
-enum class RowProblem : std::uint8_t { Quoting, Cells };
-/// "quoting", "cells".
+/// Why a data line is not read: a quoted cell does not end properly, the row has more cells than
+/// the header has columns, or a quoted cell over several lines is longer than a cell may be.
+enum class RowProblem : std::uint8_t { Quoting, Cells, CellLength };
+/// "quoting", "cells", "cell_length".
 std::string_view word(RowProblem problem);
 
 /// The encoding a file likely is in when a row holds a C1 control (U+0080 to U+009F): the code
@@ -276,7 +277,8 @@ struct Finding {
     /// `limit`): PFL_VALUE_TOO_LONG. The text itself is left out of the message: it is long.
     static Finding value_too_long(std::uint64_t line, std::uint64_t column, Field field, std::uint64_t length,
                                   std::uint64_t limit);
-    /// PFL_ROW_NOT_READ.
+    /// PFL_ROW_NOT_READ, naming the row's first line; a row of several lines names them all in a
+    /// PFL_ROW_SEVERAL_LINES after it.
     static Finding row_not_read(std::uint64_t line, RowProblem problem);
     /// A row read from the lines `line` to `last_line`, a quoted cell holding the line breaks
     /// between them: PFL_ROW_SEVERAL_LINES. Spreadsheets write a note of several lines so, and a
@@ -294,6 +296,10 @@ struct Finding {
     /// PFL_ROW_CONTROL_CHARACTER. A code page's letter read in the ISO code page gives one, so the
     /// finding names the encoding the file is likely in; the row is not added.
     static Finding row_control_character(std::uint64_t line, char32_t code_point, LikelyEncoding likely);
+    /// A cell read as `field` holding a double quote outside a quoted cell: PFL_STRAY_QUOTE. The end
+    /// of a quoted cell broken over lines reads so on the line after its break (the tail of a name,
+    /// or a name moved into the next column), so the row is not selected; it stays addable.
+    static Finding stray_quote(std::uint64_t line, std::uint64_t column, Field field, std::string_view cell);
     /// PFL_TITLE_NOT_RECOGNIZED.
     static Finding title_not_recognized(std::uint64_t line, std::uint64_t column, std::string_view cell);
     /// PFL_ROW_WITHOUT_NAME.

@@ -132,21 +132,21 @@ FileError header_failure(CellFailure failure, const Bounds& bounds, std::uint64_
     switch (failure) {
         case CellFailure::Quoting: return HeaderQuoting{line};
         case CellFailure::TooManyCells: return TooLarge{Bound::Columns, bounds.columns, line};
-        case CellFailure::CellTooLong: return TooLarge{Bound::CellLength, bounds.cell_length, line};
+        case CellFailure::CellTooLong:
+        case CellFailure::NoteTooLong: return TooLarge{Bound::CellLength, bounds.cell_length, line};
     }
     throw quorvane_core::Defect("a cell failure outside its list");
 }
 
 /// The separator that recognises the most header names: semicolon, comma and tab are tried in
-/// this order, each over the header row as it reads with that separator (a quoted cell may take
-/// it over several lines), and an earlier one wins a tie (semicolon when none recognises any).
-/// A split that fails counts 0, a cell too long included: a long header row of one separator is
-/// one long cell under the others, and only the split with the chosen separator may refuse it.
-Separator detected(const text::Records& records, const Bounds& bounds) {
+/// this order over the header row, and an earlier one wins a tie (semicolon when none recognises
+/// any). A split that fails counts 0, a cell too long included: a long header row of one
+/// separator is one long cell under the others, and only the split with the chosen separator may
+/// refuse it.
+Separator detected(std::string_view header, const Bounds& bounds) {
     Separator best = Separator::Semicolon;
     std::size_t best_count = 0;
     for (Separator separator : options::kSeparators) {
-        const std::string_view header = records.peek(options::character(separator))->text;
         auto split = text::cells(header, options::character(separator), bounds.columns, bounds.cell_length);
         if (!split.ok()) continue;
         const auto count = static_cast<std::size_t>(std::ranges::count_if(
@@ -159,12 +159,12 @@ Separator detected(const text::Records& records, const Bounds& bounds) {
     return best;
 }
 
-/// Refuses a record up to the header row that holds a carriage return, or another character that
-/// ends lines in some files, before the end of a line: in a file whose lines end in such
-/// characters alone, the whole file is that record, and it would give a header of every player's
-/// cells and no row at all.
-Result<void, FileError> without_line_break(const text::Record& record) {
-    const std::vector<text::LineBreakAt> lines = text::lines_with_line_break(record);
+/// Refuses a line up to the header row that holds a carriage return, or another character that
+/// ends lines in some files, before its end: in a file whose lines end in such characters alone,
+/// the whole file is that line, and it would give a header of every player's cells and no row at
+/// all.
+Result<void, FileError> without_line_break(const text::Line& line) {
+    const std::vector<text::LineBreakAt> lines = text::lines_with_line_break(text::Record{line.number, line.text, 1});
     if (lines.empty()) return {};
     const text::LineBreakAt& first = lines.front();
     if (first.character == error::LineBreak::CarriageReturn) return fail(HeaderCarriageReturn{first.line});
@@ -224,16 +224,11 @@ void check_columns(Preview& preview) {
     if (problem < preview.problems.size()) preview.findings.push_back(Finding::of_columns(preview.problems[problem]));
 }
 
-/// The columns read as a name, whose quoted cells end on their own line: no name holds a line
-/// break, and a quote left open in one would take the players of the lines after it.
-text::RowColumns name_columns(const std::vector<Column>& columns) {
+/// The columns of the data rows and whether each is read: a cell of one that is ends at its line.
+text::RowColumns read_columns(const std::vector<Column>& columns) {
     text::RowColumns rows;
-    rows.one_line.reserve(columns.size());
-    for (const Column& column : columns) {
-        const bool name = column.read() && (*column.field == Field::Surname || *column.field == Field::GivenName ||
-                                            *column.field == Field::Name);
-        rows.one_line.push_back(name);
-    }
+    rows.read.reserve(columns.size());
+    for (const Column& column : columns) rows.read.push_back(column.read());
     return rows;
 }
 
@@ -246,7 +241,7 @@ Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadO
     if (bytes.size() > bounds.file_size) return fail(TooLarge{Bound::FileSize, bounds.file_size, 0});
     const text::Decoded decoded = TRY(text::decode(bytes, options.encoding));
 
-    text::Records records(decoded.text, bounds.cell_length);
+    text::Records records(decoded.text);
     const std::optional<Separator> marker = marker_separator(records.line()->text);
     std::optional<Separator> separator = options.separator ? options.separator : marker;
     const SeparatorSource separator_source = options.separator ? SeparatorSource::Named
@@ -254,7 +249,8 @@ Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadO
                                                                : SeparatorSource::Detected;
 
     // The header row: the first line that is not blank and, in the rating-list format, does not
-    // begin a comment.
+    // begin a comment. The header row and the comments are one line each: a quoted cell of them
+    // ends at its line, so that none takes the lines of players after it.
     bool identifier_rule = false;
     while (std::optional<text::Line> line = records.line()) {
         if (blank(line->text)) {
@@ -263,34 +259,27 @@ Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadO
         }
         if (marker) {
             const char character = options::character(*separator);
-            auto split = text::cells(records.peek(character)->text, character, bounds.columns, bounds.cell_length);
+            auto split = text::cells(line->text, character, bounds.columns, bounds.cell_length);
             if (split.ok() && !split.value().empty() && split.value().front().starts_with('#')) {
                 const std::vector<std::string>& cells = split.value();
                 if (cells.front() == "#identifier" && cells.size() >= 2 && cells[1] == "fide_id") identifier_rule = true;
-                const text::Record comment = *records.next(character);
-                TRY(without_line_break(comment));
-                // A comment is one line: one whose quoted cell runs on is the header row, and its
-                // quote does not end on its line. Taken as a comment, it would hide its lines.
-                if (comment.lines > 1) return fail(HeaderQuoting{comment.line});
+                TRY(without_line_break(*line));
+                records.skip_line();
                 continue;
             }
         }
         break;
     }
-    if (!records.line()) return fail(NoHeader{});
-    if (!separator) separator = detected(records, bounds);
+    const std::optional<text::Line> header = records.line();
+    if (!header) return fail(NoHeader{});
+    if (!separator) separator = detected(header->text, bounds);
     const char separator_character = options::character(*separator);
-
-    const text::Record header = *records.next(separator_character);
-    TRY(without_line_break(header));
-    auto header_cells = text::cells(header.text, separator_character, bounds.columns, bounds.cell_length);
-    if (!header_cells.ok()) return fail(header_failure(header_cells.error(), bounds, header.line));
+    records.skip_line();
+    TRY(without_line_break(*header));
+    auto header_cells = text::cells(header->text, separator_character, bounds.columns, bounds.cell_length);
+    if (!header_cells.ok()) return fail(header_failure(header_cells.error(), bounds, header->number));
 
     Preview preview{decoded.encoding, decoded.source, *separator, separator_source, {}, {}, {}, {}};
-    // A header row of several lines names them, as a data row does: a line it takes may have
-    // held a player.
-    if (header.lines > 1)
-        preview.findings.push_back(Finding::row_several_lines(header.line, header.line + header.lines - 1));
     std::uint64_t number = 0;
     for (std::string& label : header_cells.value()) {
         const std::optional<Field> field = recognized_under(label, identifier_rule);
@@ -300,29 +289,29 @@ Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadO
     TRY(apply_mapping(options.mapping, preview.columns));
     check_columns(preview);
 
-    // Each row is the record that begins on its line: a row whose quoted cell holds a line break
-    // takes the lines up to its closing quote, and the next row begins after them, unless the cell
-    // is a name's or would be longer than a cell may be (then the row is its own line). Every line
-    // a row takes beyond its first is named by one of its findings, and so is every line of it
-    // that a line break of another file may have joined to another, or that holds a C1 control.
+    // Each row is the record that begins on its line (`text::Records` says where it ends). Every
+    // line a row takes beyond its first is named by one of its findings, and so is every line of
+    // it that a line break of another file may have joined to another, or that holds a C1 control.
     const bool header_ok = preview.problems.empty();
     const error::LikelyEncoding likely = likely_encoding(decoded.encoding);
-    const text::RowColumns row_columns = name_columns(preview.columns);
-    while (std::optional<text::Record> record = records.next(separator_character, &row_columns)) {
-        auto split = text::cells(record->text, separator_character, bounds.columns, bounds.cell_length);
+    const text::RowColumns row_columns = read_columns(preview.columns);
+    while (std::optional<text::Record> record = records.next(separator_character, row_columns)) {
+        auto split = text::split(record->text, separator_character, bounds.columns, bounds.cell_length);
+        std::optional<error::RowProblem> problem;
         if (!split.ok()) {
-            if (split.error() == CellFailure::TooManyCells)
-                return fail(TooLarge{Bound::Columns, bounds.columns, record->line});
-            if (split.error() == CellFailure::CellTooLong)
-                return fail(TooLarge{Bound::CellLength, bounds.cell_length, record->line});
+            switch (split.error()) {
+                case CellFailure::TooManyCells: return fail(TooLarge{Bound::Columns, bounds.columns, record->line});
+                case CellFailure::CellTooLong: return fail(TooLarge{Bound::CellLength, bounds.cell_length, record->line});
+                case CellFailure::Quoting: problem = error::RowProblem::Quoting; break;
+                case CellFailure::NoteTooLong: problem = error::RowProblem::CellLength; break;
+            }
         } else if (split.value().empty()) {
             continue;
+        } else if (split.value().size() > preview.columns.size()) {
+            problem = error::RowProblem::Cells;
         }
         if (preview.rows.size() >= bounds.rows) return fail(TooLarge{Bound::Rows, bounds.rows, record->line});
-        // A row that is not read names every line it takes.
-        if (!split.ok()) preview.rows.push_back(rows::not_read_row(*record, error::RowProblem::Quoting, likely));
-        else if (split.value().size() > preview.columns.size())
-            preview.rows.push_back(rows::not_read_row(*record, error::RowProblem::Cells, likely));
+        if (problem) preview.rows.push_back(rows::not_read_row(*record, *problem, likely));
         else preview.rows.push_back(rows::read_row(*record, split.value(), preview.columns, header_ok, likely));
     }
     mark_duplicate_rows(preview.rows);

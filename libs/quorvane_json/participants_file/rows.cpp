@@ -1,6 +1,7 @@
 #include "quorvane_json/participants_file/rows.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <tuple>
 
@@ -153,7 +154,7 @@ std::optional<std::string> birth_date(std::string_view cell) {
     return fmt::format("{:04}/{:02}/{:02}", y, m, d);
 }
 
-Row read_row(const text::Record& record, const std::vector<std::string>& cells, const std::vector<Column>& columns,
+Row read_row(const text::Record& record, const std::vector<text::Cell>& cells, const std::vector<Column>& columns,
              bool header_ok, error::LikelyEncoding likely) {
     if (record.lines == 0) throw quorvane_core::Defect("a record that takes no line");
     const std::uint64_t line = record.line;
@@ -166,11 +167,13 @@ Row read_row(const text::Record& record, const std::vector<std::string>& cells, 
         std::optional<Title> title;
     };
     std::vector<TitleCell> titles;
+    std::vector<Finding> stray_quotes;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const Column& column = columns[i];
-        const std::string& cell = cells[i];
+        const std::string& cell = cells[i].text;
         if (!column.read() || cell.empty()) continue;
         const Field field = *column.field;
+        if (cells[i].stray_quote) stray_quotes.push_back(Finding::stray_quote(line, column.number, field, cell));
         if (field == Field::Title || field == Field::WomenTitle) {
             // A text too long for an unrecognised title is no title either: it is not taken.
             if (const auto length = title_too_long(cell))
@@ -188,19 +191,19 @@ Row read_row(const text::Record& record, const std::vector<std::string>& cells, 
     else if (!titles.empty()) row.details.title_text = *titles.front().text;
     for (const TitleCell& cell : titles)
         if (!cell.title) row.findings.push_back(Finding::title_not_recognized(line, cell.column, *cell.text));
+    const bool stray_quote = !stray_quotes.empty();
+    std::ranges::move(stray_quotes, std::back_inserter(row.findings));
     if (row.details.surname.empty()) row.findings.push_back(Finding::row_without_name(line));
     row.addable = header_ok && !row.details.surname.empty() && !broken;
-    row.selected = row.addable;
+    row.selected = row.addable && !stray_quote;
     return row;
 }
 
 Row not_read_row(const text::Record& record, error::RowProblem problem, error::LikelyEncoding likely) {
     if (record.lines == 0) throw quorvane_core::Defect("a record that takes no line");
-    // The record's text holds its lines, so there are never more findings than lines of the file.
     Row row{PlayerDetails{}, {}, std::nullopt, record.line, false, false};
-    row.findings.reserve(record.lines);
-    for (std::uint64_t taken = 0; taken < record.lines; ++taken)
-        row.findings.push_back(Finding::row_not_read(record.line + taken, problem));
+    row.findings.push_back(Finding::row_not_read(record.line, problem));
+    if (record.lines > 1) row.findings.push_back(Finding::row_several_lines(record.line, record.line + record.lines - 1));
     name_breaks_and_controls(record, likely, row);
     return row;
 }

@@ -67,7 +67,7 @@ struct Row {
     std::optional<std::uint32_t> tpn;
     std::uint64_t line;
     bool addable;   // read, with a surname, under a header without problems
-    bool selected;  // proposed for adding: addable and no duplicate
+    bool selected;  // proposed for adding: addable, no duplicate and no stray quote in a cell read
 
     bool operator==(const Row&) const = default;
 };
@@ -80,15 +80,17 @@ std::optional<std::string> birth_date(std::string_view cell);
 /// of its lines that holds a carriage return or another character that ends lines elsewhere
 /// before its end is named next, as the character may have ended a line holding another player;
 /// then each of its lines that holds a C1 control, which no name holds, with the encoding the
-/// file is likely in (`likely`). Either keeps the row from being added. `header_ok` is false while
-/// the header has a problem that forbids adding.
-Row read_row(const text::Record& record, const std::vector<std::string>& cells, const std::vector<Column>& columns,
+/// file is likely in (`likely`). Either keeps the row from being added. A cell read as a field that
+/// holds a double quote outside a quoted cell is named after the findings of the values, and keeps
+/// the row from being selected. `header_ok` is false while the header has a problem that forbids
+/// adding.
+Row read_row(const text::Record& record, const std::vector<text::Cell>& cells, const std::vector<Column>& columns,
              bool header_ok, error::LikelyEncoding likely);
 
-/// A record that could not be split, or has more cells than the header has columns: one finding
-/// for each line it takes, so that every one of them is named (a broken quoted cell may take
-/// lines that each hold a player), then those of its lines that hold a line break or a C1
-/// control, as for a row that is read.
+/// A record that could not be split, or has more cells than the header has columns: its first
+/// line named as not read, then the lines it takes, when more than one (a broken or overlong quoted
+/// cell may take lines that each hold a player), then those of its lines that hold a line break or
+/// a C1 control, as for a row that is read.
 Row not_read_row(const text::Record& record, error::RowProblem problem, error::LikelyEncoding likely);
 
 /// Walks the addable rows in file order and marks each one that repeats the FIDE ID of an

@@ -218,7 +218,7 @@ std::optional<std::size_t> opening_quote(std::string_view text, std::size_t at) 
 
 }  // namespace
 
-Records::Records(std::string_view text, std::uint64_t cell_length) : text_(text), cell_length_(cell_length) {
+Records::Records(std::string_view text) : text_(text) {
     if (!text_.empty() && text_.back() == '\n') text_.remove_suffix(1);
 }
 
@@ -235,21 +235,20 @@ std::size_t Records::line_end(std::size_t at) const {
 
 std::optional<Line> Records::line() const {
     if (done_) return std::nullopt;
-    const std::size_t feed = text_.find('\n', at_);
-    std::string_view line = text_.substr(at_, feed == std::string_view::npos ? std::string_view::npos : feed - at_);
+    std::string_view line = text_.substr(at_, line_end(at_) - at_);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return Line{number_, line};
 }
 
 void Records::skip_line() {
     if (done_) return;
-    const std::size_t feed = text_.find('\n', at_);
-    if (feed == std::string_view::npos) done_ = true;
-    else at_ = feed + 1;
+    const std::size_t end = line_end(at_);
+    if (end == text_.size()) done_ = true;
+    else at_ = end + 1;
     ++number_;
 }
 
-std::size_t Records::record_end(std::size_t from, char separator, const RowColumns* rows) const {
+std::size_t Records::row_end(std::size_t from, char separator, const RowColumns& columns) {
     bool cell_start = true;
     std::size_t column = 0;
     std::size_t at = from;
@@ -268,94 +267,78 @@ std::size_t Records::record_end(std::size_t from, char separator, const RowColum
             ++at;
             continue;
         }
-        const bool one_line = rows && column < rows->one_line.size() && rows->one_line[column];
-        const QuotedCell cell = quoted_cell(*opening, separator, rows != nullptr, one_line);
-        if (cell.end == QuotedEnd::OwnLine) return line_end(*opening);
-        if (cell.end == QuotedEnd::Broken) return broken_end(*opening, separator);
-        at = cell.after;
+        const bool runs_on = column >= columns.read.size() || !columns.read[column];
+        const QuotedCell cell = quoted_cell(*opening, separator, runs_on);
+        switch (cell.end) {
+            case QuotedEnd::Closed: at = cell.after; continue;
+            case QuotedEnd::OwnLine: return line_end(*opening);
+            case QuotedEnd::Broken: return broken_end(*opening);
+        }
     }
     return text_.size();
 }
 
-Records::QuotedCell Records::quoted_cell(std::size_t opening, char separator, bool bounded, bool one_line) const {
+Records::QuotedCell Records::quoted_cell(std::size_t opening, char separator, bool runs_on) {
     // The opening quote begins a run of quotes, the rest of which are pairs standing for one quote
     // each, and an odd rest ends with the closing quote; otherwise the cell is closed by the last
-    // quote of the first later run of an odd number of them.
-    const std::size_t own = line_end(opening);
+    // quote of the first later run of an odd number of them: on its own line for a cell that ends
+    // there, anywhere for a note.
+    const std::size_t end = runs_on ? text_.size() : line_end(opening);
     const std::size_t run = quotes_at(opening);
-    std::size_t at = opening + run;
-    std::uint64_t length = (run - 1) / 2;  // the cell's bytes so far, a pair of quotes counting one
+    const std::size_t from = opening + run;
+    std::size_t at = from;
     bool closed = run % 2 == 0;
     while (!closed) {
-        // A quote of a data row's cell is looked for only where the cell may still end: on its
-        // own line for a cell that stays there, and otherwise on its own line or within the
-        // cell-length bound. Not found there, the cell would go on past its line.
-        std::size_t window = text_.size();
-        if (bounded) {
-            const std::uint64_t left = length < cell_length_ ? cell_length_ - length : 0;
-            window = one_line ? own : std::max<std::size_t>(own, at + std::min<std::uint64_t>(left + 1, text_.size() - at));
+        const std::size_t quote = at >= unclosed_from_ ? std::string_view::npos : text_.substr(0, end).find('"', at);
+        if (quote == std::string_view::npos) {
+            // Nothing closes a note opened from here on: the next rows need not look again.
+            if (runs_on) unclosed_from_ = std::min(unclosed_from_, from);
+            return {QuotedEnd::OwnLine, 0};
         }
-        const std::size_t quote = text_.substr(0, window).find('"', at);
-        if (quote == std::string_view::npos) return {bounded ? QuotedEnd::OwnLine : QuotedEnd::Broken, 0};
         const std::size_t later = quotes_at(quote);
-        length += quote - at + later / 2;
         at = quote + later;
         closed = later % 2 == 1;
-        // A cell that runs over lines past the bound ends on its own line, unclosed.
-        if (bounded && quote > own && length > cell_length_) return {QuotedEnd::OwnLine, 0};
     }
     // The cell ends properly at the separator or the end of its line (it holds the line breaks
-    // before); otherwise the record is broken there.
+    // before); otherwise the row is broken there.
     const std::string_view after = text_.substr(at, 2);
     const bool proper = after.empty() || after[0] == separator || after[0] == '\n' || after == "\r\n" ||
                         (after == "\r" && at + 1 == text_.size());
-    if (!proper) return {QuotedEnd::Broken, 0};
-    return {QuotedEnd::Closed, at};
+    if (proper) return {QuotedEnd::Closed, at};
+    return {runs_on ? QuotedEnd::Broken : QuotedEnd::OwnLine, 0};
 }
 
-std::size_t Records::broken_end(std::size_t opening, char separator) const {
+std::size_t Records::broken_end(std::size_t opening) {
     const std::size_t own = line_end(opening);
-    std::size_t quotes = static_cast<std::size_t>(std::count(text_.begin() + opening, text_.begin() + own, '"'));
-    // No line is taken that ends further from the opening quote than a cell and its two quotes
-    // may reach; nothing past that is looked at.
-    const std::size_t reach = opening + static_cast<std::size_t>(std::min<std::uint64_t>(cell_length_, text_.size())) + 2;
+    if (parity_settled_after_ != std::string_view::npos && opening > parity_settled_after_) return own;
+    const auto odd_quotes = [&](std::size_t from, std::size_t to) {
+        return std::count(text_.begin() + static_cast<std::ptrdiff_t>(from), text_.begin() + static_cast<std::ptrdiff_t>(to),
+                          '"') % 2 == 1;
+    };
+    bool odd = odd_quotes(opening, own);
     std::size_t end = own;
-    while (quotes % 2 == 1 && end < text_.size()) {
-        const std::size_t start = end + 1;
-        if (start > reach) return own;
-        const std::string_view ahead = text_.substr(start, reach - start);
-        std::size_t stop = ahead.find('\n');
-        if (stop != std::string_view::npos) stop += start;
-        else if (start + ahead.size() == text_.size() || text_[reach] == '\n') stop = start + ahead.size();
-        else return own;
-        const std::string_view line = text_.substr(start, stop - start);
-        // A line whose first quote opens a cell begins a row of its own.
-        const std::size_t first = line.find('"');
-        if (first != std::string_view::npos) {
-            const std::size_t separator_before = line.rfind(separator, first);
-            const std::size_t cell = separator_before == std::string_view::npos ? 0 : separator_before + 1;
-            if (opening_quote(line, cell) == first) return own;
-        }
-        quotes += static_cast<std::size_t>(std::count(line.begin(), line.end(), '"'));
-        end = stop;
+    while (odd && end < text_.size()) {
+        const std::size_t next = line_end(end + 1);
+        odd = odd != odd_quotes(end + 1, next);
+        end = next;
     }
-    return quotes % 2 == 0 ? end : own;
+    if (!odd) return end;
+    // Every line after this one holds an even number of quotes: a note broken on any of them
+    // leaves the same number open at every later line's end as at its own, so it ends there.
+    parity_settled_after_ = own;
+    return own;
 }
 
-std::optional<Record> Records::peek(char separator, const RowColumns* rows) const {
+std::optional<Record> Records::next(char separator, const RowColumns& columns) {
     if (done_) return std::nullopt;
-    const std::size_t end = record_end(at_, separator, rows);
+    const std::size_t end = row_end(at_, separator, columns);
     std::string_view text = text_.substr(at_, end - at_);
     const auto breaks = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    return Record{number_, text, breaks + 1};
-}
-
-std::optional<Record> Records::next(char separator, const RowColumns* rows) {
-    std::optional<Record> record = peek(separator, rows);
-    if (!record) return record;
-    for (std::uint64_t line = 0; line < record->lines; ++line) skip_line();
-    return record;
+    number_ += breaks + 1;
+    if (end == text_.size()) done_ = true;
+    else at_ = end + 1;
+    return Record{number_ - breaks - 1, text, breaks + 1};
 }
 
 namespace {
@@ -454,27 +437,28 @@ std::string collapsed(std::string_view raw) {
 
 }  // namespace
 
-Result<std::vector<std::string>, CellFailure> cells(std::string_view line, char separator, std::uint64_t columns,
-                                                    std::uint64_t cell_length) {
+Result<std::vector<Cell>, CellFailure> split(std::string_view record, char separator, std::uint64_t columns,
+                                             std::uint64_t cell_length) {
     if (columns == 0) return fail(CellFailure::TooManyCells);
-    std::vector<std::string> out;
-    if (line.empty()) return out;
+    std::vector<Cell> out;
+    if (record.empty()) return out;
     std::string raw;
     std::size_t at = 0;
     for (;;) {
         raw.clear();
         bool separator_follows = false;
-        if (const std::optional<std::size_t> opening = opening_quote(line, at)) {
+        bool stray_quote = false;
+        if (const std::optional<std::size_t> opening = opening_quote(record, at)) {
             std::size_t i = *opening + 1;
             bool closed = false;
-            while (i < line.size()) {
-                const std::size_t quote = line.find('"', i);
+            while (i < record.size()) {
+                const std::size_t quote = record.find('"', i);
                 if (quote == std::string_view::npos) {
-                    i = line.size();
+                    i = record.size();
                     break;
                 }
-                raw.append(line.substr(i, quote - i));
-                if (quote + 1 < line.size() && line[quote + 1] == '"') {
+                raw.append(record.substr(i, quote - i));
+                if (quote + 1 < record.size() && record[quote + 1] == '"') {
                     raw.push_back('"');
                     i = quote + 2;
                     continue;
@@ -484,29 +468,36 @@ Result<std::vector<std::string>, CellFailure> cells(std::string_view line, char 
                 break;
             }
             if (!closed) return fail(CellFailure::Quoting);
-            if (i < line.size()) {
-                if (line[i] != separator) return fail(CellFailure::Quoting);
+            if (i < record.size()) {
+                if (record[i] != separator) return fail(CellFailure::Quoting);
                 separator_follows = true;
                 ++i;
             }
             at = i;
         } else {
-            const std::size_t end = line.find(separator, at);
-            if (end == std::string_view::npos) {
-                raw.append(line.substr(at));
-                at = line.size();
-            } else {
-                raw.append(line.substr(at, end - at));
-                at = end + 1;
-                separator_follows = true;
-            }
+            const std::size_t end = record.find(separator, at);
+            const std::string_view cell = record.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+            raw.append(cell);
+            stray_quote = cell.find('"') != std::string_view::npos;
+            at = end == std::string_view::npos ? record.size() : end + 1;
+            separator_follows = end != std::string_view::npos;
         }
-        if (raw.size() > cell_length) return fail(CellFailure::CellTooLong);
-        out.push_back(collapsed(raw));
+        if (raw.size() > cell_length)
+            return fail(raw.find('\n') == std::string::npos ? CellFailure::CellTooLong : CellFailure::NoteTooLong);
+        out.push_back({collapsed(raw), stray_quote});
         if (!separator_follows) break;
         if (out.size() >= columns) return fail(CellFailure::TooManyCells);
     }
-    while (!out.empty() && out.back().empty()) out.pop_back();
+    while (!out.empty() && out.back().text.empty()) out.pop_back();
+    return out;
+}
+
+Result<std::vector<std::string>, CellFailure> cells(std::string_view line, char separator, std::uint64_t columns,
+                                                    std::uint64_t cell_length) {
+    std::vector<Cell> split_cells = TRY(split(line, separator, columns, cell_length));
+    std::vector<std::string> out;
+    out.reserve(split_cells.size());
+    for (Cell& cell : split_cells) out.push_back(std::move(cell.text));
     return out;
 }
 

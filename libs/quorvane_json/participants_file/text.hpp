@@ -15,15 +15,12 @@
 // Nothing else is removed or replaced while decoding: any other control character stays part of
 // the text.
 //
-// A record (a row of the file) is split into cells at the separator. A cell that begins with a
-// double quote is quoted: two double quotes in it stand for one, and the separator and line breaks
-// are part of it, so a quoted cell may continue on the next lines and its record with it; the
-// closing quote must be followed by the separator or the end of the record. A quoted cell that no
-// later double quote closes properly is broken: its record cannot be split, and it takes the lines
-// that close the quote it leaves open, so that none of them becomes a row of its own (the row that
-// is not read names each of them). Every run of white space in a cell (the characters below U+0020,
-// the space, NO-BREAK SPACE and DELETE, line breaks included) becomes one space, and such runs at
-// either end are removed.
+// A row of the file is cut into cells at the separator (see `Records` for where a row ends). A
+// cell that begins with a double quote is quoted: two double quotes in it stand for one, the
+// separator is part of it, and its closing quote must be followed by the separator or the end of
+// the line. Every run of white space in a cell (the characters below U+0020, the space, NO-BREAK
+// SPACE and DELETE, line breaks included) becomes one space, and such runs at either end are
+// removed.
 
 #include <array>
 #include <cstdint>
@@ -101,86 +98,78 @@ struct Record {
     std::uint64_t lines;
 };
 
-/// The text cut into records, from its first line on. Its lines: one line feed at the very end is
-/// dropped, the rest is cut at every line feed, and one carriage return at the end of a line is
-/// dropped; a carriage return anywhere else stays in its line (see `lines_with_line_break`),
-/// and the empty text is one empty line. A record begins on a line and ends at the first line
-/// feed outside a quoted cell, or at the end of the text. A quoted cell takes the lines up to its
-/// closing quote when that quote ends the cell properly (the separator, the end of its line or of
-/// the text follows it).
-///
-/// A quoted cell that no later quote closes, or closes badly, is broken and its record fails to
-/// split. The record ends with the cell's own line, unless that line leaves a quote open (an odd
-/// number of quotes from the opening one to its end): then the lines that close it are the
-/// record's too, up to the one after which the number is even, as a spreadsheet would have read
-/// a cell holding stray quotes and line breaks, so that no such line is offered as a row. A line
-/// whose first quote opens a cell begins a record of its own instead, and no line is taken that
-/// ends further from the opening quote than a cell may be long (`cell_length` bytes and its two
-/// quotes).
-///
-/// A data row is cut more strictly (`RowColumns`): a quoted cell of a column that holds names
-/// never goes on to the next line, and no quoted cell goes on over lines further than a cell may
-/// be long. Such a cell ends its record with its own line, where it does not close: the line is a
-/// row that is not read, and the lines after it are rows of their own, read as they stand. A
-/// spreadsheet writes a note of several lines as one quoted cell, but no name, and a quote left
-/// open in a name, or one that would take more lines than a cell may hold, would otherwise fold
-/// the players of the lines after it into one row.
-///
-/// Where a record ends depends on the separator (a double quote opens a cell only as the first
-/// character of the record or right after a separator), so it is given with every step.
-/// A closing quote is looked for from each opening one only up to the next run of an odd number of
-/// quotes, and the lines a broken cell takes only within the cell-length bound, so each character
-/// is looked at a bounded number of times and a whole file is cut in time linear in its length.
-/// A data row's cell that ends on its own line has looked at most a cell's length past it, and its
-/// row is one that is not read, of which a file has no more than the bound of rows.
-/// How the cells of data rows are cut: by column position from 0, whether a quoted cell of the
-/// column ends on its own line (true for the columns read as names). Columns past the list may
-/// hold line breaks.
+/// The columns of the data rows, by position from 0: whether each is read as a field. Columns
+/// past the list are not read.
 struct RowColumns {
-    std::vector<bool> one_line;
+    std::vector<bool> read;
 };
 
+/// The text cut into lines and data rows. Its lines: one line feed at the very end is dropped, the
+/// rest is cut at every line feed, and one carriage return at the end of a line is dropped; a
+/// carriage return anywhere else stays in its line (see `lines_with_line_break`), and the empty
+/// text is one empty line. The header row and the comment lines before it are lines.
+///
+/// Where a data row ends. It begins on a line and takes its cells from left to right; a double
+/// quote opens a quoted cell only as the first character of the row or right after a separator,
+/// and the first later double quote that is not one of a pair closes it.
+/// - A cell of a column read as a field (a name, a number, a rating, a title, a federation, an
+///   identifier, a date, a sex) ends at its line. A quoted one that its line does not close, or
+///   closes badly (the closing quote followed by neither the separator nor the line's end), ends
+///   the row with that line: the row is not read, and the lines after it are rows of their own.
+/// - A quoted cell of a column that is not read (a note), and of a column past the header's, may
+///   hold line breaks, as spreadsheets write a note of several lines: the row takes every line up
+///   to its closing quote, however far, and goes on after it. Closed badly, the row ends with the
+///   first line at whose end the quotes from the opening one are even in number, as a spreadsheet
+///   pairs them (it is not read). A quote that nothing closes, or that no line brings to an even
+///   number, ends the row with its own line.
+/// - Otherwise the row ends at the end of its line.
+/// Every line a row takes is its own: none of them is a row, and the row's findings name them.
+///
+/// A file is cut in time linear in its length: a row looks past the lines it takes only for the
+/// closing quote of a note, and the text up to the next quote that can close one is looked at once
+/// (the next row's note cannot be closed before it); a quote that nothing closes, or a parity
+/// that never comes even, is found once for the rest of the text.
 class Records {
 public:
-    Records(std::string_view text, std::uint64_t cell_length);
+    explicit Records(std::string_view text);
     /// The next line as it stands, without taking it; none after the last.
     std::optional<Line> line() const;
-    /// Takes the next line alone (a blank line, which holds no double quote).
+    /// Takes the next line alone.
     void skip_line();
-    /// The record that begins on the next line, without taking it; none after the last line.
-    /// `rows` cuts it as a data row.
-    std::optional<Record> peek(char separator, const RowColumns* rows = nullptr) const;
-    /// Takes the record that begins on the next line; none after the last line.
-    std::optional<Record> next(char separator, const RowColumns* rows = nullptr);
+    /// Takes the data row that begins on the next line; none after the last line.
+    std::optional<Record> next(char separator, const RowColumns& columns);
 
 private:
-    /// How a quoted cell ends: closed properly (the position after its closing quote), broken
-    /// (closed badly or never), or on its own line, unclosed (a data row's cell that may not go
-    /// on, or would go on too far).
-    enum class QuotedEnd : std::uint8_t { Closed, Broken, OwnLine };
+    /// How a quoted cell ends: closed properly (`after` is the position after its closing quote),
+    /// with its own line (not closed there, or closed badly, in a column whose cells end there; or
+    /// never closed), or broken over lines (a note closed badly).
+    enum class QuotedEnd : std::uint8_t { Closed, OwnLine, Broken };
     struct QuotedCell {
         QuotedEnd end;
         std::size_t after;
     };
 
-    /// Where the record that begins at `from` ends: the position of its closing line feed, or
-    /// the end of the text.
-    std::size_t record_end(std::size_t from, char separator, const RowColumns* rows) const;
-    /// The quoted cell opened at `opening`; `bounded` for a data row's cell, `one_line` for one
-    /// that ends on its own line.
-    QuotedCell quoted_cell(std::size_t opening, char separator, bool bounded, bool one_line) const;
-    /// Where the record ends whose quoted cell, opened at `opening`, does not end properly.
-    std::size_t broken_end(std::size_t opening, char separator) const;
+    /// Where the row that begins at `from` ends: the position of its closing line feed, or the end
+    /// of the text.
+    std::size_t row_end(std::size_t from, char separator, const RowColumns& columns);
+    /// The quoted cell opened at `opening`; `runs_on` when it may hold line breaks.
+    QuotedCell quoted_cell(std::size_t opening, char separator, bool runs_on);
+    /// Where the row ends whose note, opened at `opening`, closes badly.
+    std::size_t broken_end(std::size_t opening);
     /// The number of double quotes in a row from `at`.
     std::size_t quotes_at(std::size_t at) const;
     /// The position of the line feed that ends the line holding `at`, or the end of the text.
     std::size_t line_end(std::size_t at) const;
 
     std::string_view text_;  // without the one line feed at its very end
-    std::uint64_t cell_length_;
     std::size_t at_ = 0;     // where the next line begins
     std::uint64_t number_ = 1;
     bool done_ = false;
+    // No odd run of quotes, which would close a cell, begins at or after this position.
+    std::size_t unclosed_from_ = std::string_view::npos;
+    // After the line ending here, the quotes of every line are even in number: a note broken on
+    // a later line ends with its own.
+    std::size_t parity_settled_after_ = std::string_view::npos;
 };
 
 using error::LineBreak;
@@ -219,11 +208,24 @@ enum class CellFailure : std::uint8_t {
     Quoting,       // a quoted cell does not end properly
     TooManyCells,  // the line holds the column bound's number of cells and a separator after them
     CellTooLong,   // a cell has more UTF-8 bytes than the bound, counted before white space is collapsed
+    NoteTooLong,   // the same of a quoted cell holding a line break, which takes the lines of its row
 };
 
-/// The cells of a record (a line, or several lines held together by quoted cells), white space
-/// collapsed, without the empty cells at its end (so a blank line has none). A column bound of 0
-/// refuses every record.
+/// One cell of a record, white space collapsed.
+struct Cell {
+    std::string text;
+    /// A double quote stands in it outside a quoted cell: no quoted cell escaped it, as where a
+    /// line ends a quoted cell broken over the line before.
+    bool stray_quote = false;
+    bool operator==(const Cell&) const = default;
+};
+
+/// The cells of a record (a line, or several lines held together by quoted cells), without the
+/// empty cells at its end (so a blank line has none). A column bound of 0 refuses every record.
+Result<std::vector<Cell>, CellFailure> split(std::string_view record, char separator, std::uint64_t columns,
+                                             std::uint64_t cell_length);
+
+/// The texts of `split`'s cells.
 Result<std::vector<std::string>, CellFailure> cells(std::string_view line, char separator, std::uint64_t columns,
                                                     std::uint64_t cell_length);
 

@@ -84,8 +84,7 @@ const std::string kHeader = "Surname;First name;Rating;Fed;Notes\n";
 
 TEST(DeskParticipantsFile, ALineClosingABrokenQuotedCellIsNoRowOfItsOwn) {
     // A note with unescaped quotes over two lines, with a blank or text after its closing quote:
-    // the line is not read, and the line that closes its quote belongs to it and is named as not
-    // read too.
+    // the line is not read, and the line that closes its quote belongs to it and is named with it.
     const std::string cases[] = {
         "Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"\nthen left\"\n",
         "Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"\nthen left\" \n",
@@ -98,7 +97,7 @@ TEST(DeskParticipantsFile, ALineClosingABrokenQuotedCellIsNoRowOfItsOwn) {
         load(desk, kHeader + rows + "Svoboda;Petr;2000;CZE;\n");
         const std::string preview = desk.ok("preview_participants_file", R"({"options":{}})");
         EXPECT_EQ(rows_of(preview),
-                  (std::vector<PreviewRow>{{2, "", {"PFL_ROW_NOT_READ", "PFL_ROW_NOT_READ"}, false},
+                  (std::vector<PreviewRow>{{2, "", {"PFL_ROW_NOT_READ", "PFL_ROW_SEVERAL_LINES"}, false},
                                            {4, "Svoboda", {}, true}}));
         EXPECT_EQ(preview.find("then left"), std::string::npos) << "no row holds the closing line";
         run(desk,
@@ -115,8 +114,8 @@ TEST(DeskParticipantsFile, ALineClosingABrokenQuotedCellIsNoRowOfItsOwn) {
 }
 
 // A stray quote in a given name folds no players into its row: its line is not read, and the lines
-// after it are the players they hold, each added as it stands; a cell that would run on past the
-// cell length refuses nothing either.
+// after it are the players they hold, each added as it stands, the one that closes the quote named
+// and left out unless chosen; a note that nothing closes takes no player either.
 TEST(DeskParticipantsFile, AStrayQuoteInANameTakesNoOtherLine) {
     std::string players;
     for (int i = 0; i < 50; ++i) players += fmt::format("Player {};Annabelle Marie;{};GER;\n", i, 2000 + i);
@@ -126,8 +125,11 @@ TEST(DeskParticipantsFile, AStrayQuoteInANameTakesNoOtherLine) {
         std::vector<PreviewRow> first;  // the first four rows
     } cases[] = {
         {"in a given name", "Surname;Given name;Rating\nSmith;\"John;2400\nJones;Ann;2300\nBrown;Bob\";2200\nGreen;Gil;2100\n",
-         {{2, "", {"PFL_ROW_NOT_READ"}, false}, {3, "Jones", {}, true}, {4, "Brown", {}, true}, {5, "Green", {}, true}}},
-        {"in a note, past the cell length", kHeader + "Smith;John;2400;GER;\"Late\n" + players + "Brown;Bob;2200;GER;x\"\n",
+         {{2, "", {"PFL_ROW_NOT_READ"}, false},
+          {3, "Jones", {}, true},
+          {4, "Brown", {"PFL_STRAY_QUOTE"}, true},
+          {5, "Green", {}, true}}},
+        {"in a note never closed", kHeader + "Smith;John;2400;GER;\"Late\n" + players,
          {{2, "", {"PFL_ROW_NOT_READ"}, false},
           {3, "Player 0", {}, true},
           {4, "Player 1", {}, true},
@@ -148,6 +150,17 @@ TEST(DeskParticipantsFile, AStrayQuoteInANameTakesNoOtherLine) {
               {R"("added":3)"}}},
             c.what);
     }
+    // A note that a quote closes past the cell length takes every player up to it, and is not read.
+    Desk desk;
+    desk.ok("create_tournament", new_tournament(5));
+    load(desk, kHeader + "Smith;John;2400;GER;\"Late\n" + players + "Brown;Bob;2200;GER;x\"\n");
+    const std::string preview = desk.ok("preview_participants_file", R"({"options":{}})");
+    EXPECT_EQ(rows_of(preview), (std::vector<PreviewRow>{{2, "", {"PFL_ROW_NOT_READ", "PFL_ROW_SEVERAL_LINES"}, false}}));
+    EXPECT_NE(preview.find("lines 2 to 53 are one row"), std::string::npos);
+    run(desk,
+        {{"add_participants_from_file", R"({"request":{"lines":[3],"numbering":"after_existing"}})", false,
+          {code("PFL_UNKNOWN_ROW")}}},
+        "a note past the cell length");
 }
 
 /// The code points of a test's own UTF-8 text, all in the Basic Multilingual Plane.
@@ -181,7 +194,7 @@ std::string single_byte(std::string_view text, const std::map<char32_t, unsigned
 }
 
 // A note whose quotes do not pair up took the lines of the next three players, and the preview
-// said so only of its own line: each line the broken cell takes is named, in every encoding.
+// said so only of its own line: the lines the broken cell takes are named, in every encoding.
 TEST(DeskParticipantsFile, EveryLineABrokenQuotedCellTakesIsNamedInEveryEncoding) {
     const std::string czech = kHeader +
                               "Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"\n"
@@ -230,16 +243,15 @@ TEST(DeskParticipantsFile, EveryLineABrokenQuotedCellTakesIsNamedInEveryEncoding
         const std::string preview = desk.ok("preview_participants_file", fmt::format(R"({{"options":{}}})", options));
         const Parsed reply(preview);
         EXPECT_EQ(at(reply.root(), "encoding").text(), c.read_as);
-        const std::vector<std::string> not_read(4, "PFL_ROW_NOT_READ");
-        EXPECT_EQ(rows_of(preview), (std::vector<PreviewRow>{{2, "", not_read, false}, {6, "H\u00e1jek", {}, true}}));
+        EXPECT_EQ(rows_of(preview),
+                  (std::vector<PreviewRow>{{2, "", {"PFL_ROW_NOT_READ", "PFL_ROW_SEVERAL_LINES"}, false},
+                                           {6, "H\u00e1jek", {}, true}}));
         const Json novak = at(reply.root(), "rows").elements().at(0);
         std::vector<std::string> messages;
         for (const Json& finding : at(novak, "findings").elements())
             messages.emplace_back(at(finding, "message").text());
         EXPECT_EQ(messages, (std::vector<std::string>{"line 2 is not read: a quoted cell does not end properly",
-                                                      "line 3 is not read: a quoted cell does not end properly",
-                                                      "line 4 is not read: a quoted cell does not end properly",
-                                                      "line 5 is not read: a quoted cell does not end properly"}));
+                                                      "lines 2 to 5 are one row: a quoted cell holds line breaks"}));
         const auto adding = [&](int line) {
             return fmt::format(R"({{"request":{{"options":{},"lines":[{}],"numbering":"after_existing"}}}})", options,
                                line);

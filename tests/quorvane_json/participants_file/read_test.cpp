@@ -125,7 +125,7 @@ TEST(Header, ACarriageReturnInsideItOrALineBeforeItRefusesTheFile) {
     const RefusedCase cases[] = {
         {"lines ended by carriage returns", "Surname;Given name\rAlpha;Ann\rBeta;Bob\r", {}, 1},
         {"after blank lines", "\n \r\nSurname\rAlpha\n", {}, 3},
-        {"a header row of several lines", "\"Given\nname\rBeta\",Surname\nAnn,Alpha\n", {}, 2},
+        {"in a quoted cell of the header row", "\"Given\rname\",Surname\nAnn,Alpha\n", {}, 1},
         // Split, these header rows would have too many cells or a broken quoted cell: the carriage
         // return, which says why, comes first.
         {"before the cell bound", "Surname;Given name\rAlpha;Ann\r", with_bounds({.columns = 2}), 1},

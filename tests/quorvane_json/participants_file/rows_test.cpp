@@ -29,6 +29,31 @@ Row row_of(std::string_view header, std::string_view cell) {
     return preview.rows[0];
 }
 
+/// A row in one line: the lines it takes ("2", or "2-5" as its PFL_ROW_SEVERAL_LINES names them),
+/// then "not read: PROBLEM" or its full name with ", not selected" or ", not addable" where it is
+/// so, then the codes of its other findings.
+std::string account(const Row& row) {
+    const auto value = [](const std::string& argument) { return argument.substr(argument.find('=') + 1); };
+    std::string lines = std::to_string(row.line);
+    std::string what;
+    std::string codes;
+    for (const Finding& finding : row.findings) {
+        const std::vector<std::string> named = arguments(finding.arguments);
+        if (finding.code == "PFL_ROW_SEVERAL_LINES") lines += "-" + value(named.at(1));
+        else if (finding.code == "PFL_ROW_NOT_READ") what = "not read: " + value(named.at(1));
+        else codes += " " + finding.code;
+    }
+    if (what.empty())
+        what = row.details.full_name() + (row.selected ? "" : row.addable ? ", not selected" : ", not addable");
+    return lines + " " + what + codes;
+}
+
+std::vector<std::string> accounts(const Preview& preview) {
+    std::vector<std::string> rows;
+    for (const Row& row : preview.rows) rows.push_back(account(row));
+    return rows;
+}
+
 struct ValueCase {
     const char* header;
     const char* cell;
@@ -317,14 +342,29 @@ TEST(QuotedLineBreaks, BelongToTheirCellAndKeepTheFollowingRows) {
     }
 }
 
-TEST(QuotedLineBreaks, InAReadCellBecomeASpace) {
+// A pairing number, a rating or a federation holds no line break either: their quoted cells end at
+// their line as a name's do, and the tails of those broken cells are proposed only with a finding.
+TEST(QuotedLineBreaks, NeverRunOnInACellRead) {
     const Preview preview = read_file("Surname;Rating;Notes\nLund;\"2\n100\";\"a\r\n\r\nb\"\nBerg\n");
-    ASSERT_EQ(preview.rows.size(), 2u);
-    EXPECT_THAT(findings(preview.rows[0].findings),
-                ElementsAre("PFL_ROW_SEVERAL_LINES: lines 2 to 5 are one row: a quoted cell holds line breaks",
-                            "PFL_VALUE_INVALID: line 2, column 2: \"2 100\" is not a valid international_rating; it "
-                            "is not taken"));
-    EXPECT_EQ(preview.rows[1].line, 6u);
+    std::vector<std::pair<std::uint64_t, std::vector<std::string>>> rows;
+    for (const Row& row : preview.rows) {
+        std::vector<std::string> codes;
+        for (const Finding& finding : row.findings) codes.push_back(finding.code);
+        rows.emplace_back(row.line, std::move(codes));
+    }
+    // Line 3's rating opens a quote its line does not close; line 5 is the tail of line 3's.
+    EXPECT_EQ(rows, (std::vector<std::pair<std::uint64_t, std::vector<std::string>>>{
+                        {2, {"PFL_ROW_NOT_READ"}},
+                        {3, {"PFL_ROW_NOT_READ"}},
+                        {5, {"PFL_STRAY_QUOTE"}},
+                        {6, {}}}));
+    EXPECT_THAT(findings(preview.rows[2].findings),
+                ElementsAre("PFL_STRAY_QUOTE: line 5, column 1: \"b\\\"\" holds a double quote outside a quoted "
+                            "cell, as the end of a cell broken over lines does; the row is not selected"));
+    EXPECT_THAT(arguments(preview.rows[2].findings[0].arguments),
+                ElementsAre("line=5", "column=1", "field=surname", "text=b\""));
+    EXPECT_TRUE(preview.rows[2].addable);
+    EXPECT_FALSE(preview.rows[2].selected);
 }
 
 // No name holds a line break: a quoted cell of a name column ends with its own line, which is a row
@@ -340,22 +380,27 @@ TEST(QuotedLineBreaks, NeverRunOnInANameCell) {
     const auto not_read = [](std::uint64_t line) {
         return fmt::format("PFL_ROW_NOT_READ: line {} is not read: a quoted cell does not end properly", line);
     };
+    const auto stray = [](std::uint64_t line, std::uint64_t column, std::string_view cell) {
+        return fmt::format("PFL_STRAY_QUOTE: line {}, column {}: {} holds a double quote outside a quoted cell, as the "
+                           "end of a cell broken over lines does; the row is not selected",
+                           line, column, text::quoted(cell));
+    };
     const NameCase cases[] = {
         {"a stray quote in a given name",
          "Surname;Given name;Rating\nSmith;\"John;2400\nJones;Ann;2300\nBrown;Bob\";2200\nGreen;Gil;2100\n",
          {{2, "", {not_read(2)}, false},
           {3, "Jones, Ann", {}, true},
-          {4, "Brown, Bob\"", {}, true},
+          {4, "Brown, Bob\"", {stray(4, 2, "Bob\"")}, true},
           {5, "Green, Gil", {}, true}}},
         {"a stray quote in a surname",
          "Surname;Given name;Rating\n\"Adams;Ann;2000\nBaker;Bob;2100\nCole\";Cy;2200\n",
-         {{2, "", {not_read(2)}, false}, {3, "Baker, Bob", {}, true}, {4, "Cole\", Cy", {}, true}}},
+         {{2, "", {not_read(2)}, false}, {3, "Baker, Bob", {}, true}, {4, "Cole\", Cy", {stray(4, 1, "Cole\"")}, true}}},
         {"a stray quote in a name", "Name;Rating\nSmith;2400\n\"Jones, Ann;2300\nBrown, Bob\";2200\n",
-         {{2, "Smith", {}, true}, {3, "", {not_read(3)}, false}, {4, "Brown, Bob\"", {}, true}}},
+         {{2, "Smith", {}, true}, {3, "", {not_read(3)}, false}, {4, "Brown, Bob\"", {stray(4, 1, "Brown, Bob\"")}, true}}},
         {"a quote never closed", "Surname;Given name\nSmith;\"John\nJones;Ann\n",
          {{2, "", {not_read(2)}, false}, {3, "Jones, Ann", {}, true}}},
         {"a name closed on the next line", "Surname;Given name\r\n\"van der\r\nBerg\";Anna\r\nLund;Ada\r\n",
-         {{2, "", {not_read(2)}, false}, {3, "Berg\", Anna", {}, true}, {4, "Lund, Ada", {}, true}}},
+         {{2, "", {not_read(2)}, false}, {3, "Berg\", Anna", {stray(3, 1, "Berg\"")}, true}, {4, "Lund, Ada", {}, true}}},
         {"a name quoted on its own line", "Surname;Given name\n\"van der Berg\";\"Anna\"\nLund;Ada\n",
          {{2, "van der Berg, Anna", {}, true}, {3, "Lund, Ada", {}, true}}},
         // A note may still run on over lines, beside a name on one.
@@ -376,49 +421,59 @@ TEST(QuotedLineBreaks, NeverRunOnInANameCell) {
     }
 }
 
-// A quoted cell that would run over lines further than a cell may be long ends with its own line,
-// which is not read, and the rows after it are read: the file is not refused for them.
-TEST(QuotedLineBreaks, PastTheCellLengthEndWithTheirLine) {
+// A note runs on to its closing quote, however far: the lines up to it are the row's, never rows of
+// their own, and a note longer than a cell may be keeps the row from being read; the rows after it
+// are read, and the file is not refused for them. A note that nothing closes ends with its line.
+TEST(QuotedLineBreaks, ANoteRunsOnToItsClosingQuoteHoweverFar) {
     std::string players;
     for (int i = 0; i < 50; ++i) players += fmt::format("Player {};Annabelle Marie;{}\n", i, 2000 + i);
-    const std::string files[] = {
-        // Closed properly, past the bound.
-        "Surname;Given name;Notes\nSmith;John;\"stray\n" + players + "End;Eve;x\";\n",
-        // Never closed.
-        "Surname;Given name;Notes\nSmith;John;\"stray\n" + players,
-    };
-    for (const std::string& file : files) {
-        const Preview preview = read_file(file);
-        ASSERT_GE(preview.rows.size(), 51u);
-        EXPECT_THAT(findings(preview.rows[0].findings),
-                    ElementsAre("PFL_ROW_NOT_READ: line 2 is not read: a quoted cell does not end properly"));
-        for (int i = 0; i < 50; ++i) {
-            EXPECT_EQ(preview.rows[1 + i].details.full_name(), fmt::format("Player {}, Annabelle Marie", i));
-            EXPECT_TRUE(preview.rows[1 + i].addable);
-        }
-    }
-    // Within the bound it runs on; on its own line a cell past the bound still refuses the file.
+    // Closed properly past the bound: every player between is the note's.
+    const Preview closed = read_file("Surname;Given name;Notes\nSmith;John;\"stray\n" + players + "End;Eve;x\";\nLast;Lu\n");
+    EXPECT_THAT(accounts(closed), ElementsAre("2-53 not read: cell_length", "54 Last, Lu"));
+    EXPECT_THAT(findings(closed.rows[0].findings),
+                ElementsAre("PFL_ROW_NOT_READ: line 2 is not read: a quoted cell over several lines is longer than a "
+                            "cell may be",
+                            "PFL_ROW_SEVERAL_LINES: lines 2 to 53 are one row: a quoted cell holds line breaks"));
+    // Never closed: the players after it are rows of their own.
+    const Preview open = read_file("Surname;Given name;Notes\nSmith;John;\"stray\n" + players);
+    ASSERT_EQ(open.rows.size(), 51u);
+    EXPECT_EQ(account(open.rows[0]), "2 not read: quoting");
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(account(open.rows[1 + i]), fmt::format("{} Player {}, Annabelle Marie", 3 + i, i));
+
+    // A note of 45 lines over 1,024 bytes is one row, not read; under the bound it is read.
+    std::string note;
+    for (int i = 0; i < 45; ++i) note += "Room 12 arrives Friday\n";
+    EXPECT_THAT(accounts(read_file("Surname;Given name;Notes\nSmith;John;\"" + note + "end\"\nBrown;Ann;\n")),
+                ElementsAre("2-47 not read: cell_length", "48 Brown, Ann"));
+    note.resize(40 * 23);
+    EXPECT_THAT(accounts(read_file("Surname;Given name;Notes\nSmith;John;\"" + note + "end\"\nBrown;Ann;\n")),
+                ElementsAre("2-42 Smith, John", "43 Brown, Ann"));
+
     ReadOptions eight;
     eight.bounds.cell_length = 8;
-    EXPECT_EQ(read_file("Surname;Notes\nA;\"abc\ndef\"\nB\n", eight).rows.size(), 2u);
-    EXPECT_EQ(read_file("Surname;Notes\nA;\"abc\ndefgh\"\nB\n", eight).rows.size(), 3u);
+    EXPECT_THAT(accounts(read_file("Surname;Notes\nA;\"abc\ndef\"\nB\n", eight)), ElementsAre("2-3 A", "4 B"));
+    EXPECT_THAT(accounts(read_file("Surname;Notes\nA;\"abc\ndefgh\"\nB\n", eight)),
+                ElementsAre("2-3 not read: cell_length", "4 B"));
+    // On its own line a cell past the bound still refuses the file.
     EXPECT_EQ(read_failure("Surname;Notes\nA;\"abcdefghi\"\nB\n", eight).message(),
               "line 2 has a cell longer than 8 bytes");
 }
 
-TEST(QuotedLineBreaks, AQuoteLeftOpenIsAFindingOnItsOwnRow) {
-    // Line 4's cell is closed only by the quote that opens line 6, followed by a letter, and line
-    // 6's by none: each ends with its line, which is not read, and the lines after it are rows
-    // of their own.
-    const Preview preview = read_file("Surname;Notes\nNov\u00e1k;\"a\nb\"\nSvoboda;\"open\nDvo\u0159\u00e1k;x\n\"Lund\n");
-    ASSERT_EQ(preview.rows.size(), 4u);
-    EXPECT_EQ(preview.rows[0].details.surname, "Nov\u00e1k");
-    EXPECT_THAT(findings(preview.rows[1].findings),
-                ElementsAre("PFL_ROW_NOT_READ: line 4 is not read: a quoted cell does not end properly"));
-    EXPECT_EQ(preview.rows[2].line, 5u);
-    EXPECT_EQ(preview.rows[2].details.surname, "Dvo\u0159\u00e1k");
-    EXPECT_THAT(findings(preview.rows[3].findings),
-                ElementsAre("PFL_ROW_NOT_READ: line 6 is not read: a quoted cell does not end properly"));
+// A note's quote closed badly, by the quote that opens line 6, takes the lines up to it: the
+// player of line 5 is the note's; a note left open takes nothing.
+TEST(QuotedLineBreaks, ANoteClosedBadlyTakesTheLinesUpToItsClose) {
+    const Preview closed = read_file("Surname;Notes\nNov\u00e1k;\"a\nb\"\nSvoboda;\"open\nDvo\u0159\u00e1k;x\n\"Lund\n");
+    ASSERT_EQ(closed.rows.size(), 2u);
+    EXPECT_EQ(closed.rows[0].details.surname, "Nov\u00e1k");
+    EXPECT_THAT(findings(closed.rows[1].findings),
+                ElementsAre("PFL_ROW_NOT_READ: line 4 is not read: a quoted cell does not end properly",
+                            "PFL_ROW_SEVERAL_LINES: lines 4 to 6 are one row: a quoted cell holds line breaks"));
+    const Preview open = read_file("Surname;Notes\nSvoboda;\"open\nDvo\u0159\u00e1k;x\n");
+    ASSERT_EQ(open.rows.size(), 2u);
+    EXPECT_THAT(findings(open.rows[0].findings),
+                ElementsAre("PFL_ROW_NOT_READ: line 2 is not read: a quoted cell does not end properly"));
+    EXPECT_EQ(open.rows[1].details.surname, "Dvo\u0159\u00e1k");
+    EXPECT_TRUE(open.rows[1].selected);
 }
 
 // A note with unescaped quotes over two lines: the line that closes the quote left open is part of
@@ -438,7 +493,7 @@ TEST(QuotedLineBreaks, ALineClosingABrokenCellIsPartOfItsRow) {
         EXPECT_EQ(preview.rows[0].line, 2u);
         EXPECT_THAT(findings(preview.rows[0].findings),
                     ElementsAre("PFL_ROW_NOT_READ: line 2 is not read: a quoted cell does not end properly",
-                                "PFL_ROW_NOT_READ: line 3 is not read: a quoted cell does not end properly"));
+                                "PFL_ROW_SEVERAL_LINES: lines 2 to 3 are one row: a quoted cell holds line breaks"));
         EXPECT_FALSE(preview.rows[0].addable);
         EXPECT_EQ(preview.rows[1].line, 4u);
         EXPECT_EQ(preview.rows[1].details.full_name(), "Svoboda, Petr");
@@ -452,19 +507,17 @@ TEST(QuotedLineBreaks, ALineClosingABrokenCellIsPartOfItsRow) {
     EXPECT_EQ(blank.rows[0].details.given_name, "Ada");
     EXPECT_EQ(blank.rows[1].line, 3u);
     EXPECT_EQ(blank.rows[1].details.surname, "then left\"");
+    EXPECT_FALSE(blank.rows[1].selected);
 }
 
-// Every line after the header is a row or named by a row's finding: a row that is not read names
-// each line it takes, and a row read from several lines names them together, so the arbiter sees
-// every player a quoted cell kept from the preview.
+// Where a row ends, from every side: every line after the header is a row or named by a row's
+// findings (the lines a row of several lines takes), and a row the file does not hold as written
+// (the tail of a broken cell) is proposed only with a finding, never selected.
 struct LineAccountCase {
     const char* name;
     std::string file;
     std::uint64_t cell_length;
-    const char* problem;  // of the rows that are not read
-    // Each row: its line, its surname, and the lines its PFL_ROW_NOT_READ findings name, or its
-    // PFL_ROW_SEVERAL_LINES finding.
-    std::vector<std::tuple<std::uint64_t, std::string, std::vector<std::uint64_t>>> rows;
+    std::vector<std::string> rows;  // each as `account` gives it
 };
 
 const std::string kNotesHeader = "Surname;First name;Rating;Fed;Notes\n";
@@ -475,84 +528,96 @@ const LineAccountCase kLineAccounts[] = {
      kNotesHeader + "Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"\nDvo\u0159\u00e1k;\u0158eho\u0159;1900;CZE;\n"
                     "Ku\u010dera;Ota;1850;CZE;nick \"Oti\"\nSvoboda;Petr;2000;CZE;left\"\n"
                     "H\u00e1jek;Ji\u0159\u00ed;1700;CZE;\n",
-     1024, "quoting", {{2, "", {2, 3, 4, 5}}, {6, "H\u00e1jek", {}}}},
+     1024, {"2-5 not read: quoting", "6 H\u00e1jek, Ji\u0159\u00ed"}},
     {"CarriageReturnsAndABlankLineTaken",
      kNotesHeader + "Nov\u00e1k;Jan;2100;CZE;\"He said \"hi\"\r\n\r\nSvoboda;Petr;2000;CZE;left\"\r\nLund;Ada\r\n",
-     1024, "quoting", {{2, "", {2, 3, 4}}, {5, "Lund", {}}}},
+     1024, {"2-4 not read: quoting", "5 Lund, Ada"}},
     // A note that closes properly keeps its row, whatever lines it takes, and names them.
-    {"NoteEndingProperly", kNotesHeader + "Nov\u00e1k;Jan;2100;CZE;\"a\nb\nc\"\nLund;Ada\n", 1024, "quoting",
-     {{2, "Nov\u00e1k", {2, 3, 4}}, {5, "Lund", {}}}},
-    // A quote opened in a name and closed two lines on takes nothing: a name ends with its line.
+    {"NoteEndingProperly", kNotesHeader + "Nov\u00e1k;Jan;2100;CZE;\"a\nb\nc\"\nLund;Ada\n", 1024,
+     {"2-4 Nov\u00e1k, Jan", "5 Lund, Ada"}},
+    // A quote opened in a name and closed two lines on takes nothing: a name ends with its line,
+    // and the line that closes the quote is proposed only with a finding.
     {"QuoteInANameTakingNoPlayers",
-     "Surname;Given name;Rating\n\"Adams;Ann;2000\nBaker;Bob;2100\nCole\";Cy;2200\nDunn;Di;2300\n", 1024, "quoting",
-     {{2, "", {2}}, {3, "Baker", {}}, {4, "Cole\"", {}}, {5, "Dunn", {}}}},
-    // Nor does a note's quote that another quote would close only past the cell length.
-    {"NoteClosedPastTheCellLength", "Surname;Notes\nA;\"x\nB;1\nC;2\nD;y\";\n", 8, "quoting",
-     {{2, "", {2}}, {3, "B", {}}, {4, "C", {}}, {5, "D", {}}}},
+     "Surname;Given name;Rating\n\"Adams;Ann;2000\nBaker;Bob;2100\nCole\";Cy;2200\nDunn;Di;2300\n", 1024,
+     {"2 not read: quoting", "3 Baker, Bob", "4 Cole\", Cy, not selected PFL_STRAY_QUOTE", "5 Dunn, Di"}},
+    // A note closed past the cell length takes its lines all the same, and is not read.
+    {"NoteClosedPastTheCellLength", "Surname;Notes\nA;\"x\nB;1\nC;2\nD;y\";\n", 8, {"2-5 not read: cell_length"}},
+    {"NoteOverTheCellLength", "Surname;Given name;Notes\nSmith;John;\"Room 12\nRoom 12\nend\"\nBrown;Ann;\n", 16,
+     {"2-4 not read: cell_length", "5 Brown, Ann"}},
     // A row of several lines with more cells than the header has columns names each of them.
-    {"TooManyCellsOverTwoLines", "Surname;Notes\nLund;\"a\nb\";x\nBerg\n", 1024, "cells",
-     {{2, "", {2, 3}}, {4, "Berg", {}}}},
-    // A quote further from the opening one than a cell may reach closes nothing: the lines between
-    // are rows of their own, and so is the line of that quote.
-    {"CloseBeyondTheCellLength", "Surname;Notes\nA;\"He said \"hi\"\nB;1\nC;2\nD;left\"\n", 12, "quoting",
-     {{2, "", {2}}, {3, "B", {}}, {4, "C", {}}, {5, "D", {}}}},
+    {"TooManyCellsOverTwoLines", "Surname;Notes\nLund;\"a\nb\";x\nBerg\n", 1024, {"2-3 not read: cells", "4 Berg"}},
+    // A note's quote closed badly far from its opening one takes the lines up to it.
+    {"NoteClosedBadlyFarOn", "Surname;Notes\nA;\"He said \"hi\"\nB;1\nC;2\nD;left\"\n", 12,
+     {"2-5 not read: quoting"}},
+    {"NoteNeverClosed", "Surname;Notes\nA;\"x\nB;1\n", 1024, {"2 not read: quoting", "3 B"}},
+    // A surname broken over two lines, as a spreadsheet writes a line break in it: its tail is
+    // proposed only with a finding, in whatever column it lands.
+    {"SurnameBrokenOverTwoLines", "Surname;Given name;Rating\n\"Smith\nJr\";John;2400\n", 1024,
+     {"2 not read: quoting", "3 Jr\", John, not selected PFL_STRAY_QUOTE"}},
+    {"SurnameBrokenIntoTheBirthDate", "Born,Surname,Given name\n1990-01-01,\"Smith\nJr\",John,Club\n", 1024,
+     {"2 not read: quoting", "3 John, Club, not selected PFL_VALUE_INVALID PFL_STRAY_QUOTE"}},
+    // A pairing number, a federation or a rating ends with its line as a name does.
+    {"PairingNumberLeftOpen", "TPN;Surname;Given name\n\"1;Smith;John\n2;Jones;Ann\n3\";Brown;Bob\n4;Green;Gil\n", 1024,
+     {"2 not read: quoting", "3 Jones, Ann", "4 Brown, Bob, not selected PFL_VALUE_INVALID PFL_STRAY_QUOTE",
+      "5 Green, Gil"}},
+    {"FederationLeftOpen", "Surname;Fed\nSmith;\"GER\nJones;ENG\"\nBrown;FRA\n", 1024,
+     {"2 not read: quoting", "3 Jones, not selected PFL_VALUE_INVALID PFL_STRAY_QUOTE", "4 Brown"}},
+    {"RatingLeftOpen", "Surname;Rating;Notes\nSmith;\"2400;x\nJones;2300\";y\nBrown;2200;z\n", 1024,
+     {"2 not read: quoting", "3 Jones, not selected PFL_VALUE_INVALID PFL_STRAY_QUOTE", "4 Brown"}},
+    // A name closed badly ends with its line, and the next line is a row of its own.
+    {"NameClosedBadly", "Surname;Given name\n\"O\"Brien\" ;Pat\nO\"Neil;Sean\nBrown;Bob\n", 1024,
+     {"2 not read: quoting", "3 O\"Neil, Sean, not selected PFL_STRAY_QUOTE", "4 Brown, Bob"}},
+    // An escaped quote in a quoted name is the name's own.
+    {"NameWithAnEscapedQuote", "Surname;Given name\n\"O\"\"Neil\";Sean\n", 1024, {"2 O\"Neil, Sean"}},
 };
 
 class LineAccount : public ::testing::TestWithParam<LineAccountCase> {};
 
 TEST_P(LineAccount, EveryLineIsARowOrNamedByOne) {
     const LineAccountCase& c = GetParam();
-    const std::string why = std::string_view(c.problem) == "quoting" ? "a quoted cell does not end properly"
-                                                                     : "it has more cells than the header has columns";
     ReadOptions options;
     options.bounds.cell_length = c.cell_length;
     const Preview preview = read_file(c.file, options);
-    std::vector<std::tuple<std::uint64_t, std::string, std::vector<std::uint64_t>>> rows;
+    EXPECT_EQ(accounts(preview), c.rows);
+    // A row that is not read names its own line first.
     for (const Row& row : preview.rows) {
-        std::vector<std::uint64_t> named;
-        for (std::uint64_t line = row.line; line < row.line + row.findings.size(); ++line) {
-            const Finding& finding = row.findings[line - row.line];
-            if (finding.code != "PFL_ROW_NOT_READ") break;
-            EXPECT_EQ(finding.message, fmt::format("line {} is not read: {}", line, why));
-            EXPECT_THAT(arguments(finding.arguments),
-                        ElementsAre(fmt::format("line={}", line), fmt::format("problem={}", c.problem)));
-            named.push_back(line);
-        }
-        EXPECT_EQ(named.empty(), row.addable) << "line " << row.line;
-        // A row that is read names its lines in its first finding, and stays addable.
-        if (!row.findings.empty() && row.findings[0].code == "PFL_ROW_SEVERAL_LINES") {
-            const std::vector<std::string> lines = arguments(row.findings[0].arguments);
-            ASSERT_EQ(lines.at(0), fmt::format("line={}", row.line));
-            const std::uint64_t last = std::stoull(lines.at(1).substr(lines.at(1).find('=') + 1));
-            for (std::uint64_t line = row.line; line <= last; ++line) named.push_back(line);
-        }
-        rows.emplace_back(row.line, row.details.surname, std::move(named));
+        if (row.findings.empty() || row.findings[0].code != "PFL_ROW_NOT_READ") continue;
+        EXPECT_EQ(arguments(row.findings[0].arguments).at(0), fmt::format("line={}", row.line));
+        EXPECT_FALSE(row.addable);
     }
-    EXPECT_EQ(rows, c.rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LineAccount, ::testing::ValuesIn(kLineAccounts),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(QuotedLineBreaks, TheHeaderRowAndItsSeparatorSeeTheWholeRow) {
-    // Read with the comma, the first cell is quoted over two lines and the row has two names;
-    // with the semicolon or the tab the closing quote is followed by a comma, which no split takes.
-    const Preview preview = read_file("\"Given\nname\",Surname\nAnna,Berg\n");
-    EXPECT_EQ(preview.separator, Separator::Comma);
-    ASSERT_EQ(preview.columns.size(), 2u);
-    EXPECT_EQ(preview.columns[0].label, "Given name");
-    EXPECT_EQ(preview.columns[0].field, Field::GivenName);
-    ASSERT_EQ(preview.rows.size(), 1u);
-    EXPECT_EQ(preview.rows[0].line, 3u);
-    EXPECT_EQ(preview.rows[0].details.full_name(), "Berg, Anna");
-    // The header row names its two lines as a data row would, before the findings of its columns.
-    EXPECT_THAT(findings(preview.findings),
-                ElementsAre("PFL_ROW_SEVERAL_LINES: lines 1 to 2 are one row: a quoted cell holds line breaks"));
-    EXPECT_THAT(findings(preview.rows[0].findings), IsEmpty());
-    const Preview unread = read_file("Surname;\"Club\nhistory\"\nLund;x\n");
-    EXPECT_THAT(findings(unread.findings),
-                ElementsAre("PFL_ROW_SEVERAL_LINES: lines 1 to 2 are one row: a quoted cell holds line breaks",
-                            "PFL_COLUMN_NOT_READ: column 2 (\"Club history\") is not read: no field has its name"));
+// The header row is one line: a quote it leaves open, or closes badly, refuses the file rather
+// than taking the lines of players after it into a column's label, whatever the separator.
+TEST(QuotedLineBreaks, NeverRunOnInTheHeaderRow) {
+    std::string players;
+    for (int i = 0; i < 70; ++i) players += fmt::format("Player {};Ann;{}\n", i, 2000 + i);
+    ReadOptions tabs;
+    tabs.separator = Separator::Tab;
+    const std::tuple<const char*, std::string, ReadOptions> files[] = {
+        {"a label over two lines", "\"Given\nname\",Surname\nAnna,Berg\n", {}},
+        {"a column not read over two lines", "Surname;\"Club\nhistory\"\nLund;x\n", {}},
+        {"a quote closed by a player", "Surname;\"Given name;Rating\n" + players + "Brown;Bob\";2200\n", {}},
+        {"a quote never closed", "Surname;\"Given name;Rating\n" + players, {}},
+        {"a quote closed badly", "Surname;\"Given\" name;Rating\nBrown;Bob;2200\n", {}},
+        {"a quote left open with tabs", "Surname\t\"Given name\tRating\nBrown\tBob\"\t2200\n", tabs},
+        {"a carriage return on the next line", "\"Given\nname\rBeta\",Surname\nAnn,Alpha\n", {}},
+    };
+    for (const auto& [what, file, options] : files) {
+        SCOPED_TRACE(what);
+        const FileError refused = read_failure(file, options);
+        EXPECT_EQ(refused.code(), "PFL_HEADER_QUOTING");
+        EXPECT_EQ(refused.message(), "line 1: a quoted cell of the header row does not end properly");
+    }
+    // After blank lines the header row's own line is named.
+    EXPECT_THAT(arguments(read_failure("\n \n\"Surname\nLund\n").arguments()), ElementsAre("line=3"));
+    // A header row's quoted cell on its line is read as ever.
+    const Preview quoted = read_file("\"Given name\",\"Surname\"\nAnna,Berg\n");
+    EXPECT_EQ(quoted.separator, Separator::Comma);
+    EXPECT_THAT(accounts(quoted), ElementsAre("2 Berg, Anna"));
 
     // A comment of a rating-list file is one line: one that runs on is the header row, whose
     // quote does not end on its line, rather than a comment hiding the lines it takes.
@@ -588,6 +653,20 @@ TEST(QuotedLineBreaks, ARowOfSeveralLinesNamesThemInEveryEncodingAndSeparator) {
         EXPECT_EQ(preview.rows[3].line, 7u);
         EXPECT_EQ(preview.rows[3].details.full_name(), "Lund, Ada");
         EXPECT_TRUE(preview.rows[3].addable);
+    }
+}
+
+// Where a row ends is the same in every encoding, with every separator and line end: a pairing
+// number left open ends with its line and its tail is proposed only with a finding; a note takes
+// the lines up to its closing quote.
+TEST(QuotedLineBreaks, EndWhereTheyEndInEveryEncodingAndSeparator) {
+    const std::string text = "TPN{0}Surname{0}Given name{0}Notes{1}\"1{0}Smith{1}Jr\"{0}John{0}x{1}"
+                             "2{0}Baker{0}Bob{0}\"Room 12{1}Room 12{1}end\"{1}3{0}Cole{0}Cy{1}";
+    for (const participants_support::Form& form : participants_support::every_form(text, {"\n", "\r\n"})) {
+        SCOPED_TRACE(form.what);
+        EXPECT_THAT(accounts(participants_support::read_form(form)),
+                    ElementsAre("2 not read: quoting", "3 John, x, not selected PFL_VALUE_INVALID PFL_STRAY_QUOTE",
+                                "4-6 Baker, Bob", "7 Cole, Cy"));
     }
 }
 
@@ -850,11 +929,12 @@ TEST(QuotedLineBreaks, CountOnceTowardsTheLimits) {
               "line 5: the file has more than 2 rows");
 
     // The line break is part of the cell's bytes: a line feed is one, a carriage return and a
-    // line feed two; a cell that would run on past the bound ends with its line, unread.
+    // line feed two; a note past the bound keeps its lines and is not read.
     ReadOptions five_bytes;
     five_bytes.bounds.cell_length = 5;
-    EXPECT_EQ(read_file("Name;Notes\nA;\"ab\ncd\"\n", five_bytes).rows.size(), 1u);
-    EXPECT_EQ(read_file("Name;Notes\nA;\"ab\r\ncd\"\n", five_bytes).rows.size(), 2u);
+    EXPECT_THAT(accounts(read_file("Name;Notes\nA;\"ab\ncd\"\n", five_bytes)), ElementsAre("2-3 A"));
+    EXPECT_THAT(accounts(read_file("Name;Notes\nA;\"ab\r\ncd\"\n", five_bytes)),
+                ElementsAre("2-3 not read: cell_length"));
 }
 
 TEST(Limits, EndTheReadAtTheirLine) {

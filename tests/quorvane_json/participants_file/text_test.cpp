@@ -233,7 +233,7 @@ TEST(Lines, EndAtLineFeedsAndDropOneCarriageReturnBeforeThem) {
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(::testing::PrintToString(text));
-        Records lines(text, 1024);
+        Records lines(text);
         std::vector<std::string> found;
         std::uint64_t number = 0;
         while (std::optional<Line> line = lines.line()) {
@@ -263,9 +263,9 @@ TEST(Records, NameTheirLinesThatHoldACarriageReturnBeforeTheirEnd) {
     };
     for (const CarriageReturnCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Records records(c.text, 1024);
+        Records records(c.text);
         std::vector<std::pair<std::uint64_t, std::vector<std::uint64_t>>> found;
-        while (std::optional<Record> record = records.next(';')) {
+        while (std::optional<Record> record = records.next(';', RowColumns{})) {
             std::vector<std::uint64_t> lines;
             for (const LineBreakAt& at : lines_with_line_break(*record)) {
                 EXPECT_EQ(at.character, LineBreak::CarriageReturn);
@@ -314,77 +314,73 @@ TEST(Records, NameTheirLinesThatHoldAC1Control) {
     EXPECT_EQ(lines_with_c1_control(Record{1, "\u007f\u00a0\u0100", 1}), std::vector<ControlAt>{});
 }
 
-// Where records end: a quoted cell that closes properly takes its line breaks; a broken one takes
-// the lines that close the quote it leaves open, and no further.
-TEST(Records, ABrokenCellTakesTheLinesThatCloseTheQuoteItLeavesOpen) {
+// Where a row ends when no column is read: a note that closes properly takes its line breaks, one
+// closed badly the lines up to the first at whose end its quotes are even in number, however far;
+// one that nothing closes, or no line evens, ends with its own line.
+TEST(Records, ANoteTakesTheLinesUpToItsClosingQuote) {
     struct RecordsCase {
         const char* what;
         std::string text;
-        std::uint64_t cell_length;
         std::vector<std::pair<std::uint64_t, std::uint64_t>> records;  // first line, lines taken
     };
     const RecordsCase cases[] = {
-        {"a proper cell over two lines", "a;\"b\nc\";d\ne", 1024, {{1, 2}, {3, 1}}},
-        {"stray quotes closed on the next line", "a;\"He said \"hi\"\nthen left\"\ne", 1024, {{1, 2}, {3, 1}}},
-        {"a blank after the closing quote", "a;\"x\ny\" \ne", 1024, {{1, 2}, {3, 1}}},
-        {"text after the closing quote", "a;\"x\ny\"z\ne", 1024, {{1, 2}, {3, 1}}},
+        {"a proper cell over two lines", "a;\"b\nc\";d\ne", {{1, 2}, {3, 1}}},
+        {"stray quotes closed on the next line", "a;\"He said \"hi\"\nthen left\"\ne", {{1, 2}, {3, 1}}},
+        {"a blank after the closing quote", "a;\"x\ny\" \ne", {{1, 2}, {3, 1}}},
+        {"text after the closing quote", "a;\"x\ny\"z\ne", {{1, 2}, {3, 1}}},
         // A quote after a blank opens nothing: its line is a record of its own.
-        {"a blank before a quote", "a; \"He said \"hi\"\nthen left\"\ne", 1024, {{1, 1}, {2, 1}, {3, 1}}},
-        {"lines without quotes between", "a;\"x\"y\"\nb\nc\"\ne", 1024, {{1, 3}, {4, 1}}},
-        {"a line whose quotes pair up stays open", "a;\"x\"y\"\nb \"c\" d\ne\"\nf", 1024, {{1, 3}, {4, 1}}},
+        {"a blank before a quote", "a; \"He said \"hi\"\nthen left\"\ne", {{1, 1}, {2, 1}, {3, 1}}},
+        {"lines without quotes between", "a;\"x\"y\"\nb\nc\"\ne", {{1, 3}, {4, 1}}},
+        {"a line whose quotes pair up stays open", "a;\"x\"y\"\nb \"c\" d\ne\"\nf", {{1, 3}, {4, 1}}},
         // Even from the opening quote to the end of its line: nothing is left open.
-        {"stray quotes that pair up", "a;\"x\"y\"\"\nb\"\nc", 1024, {{1, 1}, {2, 1}, {3, 1}}},
-        {"never closed", "a;\"x\nb\nc", 1024, {{1, 1}, {2, 1}, {3, 1}}},
-        // A quote that opens a cell begins a row of its own.
-        {"the next line opens a cell", "a;\"x\"y\"\n\"b\";c\nd", 1024, {{1, 1}, {2, 1}, {3, 1}}},
-        {"the next line opens a later cell", "a;\"x\"y\"\nb;\"c\nd", 1024, {{1, 1}, {2, 1}, {3, 1}}},
-        {"the next line's quote after a blank closes", "a;\"x\"y\"\nb; \"c\nd", 1024, {{1, 2}, {3, 1}}},
-        // A quote further from the opening one than a cell may be long closes nothing.
-        {"beyond the cell length", "a;\"x\"y\"\n0123456789\nz\"\nd", 8, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}},
-        {"within the cell length", "a;\"x\"y\"\n0123456789\nz\"\nd", 20, {{1, 3}, {4, 1}}},
+        {"stray quotes that pair up", "a;\"x\"y\"\"\nb\"\nc", {{1, 1}, {2, 1}, {3, 1}}},
+        {"never closed", "a;\"x\nb\nc", {{1, 1}, {2, 1}, {3, 1}}},
+        {"never even", "a;\"x\"y\"\n\"b\";c\nd", {{1, 1}, {2, 1}, {3, 1}}},
+        // The quote that opens a later line's cell closes the note as any quote does.
+        {"the next line opens a later cell", "a;\"x\"y\"\nb;\"c\nd", {{1, 2}, {3, 1}}},
+        {"the next line's quote after a blank closes", "a;\"x\"y\"\nb; \"c\nd", {{1, 2}, {3, 1}}},
+        {"far on", "a;\"x\"y\"\n0123456789\n0123456789\nz\"\nd", {{1, 4}, {5, 1}}},
+        {"closed properly far on", "a;\"x\n0123456789\n0123456789\nz\";b\nd", {{1, 4}, {5, 1}}},
+        // After a note that no line evens, a later note broken likewise ends with its line.
+        {"a later note after one never even", "a;\"x\"y\"\nb\"c;\"d\"e\"\nf", {{1, 1}, {2, 1}, {3, 1}}},
+        // A pair of quotes right after the opening one is part of the note.
+        {"pairs of quotes over lines", "a;\"\"\"\n\"\"x\"\ng", {{1, 2}, {3, 1}}},
     };
     for (const RecordsCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Records records(c.text, c.cell_length);
+        Records records(c.text);
         std::vector<std::pair<std::uint64_t, std::uint64_t>> found;
-        while (std::optional<Record> record = records.next(';')) found.emplace_back(record->line, record->lines);
+        while (std::optional<Record> record = records.next(';', RowColumns{})) found.emplace_back(record->line, record->lines);
         EXPECT_EQ(found, c.records);
     }
 }
 
-// A data row's quoted cell in a column of names ends with its own line, unclosed, and so does one
-// that would run on over lines further than a cell may be long; the lines after it begin records
-// of their own.
-TEST(Records, OfDataRowsEndANameOrAnOverlongCellWithItsLine) {
+// A cell of a column read as a field ends with its line, whether its quote is never closed there or
+// closed badly; the lines after it begin records of their own. A note beside it still runs on.
+TEST(Records, ACellReadEndsWithItsLine) {
     struct RowCase {
         const char* what;
         std::string text;
-        std::uint64_t cell_length;
-        std::vector<bool> one_line;
+        std::vector<bool> read;
         std::vector<std::pair<std::uint64_t, std::uint64_t>> records;  // first line, lines taken
     };
     const RowCase cases[] = {
-        {"a name left open", "\"a;b\nc;d\"\ne", 1024, {true}, {{1, 1}, {2, 1}, {3, 1}}},
-        {"a name never closed", "a;\"b\nc\nd", 1024, {false, true}, {{1, 1}, {2, 1}, {3, 1}}},
-        {"a name closed on its own line", "\"a\";b\nc", 1024, {true}, {{1, 1}, {2, 1}}},
-        {"a note runs on", "a;\"b\nc\";d\ne", 1024, {true, false}, {{1, 2}, {3, 1}}},
-        {"a column past the list runs on", "a;b;\"c\nd\"\ne", 1024, {true}, {{1, 2}, {3, 1}}},
-        {"a quoted separator keeps the column", "\"a;b\";\"c\nd\"\ne", 1024, {false, true}, {{1, 1}, {2, 1}, {3, 1}}},
-        // The cell's bytes, its line breaks included and a pair of quotes counting one.
-        {"a note at the cell length", "a;\"bcd\ne\"\ng", 5, {true, false}, {{1, 2}, {3, 1}}},
-        {"a note past the cell length", "a;\"bcd\nef\"\ng", 5, {true, false}, {{1, 1}, {2, 1}, {3, 1}}},
-        {"a CR LF past the cell length", "a;\"bcd\r\ne\"\ng", 5, {true, false}, {{1, 1}, {2, 1}, {3, 1}}},
-        {"pairs of quotes at the cell length", "a;\"\"\"\n\"\"x\"\ng", 4, {true, false}, {{1, 2}, {3, 1}}},
-        {"pairs of quotes past the cell length", "a;\"\"\"\n\"\"x\"\ng", 3, {true, false}, {{1, 1}, {2, 1}, {3, 1}}},
-        // On its own line a cell past the bound is the record's: splitting it refuses it.
-        {"a long cell on its own line", "a;\"bcdefg\"\nh", 5, {false, false}, {{1, 1}, {2, 1}}},
+        {"a name left open", "\"a;b\nc;d\"\ne", {true}, {{1, 1}, {2, 1}, {3, 1}}},
+        {"a name never closed", "a;\"b\nc\nd", {false, true}, {{1, 1}, {2, 1}, {3, 1}}},
+        {"a name closed on its own line", "\"a\";b\nc", {true}, {{1, 1}, {2, 1}}},
+        {"a name closed badly", "\"a\"b;c\nd\"\ne", {true}, {{1, 1}, {2, 1}, {3, 1}}},
+        {"a note runs on", "a;\"b\nc\";d\ne", {true, false}, {{1, 2}, {3, 1}}},
+        {"a column past the list runs on", "a;b;\"c\nd\"\ne", {true}, {{1, 2}, {3, 1}}},
+        {"a quoted separator keeps the column", "\"a;b\";\"c\nd\"\ne", {false, true}, {{1, 1}, {2, 1}, {3, 1}}},
+        // After a note over lines, a cell read ends with the line it stands on.
+        {"a cell read after a note", "\"a\nb\";\"c\nd\"\ne", {false, true}, {{1, 2}, {3, 1}, {4, 1}}},
     };
     for (const RowCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Records records(c.text, c.cell_length);
-        const RowColumns rows{c.one_line};
+        Records records(c.text);
+        const RowColumns columns{c.read};
         std::vector<std::pair<std::uint64_t, std::uint64_t>> found;
-        while (std::optional<Record> record = records.next(';', &rows)) found.emplace_back(record->line, record->lines);
+        while (std::optional<Record> record = records.next(';', columns)) found.emplace_back(record->line, record->lines);
         EXPECT_EQ(found, c.records);
     }
 }
@@ -437,6 +433,18 @@ const CellsCase kCells[] = {
 };
 
 class Cells : public ::testing::TestWithParam<CellsCase> {};
+
+// A quote in a cell that is not quoted is told, as the tail of a cell broken over lines leaves
+// one; a quoted cell's own quotes are not. A cell over the bound that holds a line break is a
+// note too long, which ends a row, not the read.
+TEST(Split, TellsAStrayQuoteAndANoteTooLong) {
+    auto split_cells = split("a\"b;\"c\"\"d\"; \"e\";f", ';', 256, 1024);
+    ASSERT_TRUE(split_cells.ok());
+    EXPECT_EQ(split_cells.value(), (std::vector<Cell>{{"a\"b", true}, {"c\"d", false}, {"\"e\"", true}, {"f", false}}));
+    EXPECT_EQ(split("\"x\ny\";z", ';', 256, 2).error(), CellFailure::NoteTooLong);
+    EXPECT_EQ(split("z;\"x\r\n\";z", ';', 256, 2).error(), CellFailure::NoteTooLong);
+    EXPECT_EQ(split("\"xyz\";z", ';', 256, 2).error(), CellFailure::CellTooLong);
+}
 
 TEST_P(Cells, SplitOrRefuse) {
     const CellsCase& c = GetParam();

@@ -205,6 +205,7 @@ refusal__pfl-row-not-addable = Line { INT($line) } cannot be added: it was not r
 # args: line=int problem=keyword
 refusal__pfl-row-not-read = { $problem ->
         [quoting] Line { INT($line) } is not read: a quoted cell does not end properly.
+        [cell_length] Line { INT($line) } is not read: a quoted cell runs over several lines and is longer than a cell may be.
        *[other] Line { INT($line) } is not read: it has more cells than the header has columns.
     }
 # args: last_line=int line=int
@@ -213,6 +214,8 @@ refusal__pfl-row-several-lines = Lines { INT($line) } to { INT($last_line) } are
 refusal__pfl-row-without-name = Line { INT($line) } has no surname, so it cannot be added.
 # args: line=int
 refusal__pfl-row-without-tpn = Line { INT($line) } has no pairing number. Nobody was added.
+# args: column=int line=int text=text
+refusal__pfl-stray-quote = Line { INT($line) }, column { INT($column) }: "{ $text }" holds a double quote outside a quoted cell, as the end of a cell broken over two lines does, so the row is not marked for import. Check the line in the file, and mark the row yourself if it is right.
 # args: column=int line=int text=text
 refusal__pfl-title-not-recognized = Line { INT($line) }, column { INT($column) }: "{ $text }" is none of FIDE's titles. It is kept for you to choose a title later.
 # args: bound=keyword limit=int line=int

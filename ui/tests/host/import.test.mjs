@@ -74,7 +74,8 @@ describe('reading the file', () => {
     await newTournament(desk.host, []);
     const page = await openDesk(desk);
     // A note runs over two lines, as spreadsheets write it; a quote left open in a given name takes
-    // no other line: its own is not read, and the players of the lines after it are offered.
+    // no other line: its own is not read, and the players of the lines after it are offered, the
+    // one whose given name holds the stray closing quote with a finding and not marked.
     const file = utf8(
       'Surname;First name;Rating;Fed;Notes\r\n'
       + 'Novák;Jan;2100;CZE;"Arrives late,\r\nleaves early"\r\n'
@@ -84,26 +85,33 @@ describe('reading the file', () => {
       + 'Svoboda;Petr;2000;CZE;\r\n',
     );
     await dropAndPreview(page, 'notes.csv', file);
-    assert.equal(await textOf(page, 'import-counts'), 'Rows in the file: 5. To import: 4. Left out: 1. With findings: 2.');
+    assert.equal(await textOf(page, 'import-counts'), 'Rows in the file: 5. To import: 3. Left out: 2. With findings: 3.');
     assert.equal(
       await textOf(page, 'import-findings-2'),
       'Lines 2 to 3 are read as one row: a quoted cell runs over them. Check that they hold no other player.',
     );
     assert.equal(await textOf(page, 'import-findings-4'), 'Line 4 is not read: a quoted cell does not end properly.');
     assert.equal(await page.getByTestId('import-select-4').isDisabled(), true);
-    for (const line of [5, 6, 7]) assert.equal(await textOf(page, `import-findings-${line}`), '', `line ${line}`);
+    assert.equal(
+      await textOf(page, 'import-findings-6'),
+      'Line 6, column 2: "Bob"" holds a double quote outside a quoted cell, as the end of a cell broken over two lines does, so the row is '
+        + 'not marked for import. Check the line in the file, and mark the row yourself if it is right.',
+    );
+    assert.equal(await page.getByTestId('import-select-6').isChecked(), false);
+    assert.equal(await page.getByTestId('import-select-6').isDisabled(), false);
+    for (const line of [5, 7]) assert.equal(await textOf(page, `import-findings-${line}`), '', `line ${line}`);
     assert.equal(await cell(page, 'surname', 2), 'Novák');
     assert.equal(await cell(page, 'given_name', 2), 'Jan');
     assert.equal(await cell(page, 'surname', 5), 'Jones');
     assert.equal(await cell(page, 'international_rating', 5), '2300');
-    assert.equal(await cell(page, 'given_name', 6), 'Bob"');
+    assert.equal(await cell(page, 'given_name', 6), 'Bob" ⚠ (has a finding)');
     assert.equal(await cell(page, 'surname', 7), 'Svoboda');
     assert.equal(await page.getByTestId('import-cell-surname-3').count(), 0, 'no row begins inside a cell');
     await screenshot(page, 'import-line-breaks');
     const mark = page.sent.length;
     await page.getByTestId('import-confirm').click();
     await page.getByTestId('import-dialog').waitFor({ state: 'detached' });
-    assert.deepEqual(sentSince(page, mark)[0].args.request.lines, [2, 5, 6, 7]);
+    assert.deepEqual(sentSince(page, mark)[0].args.request.lines, [2, 5, 7]);
     await closePage(page);
   });
 

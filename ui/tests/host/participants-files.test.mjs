@@ -93,6 +93,13 @@ const firstLineBreak = (fixture, line) => ({ '\v': 'vertical_tab', '\f': 'form_f
 /** The first C1 control of a row as the finding names it, "U+008A". */
 const firstControl = (fixture, line) =>
   `U+${firstIn(fixture, line, /[\u0080-\u009f]/).codePointAt(0).toString(16).toUpperCase().padStart(4, '0')}`;
+/** The column and the text of a row's first value that holds a double quote. */
+function strayQuote(fixture, line) {
+  const FIELDS = ['surname', 'given_name', 'title', 'title', 'international_rating', 'national_rating', 'federation', 'fide_id', 'birth_date', 'sex', 'tpn'];
+  const values = fixture.rows.find(([rowLine]) => rowLine === String(line)).slice(1);
+  const at = values.findIndex((value) => value.includes('"'));
+  return [fixture.columns.find(([, , field]) => field === FIELDS[at])[0], values[at]];
+}
 // The page's text of each refusal and finding the files give, by its code.
 const PHRASES = {
   PFL_ENCODING_INVALID: ({ encoding, offset }) => `Byte ${offset} of the file is not valid in the encoding ${REFUSAL_ENCODINGS[encoding]}.`,
@@ -111,6 +118,11 @@ const PHRASES = {
   PFL_ROW_LINE_BREAK: ({ line }, fixture) => `Line ${line} holds ${LINE_BREAKS[firstLineBreak(fixture, line)]} inside it, where another line may begin, `
     + 'so it cannot be added. Check the line in the file.',
   PFL_ROW_NOT_READ: ({ line }) => `Line ${line} is not read: a quoted cell does not end properly.`,
+  PFL_STRAY_QUOTE: ({ line }, fixture) => {
+    const [column, text] = strayQuote(fixture, line);
+    return `Line ${line}, column ${column}: "${text}" holds a double quote outside a quoted cell, as the end of a cell broken over two lines `
+      + 'does, so the row is not marked for import. Check the line in the file, and mark the row yourself if it is right.';
+  },
   PFL_ROW_CARRIAGE_RETURN: ({ line }) => `Line ${line} holds a carriage return inside it, where another line may begin, so it cannot be added. Check the line in the file.`,
 };
 
@@ -151,9 +163,11 @@ describe('the participants files of the reader\'s tests', () => {
       assert.deepEqual(columns, fixture.columns, fixture.name);
       const shown = await page.getByTestId('import-rows').locator('tbody tr').evaluateAll((rows) =>
         rows.map((row) => {
+          // The cell's value, without the mark of a finding on it.
           const text = (field) => {
             const cell = row.querySelector(`[data-testid^="import-cell-${field}-"]`);
-            return cell ? cell.textContent.replace(/[\u2068\u2069]/g, '') : '';
+            const value = cell ? [...cell.childNodes].filter((node) => node.nodeType === Node.TEXT_NODE).map((node) => node.textContent).join('') : '';
+            return value.replace(/[\u2068\u2069]/g, '');
           };
           return [row.dataset.testid.replace('import-row-', ''), text('surname'), text('given_name'), text('title'), text('international_rating'),
             text('national_rating'), text('federation'), text('fide_id'), text('birth_date'), text('sex'), text('tpn'), row.dataset.selected];
@@ -197,3 +211,61 @@ describe('the participants files of the reader\'s tests', () => {
   });
 });
 
+
+// Where a row ends, through the commands and in the page's preview: a note's lines are its row's
+// however far its closing quote, a cell read ends at its line, and the tail of a broken cell is
+// shown with its finding and left out unless the arbiter marks it.
+describe('where a row of a participants file ends', () => {
+  const note = 'Room 12 arrives Friday\n'.repeat(45);
+  const FILES = [
+    {
+      name: 'long-note.csv',
+      text: `Surname;Given name;Notes\nSmith;John;"${note}end"\nBrown;Ann;\n`,
+      rows: [['2', '', '', 'false'], ['48', 'Brown', 'Ann', 'true']],
+      findings: { 2: 'Line 2 is not read: a quoted cell runs over several lines and is longer than a cell may be.'
+        + 'Lines 2 to 47 are read as one row: a quoted cell runs over them. Check that they hold no other player.' },
+      added: ['Brown|Ann'],
+    },
+    {
+      name: 'broken-surname.csv',
+      text: 'Surname;Given name;Rating\n"Smith\nJr";John;2400\nLund;Ada;2100\n',
+      rows: [['2', '', '', 'false'], ['3', 'Jr" ⚠ (has a finding)', 'John', 'false'], ['4', 'Lund', 'Ada', 'true']],
+      findings: { 3: 'Line 3, column 1: "Jr"" holds a double quote outside a quoted cell, as the end of a cell broken over two lines does, '
+        + 'so the row is not marked for import. Check the line in the file, and mark the row yourself if it is right.' },
+      added: ['Lund|Ada'],
+    },
+    {
+      name: 'pairing-numbers.csv',
+      text: 'TPN;Surname;Given name\n"1;Smith;John\n2;Jones;Ann\n3";Brown;Bob\n4;Green;Gil\n',
+      rows: [['2', '', '', 'false'], ['3', 'Jones', 'Ann', 'true'], ['4', 'Brown', 'Bob', 'false'], ['5', 'Green', 'Gil', 'true']],
+      // The pairing number's cell holds the tail: it is not taken, and both its findings are shown.
+      findings: { 4: 'Line 4, column 1: "3"" is not a valid pairing number; it is not taken.Line 4, column 1: "3"" holds a double quote outside a '
+        + 'quoted cell, as the end of a cell broken over two lines does, so the row is not marked for import. Check the line in the file, and '
+        + 'mark the row yourself if it is right.' },
+      added: ['Green|Gil', 'Jones|Ann'],
+    },
+  ];
+  it('shows the rows each file holds as written, and imports only those', async () => {
+    for (const file of FILES) {
+      await newTournament(desk.host, []);
+      const page = await openDesk(desk);
+      await dropAndPreview(page, file.name, new TextEncoder().encode(file.text));
+      const shown = await page.getByTestId('import-rows').locator('tbody tr').evaluateAll((rows) =>
+        rows.map((row) => {
+          // The cell's text, with the mark of a finding on it.
+          const text = (field) => (row.querySelector(`[data-testid^="import-cell-${field}-"]`)?.textContent ?? '').replace(/[\u2068\u2069]/g, '');
+          return [row.dataset.testid.replace('import-row-', ''), text('surname'), text('given_name'), row.dataset.selected];
+        }),
+      );
+      assert.deepEqual(shown, file.rows, file.name);
+      for (const [line, text] of Object.entries(file.findings)) assert.equal(await textOf(page, `import-findings-${line}`), text, `${file.name}, line ${line}`);
+      await page.getByTestId(`import-findings-${file.rows[0][0]}`).evaluate((cell) => cell.scrollIntoView({ block: 'center' }));
+      await screenshot(page, `participants-rows-${file.name}`);
+      await page.getByTestId('import-confirm').click();
+      await page.getByTestId('import-dialog').waitFor({ state: 'detached' });
+      const view = await command(desk.host, 'tournament');
+      assert.deepEqual(view.players.map((player) => `${player.surname}|${player.givenName}`).sort(), file.added, file.name);
+      await closePage(page);
+    }
+  });
+});
