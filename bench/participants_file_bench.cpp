@@ -4,7 +4,10 @@
 // A preview runs again whenever the arbiter changes a read option, so it should take well under
 // a second; it takes tens of milliseconds. The same file is timed in three shapes: UTF-8 with
 // semicolons, windows-1250 with semicolons (named by the caller), and UTF-16 little-endian with
-// a byte-order mark and tabs, as spreadsheet programs save "Unicode text".
+// a byte-order mark and tabs, as spreadsheet programs save "Unicode text"; and with a column of
+// notes, on one line, some over three lines, or with a stray quote in every row.
+// Where a row ends costs the same whatever the notes hold: each file with notes previews within
+// 1.5 times the time of the one with every note on its line.
 
 #include <benchmark/benchmark.h>
 
@@ -28,16 +31,43 @@ const char* const kSurnames[] = {"Dvořák", "Novák", "Kowalski", "Horváth", "
 const char* const kGiven[] = {"Antonín", "Jiří", "Zofia", "Ádám", "Paweł", "Věra", "Małgorzata", "Gábor"};
 const char* const kTitles[] = {"GM", "IM", "FM", "", "", "", "wgm", "CM", "", ""};
 
+/// What the file's last column, notes that are not read, holds: none at all; a quoted note on one
+/// line in every row; the same with every tenth note over three lines, as a spreadsheet writes a
+/// line break in a cell; the notes on one line and a stray quote ending every surname, as the tail
+/// of a cell broken over lines (every row read with a finding); or a stray quote in every surname
+/// and every note left open, so that each note is closed badly by the next line's quote and no
+/// line evens the quotes (every row a line not read, where a row ends is looked for furthest). The
+/// files with notes are of the same size.
+enum class Notes { None, OneLine, EveryTenthOverThreeLines, StrayQuotes, NotesLeftOpen };
+
 /// The file's text in UTF-8: a header and 10,000 rows, every 50th repeating an earlier FIDE ID.
-std::string file_text(char separator) {
-    std::string text = fmt::format("Surname{0}First name{0}Title{0}Elo{0}Nat rating{0}Fed{0}FIDE ID{0}Born{0}Sex{0}TPN\r\n",
-                                   separator);
+std::string file_text(char separator, Notes notes = Notes::None) {
+    std::string text = fmt::format("Surname{0}First name{0}Title{0}Elo{0}Nat rating{0}Fed{0}FIDE ID{0}Born{0}Sex{0}TPN{1}\r\n",
+                                   separator, notes == Notes::None ? "" : fmt::format("{}Notes", separator));
     for (int i = 0; i < kRows; ++i) {
         const int fide_id = i % 50 == 49 ? 4'000'000 + i - 7 : 4'000'000 + i;
-        text += fmt::format("{1} {2}{0}{3}{0}{4}{0}{5}{0}{6}{0}{7}{0}{8}{0}{9:04}-{10:02}-{11:02}{0}{12}{0}{13}\r\n",
-                            separator, kSurnames[i % 12], i / 12, kGiven[i % 8], kTitles[i % 10], 1000 + i % 1800,
+        std::string surname = fmt::format("{} {}", kSurnames[i % 12], i / 12);
+        std::string note;
+        switch (notes) {
+            case Notes::None: break;
+            // Each row's note and surname take as many bytes in every shape.
+            case Notes::OneLine: note = "\"Room 12,  arrives  Friday\""; break;
+            case Notes::EveryTenthOverThreeLines:
+                note = i % 10 == 0 ? "\"Room 12,\r\narrives\r\nFriday\"" : "\"Room 12,  arrives  Friday\"";
+                break;
+            case Notes::StrayQuotes:
+                surname += '"';
+                note = "\"Room 12  arrives  Friday\"";
+                break;
+            case Notes::NotesLeftOpen:
+                surname.insert(surname.find(' '), "\"");
+                note = "\"Room 12, arrives  Friday";
+                break;
+        }
+        text += fmt::format("{1}{0}{2}{0}{3}{0}{4}{0}{5}{0}{6}{0}{7}{0}{8:04}-{9:02}-{10:02}{0}{11}{0}{12}{13}\r\n",
+                            separator, surname, kGiven[i % 8], kTitles[i % 10], 1000 + i % 1800,
                             i % 3 ? 0 : 1500 + i % 900, i % 2 ? "CZE" : "pol", fide_id, 1940 + i % 70, 1 + i % 12,
-                            1 + i % 28, i % 4 ? "M" : "w", i + 1);
+                            1 + i % 28, i % 4 ? "M" : "w", i + 1, note.empty() ? "" : separator + note);
     }
     return text;
 }
@@ -103,5 +133,19 @@ void PreviewUtf16Tabs(benchmark::State& state) {
     run(state, "\xff\xfe" + encoded(file_text('\t'), "UTF-16LE"), {});
 }
 BENCHMARK(PreviewUtf16Tabs)->Unit(benchmark::kMillisecond);
+
+void PreviewNotesOnOneLine(benchmark::State& state) { run(state, file_text(';', Notes::OneLine), {}); }
+BENCHMARK(PreviewNotesOnOneLine)->Unit(benchmark::kMillisecond);
+
+void PreviewEveryTenthNoteOverThreeLines(benchmark::State& state) {
+    run(state, file_text(';', Notes::EveryTenthOverThreeLines), {});
+}
+BENCHMARK(PreviewEveryTenthNoteOverThreeLines)->Unit(benchmark::kMillisecond);
+
+void PreviewAStrayQuoteEndingEveryName(benchmark::State& state) { run(state, file_text(';', Notes::StrayQuotes), {}); }
+BENCHMARK(PreviewAStrayQuoteEndingEveryName)->Unit(benchmark::kMillisecond);
+
+void PreviewEveryNoteLeftOpen(benchmark::State& state) { run(state, file_text(';', Notes::NotesLeftOpen), {}); }
+BENCHMARK(PreviewEveryNoteLeftOpen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
