@@ -353,7 +353,7 @@ TEST(QuotedLineBreaks, NeverRunOnInACellRead) {
         rows.emplace_back(row.line, std::move(codes));
     }
     // Line 3's rating opens a quote its line does not close; line 5 is the tail of line 3's.
-    EXPECT_EQ(rows, (std::vector<std::pair<std::uint64_t, std::vector<std::string>>>{
+    ASSERT_EQ(rows, (std::vector<std::pair<std::uint64_t, std::vector<std::string>>>{
                         {2, {"PFL_ROW_NOT_READ"}},
                         {3, {"PFL_ROW_NOT_READ"}},
                         {5, {"PFL_STRAY_QUOTE"}},
