@@ -3,18 +3,19 @@
 #
 #   check-package.sh BUILD_FOLDER [UI_FOLDER]
 #
-# cpack (CPACK, else the one on the path) builds the package from the build tree, twice: the two
-# must be the same bytes, every member dated by packaging/changelog; its control fields are read; lintian, when the machine has it, judges the package by Debian's policy and
-# may find no error and no warning; it is unpacked into a fresh root, where hardening-check finds
-# the program built as Debian builds its packages and stripped as they are, exporting none of its
-# own symbols, the Debian tools judge its menu entry and its document type, and the program, the
-# icons, the licence, the third-party notices and the copyright file (every holder of the code
-# compiled into the program: of the headers of nlohmann_json, fmt and ICU, ICU's own notices in the
-# headers whose code the program holds, inlined code among it, and the SPDX lines of
-# nlohmann_json's among them, each named in the paragraph of the sources that carry its code, and
-# of every npm package the page in UI_FOLDER depends on when the program carries the page; none of
-# OpenSSL, whose shared library the program loads) are looked for; the unpacked program's
-# self-check must pass.
+# cpack (CPACK, else the one on the path) builds the package from the build tree under three umasks:
+# the three must be the same bytes, every member dated by packaging/changelog and with Debian's
+# modes (folders 0755, files 0644, the program 0755); its control fields are read; lintian, when the
+# machine has it, judges the package by Debian's policy and may find no error and no warning; it is
+# unpacked into a fresh root, where hardening-check finds the program built as Debian builds its
+# packages and stripped as they are, exporting none of its own symbols, the Debian tools judge its
+# menu entry and its document type, and the program, the icons, the licence, the third-party notices
+# and the copyright file (every holder of the code compiled into the program: of the headers of
+# nlohmann_json, fmt and ICU, ICU's own notices in the headers whose code the program holds, inlined
+# code among it, and the SPDX lines of nlohmann_json's among them, each named in the paragraph of
+# the sources that carry its code, and of every npm package the page in UI_FOLDER depends on when
+# the program carries the page; none of OpenSSL, whose shared library the program loads) are looked
+# for; the unpacked program's self-check must pass.
 #
 # FORTIFIED=0 leaves the C library's checked functions out of the hardening asked for: the build
 # defines _FORTIFY_SOURCE only when it is optimised and not sanitized (the top CMakeLists.txt).
@@ -25,25 +26,42 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Compressed with gzip rather than the package's xz: the same contents in a few seconds instead of
-# a minute for the sanitized program. package FOLDER LOG FAILURE
+# a minute for the sanitized program. package UMASK FOLDER LOG FAILURE
 package() {
-    "${CPACK:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$1" -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip >"$2" 2>&1 \
-        || { cat "$2"; fail "$3"; }
+    (umask "$1" && "${CPACK:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$2" \
+        -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip >"$3" 2>&1) || { cat "$3"; fail "$4"; }
 }
 
-echo "== the package"
-package "$work/out" "$work/cpack.log" "cpack could not build the package"
+echo "== the package, packaged under the umask 0002"
+# A umask that lets the group write (a user's own group, as many systems give it): the package's
+# folders and members must not take its modes.
+package 0002 "$work/out" "$work/cpack.log" "cpack could not build the package"
 arch=$(dpkg --print-architecture)
 deb=$work/out/quorvane-app_0.1.0_$arch.deb
 [[ -f $deb ]] || { ls "$work/out"; fail "no quorvane-app_0.1.0_$arch.deb"; }
 echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
 
-echo "== packaged again, the same bytes"
-# Reproducible: a second package of the same build is byte for byte the first, every member of the
-# package and of its archives dated by the changelog's first entry, not by the time of packaging.
+echo "== packaged again under the umasks 0077 and 0022, the same bytes"
+# Reproducible: a package of the same build is byte for byte the first whatever the umask it is
+# packaged under (0077, root's on hardened machines, which would hide the folders from every other
+# user; 0022, the usual one), every member of the package and of its archives dated by the
+# changelog's first entry, not by the time of packaging.
 sleep 1  # a time of packaging would differ by a second at least
-package "$work/again" "$work/cpack-again.log" "cpack could not build the package a second time"
-cmp "$deb" "$work/again/$(basename "$deb")" || fail "two packages of the same build differ"
+for mask in 0077 0022; do
+    package "$mask" "$work/again-$mask" "$work/cpack-$mask.log" "cpack could not build the package under the umask $mask"
+    cmp "$deb" "$work/again-$mask/$(basename "$deb")" || fail "the packages of the same build under the umasks 0002 and $mask differ"
+done
+# Debian's modes, not the umask's: the package's members 0644, and in its archives every folder
+# 0755, every file 0644 but the program, 0755.
+modes=$(ar tv "$deb" | awk '$1 != "rw-r--r--" {print $1, $NF}')
+[[ -z $modes ]] || fail "the package's members have the modes"$'\n'"$modes"
+for archive in ctrl-tarfile fsys-tarfile; do
+    modes=$(dpkg-deb "--$archive" "$deb" | tar -tv | awk '{
+        wanted = $NF ~ /\/$/ ? "drwxr-xr-x" : $NF == "./usr/bin/brenmoor" ? "-rwxr-xr-x" : "-rw-r--r--"
+        if ($1 != wanted) print $1, $NF
+    }')
+    [[ -z $modes ]] || fail "the members of its $archive have the modes"$'\n'"$modes"
+done
 changelog_date=$(dpkg-parsechangelog -l "$(dirname "$0")/../../packaging/changelog" -S Timestamp)
 expected=$(TZ=UTC date -d "@$changelog_date" '+%b %-d %H:%M %Y')
 dates=$(TZ=UTC ar tv "$deb" | awk '{print $4, $5, $6, $7}' | sort -u)
