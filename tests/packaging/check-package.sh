@@ -12,10 +12,12 @@
 # menu entry and its document type, and the program, the icons, the licence, the third-party notices
 # and the copyright file (every holder of the code compiled into the program: of the headers of
 # nlohmann_json, fmt and ICU, ICU's own notices in the headers whose code the program holds, inlined
-# code among it, and the SPDX lines of nlohmann_json's among them, each named in the paragraph of
-# the sources that carry its code, and of every npm package the page in UI_FOLDER depends on when
-# the program carries the page; none of OpenSSL, whose shared library the program loads) are looked
-# for; the unpacked program's self-check must pass.
+# code among it, and the SPDX lines of nlohmann_json's among them, and of every library, a C library
+# as a C++ one, whose headers the program's line tables give code of, GTK's gtknativedialog.h with
+# GLib's type macros among them, each named in the paragraph of the sources that carry its code, and
+# of every npm package the page in UI_FOLDER depends on when the program carries the page; none of
+# OpenSSL, whose shared library the program loads) are looked for; the unpacked program's self-check
+# must pass.
 #
 # FORTIFIED=0 leaves the C library's checked functions out of the hardening asked for: the build
 # defines _FORTIFY_SOURCE only when it is optimised and not sanitized (the top CMakeLists.txt).
@@ -245,8 +247,10 @@ contains "$notices" "$work/notice" || fail "the notices do not carry the notices
 # only, with the program's own holder first: the source that normalises names with ICU's inlined
 # code names ICU's holders. Every other Files pattern names files of the package or of its sources,
 # never a path of the build machine.
-python3 - "$copyright" "$root" "$(realpath "$(dirname "$0")/../..")" "$ui" <<'EOF' || fail "the copyright file does not name the holders as it should"
-import glob, os, re, sys
+sources=$(realpath "$(dirname "$0")/../..")
+# The reading of a machine-readable copyright file, for the checks below.
+cat >"$work/copyright_format.py" <<'EOF'
+import re
 
 def paragraphs(path):
     found, current, field = [], {}, None
@@ -265,6 +269,13 @@ def paragraphs(path):
 
 def holder(line):
     return re.sub(r"^copyright\s*(\(c\)|©)?\s*", "", line, flags=re.IGNORECASE)
+
+def licences(expression):
+    return {" ".join(name.split()) for name in re.split(r"\s+(?:and|or)\s+|[,()]", expression) if name.strip()}
+EOF
+PYTHONPATH=$work python3 - "$copyright" "$root" "$sources" "$ui" <<'EOF' || fail "the copyright file does not name the holders as it should"
+import glob, os, re, sys
+from copyright_format import paragraphs, holder
 
 copyright, root, sources, ui = sys.argv[1:5]
 ours = paragraphs(copyright)
@@ -351,7 +362,93 @@ if problems:
     sys.exit("\n".join(problems))
 EOF
 
+echo "== the libraries whose headers the program's line tables give code of"
+# Each header of /usr/include of which a row of the program's line tables (the program as linked,
+# before the package strips them) gives code, a C library's as a C++ library's: the copyright file
+# of its Debian package is carried in the notices, and the paragraph of the source compiled with it
+# names the holders and licences of that file's paragraphs that name the header. Only the headers
+# of the C library (with the kernel's headers it includes) and of the compiler (with its C++
+# library) are left out: their licences' exceptions cover the code they give a program. Among them
+# GTK's gtknativedialog.h, whose cast GTK_NATIVE_DIALOG GLib's type macros (gtype.h) define inline
+# for app/desktop/dialogs.cpp: that source's paragraph names GLib's holders too.
+readelf --debug-dump=decodedline "$build/app/brenmoor" >"$work/line-tables" 2>/dev/null \
+    || fail "readelf cannot read the line tables of $build/app/brenmoor"
+PYTHONPATH=$work python3 - "$work/line-tables" "$notices" "$copyright" "$sources" <<'EOF' \
+    || fail "the notices or the copyright file leave out code of the headers the line tables give"
+import fnmatch, os, re, subprocess, sys
+from copyright_format import holder, licences, paragraphs
+
+tables, notices, copyright, sources = sys.argv[1:5]
+# readelf writes each compiled unit's rows under its source's name ("dialogs.cpp:"), and the path
+# of a file before the rows of code of it ("/usr/include/gtk-3.0/gtk/gtknativedialog.h:"); the
+# path of the source itself comes the first time its rows follow another file's. Its folder is the
+# source tree's, by its own name or by the fixed name the build gives it.
+units = []
+for line in open(tables, encoding="utf-8", errors="replace"):
+    name = re.fullmatch(r"(?:CU: )?(\S+):", line.rstrip("\n"))
+    if not name:
+        continue
+    path = name.group(1)
+    if line.startswith("CU: ") or not path.startswith("/"):
+        units.append({"name": os.path.basename(path), "source": None, "headers": set()})
+    elif units and units[-1]["source"] is None and os.path.basename(path) == units[-1]["name"]:
+        units[-1]["source"] = path
+    elif units and path.startswith("/usr/include/"):
+        units[-1]["headers"].add(path)
+held = set()
+for unit in units:
+    source = re.sub(r"^(/quorvane-source|" + re.escape(sources) + ")/", "", unit["source"] or "")
+    if source and not os.path.isabs(source) and os.path.isfile(os.path.join(sources, source)):
+        held.update((source, header) for header in unit["headers"])
+gtk = "/usr/include/gtk-3.0/gtk/gtknativedialog.h"
+if ("app/desktop/dialogs.cpp", gtk) not in held:
+    sys.exit(f"the line tables give no code of {gtk} to app/desktop/dialogs.cpp: the check looks at nothing")
+
+def query(*arguments):
+    return subprocess.run(arguments, capture_output=True, text=True, check=True).stdout.splitlines()
+
+# The Debian package that installed each header, and the source package each is built from.
+headers = sorted({header for _, header in held} | {"/usr/include/glib-2.0/gobject/gtype.h"})
+package_of = {path: names.split(",")[0].split(":")[0] for names, _, path in
+              (line.partition(": ") for line in query("dpkg-query", "--search", *headers))}
+built_from = dict(line.split(" ", 1) for line in query("dpkg-query", "--show", "--showformat=${Package} ${source:Package}\n",
+                                                      *sorted(set(package_of.values()))))
+
+def applying(package, header):
+    """The paragraphs of the package's copyright file whose Files name the header."""
+    tails = ["/".join(header.strip("/").split("/")[index:]) for index in range(header.count("/"))]
+    return [p for p in paragraphs(f"/usr/share/doc/{package}/copyright") if "files" in p
+            and any(fnmatch.fnmatchcase(tail, pattern) for pattern in " ".join(p["files"]).split() for tail in tails)]
+
+ours = {pattern: paragraph for paragraph in paragraphs(copyright) for pattern in " ".join(paragraph.get("files", [])).split()}
+carried = open(notices, encoding="utf-8").read()
+problems = []
+checked = set()
+for source, header in sorted(held | {("app/desktop/dialogs.cpp", "/usr/include/glib-2.0/gobject/gtype.h")}):
+    package = package_of[header]
+    if re.fullmatch(r"glibc|linux|gcc-[0-9]+", built_from[package]):
+        continue
+    checked.add((package, source))
+    if open(f"/usr/share/doc/{package}/copyright", encoding="utf-8").read().strip() not in carried:
+        problems.append(f"the notices do not carry the copyright file of {package}, whose {header} gives code to {source}")
+    paragraph = ours.get(source)
+    if paragraph is None:
+        problems.append(f"no paragraph names {source}, which holds code of {header} ({package})")
+        continue
+    named = set(paragraph["copyright"])
+    for debian_paragraph in applying(package, header):
+        problems += [f"the paragraph of {source} does not name {line}, a holder of {header} ({package})"
+                     for line in sorted(set(map(holder, filter(None, debian_paragraph["copyright"]))) - named)]
+        problems += [f"the paragraph of {source} does not name the licence {name} of {header} ({package})"
+                     for name in sorted(licences(debian_paragraph["license"][0]) - licences(paragraph["license"][0]))]
+if problems:
+    sys.exit("\n".join(problems))
+print(f"named: the code of the headers of {', '.join(sorted({package for package, _ in checked}))} in "
+      f"{len({source for _, source in checked})} sources")
+EOF
+
 echo "== the installed program"
+
 line=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/brenmoor" --self-check) || { echo "$line"; fail "the self-check failed"; }
 echo "$line"
 [[ $line == "Brenmoor self-check OK: "* ]] || fail "the self-check said something else"
