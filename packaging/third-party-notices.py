@@ -11,36 +11,43 @@ authors it carries:
   sources, and the licence texts.
 
   third-party-notices.py --product NAME --version V --copyright-holder TEXT --source-dir DIR
-                         [--page-packages FILE] --linked-libraries FILE --program FILE
+                         --build-dir DIR [--page-packages FILE] --linked-libraries FILE --program FILE
                          [--debug-prefix-map FOLDER=NAME]... --notices OUT --copyright OUT
 
+--source-dir, --build-dir: the folders of the program's own files, its sources and what its build
+writes.
 --debug-prefix-map: a folder the program's line tables name by a fixed name, as the compiler was
 given it (-fdebug-prefix-map).
 --page-packages: the npm packages bundled into the page, as the page's build recorded them from the
 bundler's inputs, each with the licence it is carried under (ui/scripts/packages.mjs); absent when
 the program is built without the page.
 --linked-libraries: the libraries the program links ("library PATH" or "headers NAME CONFIG-FILE",
-each with "include PATH-OR-NAME FOLDER") and the folders of the program's own sources ("sources
-FOLDER"), packaging/CMakeLists.txt; the static archives and the header-only libraries are carried,
-each with the copyright file of the Debian package that holds it.
+each with "include PATH-OR-NAME FOLDER"), and of each of the program's own targets the folder of
+its sources ("sources FOLDER") and the folders it looks for headers in ("search FOLDER"),
+packaging/CMakeLists.txt; the static archives and the header-only libraries are carried, each with
+the copyright file of the Debian package that holds it.
 A shared library is not carried, the package depends on it, but the code of its headers that the
-program holds is: a C++ library's templates and inline functions, found when the program
-(--program, as linked, with its symbol table and its line tables) defines functions in a namespace
-of the library's own exported symbols (fmt's fmt, ICU's icu_72); its Debian package is the one of
-its development link (libfmt.so.9.1.0: libfmt.so, in libfmt-dev), which installs the headers. A C
-library's headers hold declarations, macros and a few static inline helpers, and carry no holder's
-code this way.
+program holds is, a C library's as a C++ library's: the headers of which the program's line tables
+give code (--program, as linked, with its symbol table and its line tables: inline functions and
+templates, which leave no symbol once inlined), those that define the function-like macros that its
+sources and those headers expand, and a C++ library's headers that define the classes whose
+functions the program defines in a namespace of the library's own exported symbols (fmt's fmt,
+ICU's icu_72; its Debian package is the one of its development link, libfmt.so.9.1.0: libfmt.so,
+in libfmt-dev). Each header is named with the Debian package that installed it (GTK's
+gtknativedialog.h with libgtk-3-dev, and GLib's gtype.h, whose type macros it expands, with
+libglib2.0-dev); but for the headers of the C library (with the kernel's headers it includes) and
+of the compiler (with its C++ library), whose licences' runtime exceptions cover the code they give
+a program.
 Of a Debian package's copyright file, the holders named are those of the paragraphs whose files are
-compiled in: for a header-only library or the headers of a shared one, the paragraphs that name a
-header the package installs in the library's include folders; for a static archive, every paragraph
-but those of Debian's packaging (debian/*). Of such a C++ library, the headers whose code the program
-holds (those of which its line tables give code, inline code included; those that define the
-classes whose functions it defines; and those of the function-like macros its sources expand), and
-of a header-only library the headers the program's sources include (directly or through one
-another), may keep notices of holders its Debian copyright file does not name ("Copyright" and "©"
-lines, and SPDX-FileCopyrightText lines): those notices are carried too, and their holders named.
-The sources that carry a library's code are those whose line tables give code of its headers and
-those that expand its macros; for a static archive, those that include its headers.
+compiled in: for a header-only library or the headers of a shared C++ one, the paragraphs that name
+a header the package installs in the library's include folders; for the headers found alone, those
+that name one of them; for a static archive, every paragraph but those of Debian's packaging
+(debian/*). The headers whose code the program holds, and of a header-only library the headers the
+program's sources include (directly or through one another), may keep notices of holders its Debian
+copyright file does not name ("Copyright" and "©" lines, and SPDX-FileCopyrightText lines): those
+notices are carried too, and their holders named. The sources that carry a library's code are those
+whose line tables give code of its headers and those that expand its macros; for a static archive,
+those that include its headers.
 
 A component whose licence cannot be found stops the build: nothing is written without it.
 """
@@ -145,9 +152,11 @@ def dep5_licence(expression):
 
 
 def joined(expressions):
-    """Licence expressions that all hold, as one: the format's "and" binds tighter than "or", so a
-    comma sets an "or" apart."""
-    return (", and " if any(" or " in expression for expression in expressions) else " and ").join(expressions)
+    """Licence expressions that all hold, as one, each licence of them once: the format's "and" binds
+    tighter than "or", so a comma sets an "or" apart."""
+    if any(" or " in expression for expression in expressions):
+        return ", and ".join(expressions)
+    return " and ".join(dict.fromkeys(name for expression in expressions for name in expression.split(" and ")))
 
 
 def normalised(text_lines):
@@ -543,6 +552,40 @@ def debian_package(path):
     return None
 
 
+def debian_packages(paths):
+    """The Debian package that installed each of the paths, of those that one did."""
+    paths = sorted(paths)
+    found = {}
+    for start in range(0, len(paths), 200):
+        chunk = set(paths[start:start + 200])
+        done = subprocess.run(["dpkg-query", "--search", *sorted(chunk)], capture_output=True, text=True)
+        for line in done.stdout.splitlines():
+            match = re.match(r"^([^:,]+)(:[^:,]+)?(, [^:]+)*: (.+)$", line)
+            if match and match.group(4) in chunk:
+                found[match.group(4)] = match.group(1)
+    # dpkg may know a path by another name of the same file (a merged /usr).
+    for path in paths:
+        if path not in found and (package := debian_package(path)):
+            found[path] = package
+    return found
+
+
+# The Debian source packages of the C library (glibc), of the kernel's headers for programs that the
+# C library's include (linux: linux-libc-dev, whose licence's Linux-syscall-note leaves out the
+# programs that use them, and whose definitions the C library's headers mostly stand in for), and of
+# the compiler, whose packages hold its own headers and those of its C++ library (gcc-12:
+# libgcc-12-dev, libstdc++-12-dev).
+RUNTIME_SOURCES = re.compile(r"glibc|linux|gcc-[0-9]+")
+
+
+def runtime_packages(packages):
+    """Of the Debian packages, those of the C library (with the kernel's headers) and of the
+    compiler (with the C++ library)."""
+    listed = dpkg_query("--show", "--showformat=${Package} ${source:Package}\n", *sorted(packages)) or ""
+    return {package for package, _, source in (line.partition(" ") for line in listed.splitlines())
+            if RUNTIME_SOURCES.fullmatch(source)}
+
+
 def debian_copyright(package):
     """The Debian package's version and the text of its copyright file."""
     version = dpkg_query("--show", "--showformat=${Version}", package)
@@ -553,6 +596,7 @@ def debian_copyright(package):
         return version, file.read()
 
 
+@functools.lru_cache(maxsize=None)
 def files_pattern(pattern):
     """The regular expression of a pattern of a Files field: "*" any characters ("/" too), "?" one,
     a backslash escapes the next character."""
@@ -603,16 +647,6 @@ def read_text(path):
         return file.read()
 
 
-def called_names(sources):
-    """The names the program's own sources write as a call, a name followed by "(" (the functions
-    they call and the function-like macros they expand), each with the sources that write it."""
-    found = {}
-    for path in sources:
-        for name in set(re.findall(r"\b([A-Za-z_]\w*)\s*\(", read_text(path))):
-            found.setdefault(name, set()).add(path)
-    return found
-
-
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*[<"]([^>"]+)[>"]', re.MULTILINE)
 
 
@@ -649,35 +683,106 @@ def including_sources(sources, folders, headers):
             if any(os.path.realpath(os.path.join(root, name)) in known for root in roots)}
 
 
-def headers_with_code(headers, names, called):
-    """Of the headers of a library, those whose code the program holds: the headers that define a
-    class of which the program defines functions (names: the names within the library's namespaces
-    that the program defines functions of, outer_names), and those that define a function-like macro
-    the program's sources expand (called: called_names), with the macros that one expands in turn;
-    and the sources that expand those macros. A macro leaves no symbol, and the line tables give its
-    code the line of the source that expands it, so only the sources tell that its code is compiled
-    in."""
-    macros = {}  # name to (header, body)
-    compiled = set()
-    for header in headers:
-        text = read_text(header)
-        classes = re.findall(r"\b(?:class|struct)\s+(?:[A-Z][A-Z0-9_]*\s+)*(\w+)\s*(?:final\s*)?[:{]", text)
-        if names & set(classes):
-            compiled.add(header)
-        for match in re.finditer(r"^[ \t]*#[ \t]*define[ \t]+(\w+)\((.*)$", text.replace("\\\n", " "), re.MULTILINE):
-            macros.setdefault(match.group(1), (header, match.group(2)))
-    expanded = set()
-    pending = [name for name in called if name in macros]
-    while pending:
-        name = pending.pop()
-        if name in expanded:
-            continue
-        expanded.add(name)
-        header, body = macros[name]
-        compiled.add(header)
-        pending += [word for word in re.findall(r"\w+", body) if word in macros]
-    expanding = set().union(*(called[name] for name in called if name in macros))
-    return sorted(compiled), expanding
+def class_headers(headers, names):
+    """Of the headers of a C++ library, those that define a class of which the program defines
+    functions (names: the names within the library's namespaces that the program defines functions
+    of, outer_names): its templates' code, instantiated in the program."""
+    definition = re.compile(r"\b(?:class|struct)\s+(?:[A-Z][A-Z0-9_]*\s+)*(\w+)\s*(?:final\s*)?[:{]")
+    return sorted(header for header in headers if names & set(definition.findall(read_text(header))))
+
+
+# An #include, with the character that opens the name ('"' or '<') and the name.
+INCLUDE_NAME = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"]+)[>"]', re.MULTILINE)
+# A function-like macro's definition: its name, and its parameters and body.
+MACRO = re.compile(r"^[ \t]*#[ \t]*define[ \t]+(\w+)\((.*)$", re.MULTILINE)
+COMMENT = re.compile(r"/\*.*?\*/|//[^\n]*", re.DOTALL)
+DEFINED_NAME = re.compile(r"#[ \t]*define[ \t]+\w+")
+
+
+class Macros:
+    """The function-like macros a file expands and the files that define them: those defined in the
+    file or in the headers it includes, directly or in turn, that it writes as a call (a name
+    followed by "("), and those that their bodies name in turn. A macro leaves no symbol, and the
+    line tables give its code the line where it is expanded: only the text tells whose code it is.
+
+    A header is found as the compiler finds it: a name in quotes beside the including file first,
+    then in the folders the program's sources are compiled to look in (search: its own and those of
+    the libraries it links). The headers those folders do not hold (the C++ library's and the
+    compiler's, found in the compiler's own folders) are not read; conditions are not evaluated, so
+    every definition of a macro and every header included counts."""
+
+    def __init__(self, search):
+        self.search = [os.path.realpath(folder) for folder in dict.fromkeys(search) if os.path.isdir(folder)]
+        self.found = {}  # (a folder to look in first or None, name) to the header's path or None
+        self.includes_of = {}
+        self.defined_in = {}  # a macro's name to the files read that define it
+        self.bodies = {}  # (file, macro) to the names the bodies of its definitions there name
+        self.read = set()
+        self.expanded_by = {}
+
+    def header(self, name, beside):
+        key = (beside, name)
+        if key not in self.found:
+            found = None
+            for folder in ([beside] if beside else []) + self.search:
+                candidate = os.path.join(folder, name)
+                if os.path.isfile(candidate):
+                    found = os.path.realpath(candidate)
+                    break
+            self.found[key] = found
+        return self.found[key]
+
+    def includes(self, path):
+        if path not in self.includes_of:
+            folder = os.path.dirname(path)
+            found = (self.header(name, folder if opening == '"' else None)
+                     for opening, name in INCLUDE_NAME.findall(read_text(path)))
+            self.includes_of[path] = tuple(header for header in found if header)
+        return self.includes_of[path]
+
+    def visible(self, path):
+        """The file and the headers it includes, directly or in turn, each read for its macros."""
+        seen = {path}
+        pending = [path]
+        while pending:
+            for header in self.includes(pending.pop()):
+                if header not in seen:
+                    seen.add(header)
+                    pending.append(header)
+        for file in seen - self.read:
+            self.read.add(file)
+            for name, definition in MACRO.findall(read_text(file).replace("\\\n", " ")):
+                # The names of its body that are not its parameters'.
+                parameters, _, body = definition.partition(")")
+                names = set(re.findall(r"[A-Za-z_]\w*", body)) - set(re.findall(r"\w+", parameters))
+                self.defined_in.setdefault(name, set()).add(file)
+                self.bodies.setdefault((file, name), set()).update(names)
+        return seen
+
+    def expanded(self, path):
+        """The files that define the macros the file at PATH expands."""
+        path = os.path.realpath(path)
+        if path not in self.expanded_by:
+            self.expanded_by[path] = self.find_expanded(path)
+        return self.expanded_by[path]
+
+    def find_expanded(self, path):
+        visible = self.visible(path)
+        # Its text without comments and without the names its own definitions give.
+        text = DEFINED_NAME.sub(" ", COMMENT.sub(" ", read_text(path)))
+        defining = set()
+        done = set()
+        pending = re.findall(r"\b([A-Za-z_]\w*)\s*\(", text)
+        while pending:
+            name = pending.pop()
+            if name in done:
+                continue
+            done.add(name)
+            for file in self.defined_in.get(name, ()):
+                if file in visible:
+                    defining.add(file)
+                    pending += self.bodies[(file, name)]
+        return defining
 
 
 def header_notices(path):
@@ -781,8 +886,8 @@ def prefix_map(text):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("product", "version", "copyright-holder", "source-dir", "linked-libraries", "notices",
-                   "copyright"):
+    for option in ("product", "version", "copyright-holder", "source-dir", "build-dir", "linked-libraries",
+                   "notices", "copyright"):
         parser.add_argument(f"--{option}", required=True)
     parser.add_argument("--page-packages", default="")
     parser.add_argument("--program", required=True)
@@ -810,15 +915,16 @@ def main():
 
     # The native libraries carried in the program, grouped by the Debian package that holds them:
     # for each, what the notices call each library (with the file it came from), what the copyright
-    # file calls it, the headers compiled in (None once a static archive is among them), of the
-    # shared libraries' headers those whose code the program holds, and the program's own sources
-    # whose compiled code carries the package's.
+    # file calls it, the headers that choose the paragraphs of its copyright file that hold (None
+    # once a static archive is among them), the headers whose code the program holds, and the
+    # program's own sources whose compiled code carries the package's.
     carried = {}
     headers_of = {}
     code_headers = {}
     carrying = {}
     include_folders = {}
     source_folders = []
+    search_folders = []
     with open(options.linked_libraries, encoding="utf-8") as file:
         lines = list(dict.fromkeys(file.read().splitlines()))
     for line in lines:
@@ -826,12 +932,18 @@ def main():
             include_folders.setdefault(match.group(1), []).append(match.group(2))
         elif match := re.match(r"^sources (.+)$", line):
             source_folders.append(match.group(1))
+        elif match := re.match(r"^search (.+)$", line):
+            search_folders.append(match.group(1))
     program_names = defined_names(options.program, dynamic=False)
     program_namespaces = {outer for outer, _ in program_names}
     sources = source_files(source_folders)
-    called = called_names(sources)
     source_dir = os.path.realpath(options.source_dir)
     own_sources = set(map(os.path.realpath, sources))
+    own_folders = [os.path.realpath(folder) + os.sep for folder in (options.source_dir, options.build_dir)]
+
+    def own(path):
+        """Whether a file is the program's own: of its sources, or written by its build."""
+        return path.startswith(tuple(own_folders))
 
     def in_sources(paths, package):
         """The paths in the source tree of the program's own sources (a Files field names them so)."""
@@ -850,13 +962,10 @@ def main():
     held_by = {}
     for primary, files in line_tables(options.program, options.debug_prefix_map).items():
         held_by.setdefault(primary and os.path.realpath(primary), set()).update(map(os.path.realpath, files))
-    held = set().union(*held_by.values())
 
-    def holding(headers):
-        """The compiled sources whose code holds code of one of the headers."""
-        known = set(map(os.path.realpath, headers))
-        return {primary for primary, files in held_by.items() if primary and files & known}
-
+    # The libraries the program links: each static archive, each header-only library, and each shared
+    # C++ library whose namespaces the program defines functions in (the code of its templates); the
+    # code of any library's headers, a C library's as well, is found below.
     for line in lines:
         static = False
         if match := re.match(r"^library (.+\.a)$", line):
@@ -880,7 +989,7 @@ def main():
             name, path = match.groups()
             what = (f"{name}: header-only library compiled into the program", f"{name}, a header-only library")
             folders = include_folders.get(name, [])
-        elif line.startswith(("include ", "sources ")):
+        elif line.startswith(("include ", "sources ", "search ")):
             continue
         else:
             raise Failure(f"{options.linked_libraries}: a line that is no library: {line}")
@@ -902,16 +1011,54 @@ def main():
             headers_of[package] = sorted(set(headers_of.get(package, []) + headers))
             if line.startswith("library "):
                 names = {inner for outer, inner in program_names if outer in namespaces and inner}
-                compiled, expanding = headers_with_code(headers, names, called)
-                compiled += [header for header in headers if os.path.realpath(header) in held]
+                compiled = class_headers(headers, names)
             else:
                 compiled = included_headers(sources, folders, headers)
-                expanding = headers_with_code(headers, set(), called)[1]
             code_headers.setdefault(package, set()).update(compiled)
-            # The sources whose compiled code holds its headers' code, and those that expand its macros.
-            carrying.setdefault(package, set()).update(holding(headers) | expanding)
+
+    # The headers of other parties whose code the program holds, each with the program's sources that
+    # carry it: those of which its line tables give code (inline functions and templates, which leave
+    # no symbol once inlined, but their rows), and those that define the macros the program's sources
+    # and those headers expand. Each is a header of the Debian package that installed it, named with
+    # it, whether the program links the package's library or not, a C library's as a C++ library's;
+    # but for the C library's, the C++ library's and the compiler's own headers, whose licences'
+    # runtime exceptions cover the code they give a program.
+    macros = Macros(search_folders)
+    compiled_by = {}
+    for primary, files in held_by.items():
+        if primary is not None and not own(primary):
+            continue  # a runtime object of the C library or the compiler, linked in
+        # (A file that is not on this machine is one of such an object's sources, where it was built.)
+        for file in sorted(path for path in files if not own(path) and os.path.isfile(path)):
+            for header in {file} | macros.expanded(file):
+                if not own(header):
+                    compiled_by.setdefault(header, set()).update([primary] if primary else [])
+    for source in sources:
+        for header in macros.expanded(source):
+            if not own(header):
+                compiled_by.setdefault(header, set()).add(os.path.realpath(source))
+    packages = debian_packages(compiled_by)
+    unknown = sorted(set(compiled_by) - set(packages))
+    if unknown:
+        raise Failure(f"no Debian package installed {', '.join(unknown)}, whose code the program holds, so its licence "
+                      "is unknown")
+    runtime = runtime_packages(set(packages.values()))
+    for header, package in sorted(packages.items()):
+        if package in runtime:
+            continue
+        carried.setdefault(package, {})
+        code_headers.setdefault(package, set()).add(header)
+        if headers_of.get(package, []) is not None:
+            headers_of[package] = sorted(set(headers_of.get(package, [])) | {header})
+        carrying.setdefault(package, set()).update(compiled_by[header])
+
     for package in sorted(carried):
         version, text = debian_copyright(package)
+        if not carried[package]:
+            # Found by its headers alone: named as its copyright file names what it packages.
+            upstream = (paragraphs(text)[0].get("upstream-name") or [package])[0]
+            carried[package] = {f"{upstream}: the code of its headers compiled into the program; its shared "
+                                f"libraries are linked, not carried": f"{upstream}, the code of its headers"}
         holders, expression, texts = carried_licence(package, text, headers_of[package])
         # Debian's copyright file may name fewer holders than the headers whose code the program
         # holds (libicu-dev's names Unicode, Inc. alone, where ICU's headers keep the notices of IBM

@@ -3,18 +3,21 @@
 #
 #   check-package.sh BUILD_FOLDER [UI_FOLDER]
 #
-# cpack (CPACK, else the one on the path) builds the package from the build tree, twice: the two
-# must be the same bytes, every member dated by packaging/changelog; its control fields are read; lintian, when the machine has it, judges the package by Debian's policy and
-# may find no error and no warning; it is unpacked into a fresh root, where hardening-check finds
-# the program built as Debian builds its packages and stripped as they are, exporting none of its
-# own symbols, the Debian tools judge its menu entry and its document type, and the program, the
-# icons, the licence, the third-party notices and the copyright file (every holder of the code
-# compiled into the program: of the headers of nlohmann_json, fmt and ICU, ICU's own notices in the
-# headers whose code the program holds, inlined code among it, and the SPDX lines of
-# nlohmann_json's among them, each named in the paragraph of the sources that carry its code, and
+# cpack (CPACK, else the one on the path) builds the package from the build tree under three umasks:
+# the three must be the same bytes, every member dated by packaging/changelog and with Debian's
+# modes (folders 0755, files 0644, the program 0755); its control fields are read; lintian, when the
+# machine has it, judges the package by Debian's policy and may find no error and no warning; it is
+# unpacked into a fresh root, where hardening-check finds the program built as Debian builds its
+# packages and stripped as they are, exporting none of its own symbols, the Debian tools judge its
+# menu entry and its document type, and the program, the icons, the licence, the third-party notices
+# and the copyright file (every holder of the code compiled into the program: of the headers of
+# nlohmann_json, fmt and ICU, ICU's own notices in the headers whose code the program holds, inlined
+# code among it, and the SPDX lines of nlohmann_json's among them, and of every library, a C library
+# as a C++ one, whose headers the program's line tables give code of, GTK's gtknativedialog.h with
+# GLib's type macros among them, each named in the paragraph of the sources that carry its code, and
 # of every npm package the page in UI_FOLDER depends on when the program carries the page; none of
-# OpenSSL, whose shared library the program loads) are looked for; the unpacked program's
-# self-check must pass.
+# OpenSSL, whose shared library the program loads) are looked for; the unpacked program's self-check
+# must pass.
 #
 # FORTIFIED=0 leaves the C library's checked functions out of the hardening asked for: the build
 # defines _FORTIFY_SOURCE only when it is optimised and not sanitized (the top CMakeLists.txt).
@@ -25,25 +28,42 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Compressed with gzip rather than the package's xz: the same contents in a few seconds instead of
-# a minute for the sanitized program. package FOLDER LOG FAILURE
+# a minute for the sanitized program. package UMASK FOLDER LOG FAILURE
 package() {
-    "${CPACK:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$1" -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip >"$2" 2>&1 \
-        || { cat "$2"; fail "$3"; }
+    (umask "$1" && "${CPACK:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$2" \
+        -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip >"$3" 2>&1) || { cat "$3"; fail "$4"; }
 }
 
-echo "== the package"
-package "$work/out" "$work/cpack.log" "cpack could not build the package"
+echo "== the package, packaged under the umask 0002"
+# A umask that lets the group write (a user's own group, as many systems give it): the package's
+# folders and members must not take its modes.
+package 0002 "$work/out" "$work/cpack.log" "cpack could not build the package"
 arch=$(dpkg --print-architecture)
 deb=$work/out/quorvane-app_0.1.0_$arch.deb
 [[ -f $deb ]] || { ls "$work/out"; fail "no quorvane-app_0.1.0_$arch.deb"; }
 echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
 
-echo "== packaged again, the same bytes"
-# Reproducible: a second package of the same build is byte for byte the first, every member of the
-# package and of its archives dated by the changelog's first entry, not by the time of packaging.
+echo "== packaged again under the umasks 0077 and 0022, the same bytes"
+# Reproducible: a package of the same build is byte for byte the first whatever the umask it is
+# packaged under (0077, root's on hardened machines, which would hide the folders from every other
+# user; 0022, the usual one), every member of the package and of its archives dated by the
+# changelog's first entry, not by the time of packaging.
 sleep 1  # a time of packaging would differ by a second at least
-package "$work/again" "$work/cpack-again.log" "cpack could not build the package a second time"
-cmp "$deb" "$work/again/$(basename "$deb")" || fail "two packages of the same build differ"
+for mask in 0077 0022; do
+    package "$mask" "$work/again-$mask" "$work/cpack-$mask.log" "cpack could not build the package under the umask $mask"
+    cmp "$deb" "$work/again-$mask/$(basename "$deb")" || fail "the packages of the same build under the umasks 0002 and $mask differ"
+done
+# Debian's modes, not the umask's: the package's members 0644, and in its archives every folder
+# 0755, every file 0644 but the program, 0755.
+modes=$(ar tv "$deb" | awk '$1 != "rw-r--r--" {print $1, $NF}')
+[[ -z $modes ]] || fail "the package's members have the modes"$'\n'"$modes"
+for archive in ctrl-tarfile fsys-tarfile; do
+    modes=$(dpkg-deb "--$archive" "$deb" | tar -tv | awk '{
+        wanted = $NF ~ /\/$/ ? "drwxr-xr-x" : $NF == "./usr/bin/brenmoor" ? "-rwxr-xr-x" : "-rw-r--r--"
+        if ($1 != wanted) print $1, $NF
+    }')
+    [[ -z $modes ]] || fail "the members of its $archive have the modes"$'\n'"$modes"
+done
 changelog_date=$(dpkg-parsechangelog -l "$(dirname "$0")/../../packaging/changelog" -S Timestamp)
 expected=$(TZ=UTC date -d "@$changelog_date" '+%b %-d %H:%M %Y')
 dates=$(TZ=UTC ar tv "$deb" | awk '{print $4, $5, $6, $7}' | sort -u)
@@ -227,8 +247,10 @@ contains "$notices" "$work/notice" || fail "the notices do not carry the notices
 # only, with the program's own holder first: the source that normalises names with ICU's inlined
 # code names ICU's holders. Every other Files pattern names files of the package or of its sources,
 # never a path of the build machine.
-python3 - "$copyright" "$root" "$(realpath "$(dirname "$0")/../..")" "$ui" <<'EOF' || fail "the copyright file does not name the holders as it should"
-import glob, os, re, sys
+sources=$(realpath "$(dirname "$0")/../..")
+# The reading of a machine-readable copyright file, for the checks below.
+cat >"$work/copyright_format.py" <<'EOF'
+import re
 
 def paragraphs(path):
     found, current, field = [], {}, None
@@ -247,6 +269,13 @@ def paragraphs(path):
 
 def holder(line):
     return re.sub(r"^copyright\s*(\(c\)|©)?\s*", "", line, flags=re.IGNORECASE)
+
+def licences(expression):
+    return {" ".join(name.split()) for name in re.split(r"\s+(?:and|or)\s+|[,()]", expression) if name.strip()}
+EOF
+PYTHONPATH=$work python3 - "$copyright" "$root" "$sources" "$ui" <<'EOF' || fail "the copyright file does not name the holders as it should"
+import glob, os, re, sys
+from copyright_format import paragraphs, holder
 
 copyright, root, sources, ui = sys.argv[1:5]
 ours = paragraphs(copyright)
@@ -333,7 +362,93 @@ if problems:
     sys.exit("\n".join(problems))
 EOF
 
+echo "== the libraries whose headers the program's line tables give code of"
+# Each header of /usr/include of which a row of the program's line tables (the program as linked,
+# before the package strips them) gives code, a C library's as a C++ library's: the copyright file
+# of its Debian package is carried in the notices, and the paragraph of the source compiled with it
+# names the holders and licences of that file's paragraphs that name the header. Only the headers
+# of the C library (with the kernel's headers it includes) and of the compiler (with its C++
+# library) are left out: their licences' exceptions cover the code they give a program. Among them
+# GTK's gtknativedialog.h, whose cast GTK_NATIVE_DIALOG GLib's type macros (gtype.h) define inline
+# for app/desktop/dialogs.cpp: that source's paragraph names GLib's holders too.
+readelf --debug-dump=decodedline "$build/app/brenmoor" >"$work/line-tables" 2>/dev/null \
+    || fail "readelf cannot read the line tables of $build/app/brenmoor"
+PYTHONPATH=$work python3 - "$work/line-tables" "$notices" "$copyright" "$sources" <<'EOF' \
+    || fail "the notices or the copyright file leave out code of the headers the line tables give"
+import fnmatch, os, re, subprocess, sys
+from copyright_format import holder, licences, paragraphs
+
+tables, notices, copyright, sources = sys.argv[1:5]
+# readelf writes each compiled unit's rows under its source's name ("dialogs.cpp:"), and the path
+# of a file before the rows of code of it ("/usr/include/gtk-3.0/gtk/gtknativedialog.h:"); the
+# path of the source itself comes the first time its rows follow another file's. Its folder is the
+# source tree's, by its own name or by the fixed name the build gives it.
+units = []
+for line in open(tables, encoding="utf-8", errors="replace"):
+    name = re.fullmatch(r"(?:CU: )?(\S+):", line.rstrip("\n"))
+    if not name:
+        continue
+    path = name.group(1)
+    if line.startswith("CU: ") or not path.startswith("/"):
+        units.append({"name": os.path.basename(path), "source": None, "headers": set()})
+    elif units and units[-1]["source"] is None and os.path.basename(path) == units[-1]["name"]:
+        units[-1]["source"] = path
+    elif units and path.startswith("/usr/include/"):
+        units[-1]["headers"].add(path)
+held = set()
+for unit in units:
+    source = re.sub(r"^(/quorvane-source|" + re.escape(sources) + ")/", "", unit["source"] or "")
+    if source and not os.path.isabs(source) and os.path.isfile(os.path.join(sources, source)):
+        held.update((source, header) for header in unit["headers"])
+gtk = "/usr/include/gtk-3.0/gtk/gtknativedialog.h"
+if ("app/desktop/dialogs.cpp", gtk) not in held:
+    sys.exit(f"the line tables give no code of {gtk} to app/desktop/dialogs.cpp: the check looks at nothing")
+
+def query(*arguments):
+    return subprocess.run(arguments, capture_output=True, text=True, check=True).stdout.splitlines()
+
+# The Debian package that installed each header, and the source package each is built from.
+headers = sorted({header for _, header in held} | {"/usr/include/glib-2.0/gobject/gtype.h"})
+package_of = {path: names.split(",")[0].split(":")[0] for names, _, path in
+              (line.partition(": ") for line in query("dpkg-query", "--search", *headers))}
+built_from = dict(line.split(" ", 1) for line in query("dpkg-query", "--show", "--showformat=${Package} ${source:Package}\n",
+                                                      *sorted(set(package_of.values()))))
+
+def applying(package, header):
+    """The paragraphs of the package's copyright file whose Files name the header."""
+    tails = ["/".join(header.strip("/").split("/")[index:]) for index in range(header.count("/"))]
+    return [p for p in paragraphs(f"/usr/share/doc/{package}/copyright") if "files" in p
+            and any(fnmatch.fnmatchcase(tail, pattern) for pattern in " ".join(p["files"]).split() for tail in tails)]
+
+ours = {pattern: paragraph for paragraph in paragraphs(copyright) for pattern in " ".join(paragraph.get("files", [])).split()}
+carried = open(notices, encoding="utf-8").read()
+problems = []
+checked = set()
+for source, header in sorted(held | {("app/desktop/dialogs.cpp", "/usr/include/glib-2.0/gobject/gtype.h")}):
+    package = package_of[header]
+    if re.fullmatch(r"glibc|linux|gcc-[0-9]+", built_from[package]):
+        continue
+    checked.add((package, source))
+    if open(f"/usr/share/doc/{package}/copyright", encoding="utf-8").read().strip() not in carried:
+        problems.append(f"the notices do not carry the copyright file of {package}, whose {header} gives code to {source}")
+    paragraph = ours.get(source)
+    if paragraph is None:
+        problems.append(f"no paragraph names {source}, which holds code of {header} ({package})")
+        continue
+    named = set(paragraph["copyright"])
+    for debian_paragraph in applying(package, header):
+        problems += [f"the paragraph of {source} does not name {line}, a holder of {header} ({package})"
+                     for line in sorted(set(map(holder, filter(None, debian_paragraph["copyright"]))) - named)]
+        problems += [f"the paragraph of {source} does not name the licence {name} of {header} ({package})"
+                     for name in sorted(licences(debian_paragraph["license"][0]) - licences(paragraph["license"][0]))]
+if problems:
+    sys.exit("\n".join(problems))
+print(f"named: the code of the headers of {', '.join(sorted({package for package, _ in checked}))} in "
+      f"{len({source for _, source in checked})} sources")
+EOF
+
 echo "== the installed program"
+
 line=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/brenmoor" --self-check) || { echo "$line"; fail "the self-check failed"; }
 echo "$line"
 [[ $line == "Brenmoor self-check OK: "* ]] || fail "the self-check said something else"
