@@ -16,6 +16,14 @@
 // backwards at its last choice when none is chosen: from each of its controls, with no reason
 // chosen and with one, Tab and Shift+Tab go where the table says, never out of the dialog, and
 // Escape still closes it. A picture of each dialog: ARTEFACTS/window-dialog-<name>.png.
+//
+// Last, the participants import typed from the keyboard four times, the last two while busy loops
+// load every core: Return on Import participants… opens the native file chooser, where the path of
+// a file with UTF-8's byte-order mark is typed; the import dialog opens with the focus on its
+// Encoding selector, which the preview disables. The focus must then be on the Separator selector,
+// never on the page or behind the dialog; Return must act there (it opens the selector's menu),
+// Escape must close the menu and then the dialog, and the focus must be back on Import
+// participants…, where the next round starts. A picture: ARTEFACTS/window-dialog-import-<n>.png.
 
 import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -23,7 +31,7 @@ import { field, ok, pairAndAccept } from '../../../ui/tests/support/rounds-desk.
 import { startTestHost } from '../../../ui/tests/support/test-host.mjs';
 import { cleanTournament } from '../../../ui/tests/support/uistand-play.mjs';
 import {
-  click, deadline, keyLogReader, keys, mainWindow, pageOf, run, running, runMain, startBrenmoor, startOpenbox, until,
+  click, deadline, keyLogReader, keys, loadMachine, mainWindow, pageOf, run, running, runMain, startBrenmoor, startOpenbox, until,
 } from './window-support.mjs';
 
 const [brenmoor, artefacts] = process.argv.slice(2);
@@ -68,6 +76,13 @@ const untilDialog = (page, testId, { shown = true, limit = left() } = {}) =>
 const noteKeys = `(() => { if (!globalThis.keysNoted) { globalThis.keysNoted = []; window.addEventListener('keydown', (e) => globalThis.keysNoted.push(e.key + '/' + e.code + '/' + e.keyCode + (e.shiftKey ? '/shift' : '')), true); } globalThis.keysNoted.length = 0; return 'noting'; })()`;
 const keysNoted = `globalThis.keysNoted.join(' ')`;
 
+// The notes of the page tests (ui/tests/host/dialog-focus.test.mjs): while a modal dialog is open,
+// every focus behind it or lost to the page, whether it is still there at the next task, and every
+// key typed at something not in it. `focusNotes` answers them and starts anew.
+const watchFocus = `(() => { if (globalThis.focusNotes) return 'watching'; const noted = []; globalThis.focusNotes = noted; const open = () => document.querySelector('[aria-modal="true"]'); const name = (e) => (!e || e === document.body ? 'the page' : (e.dataset && e.dataset.testid) || e.tagName.toLowerCase()); const outside = (e) => { const box = open(); return box !== null && !box.contains(e) && !(e && e.closest && e.closest('[data-l10n-inspector]')); }; const still = () => setTimeout(() => { const a = document.activeElement || document.body; if (outside(a)) noted.push('the focus is still on ' + name(a) + ' at the next task'); }, 0); document.addEventListener('focusin', (e) => { if (outside(e.target)) { noted.push('focus behind the dialog on ' + name(e.target)); still(); } }, true); document.addEventListener('focusout', (e) => { const a = document.activeElement; if (open() && e.relatedTarget === null && (a === null || a === document.body)) { noted.push('focus lost to the page from ' + name(e.target)); still(); } }, true); window.addEventListener('keydown', (e) => { if (outside(e.target)) noted.push(e.key + ' typed at ' + name(e.target)); }, true); return 'watching'; })()`;
+const focusNotes = `JSON.stringify(globalThis.focusNotes.splice(0))`;
+const focusedTestId = `(() => { const a = document.activeElement; return !a || a === document.body ? 'the page' : (a.dataset && a.dataset.testid) || a.tagName.toLowerCase(); })()`;
+
 async function openDocument(document, work, name) {
   const keyLog = path.join(artefacts, `window-dialogs-${name}-keys.log`);
   const scripts = path.join(work, `${name}.scripts`);
@@ -79,7 +94,7 @@ async function openDocument(document, work, name) {
   const window = await mainWindow(app, env, left());
   const page = pageOf(scripts, log, left);
   await until('the page showing the document', async () => (await page(`document.querySelector('[data-testid="document-status"]') ? 'shown' : 'not yet'`)) === 'shown' || null, left(), 250);
-  return { app, env, window, page };
+  return { app, env, window, page, log };
 }
 
 /** Answers the problems of one dialog's Tab and Shift+Tab. */
@@ -149,6 +164,69 @@ async function checkChangesKeys({ env, page }, state) {
   return problems;
 }
 
+/** The visible window of `app` with a real size other than its main window `main`: the native file chooser (titled as the program is). */
+async function chooserOf(app, env, main) {
+  const found = await run('xdotool', ['search', '--onlyvisible', '--pid', String(app.pid)], { env, timeout: 10_000 });
+  for (const id of found.stdout.split('\n').filter((line) => line && line !== main)) {
+    const info = await run('xwininfo', ['-id', id], { env, timeout: 10_000 });
+    if (Number(/Width: (\d+)/.exec(info.stdout)?.[1] ?? 0) >= 200) return id;
+  }
+  return null;
+}
+
+/**
+ * One round of the import from the keyboard, the focus on Import participants…: Return, the path of
+ * `file` typed into the native file chooser, then Return and Escape in the import dialog. Answers
+ * the problems found.
+ */
+async function importRound({ app, env, window, page, log }, file, round) {
+  const name = `import ${round}`;
+  const problems = [];
+  const start = await page(focusedTestId);
+  if (start !== 'import-participants') return [`${name}: the focus is on ${start}, not Import participants…`];
+  await page(watchFocus);
+  await page(focusNotes);
+  await keys(env, ['Return']);
+  // The path typed into the chooser's location field, and typed again while the chooser stays
+  // open: GTK takes no Return until it has looked the typed path up (Open stays insensitive).
+  // The keys go to the chooser only once it is the active window.
+  for (let attempt = 1; ; attempt += 1) {
+    if (attempt > 5) throw new Error(`${name}: the file chooser did not take the path typed five times`);
+    const chooser = await until(`${name}: the file chooser`, () => chooserOf(app, env, window), left(), 250);
+    await run('xdotool', ['windowactivate', '--sync', chooser], { env });
+    if ((await run('xdotool', ['getactivewindow'], { env })).stdout.trim() !== chooser) continue;
+    await keys(env, ['ctrl+l', 'ctrl+a']);
+    await run('xdotool', ['type', '--delay', '30', file], { env });
+    await keys(env, ['Return']);
+    const gone = await until(`${name}: the file chooser gone`, async () => (await chooserOf(app, env, window)) === null || null, 5000, 250).catch(() => false);
+    if (gone) break;
+  }
+  await until(`${name}: the preview`, async () =>
+    (await page(`document.querySelector('[data-testid="import-counts"]') && document.querySelector('[data-testid="import-encoding"]').disabled ? 'shown' : 'not yet'`)) === 'shown' || null, left(), 250);
+  await run('xdotool', ['windowactivate', '--sync', window], { env });
+  await run('import', ['-window', 'root', path.join(artefacts, `window-dialog-import-${round}.png`)], { env });
+  const place = await page(focusedTestId);
+  if (place !== 'import-separator') problems.push(`${name}: after the preview the focus is on ${place}, not the Separator selector`);
+  const enterAt = (await log.lines()).length;
+  await keys(env, ['Return']);
+  const enter = await until(`${name}: Return in the page`, async () =>
+    (await log.lines()).slice(enterAt).find((line) => line.kind === 'key' && line.rest.startsWith('Enter ')) ?? null, 10_000, 200).catch(() => null);
+  if (!enter) problems.push(`${name}: Return did not reach the page`);
+  else if (enter.rest !== 'Enter import-separator') problems.push(`${name}: Return went to ${enter.rest.slice('Enter '.length)}, not the Separator selector`);
+  const notes = JSON.parse(await page(focusNotes));
+  if (notes.length > 0) problems.push(`${name}: ${notes.join('; ')}`);
+  // Escape closes the selector's menu that Return opened, then the dialog.
+  for (let escapes = 1; escapes <= 2; escapes += 1) {
+    await keys(env, ['Escape']);
+    if (await untilDialog(page, 'import-dialog', { shown: false, limit: 3000 }).catch(() => false)) break;
+    if (escapes === 2) problems.push(`${name}: Escape twice does not close the import dialog`);
+  }
+  const back = await until(`${name}: the focus back on Import participants…`, async () =>
+    ((await page(focusedTestId)) === 'import-participants' ? 'back' : null), 10_000, 250).catch(async () => page(focusedTestId));
+  if (back !== 'back') problems.push(`${name}: after the dialog closed the focus is on ${back}, not Import participants…`);
+  return problems;
+}
+
 async function main() {
   await mkdir(artefacts, { recursive: true });
   const work = await mkdtemp('/tmp/bd-');
@@ -207,11 +285,29 @@ async function main() {
     problems.push(...await checkDialog(brenmoorRun, 'acknowledgement', 'report-ack-dialog'));
     await close(brenmoorRun);
 
+    // The participants import from the keyboard, a file with a byte-order mark.
+    const marked = path.join(work, 'marked.csv');
+    await writeFile(marked, '\ufeffSurname;Given name;Rating\nÖzil;Ann;2100\nLate;Bo;1900\n');
+    brenmoorRun = await openDocument(documents.players, work, 'import');
+    ({ page } = brenmoorRun);
+    await page(focusOn('import-participants'));
+    // A round that went wrong leaves the keyboard elsewhere: the rounds after it would not start.
+    for (let round = 1, found = []; round <= 4 && found.length === 0; round += 1) {
+      const stopLoad = round > 2 ? loadMachine() : () => {};
+      try {
+        found = await importRound(brenmoorRun, marked, round);
+      } finally {
+        stopLoad();
+      }
+      problems.push(...found);
+    }
+    await close(brenmoorRun);
+
     if (problems.length > 0) {
       console.error(`FAILED:\n${problems.join('\n')}`);
       return 1;
     }
-    console.log('Tab and Shift+Tab stay inside the four dialogs, from each control of the changes dialog');
+    console.log('Tab and Shift+Tab stay inside the four dialogs, from each control of the changes dialog; the import dialog keeps the keyboard and gives it back');
     return 0;
   } finally {
     await rm(work, { recursive: true, force: true });

@@ -30,7 +30,8 @@
 // Besides: Tournament `titles`, `defaultOrder`, `editRequest`, `onEditRequestHandled`; Rounds
 // `pairing`, `accepted`, `onMissingResultsCount(n)`; Rating report `written`, `onWritten(file)`,
 // `onOpenSummary()`, `onBusy(yes)`; Print `reportFile`, `summaryRequest`; Publish `template`, `now`.
-// The screens find the focus keeper's `after(find)` through `useKeyboard()` (focus-keeper.js).
+// The screens find the focus keeper's `after(find)`, and the dialog frame its `noted()`, through
+// `useKeyboard()` (focus-keeper.js).
 // `ui/src/screens/publish/publish.js` may export `loadPageTemplate()`: the default `template`.
 
 import { h } from 'preact';
@@ -220,7 +221,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     }),
     [],
   );
-  const keyboard = useMemo(() => ({ after: (find) => keeper.after(find) }), [keeper]);
+  const keyboard = useMemo(() => ({ after: (find) => keeper.after(find), noted: () => keeper.noted() }), [keeper]);
   const enterBusy = useCallback(() => {
     busyCount.current += 1;
     keeper.begin();

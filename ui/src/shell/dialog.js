@@ -1,8 +1,36 @@
-// The one modal dialog frame of the page: a backdrop over the window, a box labelled by its
-// heading, the focus kept inside while it is open and given back when it closes, Escape to cancel.
+// The one modal dialog frame of the page: a backdrop over the window and a box labelled by its
+// heading. While a dialog is open it has the keyboard, by one rule that the document's dialog
+// layer (below) keeps for whichever dialog is on top:
+//
+// - the focus is always inside the top dialog. A focus lost to the page (the control that had it
+//   disabled or removed, a click on the backdrop, a blur) comes back at once to the nearest stop
+//   inside: the control itself when it can still take it, else the first stop after its place,
+//   else the last before it. A disabled control is left in the same turn as the change that
+//   disabled it, before the engine gives its focus to the page; a removed one, whose focus the
+//   engine gives to the page as it removes it, is made good before that turn ends. So no key ever
+//   finds the page. A focus that lands behind the dialog comes back the same way; Tab and
+//   Shift+Tab go round at the dialog's first and last stops, in the engine's order of stops;
+// - a key whose target is not in the top dialog is never acted on: Escape cancels the dialog,
+//   Tab and Shift+Tab go to its first or last stop, and any other key is dropped as the focus
+//   comes back;
+// - when the dialog closes with the keyboard still in it (or on the page), the focus goes back to
+//   the control that opened it, once that control can take it: a dialog opened at the end of a
+//   busy command finds its button disabled and the focus on the page (the focus keeper names the
+//   button), and gives it the focus when the busy state is over. When that control is gone, the
+//   focus goes to the place the screen names (`returnTo`). A screen that moves the focus elsewhere
+//   as the dialog closes keeps that place.
+//
+// The phrase inspector's own elements (data-l10n-inspector) are let be: they may take the focus
+// and the pointer while a dialog is open.
+//
+// The engines' own modal support is not used: a `dialog` shown modally makes the inspector inert
+// and draws it under the dialog's top layer, and neither it nor `inert` on what lies behind keeps
+// the focus from falling to the page when the focused control is disabled or the backdrop is
+// clicked, which is the part of the rule that needs code.
 
 import { h } from 'preact';
 import { useId, useLayoutEffect, useRef } from 'preact/hooks';
+import { useKeyboard } from './focus-keeper.js';
 
 const FOCUSABLE = [
   'button',
@@ -67,70 +95,254 @@ export function isTabKey(event) {
 }
 
 /**
- * `returnTo()`, when given, names the element that takes the focus back on closing when the one
- * that had it before is gone, or when the page itself had it (a dialog opened at the end of a
- * command whose button the busy flag had disabled).
+ * Whether `element` can take the focus as the page stands, read without laying the page out (so
+ * without letting the engine act on a focused control it has just seen disabled): in the
+ * document, enabled, neither hidden nor inert.
+ */
+function usable(element) {
+  return element instanceof HTMLElement && element.isConnected && !element.matches(':disabled') && element.closest('[hidden], [inert]') === null;
+}
+
+/** Whether the page itself has the focus: no control has it. */
+function onPage(doc) {
+  const active = doc.activeElement;
+  return active === null || active === doc.body || active === doc.documentElement;
+}
+
+const FOLLOWING = Node.DOCUMENT_POSITION_FOLLOWING;
+const CONTAINED = Node.DOCUMENT_POSITION_CONTAINED_BY;
+/** Whether `element` is `node`, inside it or after it. */
+const fromOn = (node, element) => node === element || (node.compareDocumentPosition(element) & FOLLOWING) !== 0;
+/** Whether `element` comes after `node` and all that it holds. */
+const beyond = (node, element) => {
+  const position = node.compareDocumentPosition(element);
+  return (position & FOLLOWING) !== 0 && (position & CONTAINED) === 0;
+};
+
+/**
+ * Where in `box` the control `lost` was when it lost the focus, as a test of whether an element
+ * comes after that place: the control itself while it is there, else the neighbours of its
+ * removal (one of `records`, mutation records); null when the place is not known.
+ */
+function placeOf(box, lost, records) {
+  if (!lost) return null;
+  if (box.contains(lost)) return (element) => fromOn(lost, element);
+  const removal = records.find(
+    (record) => record.type === 'childList' && Array.from(record.removedNodes).some((node) => node === lost || node.contains(lost)),
+  );
+  if (!removal) return null;
+  const there = (node) => node !== null && box.contains(node);
+  if (there(removal.nextSibling)) return (element) => fromOn(removal.nextSibling, element);
+  if (there(removal.previousSibling)) return (element) => beyond(removal.previousSibling, element);
+  if (there(removal.target)) return (element) => beyond(removal.target, element);
+  return null;
+}
+
+/**
+ * The stop of `box` nearest to where the control `lost` lost the focus: the first stop after its
+ * place, else the last before it; the first stop when its place is not known, the box when it has
+ * no stop.
+ */
+function nearestStop(box, lost, records) {
+  const follows = placeOf(box, lost, records);
+  const stops = focusableIn(box).filter((element) => isStop(element, null, box));
+  if (follows === null) return stops[0] || box;
+  return stops.find(follows) || stops.reverse().find((element) => !follows(element)) || box;
+}
+
+/** Gives `element` of `box` the focus; when it cannot take it after all, the box's first stop or the box does. */
+function focusIn(box, element) {
+  element.focus();
+  if (box.ownerDocument.activeElement !== element) edgeTabStop(box, false).focus();
+}
+
+const insideInspector = (node) => node instanceof Element && node.closest('[data-l10n-inspector]') !== null;
+
+/**
+ * Waits, after a dialog closed with the keyboard in it, until `target()` can take the focus, and
+ * gives it the focus then, provided the page still has it. Any other focus, a pointer press or
+ * `stop()` ends the wait; `onEnd()` is told once it has ended. Answers `stop`.
+ */
+function awaitReturn(doc, target, onEnd) {
+  const view = doc.defaultView;
+  const observer = new view.MutationObserver(() => attempt());
+  let over = false;
+  const stop = () => {
+    if (over) return;
+    over = true;
+    observer.disconnect();
+    doc.removeEventListener('focusin', stop, true);
+    doc.removeEventListener('pointerdown', stop, true);
+    onEnd();
+  };
+  function attempt() {
+    if (!onPage(doc)) {
+      stop();
+      return;
+    }
+    const element = target();
+    if (!usable(element)) return;
+    stop();
+    element.focus();
+  }
+  observer.observe(doc.documentElement, { subtree: true, childList: true, attributes: true, attributeFilter: ['disabled', 'hidden', 'inert'] });
+  doc.addEventListener('focusin', stop, true);
+  doc.addEventListener('pointerdown', stop, true);
+  return stop;
+}
+
+/**
+ * The dialog layer of a document: its open dialogs (the top one last) and the return to an opener
+ * that a closed dialog still waits for. Listens to the document only while a dialog is open.
+ */
+function createLayer(doc) {
+  const view = doc.defaultView;
+  const frames = [];
+  let waiting = null; // {opener, stop}
+  const top = () => frames[frames.length - 1] || null;
+
+  /** The focus back into `frame`: to the control it was on when that can still take it, else to the nearest stop. */
+  const bringBack = (frame, records) => {
+    const { box, inside } = frame;
+    if (inside !== box && box.contains(inside) && usable(inside)) focusIn(box, inside);
+    else focusIn(box, nearestStop(box, inside, records));
+  };
+
+  /** Brings the focus back into `frame` when the page has it, or a control of the dialog that can no longer have it. */
+  const keep = (frame, records) => {
+    const active = doc.activeElement;
+    if (onPage(doc) || (frame.box.contains(active) && active !== frame.box && !usable(active))) bringBack(frame, records);
+  };
+
+  const onFocusIn = (event) => {
+    const frame = top();
+    const target = event.target;
+    if (frame.box.contains(target)) {
+      frame.inside = target;
+      return;
+    }
+    if (!(target instanceof view.Element) || insideInspector(target)) return;
+    const direction = frame.leaving;
+    frame.leaving = null;
+    if (direction !== null) {
+      edgeTabStop(frame.box, direction === 'backwards').focus();
+      return;
+    }
+    // preact draws the state set before this focus in a microtask queued before this one: a
+    // screen that closes its dialog and then focuses the place its action leads to keeps it.
+    queueMicrotask(() => {
+      if (top() === frame && doc.activeElement === target) bringBack(frame, frame.observer.takeRecords());
+    });
+  };
+  // A blur to nowhere: the control removed, a click on nothing that takes the focus, the window
+  // left (which leaves the focus where it was, so nothing is done).
+  const onFocusOut = (event) => {
+    if (event.relatedTarget !== null) return;
+    queueMicrotask(() => {
+      const frame = top();
+      if (frame) keep(frame, frame.observer.takeRecords());
+    });
+  };
+  const onKeyDown = (event) => {
+    const frame = top();
+    const target = event.target;
+    if (frame.box.contains(target) || insideInspector(target)) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    if (event.key === 'Escape') frame.cancel();
+    else if (isTabKey(event)) edgeTabStop(frame.box, event.shiftKey).focus();
+    else bringBack(frame, frame.observer.takeRecords());
+  };
+  // A press on the backdrop or anything else outside the dialog leaves the focus where it is.
+  const onMouseDown = (event) => {
+    const frame = top();
+    if (!frame.box.contains(event.target) && !insideInspector(event.target)) event.preventDefault();
+  };
+
+  const listen = (on) => {
+    const method = on ? 'addEventListener' : 'removeEventListener';
+    doc[method]('focusin', onFocusIn, true);
+    doc[method]('focusout', onFocusOut, true);
+    view[method]('keydown', onKeyDown, true);
+    view[method]('mousedown', onMouseDown, true);
+  };
+
+  return {
+    /**
+     * Opens `frame` ({box, cancel, noted}) on top and moves the focus into it. Its opener is the
+     * control that has the focus; with the focus on the page, the one a dialog closed just before
+     * was waiting to give it back to, else the one the busy state took it from (`noted()`).
+     */
+    open(frame) {
+      frame.opener = onPage(doc) ? (waiting && waiting.opener) || frame.noted() : doc.activeElement;
+      if (waiting) waiting.stop();
+      frame.leaving = null;
+      frame.observer = new view.MutationObserver((records) => {
+        if (top() === frame) keep(frame, records);
+      });
+      frame.observer.observe(frame.box, { subtree: true, childList: true, attributes: true, attributeFilter: ['disabled', 'hidden', 'inert'] });
+      frames.push(frame);
+      if (frames.length === 1) listen(true);
+      const { box } = frame;
+      frame.inside = box.querySelector('[data-autofocus]') || focusableIn(box)[0] || box;
+      focusIn(box, frame.inside);
+    },
+
+    /** Closes `frame`, and gives the keyboard back when it was still in the dialog or on the page (`fallback()`: the screen's place). */
+    close(frame, fallback) {
+      frames.splice(frames.indexOf(frame), 1);
+      frame.observer.disconnect();
+      if (frames.length === 0) listen(false);
+      if (!onPage(doc) && !frame.box.contains(doc.activeElement)) return;
+      const target = () => (frame.opener && frame.opener.isConnected ? frame.opener : fallback());
+      const element = target();
+      if (usable(element)) {
+        element.focus();
+        if (doc.activeElement === element) return;
+      }
+      if (!element) return;
+      if (waiting) waiting.stop();
+      const wait = { opener: frame.opener };
+      wait.stop = awaitReturn(doc, target, () => {
+        if (waiting === wait) waiting = null;
+      });
+      waiting = wait;
+    },
+  };
+}
+
+// One layer per document: a dialog is modal to its document.
+const layers = new WeakMap();
+function layerOf(doc) {
+  if (!layers.has(doc)) layers.set(doc, createLayer(doc));
+  return layers.get(doc);
+}
+
+/**
+ * `returnTo()`, when given, names the element that takes the focus back on closing when the
+ * control that opened the dialog is gone.
  */
 export function ModalDialog({ heading, testId, wide = false, role = 'dialog', describedBy, onCancel, returnTo, children }) {
   const box = useRef(null);
   const headingId = `modal-heading-${useId()}`;
+  const keyboard = useKeyboard();
   const cancel = useRef(onCancel);
   cancel.current = onCancel;
   const back = useRef(returnTo);
   back.current = returnTo;
-
-  // Tab or Shift+Tab the engine is carrying out from inside the box: 'forwards', 'backwards' or
-  // null. The engine moves the focus as the key's default action, after the key's listeners.
-  const leaving = useRef(null);
+  const frame = useRef(null);
 
   // The focus moves in as the dialog is drawn, before it is painted: a key pressed as soon as the
-  // dialog shows (Escape, say) reaches it rather than the control that opened it. While it is
-  // open, a focus that lands outside it comes back: whatever the engine's order of stops, no key
-  // leaves the dialog. A Tab that took it out brings it back at once, round to the dialog's other
-  // end; a focus the page moved out comes back to the control that had it, once the render the
-  // page asked for just before has run: a screen that closes the dialog and then gives the focus to
-  // the place its action leads to (the import's players heading) keeps that place. The phrase
-  // inspector's own elements (data-l10n-inspector) are let be.
+  // dialog shows (Escape, say) reaches it rather than the control that opened it.
   useLayoutEffect(() => {
-    const before = document.activeElement;
-    const element = box.current;
-    const first = element.querySelector('[data-autofocus]') || focusableIn(element)[0] || element;
-    first.focus();
-    let open = true;
-    let inside = first;
-    const bringBack = () => {
-      const usable = inside !== element && element.contains(inside) && focusableIn(element).includes(inside);
-      (usable ? inside : edgeTabStop(element, false)).focus();
+    const layer = layerOf(box.current.ownerDocument);
+    frame.current = {
+      box: box.current,
+      cancel: () => cancel.current && cancel.current(),
+      noted: () => keyboard.noted(),
     };
-    const onFocusIn = (event) => {
-      const target = event.target;
-      if (element.contains(target)) {
-        inside = target;
-        return;
-      }
-      if (!(target instanceof Element) || target.closest('[data-l10n-inspector]')) return;
-      const direction = leaving.current;
-      leaving.current = null;
-      if (direction !== null) {
-        edgeTabStop(element, direction === 'backwards').focus();
-        return;
-      }
-      // preact draws the state set before this focus in a microtask queued before this one.
-      queueMicrotask(() => {
-        if (open && document.activeElement === target) bringBack();
-      });
-    };
-    document.addEventListener('focusin', onFocusIn, true);
-    return () => {
-      open = false;
-      document.removeEventListener('focusin', onFocusIn, true);
-      if (before && before instanceof HTMLElement && before !== document.body && document.contains(before)) {
-        before.focus();
-        return;
-      }
-      const other = back.current ? back.current() : null;
-      if (other) other.focus();
-    };
+    layer.open(frame.current);
+    return () => layer.close(frame.current, () => (back.current ? back.current() : null));
   }, []);
 
   const onKeyDown = (event) => {
@@ -149,9 +361,10 @@ export function ModalDialog({ heading, testId, wide = false, role = 'dialog', de
     }
     // The engine moves the focus itself; should its order differ from the one reckoned here, the
     // focus that lands outside knows which end to come back to.
-    leaving.current = backwards ? 'backwards' : 'forwards';
+    const current = frame.current;
+    current.leaving = backwards ? 'backwards' : 'forwards';
     window.setTimeout(() => {
-      leaving.current = null;
+      current.leaving = null;
     }, 0);
   };
 

@@ -108,10 +108,21 @@ export function createFocusKeeper({ isBusy, lost = () => null, home = () => null
     after(find) {
       if (holding) aim = find;
     },
+    /**
+     * The control the keyboard is to go back to when the spell is over (the one that had it as
+     * the spell began, or moved to during it); null outside a spell. The dialog frame takes it
+     * for the opener of a dialog drawn while the spell has the focus on the page.
+     */
+    noted() {
+      return holding ? place : null;
+    },
   };
 }
 
-/** The keeper's `after` for the screens: {after(find)}; outside the shell it does nothing. */
-export const KeyboardContext = createContext({ after: () => {} });
+/**
+ * The keeper for the screens and the dialog frame: {after(find), noted()}; outside the shell it
+ * does nothing and notes nothing.
+ */
+export const KeyboardContext = createContext({ after: () => {}, noted: () => null });
 
 export const useKeyboard = () => useContext(KeyboardContext);

@@ -2,12 +2,20 @@
 // from each of a dialog's controls, Tab and Shift+Tab leave the focus on a control of the dialog
 // (radio groups with a choice and without one included, which the engine enters at their chosen
 // or, going backwards, their last choice); a focus moved behind the open dialog comes back to the
-// control that had it; Escape then still cancels. Needs QUORVANE_UI_TEST_HOST (ctest sets it).
+// control that had it; Escape then still cancels. A focus lost to the page (a click on the
+// backdrop, a blur, the focused control disabled or gone with its own press, by the dialog itself
+// or by a command's answer) comes back at once to the nearest control of the dialog, with no key
+// ever typed at the page or behind; once the dialog closes, the control that opened it has the
+// keyboard again, as soon as the busy state that disabled it is over. Needs QUORVANE_UI_TEST_HOST
+// (ctest sets it).
 
 import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { screenshot } from '../support/browser.mjs';
-import { dropFile, lettered, newTournament, openDesk, startDesk, waitOn } from '../support/uilist-desk.mjs';
+import { dropFile, lettered, namesSince, newTournament, notBusy, openDesk, startDesk, waitOn } from '../support/uilist-desk.mjs';
 import { cleanTournament } from '../support/uistand-play.mjs';
 
 let desk;
@@ -136,6 +144,51 @@ const placeOfFocus = (page, testId) =>
     return at < 0 ? `not a control: ${named(active)}` : active.dataset.testid || `${active.tagName.toLowerCase()} ${at}`;
   }, { id: testId, selector: CONTROLS });
 
+/**
+ * Notes from now on, while a modal dialog is open, every focus that lands behind it or on the page
+ * itself, whether it is still there at the next task (where a key could find it), and every key
+ * typed at something not in it; `notes(page)` answers them and starts anew. The phrase
+ * inspector's own elements are not behind the dialog.
+ */
+const watchFocus = (page) =>
+  page.evaluate(() => {
+    const noted = [];
+    window.focusNotes = noted;
+    const open = () => document.querySelector('[aria-modal="true"]');
+    const name = (element) => (!element || element === document.body ? 'the page' : element.dataset?.testid || element.tagName.toLowerCase());
+    const outside = (element) => {
+      const box = open();
+      return box !== null && !box.contains(element) && !element?.closest?.('[data-l10n-inspector]');
+    };
+    const stillThere = () => setTimeout(() => {
+      if (outside(document.activeElement ?? document.body)) noted.push(`the focus is still on ${name(document.activeElement)} at the next task`);
+    }, 0);
+    document.addEventListener('focusin', (event) => {
+      if (!outside(event.target)) return;
+      noted.push(`focus behind the dialog on ${name(event.target)}`);
+      stillThere();
+    }, true);
+    document.addEventListener('focusout', (event) => {
+      const active = document.activeElement;
+      if (!open() || event.relatedTarget !== null || (active !== null && active !== document.body)) return;
+      noted.push(`focus lost to the page from ${name(event.target)}`);
+      stillThere();
+    }, true);
+    window.addEventListener('keydown', (event) => {
+      if (outside(event.target)) noted.push(`${event.key} typed at ${name(event.target)}`);
+    }, true);
+  });
+const notes = (page) => page.evaluate(() => window.focusNotes.splice(0));
+
+/**
+ * Once the page has drawn twice and run the tasks queued meanwhile: an engine takes the focus from
+ * a control disabled under it in a task of its own, after the change.
+ */
+const settled = (page) => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 0)))));
+
+/** A click on the backdrop, in the window's corner. */
+const clickBackdrop = (page) => page.mouse.click(4, 4);
+
 describe('the keyboard in the modal dialogs', () => {
   for (const c of DIALOGS) {
     it(`keeps Tab and Shift+Tab on the controls of ${c.name}, from each of them`, async () => {
@@ -167,6 +220,228 @@ describe('the keyboard in the modal dialogs', () => {
       await page.keyboard.press('Escape');
       await box.waitFor({ state: 'detached' });
       assert.deepEqual(page.problems.filter((text) => !/status of 400/.test(text)), []);
+      await page.context().close();
+    });
+
+    it(`brings back a focus lost to the page in ${c.name}: a click on the backdrop, a blur, the focused control disabled`, async () => {
+      await c.setUp();
+      const page = await openDesk(desk);
+      await c.open(page);
+      const box = page.getByTestId(c.dialog);
+      await waitOn(page, c.name, () => box.waitFor());
+      const names = await controlsOf(box);
+      await watchFocus(page);
+      const last = names.length - 1;
+      await focusControl(box, last);
+      await clickBackdrop(page);
+      assert.equal(await placeOfFocus(page, c.dialog), names[last], 'after a click on the backdrop');
+      assert.deepEqual(await notes(page), []);
+      // A blur gives the focus to the page; it comes back before anything else runs.
+      const blurred = await page.evaluate(() => {
+        document.activeElement.blur();
+        return document.activeElement === document.body;
+      });
+      assert.equal(blurred, true);
+      assert.equal(await placeOfFocus(page, c.dialog), names[last], 'after a blur');
+      await settled(page);
+      assert.deepEqual(await notes(page), [`focus lost to the page from ${names[last]}`]);
+      // The first control disabled under the focus: the next stop takes it, before the engine
+      // gives it to the page.
+      assert.equal(await focusControl(box, 0), true);
+      await page.evaluate(() => {
+        document.activeElement.disabled = true;
+      });
+      await settled(page);
+      const place = await placeOfFocus(page, c.dialog);
+      assert.ok(names.slice(1).includes(place), `after ${names[0]} was disabled: ${place}`);
+      assert.deepEqual(await notes(page), []);
+      await page.keyboard.press('Escape');
+      await box.waitFor({ state: 'detached' });
+      await page.context().close();
+    });
+  }
+});
+
+describe('the keyboard stays with an open dialog whatever takes its control, and goes back to its opener', () => {
+  const folder = mkdtempSync(path.join(tmpdir(), 'brenmoor-dialog-focus-'));
+  after(() => rmSync(folder, { recursive: true, force: true }));
+  /** A participants file in the folder, for the scripted native dialog. */
+  const participantsFile = (name, text) => {
+    const file = path.join(folder, name);
+    writeFileSync(file, text);
+    return file;
+  };
+  const MARKED = '\ufeffSurname;Given name;Rating\nÖzil;Ann;2100\nLate;Bo;1900\n';
+
+  /** Import participants… pressed from the keyboard, the native dialog answering `file`: the import dialog with its preview. */
+  async function importByKeyboard(page, file) {
+    await desk.host.answerDialog({ path: file });
+    await page.getByTestId('import-participants').focus();
+    await page.keyboard.press('Enter');
+    await waitOn(page, 'the import preview', () => page.getByTestId('import-counts').waitFor());
+  }
+
+  it('keeps the keyboard in the import dialog when the preview disables the Encoding selector that has it (a byte-order mark)', async () => {
+    await newTournament(desk.host, lettered(3));
+    const page = await openDesk(desk);
+    await watchFocus(page);
+    await importByKeyboard(page, participantsFile('marked.csv', MARKED));
+    assert.equal(await page.getByTestId('import-encoding').isDisabled(), true);
+    await settled(page);
+    assert.deepEqual(await notes(page), []);
+    // The nearest stop after the selector.
+    assert.equal(await placeOfFocus(page, 'import-dialog'), 'import-separator');
+    await screenshot(page, 'dialog-focus-import-marked');
+    // Return acts in the dialog, not at the page behind it: on the selector it opens its menu,
+    // which the first Escape closes; then Escape closes the dialog.
+    const mark = page.sent.length;
+    await page.keyboard.press('Enter');
+    await settled(page);
+    assert.deepEqual(await notes(page), []);
+    assert.deepEqual(namesSince(page, mark), []);
+    assert.equal(await placeOfFocus(page, 'import-dialog'), 'import-separator');
+    await page.keyboard.press('Escape');
+    if ((await page.getByTestId('import-dialog').count()) > 0) await page.keyboard.press('Escape');
+    await page.getByTestId('import-dialog').waitFor({ state: 'detached' });
+    assert.deepEqual(namesSince(page, mark), ['discard_participants_file']);
+    await page.context().close();
+  });
+
+  it('gives the focus to the nearest stop when the control that has it goes with its own press (Reset the columns)', async () => {
+    await newTournament(desk.host, lettered(3));
+    const page = await openDesk(desk);
+    await importByKeyboard(page, participantsFile('columns.csv', 'Surname;Given name;Rating\nNew;Ann;2100\n'));
+    await page.getByTestId('import-column-field-3').selectOption('');
+    await page.getByTestId('import-reset-columns').waitFor();
+    await watchFocus(page);
+    await page.getByTestId('import-reset-columns').focus();
+    await page.keyboard.press('Enter');
+    await page.getByTestId('import-reset-columns').waitFor({ state: 'detached' });
+    await settled(page);
+    // The engine gives the focus of a removed control to the page as it removes it; it is back
+    // before that task ends.
+    assert.deepEqual(await notes(page), ['focus lost to the page from import-reset-columns']);
+    assert.equal(await placeOfFocus(page, 'import-dialog'), 'import-select-all');
+    await page.keyboard.press('Escape');
+    await page.getByTestId('import-dialog').waitFor({ state: 'detached' });
+    await page.context().close();
+  });
+
+  it('keeps the focus in the changes dialog when the refusal that closes corrections disables Change the numbers under it', async () => {
+    await newTournament(desk.host, lettered(12), { rounds: 4 });
+    const page = await openDesk(desk);
+    await page.getByTestId('select-player-1').check();
+    await page.getByTestId('move-down').click();
+    await page.getByTestId('changes-dialog').waitFor();
+    await page.getByTestId('reason-correction').check();
+    await page.getByTestId('reason-acknowledged').check();
+    await watchFocus(page);
+    // The answer held back: the button is disabled while the move is on its way, and keys typed
+    // then act in the dialog.
+    let release;
+    const held = new Promise((resolve) => {
+      release = resolve;
+    });
+    await page.route('**/ipc/move_player', async (route) => {
+      await held;
+      await route.continue();
+    });
+    await page.getByTestId('changes-confirm').focus();
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.querySelector('[data-testid="changes-confirm"]').disabled);
+    await settled(page);
+    assert.equal(await placeOfFocus(page, 'changes-dialog'), 'changes-cancel');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await placeOfFocus(page, 'changes-dialog'), 'reason-acknowledged');
+    release();
+    await page.getByTestId('changes-problem').waitFor();
+    assert.equal(await page.getByTestId('reason-correction').isDisabled(), true);
+    assert.equal(await page.getByTestId('changes-confirm').isDisabled(), true);
+    await settled(page);
+    assert.deepEqual(await notes(page), []);
+    assert.equal(await placeOfFocus(page, 'changes-dialog'), 'reason-acknowledged');
+    await page.keyboard.press('Escape');
+    await page.getByTestId('changes-dialog').waitFor({ state: 'detached' });
+    await page.context().close();
+  });
+
+  it('lets the phrase inspector label and copy the dialog\'s texts while the dialog keeps the keyboard', async () => {
+    await newTournament(desk.host, lettered(6), { rounds: 1 });
+    const page = await openDesk(desk);
+    await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+    await page.getByTestId('select-player-2').check();
+    await page.getByTestId('move-to-number').click();
+    const box = page.getByTestId('move-dialog');
+    await box.waitFor();
+    await watchFocus(page);
+    await page.keyboard.press('Control+Alt+KeyI');
+    await page.locator('.inspector-badge').waitFor();
+    await box.locator('h3').hover();
+    const label = page.locator('.inspector-label');
+    await label.waitFor();
+    assert.equal(await label.locator('code').textContent(), 'app.move.heading');
+    await screenshot(page, 'dialog-focus-inspector');
+    // Shift+click copies the id of Cancel's text and does not press it.
+    await page.getByTestId('move-cancel').click({ modifiers: ['Shift'] });
+    await page.locator('.inspector-hint', { hasText: 'Copied' }).waitFor();
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), 'app.move.cancel.button');
+    assert.equal(await placeOfFocus(page, 'move-dialog'), 'move-number');
+    assert.deepEqual(await notes(page), []);
+    await page.keyboard.press('Control+Alt+KeyI');
+    await page.locator('.inspector-badge').waitFor({ state: 'detached' });
+    await page.keyboard.press('Escape');
+    await box.waitFor({ state: 'detached' });
+    await page.context().close();
+  });
+
+  // How the import dialog opened from the keyboard closes, and where the keyboard is then: back on
+  // Import participants…, which the busy state had disabled when the dialog opened, or where the
+  // screen leads after an import (the players' heading).
+  const CLOSINGS = [
+    { name: 'Escape', focused: 'import-participants', close: (page) => page.keyboard.press('Escape') },
+    {
+      name: 'Cancel',
+      focused: 'import-participants',
+      async close(page) {
+        await page.getByTestId('import-cancel').focus();
+        await page.keyboard.press('Enter');
+      },
+    },
+    {
+      name: 'Import',
+      focused: 'players-heading',
+      async close(page) {
+        await page.getByTestId('import-confirm').focus();
+        await page.keyboard.press('Enter');
+      },
+    },
+  ];
+  for (const c of CLOSINGS) {
+    it(`gives the keyboard back after the import dialog is closed by ${c.name}: ${c.focused}`, async () => {
+      await newTournament(desk.host, lettered(3));
+      const page = await openDesk(desk);
+      // The choice answered while the button is disabled, so that the dialog opens with the page
+      // busy and the focus lost to it.
+      let release;
+      const held = new Promise((resolve) => {
+        release = resolve;
+      });
+      await page.route('**/ipc/choose_participants_file', async (route) => {
+        await held;
+        await route.continue();
+      });
+      await desk.host.answerDialog({ path: participantsFile('late.csv', 'Surname;Given name;Rating\nLate;Bo;1900\n') });
+      await page.getByTestId('import-participants').focus();
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => document.querySelector('[data-testid="import-participants"]').disabled);
+      await settled(page);
+      release();
+      await waitOn(page, 'the import preview', () => page.getByTestId('import-counts').waitFor());
+      await c.close(page);
+      await page.getByTestId('import-dialog').waitFor({ state: 'detached' });
+      await notBusy(page);
+      await settled(page);
+      assert.equal(await page.evaluate(() => document.activeElement?.dataset?.testid ?? document.activeElement?.tagName), c.focused);
       await page.context().close();
     });
   }
