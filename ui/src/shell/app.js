@@ -30,8 +30,8 @@
 // Besides: Tournament `titles`, `defaultOrder`, `editRequest`, `onEditRequestHandled`; Rounds
 // `pairing`, `accepted`, `onMissingResultsCount(n)`; Rating report `written`, `onWritten(file)`,
 // `onOpenSummary()`, `onBusy(yes)`; Print `reportFile`, `summaryRequest`; Publish `template`, `now`.
-// The screens find the focus keeper's `after(find)`, and the dialog frame its `noted()`, through
-// `useKeyboard()` (focus-keeper.js).
+// The screens find the focus keeper's `after(find)`, and the dialog frame its `noted()` and the
+// page's dialog layer, through `useKeyboard()` (focus-keeper.js).
 // `ui/src/screens/publish/publish.js` may export `loadPageTemplate()`: the default `template`.
 
 import { h } from 'preact';
@@ -49,6 +49,7 @@ import { TournamentScreen } from '../screens/tournament/tournament.js';
 import { ErrorBanner, NoticesBanner, PublishOffer, launchFailure } from './banners.js';
 import { BridgeError } from './client.js';
 import { LanguageSelector } from './language.js';
+import { createDialogLayer } from './dialog.js';
 import { DocumentToolbar } from './toolbar.js';
 import { KeyboardContext, createFocusKeeper } from './focus-keeper.js';
 import { byTestId, seekElement } from './go-there.js';
@@ -221,7 +222,12 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     }),
     [],
   );
-  const keyboard = useMemo(() => ({ after: (find) => keeper.after(find), noted: () => keeper.noted() }), [keeper]);
+  // The page's open dialogs, one above the other: the one on top has the keyboard.
+  const dialogs = useMemo(() => createDialogLayer(document), []);
+  const keyboard = useMemo(
+    () => ({ after: (find) => keeper.after(find), noted: () => keeper.noted(), dialogs }),
+    [keeper, dialogs],
+  );
   const enterBusy = useCallback(() => {
     busyCount.current += 1;
     keeper.begin();

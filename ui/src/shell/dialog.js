@@ -193,9 +193,11 @@ function awaitReturn(doc, target, onEnd) {
 
 /**
  * The dialog layer of a document: its open dialogs (the top one last) and the return to an opener
- * that a closed dialog still waits for. Listens to the document only while a dialog is open.
+ * that a closed dialog still waits for. Listens to the document only while a dialog is open. The
+ * shell makes one for its page and hands it to the dialogs with the keyboard (`useKeyboard()`); a
+ * dialog drawn outside the shell makes its own.
  */
-function createLayer(doc) {
+export function createDialogLayer(doc) {
   const view = doc.defaultView;
   const frames = [];
   let waiting = null; // {opener, stop}
@@ -311,13 +313,6 @@ function createLayer(doc) {
   };
 }
 
-// One layer per document: a dialog is modal to its document.
-const layers = new WeakMap();
-function layerOf(doc) {
-  if (!layers.has(doc)) layers.set(doc, createLayer(doc));
-  return layers.get(doc);
-}
-
 /**
  * `returnTo()`, when given, names the element that takes the focus back on closing when the
  * control that opened the dialog is gone.
@@ -335,7 +330,7 @@ export function ModalDialog({ heading, testId, wide = false, role = 'dialog', de
   // The focus moves in as the dialog is drawn, before it is painted: a key pressed as soon as the
   // dialog shows (Escape, say) reaches it rather than the control that opened it.
   useLayoutEffect(() => {
-    const layer = layerOf(box.current.ownerDocument);
+    const layer = keyboard.dialogs || createDialogLayer(box.current.ownerDocument);
     frame.current = {
       box: box.current,
       cancel: () => cancel.current && cancel.current(),

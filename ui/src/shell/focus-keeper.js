@@ -120,9 +120,9 @@ export function createFocusKeeper({ isBusy, lost = () => null, home = () => null
 }
 
 /**
- * The keeper for the screens and the dialog frame: {after(find), noted()}; outside the shell it
- * does nothing and notes nothing.
+ * The keeper for the screens and the dialog frame: {after(find), noted()}, with the page's dialog
+ * layer (`dialogs`, dialog.js); outside the shell it does nothing, notes nothing and has no layer.
  */
-export const KeyboardContext = createContext({ after: () => {}, noted: () => null });
+export const KeyboardContext = createContext({ after: () => {}, noted: () => null, dialogs: null });
 
 export const useKeyboard = () => useContext(KeyboardContext);
