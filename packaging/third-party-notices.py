@@ -647,7 +647,8 @@ def read_text(path):
         return file.read()
 
 
-INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*[<"]([^>"]+)[>"]', re.MULTILINE)
+# An #include, with the character that opens the name ('"' or '<') and the name.
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"]+)[>"]', re.MULTILINE)
 
 
 def included_headers(sources, folders, headers):
@@ -665,7 +666,7 @@ def included_headers(sources, folders, headers):
             continue
         read.add(path)
         beside = [os.path.dirname(path)] if path in included else []
-        for name in INCLUDE.findall(read_text(path)):
+        for _, name in INCLUDE.findall(read_text(path)):
             for folder in beside + roots:
                 found = os.path.realpath(os.path.join(folder, name))
                 if found in known:
@@ -679,7 +680,7 @@ def including_sources(sources, folders, headers):
     """The program's own sources that include one of the headers (by a name in one of the folders)."""
     known = {os.path.realpath(header) for header in headers}
     roots = [os.path.realpath(folder) for folder in folders]
-    return {path for path in sources for name in INCLUDE.findall(read_text(path))
+    return {path for path in sources for _, name in INCLUDE.findall(read_text(path))
             if any(os.path.realpath(os.path.join(root, name)) in known for root in roots)}
 
 
@@ -691,8 +692,6 @@ def class_headers(headers, names):
     return sorted(header for header in headers if names & set(definition.findall(read_text(header))))
 
 
-# An #include, with the character that opens the name ('"' or '<') and the name.
-INCLUDE_NAME = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"]+)[>"]', re.MULTILINE)
 # A function-like macro's definition: its name, and its parameters and body.
 MACRO = re.compile(r"^[ \t]*#[ \t]*define[ \t]+(\w+)\((.*)$", re.MULTILINE)
 COMMENT = re.compile(r"/\*.*?\*/|//[^\n]*", re.DOTALL)
@@ -736,7 +735,7 @@ class Macros:
         if path not in self.includes_of:
             folder = os.path.dirname(path)
             found = (self.header(name, folder if opening == '"' else None)
-                     for opening, name in INCLUDE_NAME.findall(read_text(path)))
+                     for opening, name in INCLUDE.findall(read_text(path)))
             self.includes_of[path] = tuple(header for header in found if header)
         return self.includes_of[path]
 

@@ -42,6 +42,14 @@ std::string_view entry(const std::array<std::string_view, N>& words, Enum value)
 
 Argument line_argument(std::uint64_t line) { return Argument::count("line", line); }
 
+/// The arguments of a finding about one cell: its line, its column, the field it is read as and its
+/// text.
+std::vector<Argument> cell_arguments(std::uint64_t line, std::uint64_t column, Field field, std::string_view cell) {
+    return {line_argument(line), Argument::count("column", column),
+            Argument::keyword("field", options::keyword(field), options::field_keywords()),
+            Argument{"text", {quorvane_core::arguments::TextArgument{std::string(cell)}}}};
+}
+
 /// The arguments of a byte of the file read in an encoding.
 std::vector<Argument> encoding_and_offset(Encoding encoding, std::uint64_t offset) {
     return {Argument::keyword("encoding", options::argument_keyword(encoding), options::encoding_argument_keywords()),
@@ -173,9 +181,7 @@ Finding Finding::value_invalid(std::uint64_t line, std::uint64_t column, Field f
     return {"PFL_VALUE_INVALID",
             fmt::format("line {}, column {}: {} is not a valid {}; it is not taken", line, column, text::quoted(cell),
                         options::keyword(field)),
-            {line_argument(line), Argument::count("column", column),
-             Argument::keyword("field", options::keyword(field), options::field_keywords()),
-             Argument{"text", {quorvane_core::arguments::TextArgument{std::string(cell)}}}}};
+            cell_arguments(line, column, field, cell)};
 }
 
 Finding Finding::value_too_long(std::uint64_t line, std::uint64_t column, Field field, std::uint64_t length,
@@ -237,9 +243,7 @@ Finding Finding::stray_quote(std::uint64_t line, std::uint64_t column, Field fie
             fmt::format("line {}, column {}: {} holds a double quote outside a quoted cell, as the end of a cell broken "
                         "over lines does; the row is not selected",
                         line, column, text::quoted(cell)),
-            {line_argument(line), Argument::count("column", column),
-             Argument::keyword("field", options::keyword(field), options::field_keywords()),
-             Argument{"text", {quorvane_core::arguments::TextArgument{std::string(cell)}}}}};
+            cell_arguments(line, column, field, cell)};
 }
 
 Finding Finding::title_not_recognized(std::uint64_t line, std::uint64_t column, std::string_view cell) {

@@ -30,7 +30,7 @@
 
 import { h } from 'preact';
 import { useId, useLayoutEffect, useRef } from 'preact/hooks';
-import { useKeyboard } from './focus-keeper.js';
+import { focusedControl, useKeyboard } from './focus-keeper.js';
 
 const FOCUSABLE = [
   'button',
@@ -104,10 +104,7 @@ function usable(element) {
 }
 
 /** Whether the page itself has the focus: no control has it. */
-function onPage(doc) {
-  const active = doc.activeElement;
-  return active === null || active === doc.body || active === doc.documentElement;
-}
+const onPage = (doc) => focusedControl(doc) === null;
 
 const FOLLOWING = Node.DOCUMENT_POSITION_FOLLOWING;
 const CONTAINED = Node.DOCUMENT_POSITION_CONTAINED_BY;

@@ -21,7 +21,7 @@ import { createContext } from 'preact';
 import { useContext } from 'preact/hooks';
 
 /** The element that has the focus, or null when the page itself has it. */
-function focusedControl(doc) {
+export function focusedControl(doc) {
   const active = doc.activeElement;
   return active && active !== doc.body && active !== doc.documentElement ? active : null;
 }
