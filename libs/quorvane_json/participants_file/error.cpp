@@ -238,6 +238,15 @@ Finding Finding::row_control_character(std::uint64_t line, char32_t code_point, 
              Argument::keyword("likely", word(likely), kLikelyEncodings)}};
 }
 
+Finding Finding::quote_left_open(std::uint64_t line, std::uint64_t open_line, std::uint64_t closing_line) {
+    return {"PFL_QUOTE_LEFT_OPEN",
+            fmt::format("line {} may be part of the quoted cell that line {} leaves open, up to its closing quote on "
+                        "line {}; it is not selected",
+                        line, open_line, closing_line),
+            {line_argument(line), Argument::count("open_line", open_line),
+             Argument::count("closing_line", closing_line)}};
+}
+
 Finding Finding::stray_quote(std::uint64_t line, std::uint64_t column, Field field, std::string_view cell) {
     return {"PFL_STRAY_QUOTE",
             fmt::format("line {}, column {}: {} holds a double quote outside a quoted cell, as the end of a cell broken "

@@ -296,6 +296,11 @@ struct Finding {
     /// PFL_ROW_CONTROL_CHARACTER. A code page's letter read in the ISO code page gives one, so the
     /// finding names the encoding the file is likely in; the row is not added.
     static Finding row_control_character(std::uint64_t line, char32_t code_point, LikelyEncoding likely);
+    /// A row on a line within a quoted cell read as a field that the line `open_line` leaves open,
+    /// up to its closing quote on the line `closing_line`: PFL_QUOTE_LEFT_OPEN. Spreadsheets write
+    /// a line break in a name so, and the row may be the rest of that name; it is not selected and
+    /// stays addable.
+    static Finding quote_left_open(std::uint64_t line, std::uint64_t open_line, std::uint64_t closing_line);
     /// A cell read as `field` holding a double quote outside a quoted cell: PFL_STRAY_QUOTE. The end
     /// of a quoted cell broken over lines reads so on the line after its break (the tail of a name,
     /// or a name moved into the next column), so the row is not selected; it stays addable.

@@ -224,9 +224,11 @@ void check_columns(Preview& preview) {
     if (problem < preview.problems.size()) preview.findings.push_back(Finding::of_columns(preview.problems[problem]));
 }
 
-/// The columns of the data rows and whether each is read: a cell of one that is ends at its line.
-text::RowColumns read_columns(const std::vector<Column>& columns) {
+/// The columns of the data rows and whether each is read (a cell of one that is ends at its line),
+/// and how long a cell may be.
+text::RowColumns read_columns(const std::vector<Column>& columns, std::uint64_t cell_length) {
     text::RowColumns rows;
+    rows.cell_length = cell_length;
     rows.read.reserve(columns.size());
     for (const Column& column : columns) rows.read.push_back(column.read());
     return rows;
@@ -294,9 +296,9 @@ Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadO
     // it that a line break of another file may have joined to another, or that holds a C1 control.
     const bool header_ok = preview.problems.empty();
     const error::LikelyEncoding likely = likely_encoding(decoded.encoding);
-    const text::RowColumns row_columns = read_columns(preview.columns);
+    const text::RowColumns row_columns = read_columns(preview.columns, bounds.cell_length);
     while (std::optional<text::Record> record = records.next(separator_character, row_columns)) {
-        auto split = text::split(record->text, separator_character, bounds.columns, bounds.cell_length);
+        auto split = text::split(record->text, separator_character, bounds.columns, bounds.cell_length, record->plain);
         std::optional<error::RowProblem> problem;
         if (!split.ok()) {
             switch (split.error()) {

@@ -17,7 +17,9 @@
 // (PFL_ROW_SEVERAL_LINES), so that every line of the file is a row or is named; a row whose quoted
 // cell is broken, or runs over lines longer than a cell may be, is not read (PFL_ROW_NOT_READ). A
 // cell read as a field that holds a double quote outside a quoted cell, as the rest of a cell
-// broken over the line before does, is named (PFL_STRAY_QUOTE) and its row is not selected. Lines
+// broken over the line before does, is named (PFL_STRAY_QUOTE) and its row is not selected; so is
+// each row on a line up to the quote that closes a quoted cell read that an earlier line left open
+// (PFL_QUOTE_LEFT_OPEN), as the rest of that cell may be all of it. Lines
 // end at line feeds only: a data line that holds a carriage return before its end, where a line of
 // another file may have ended, is named in a finding of its row (PFL_ROW_CARRIAGE_RETURN) and the
 // row is not addable; one up to the header row refuses the file (PFL_HEADER_CARRIAGE_RETURN), as a

@@ -130,6 +130,14 @@ void take(std::uint64_t line, const Column& column, const std::string& cell, Row
     throw quorvane_core::Defect("a field outside its list");
 }
 
+/// Names in findings of the row the lines the record takes, when more than one, and the cell left
+/// open on an earlier line that its first line may continue.
+void name_lines(const text::Record& record, Row& row) {
+    if (record.lines > 1) row.findings.push_back(Finding::row_several_lines(record.line, record.line + record.lines - 1));
+    if (record.left_open_on != 0)
+        row.findings.push_back(Finding::quote_left_open(record.line, record.left_open_on, record.closed_on));
+}
+
 /// Names in findings of the row each line of the record that holds a line break before its end,
 /// then each that holds a C1 control; whether there was any.
 bool name_breaks_and_controls(const text::Record& record, error::LikelyEncoding likely, Row& row) {
@@ -159,7 +167,7 @@ Row read_row(const text::Record& record, const std::vector<text::Cell>& cells, c
     if (record.lines == 0) throw quorvane_core::Defect("a record that takes no line");
     const std::uint64_t line = record.line;
     Row row{PlayerDetails{}, {}, std::nullopt, line, false, false};
-    if (record.lines > 1) row.findings.push_back(Finding::row_several_lines(line, line + record.lines - 1));
+    name_lines(record, row);
     const bool broken = name_breaks_and_controls(record, likely, row);
     struct TitleCell {
         std::uint64_t column;
@@ -195,7 +203,7 @@ Row read_row(const text::Record& record, const std::vector<text::Cell>& cells, c
     std::ranges::move(stray_quotes, std::back_inserter(row.findings));
     if (row.details.surname.empty()) row.findings.push_back(Finding::row_without_name(line));
     row.addable = header_ok && !row.details.surname.empty() && !broken;
-    row.selected = row.addable && !stray_quote;
+    row.selected = row.addable && !stray_quote && record.left_open_on == 0;
     return row;
 }
 
@@ -203,7 +211,7 @@ Row not_read_row(const text::Record& record, error::RowProblem problem, error::L
     if (record.lines == 0) throw quorvane_core::Defect("a record that takes no line");
     Row row{PlayerDetails{}, {}, std::nullopt, record.line, false, false};
     row.findings.push_back(Finding::row_not_read(record.line, problem));
-    if (record.lines > 1) row.findings.push_back(Finding::row_several_lines(record.line, record.line + record.lines - 1));
+    name_lines(record, row);
     name_breaks_and_controls(record, likely, row);
     return row;
 }

@@ -67,7 +67,8 @@ struct Row {
     std::optional<std::uint32_t> tpn;
     std::uint64_t line;
     bool addable;   // read, with a surname, under a header without problems
-    bool selected;  // proposed for adding: addable, no duplicate and no stray quote in a cell read
+    bool selected;  // proposed for adding: addable, no duplicate, no stray quote in a cell read, and not on a
+                    // line that may be part of a cell an earlier line left open
 
     bool operator==(const Row&) const = default;
 };
@@ -76,7 +77,9 @@ struct Row {
 std::optional<std::string> birth_date(std::string_view cell);
 
 /// The row of a record's cells under the header's columns; there are no more cells than columns.
-/// A record of more than one line names them in the row's first finding, and stays addable; each
+/// A record of more than one line names them in the row's first finding, and stays addable; a
+/// record whose line may be part of a cell read that an earlier line left open names that line
+/// and the line that closes the cell next, and is not selected; each
 /// of its lines that holds a carriage return or another character that ends lines elsewhere
 /// before its end is named next, as the character may have ended a line holding another player;
 /// then each of its lines that holds a C1 control, which no name holds, with the encoding the
@@ -89,8 +92,8 @@ Row read_row(const text::Record& record, const std::vector<text::Cell>& cells, c
 
 /// A record that could not be split, or has more cells than the header has columns: its first
 /// line named as not read, then the lines it takes, when more than one (a broken or overlong quoted
-/// cell may take lines that each hold a player), then those of its lines that hold a line break or
-/// a C1 control, as for a row that is read.
+/// cell may take lines that each hold a player), and the cell left open that it may continue, then
+/// those of its lines that hold a line break or a C1 control, as for a row that is read.
 Row not_read_row(const text::Record& record, error::RowProblem problem, error::LikelyEncoding likely);
 
 /// Walks the addable rows in file order and marks each one that repeats the FIDE ID of an

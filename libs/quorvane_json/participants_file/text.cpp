@@ -248,10 +248,11 @@ void Records::skip_line() {
     ++number_;
 }
 
-std::size_t Records::row_end(std::size_t from, char separator, const RowColumns& columns) {
+std::size_t Records::row_end(std::size_t from, std::size_t plain_to, char separator, const RowColumns& columns) {
     bool cell_start = true;
     std::size_t column = 0;
     std::size_t at = from;
+    std::uint64_t line = number_;
     while (at < text_.size()) {
         const char c = text_[at];
         if (c == '\n') return at;
@@ -261,7 +262,7 @@ std::size_t Records::row_end(std::size_t from, char separator, const RowColumns&
             ++at;
             continue;
         }
-        const std::optional<std::size_t> opening = cell_start ? opening_quote(text_, at) : std::nullopt;
+        const std::optional<std::size_t> opening = cell_start && at >= plain_to ? opening_quote(text_, at) : std::nullopt;
         cell_start = false;
         if (!opening) {
             ++at;
@@ -270,12 +271,46 @@ std::size_t Records::row_end(std::size_t from, char separator, const RowColumns&
         const bool runs_on = column >= columns.read.size() || !columns.read[column];
         const QuotedCell cell = quoted_cell(*opening, separator, runs_on);
         switch (cell.end) {
-            case QuotedEnd::Closed: at = cell.after; continue;
+            case QuotedEnd::Closed:
+                // A note's line breaks: the row goes on on the line of its closing quote.
+                line += static_cast<std::uint64_t>(std::count(text_.begin() + static_cast<std::ptrdiff_t>(at),
+                                                              text_.begin() + static_cast<std::ptrdiff_t>(cell.after), '\n'));
+                at = cell.after;
+                continue;
+            case QuotedEnd::Open: remember_open_cell(*opening, line, columns.cell_length); return line_end(*opening);
             case QuotedEnd::OwnLine: return line_end(*opening);
             case QuotedEnd::Broken: return broken_end(*opening);
         }
     }
     return text_.size();
+}
+
+void Records::remember_open_cell(std::size_t opening, std::uint64_t line, std::uint64_t cell_length) {
+    // The cell's text before a position `p` after the opening run holds p - (opening + 1) - pairs
+    // bytes, each pair of quotes standing for one: its closing quote stands no further than
+    // opening + 1 + pairs + cell_length. Pairs met on the way move that end on by one each.
+    const std::size_t run = quotes_at(opening);
+    std::uint64_t pairs = run / 2;
+    std::size_t at = opening + run;
+    for (;;) {
+        const std::uint64_t last = opening + 1 + pairs + cell_length;
+        if (at > last) return;
+        const std::size_t window = static_cast<std::size_t>(std::min<std::uint64_t>(text_.size(), last + 1));
+        const std::size_t quote = text_.substr(0, window).find('"', at);
+        if (quote == std::string_view::npos) return;
+        const std::size_t later = quotes_at(quote);
+        pairs += later / 2;
+        if (later % 2 == 0) {
+            at = quote + later;
+            continue;
+        }
+        const std::size_t closing = quote + later - 1;
+        if (closing > opening + 1 + pairs + cell_length) return;
+        const auto breaks = std::count(text_.begin() + static_cast<std::ptrdiff_t>(opening),
+                                       text_.begin() + static_cast<std::ptrdiff_t>(closing), '\n');
+        open_cell_ = OpenCell{line, closing, line + static_cast<std::uint64_t>(breaks)};
+        return;
+    }
 }
 
 Records::QuotedCell Records::quoted_cell(std::size_t opening, char separator, bool runs_on) {
@@ -293,7 +328,7 @@ Records::QuotedCell Records::quoted_cell(std::size_t opening, char separator, bo
         if (quote == std::string_view::npos) {
             // Nothing closes a note opened from here on: the next rows need not look again.
             if (runs_on) unclosed_from_ = std::min(unclosed_from_, from);
-            return {QuotedEnd::OwnLine, 0};
+            return {runs_on ? QuotedEnd::OwnLine : QuotedEnd::Open, 0};
         }
         const std::size_t later = quotes_at(quote);
         at = quote + later;
@@ -331,14 +366,27 @@ std::size_t Records::broken_end(std::size_t opening) {
 
 std::optional<Record> Records::next(char separator, const RowColumns& columns) {
     if (done_) return std::nullopt;
-    const std::size_t end = row_end(at_, separator, columns);
+    Record record{number_, {}, 1};
+    // A line within a cell read that an earlier line left open: no quote of the cell's text opens
+    // a quoted cell, its closing quote included.
+    std::size_t plain_to = at_;
+    if (open_cell_) {
+        record.left_open_on = open_cell_->line;
+        record.closed_on = open_cell_->closing_line;
+        plain_to = open_cell_->closing + 1;
+        if (open_cell_->closing_line == number_) open_cell_.reset();
+    }
+    const std::size_t end = row_end(at_, plain_to, separator, columns);
     std::string_view text = text_.substr(at_, end - at_);
     const auto breaks = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    record.text = text;
+    record.lines = breaks + 1;
+    record.plain = std::min(plain_to - at_, text.size());
     number_ += breaks + 1;
     if (end == text_.size()) done_ = true;
     else at_ = end + 1;
-    return Record{number_ - breaks - 1, text, breaks + 1};
+    return record;
 }
 
 namespace {
@@ -438,7 +486,7 @@ std::string collapsed(std::string_view raw) {
 }  // namespace
 
 Result<std::vector<Cell>, CellFailure> split(std::string_view record, char separator, std::uint64_t columns,
-                                             std::uint64_t cell_length) {
+                                             std::uint64_t cell_length, std::size_t plain) {
     if (columns == 0) return fail(CellFailure::TooManyCells);
     std::vector<Cell> out;
     if (record.empty()) return out;
@@ -448,7 +496,7 @@ Result<std::vector<Cell>, CellFailure> split(std::string_view record, char separ
         raw.clear();
         bool separator_follows = false;
         bool stray_quote = false;
-        if (const std::optional<std::size_t> opening = opening_quote(record, at)) {
+        if (const std::optional<std::size_t> opening = at >= plain ? opening_quote(record, at) : std::nullopt) {
             std::size_t i = *opening + 1;
             bool closed = false;
             while (i < record.size()) {

@@ -91,17 +91,29 @@ struct Line {
 
 /// One record of the text: the line it begins on, its text (the lines it takes, with the line
 /// breaks inside its quoted cells as they stand and without the line break that ends it, nor one
-/// carriage return before that), and the number of lines it takes.
+/// carriage return before that), and the number of lines it takes. A record that begins on a line
+/// within a cell read as a field that an earlier line left open (see `Records`) names that line
+/// and the line of the quote that closes the cell, and how much of its text the cell holds.
 struct Record {
     std::uint64_t line;
     std::string_view text;
     std::uint64_t lines;
+    /// The line that left open the cell this record's first line continues; 0 when it continues
+    /// none.
+    std::uint64_t left_open_on = 0;
+    /// The line of that cell's closing quote; 0 when it continues none.
+    std::uint64_t closed_on = 0;
+    /// The length of the text at the record's start that belongs to that cell, through its closing
+    /// quote (all of a line before the line of that quote): no quoted cell opens within it.
+    std::size_t plain = 0;
 };
 
-/// The columns of the data rows, by position from 0: whether each is read as a field. Columns
-/// past the list are not read.
+/// The columns of the data rows, by position from 0: whether each is read as a field (columns
+/// past the list are not read); and the longest a cell may be in UTF-8 bytes, as far as the quote
+/// that closes a cell read and left open by its line is looked for.
 struct RowColumns {
     std::vector<bool> read;
+    std::uint64_t cell_length = options::Bounds::kMaxCellLength;
 };
 
 /// The text cut into lines and data rows. Its lines: one line feed at the very end is dropped, the
@@ -116,6 +128,14 @@ struct RowColumns {
 ///   identifier, a date, a sex) ends at its line. A quoted one that its line does not close, or
 ///   closes badly (the closing quote followed by neither the separator nor the line's end), ends
 ///   the row with that line: the row is not read, and the lines after it are rows of their own.
+/// - A quoted cell read as a field that its line leaves open is remembered up to its closing quote,
+///   looked for no further than a cell may be long (the cell's text, each pair of quotes standing
+///   for one, at most the cell length; past that nothing closes it). Each line from the one after
+///   its opening through the one holding its closing quote is a row of its own, cut as any row
+///   except that no quoted cell opens within the cell's text: its closing quote is an ordinary
+///   character of the row it stands in, and never opens a quoted cell. Each such record names the
+///   line that left the cell open and the line of its closing quote (`Record`). After the closing
+///   quote its line goes on as any row does.
 /// - A quoted cell of a column that is not read (a note), and of a column past the header's, may
 ///   hold line breaks, as spreadsheets write a note of several lines: the row takes every line up
 ///   to its closing quote, however far, and goes on after it. Closed badly, the row ends with the
@@ -128,7 +148,9 @@ struct RowColumns {
 /// A file is cut in time linear in its length: a row looks past the lines it takes only for the
 /// closing quote of a note, and the text up to the next quote that can close one is looked at once
 /// (the next row's note cannot be closed before it); a quote that nothing closes, or a parity
-/// that never comes even, is found once for the rest of the text.
+/// that never comes even, is found once for the rest of the text. The closing quote of a cell read
+/// and left open is looked for within a cell's length, and no quote before it opens another cell,
+/// so the text it looks at is looked at once.
 class Records {
 public:
     explicit Records(std::string_view text);
@@ -141,17 +163,28 @@ public:
 
 private:
     /// How a quoted cell ends: closed properly (`after` is the position after its closing quote),
-    /// with its own line (not closed there, or closed badly, in a column whose cells end there; or
-    /// never closed), or broken over lines (a note closed badly).
-    enum class QuotedEnd : std::uint8_t { Closed, OwnLine, Broken };
+    /// with its own line (closed badly in a column whose cells end there; or never closed), left
+    /// open by its line in a column whose cells end there, or broken over lines (a note closed
+    /// badly).
+    enum class QuotedEnd : std::uint8_t { Closed, OwnLine, Open, Broken };
     struct QuotedCell {
         QuotedEnd end;
         std::size_t after;
     };
+    /// A cell read as a field that its line left open: that line, and the position and line of the
+    /// quote that closes it.
+    struct OpenCell {
+        std::uint64_t line;
+        std::size_t closing;
+        std::uint64_t closing_line;
+    };
 
     /// Where the row that begins at `from` ends: the position of its closing line feed, or the end
-    /// of the text.
-    std::size_t row_end(std::size_t from, char separator, const RowColumns& columns);
+    /// of the text. No quote before `plain_to` opens a quoted cell.
+    std::size_t row_end(std::size_t from, std::size_t plain_to, char separator, const RowColumns& columns);
+    /// Remembers the cell read as a field that opens at `opening`, on the line numbered `line`,
+    /// and that its line leaves open, when a quote closes it within `cell_length`.
+    void remember_open_cell(std::size_t opening, std::uint64_t line, std::uint64_t cell_length);
     /// The quoted cell opened at `opening`; `runs_on` when it may hold line breaks.
     QuotedCell quoted_cell(std::size_t opening, char separator, bool runs_on);
     /// Where the row ends whose note, opened at `opening`, closes badly.
@@ -170,6 +203,9 @@ private:
     // After the line ending here, the quotes of every line are even in number: a note broken on
     // a later line ends with its own.
     std::size_t parity_settled_after_ = std::string_view::npos;
+    // The cell read as a field that a line left open and a later quote closes, until the record of
+    // that quote's line is taken.
+    std::optional<OpenCell> open_cell_;
 };
 
 using error::LineBreak;
@@ -221,9 +257,10 @@ struct Cell {
 };
 
 /// The cells of a record (a line, or several lines held together by quoted cells), without the
-/// empty cells at its end (so a blank line has none). A column bound of 0 refuses every record.
+/// empty cells at its end (so a blank line has none); no quoted cell opens in its first `plain`
+/// bytes (see `Record::plain`). A column bound of 0 refuses every record.
 Result<std::vector<Cell>, CellFailure> split(std::string_view record, char separator, std::uint64_t columns,
-                                             std::uint64_t cell_length);
+                                             std::uint64_t cell_length, std::size_t plain = 0);
 
 /// The texts of `split`'s cells.
 Result<std::vector<std::string>, CellFailure> cells(std::string_view line, char separator, std::uint64_t columns,

@@ -9,6 +9,7 @@
 #include <map>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include "app/app_support.hpp"
@@ -126,8 +127,8 @@ TEST(DeskParticipantsFile, AStrayQuoteInANameTakesNoOtherLine) {
     } cases[] = {
         {"in a given name", "Surname;Given name;Rating\nSmith;\"John;2400\nJones;Ann;2300\nBrown;Bob\";2200\nGreen;Gil;2100\n",
          {{2, "", {"PFL_ROW_NOT_READ"}, false},
-          {3, "Jones", {}, true},
-          {4, "Brown", {"PFL_STRAY_QUOTE"}, true},
+          {3, "Jones", {"PFL_QUOTE_LEFT_OPEN"}, true},
+          {4, "Brown", {"PFL_QUOTE_LEFT_OPEN", "PFL_STRAY_QUOTE"}, true},
           {5, "Green", {}, true}}},
         {"in a note never closed", kHeader + "Smith;John;2400;GER;\"Late\n" + players,
          {{2, "", {"PFL_ROW_NOT_READ"}, false},
@@ -161,6 +162,68 @@ TEST(DeskParticipantsFile, AStrayQuoteInANameTakesNoOtherLine) {
         {{"add_participants_from_file", R"({"request":{"lines":[3],"numbering":"after_existing"}})", false,
           {code("PFL_UNKNOWN_ROW")}}},
         "a note past the cell length");
+}
+
+/// The lines of the rows a preview reply marks for adding.
+std::vector<std::uint64_t> selected_lines(std::string_view preview) {
+    const Parsed reply(preview);
+    std::vector<std::uint64_t> lines;
+    for (const Json& row : at(reply.root(), "rows").elements())
+        if (at(row, "selected").boolean()) lines.push_back(number(at(row, "line")));
+    return lines;
+}
+
+// A quote a name leaves open is closed by the first later quote that is not one of a pair: the
+// lines up to that quote are offered as they stand, told and not marked, and the quote opens no
+// note that would hide the players after it. What the page marks adds only the players the file
+// holds as written; a told row is added when the arbiter chooses it.
+TEST(DeskParticipantsFile, AQuoteANameLeavesOpenIsClosedByTheNextQuoteAndHidesNoPlayer) {
+    const struct {
+        const char* what;
+        std::string file;
+        std::vector<PreviewRow> rows;
+        std::vector<std::uint64_t> selected;
+    } cases[] = {
+        {"the rest of the name in a column not read", "No.;Surname;Given name\n1;\"Smith\nJr\";John\n2;Brown;Bob\n",
+         {{2, "", {"PFL_ROW_NOT_READ"}, false}, {3, "John", {"PFL_QUOTE_LEFT_OPEN"}, true}, {4, "Brown", {}, true}},
+         {4}},
+        {"the closing quote at the start of a line",
+         "No.;Surname;Given name\n1;\"Smith\n\";John\n2;Brown;Bob\n3;\"Green\";Gil\n4;White;Wes\n5;\"Black\n\";Bea\n"
+         "6;Grey;Gus\n",
+         {{2, "", {"PFL_ROW_NOT_READ"}, false},
+          {3, "John", {"PFL_QUOTE_LEFT_OPEN"}, true},
+          {4, "Brown", {}, true},
+          {5, "Green", {}, true},
+          {6, "White", {}, true},
+          {7, "", {"PFL_ROW_NOT_READ"}, false},
+          {8, "Bea", {"PFL_QUOTE_LEFT_OPEN"}, true},
+          {9, "Grey", {}, true}},
+         {4, 5, 6, 9}},
+        {"a note over two lines after it",
+         "No.;Surname;Given name;Notes\n1;\"Smith\n\";John;\n2;Brown;Bob;\"Arrives Friday;\nleaves;Sunday;x;late\"\n"
+         "3;Green;Gil;\n",
+         {{2, "", {"PFL_ROW_NOT_READ"}, false},
+          {3, "John", {"PFL_QUOTE_LEFT_OPEN"}, true},
+          {4, "Brown", {"PFL_ROW_SEVERAL_LINES"}, true},
+          {6, "Green", {}, true}},
+         {4, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Desk desk;
+        desk.ok("create_tournament", new_tournament(5));
+        load(desk, c.file);
+        const std::string preview = desk.ok("preview_participants_file", R"({"options":{}})");
+        EXPECT_EQ(rows_of(preview), c.rows);
+        EXPECT_EQ(selected_lines(preview), c.selected);
+        const auto adding = [](const std::vector<std::uint64_t>& lines) {
+            return fmt::format(R"({{"request":{{"lines":[{}],"numbering":"after_existing"}}}})", fmt::join(lines, ","));
+        };
+        run(desk,
+            {{"add_participants_from_file", adding(c.selected), true, {fmt::format(R"("added":{})", c.selected.size())}},
+             {"add_participants_from_file", adding({3}), true, {R"("added":1)", "John"}}},
+            c.what);
+    }
 }
 
 /// The code points of a test's own UTF-8 text, all in the Basic Multilingual Plane.

@@ -352,16 +352,19 @@ TEST(QuotedLineBreaks, NeverRunOnInACellRead) {
         for (const Finding& finding : row.findings) codes.push_back(finding.code);
         rows.emplace_back(row.line, std::move(codes));
     }
-    // Line 3's rating opens a quote its line does not close; line 5 is the tail of line 3's.
+    // Line 3 holds the quote that closes line 2's rating, then opens a rating its line does not
+    // close; line 5 is the tail of line 3's.
     ASSERT_EQ(rows, (std::vector<std::pair<std::uint64_t, std::vector<std::string>>>{
                         {2, {"PFL_ROW_NOT_READ"}},
-                        {3, {"PFL_ROW_NOT_READ"}},
-                        {5, {"PFL_STRAY_QUOTE"}},
+                        {3, {"PFL_ROW_NOT_READ", "PFL_QUOTE_LEFT_OPEN"}},
+                        {5, {"PFL_QUOTE_LEFT_OPEN", "PFL_STRAY_QUOTE"}},
                         {6, {}}}));
     EXPECT_THAT(findings(preview.rows[2].findings),
-                ElementsAre("PFL_STRAY_QUOTE: line 5, column 1: \"b\\\"\" holds a double quote outside a quoted "
+                ElementsAre("PFL_QUOTE_LEFT_OPEN: line 5 may be part of the quoted cell that line 3 leaves open, up to "
+                            "its closing quote on line 5; it is not selected",
+                            "PFL_STRAY_QUOTE: line 5, column 1: \"b\\\"\" holds a double quote outside a quoted "
                             "cell, as the end of a cell broken over lines does; the row is not selected"));
-    EXPECT_THAT(arguments(preview.rows[2].findings[0].arguments),
+    EXPECT_THAT(arguments(preview.rows[2].findings[1].arguments),
                 ElementsAre("line=5", "column=1", "field=surname", "text=b\""));
     EXPECT_TRUE(preview.rows[2].addable);
     EXPECT_FALSE(preview.rows[2].selected);
@@ -385,22 +388,33 @@ TEST(QuotedLineBreaks, NeverRunOnInANameCell) {
                            "end of a cell broken over lines does; the row is not selected",
                            line, column, text::quoted(cell));
     };
+    const auto left_open = [](std::uint64_t line, std::uint64_t open_line, std::uint64_t closing_line) {
+        return fmt::format("PFL_QUOTE_LEFT_OPEN: line {} may be part of the quoted cell that line {} leaves open, up "
+                           "to its closing quote on line {}; it is not selected",
+                           line, open_line, closing_line);
+    };
     const NameCase cases[] = {
         {"a stray quote in a given name",
          "Surname;Given name;Rating\nSmith;\"John;2400\nJones;Ann;2300\nBrown;Bob\";2200\nGreen;Gil;2100\n",
          {{2, "", {not_read(2)}, false},
-          {3, "Jones, Ann", {}, true},
-          {4, "Brown, Bob\"", {stray(4, 2, "Bob\"")}, true},
+          {3, "Jones, Ann", {left_open(3, 2, 4)}, true},
+          {4, "Brown, Bob\"", {left_open(4, 2, 4), stray(4, 2, "Bob\"")}, true},
           {5, "Green, Gil", {}, true}}},
         {"a stray quote in a surname",
          "Surname;Given name;Rating\n\"Adams;Ann;2000\nBaker;Bob;2100\nCole\";Cy;2200\n",
-         {{2, "", {not_read(2)}, false}, {3, "Baker, Bob", {}, true}, {4, "Cole\", Cy", {stray(4, 1, "Cole\"")}, true}}},
+         {{2, "", {not_read(2)}, false},
+          {3, "Baker, Bob", {left_open(3, 2, 4)}, true},
+          {4, "Cole\", Cy", {left_open(4, 2, 4), stray(4, 1, "Cole\"")}, true}}},
         {"a stray quote in a name", "Name;Rating\nSmith;2400\n\"Jones, Ann;2300\nBrown, Bob\";2200\n",
-         {{2, "Smith", {}, true}, {3, "", {not_read(3)}, false}, {4, "Brown, Bob\"", {stray(4, 1, "Brown, Bob\"")}, true}}},
+         {{2, "Smith", {}, true},
+          {3, "", {not_read(3)}, false},
+          {4, "Brown, Bob\"", {left_open(4, 3, 4), stray(4, 1, "Brown, Bob\"")}, true}}},
         {"a quote never closed", "Surname;Given name\nSmith;\"John\nJones;Ann\n",
          {{2, "", {not_read(2)}, false}, {3, "Jones, Ann", {}, true}}},
         {"a name closed on the next line", "Surname;Given name\r\n\"van der\r\nBerg\";Anna\r\nLund;Ada\r\n",
-         {{2, "", {not_read(2)}, false}, {3, "Berg\", Anna", {stray(3, 1, "Berg\"")}, true}, {4, "Lund, Ada", {}, true}}},
+         {{2, "", {not_read(2)}, false},
+          {3, "Berg\", Anna", {left_open(3, 2, 3), stray(3, 1, "Berg\"")}, true},
+          {4, "Lund, Ada", {}, true}}},
         {"a name quoted on its own line", "Surname;Given name\n\"van der Berg\";\"Anna\"\nLund;Ada\n",
          {{2, "van der Berg, Anna", {}, true}, {3, "Lund, Ada", {}, true}}},
         // A note may still run on over lines, beside a name on one.
@@ -539,7 +553,8 @@ const LineAccountCase kLineAccounts[] = {
     // and the line that closes the quote is proposed only with a finding.
     {"QuoteInANameTakingNoPlayers",
      "Surname;Given name;Rating\n\"Adams;Ann;2000\nBaker;Bob;2100\nCole\";Cy;2200\nDunn;Di;2300\n", 1024,
-     {"2 not read: quoting", "3 Baker, Bob", "4 Cole\", Cy, not selected PFL_STRAY_QUOTE", "5 Dunn, Di"}},
+     {"2 not read: quoting", "3 Baker, Bob, not selected PFL_QUOTE_LEFT_OPEN",
+      "4 Cole\", Cy, not selected PFL_QUOTE_LEFT_OPEN PFL_STRAY_QUOTE", "5 Dunn, Di"}},
     // A note closed past the cell length takes its lines all the same, and is not read.
     {"NoteClosedPastTheCellLength", "Surname;Notes\nA;\"x\nB;1\nC;2\nD;y\";\n", 8, {"2-5 not read: cell_length"}},
     {"NoteOverTheCellLength", "Surname;Given name;Notes\nSmith;John;\"Room 12\nRoom 12\nend\"\nBrown;Ann;\n", 16,
@@ -553,22 +568,70 @@ const LineAccountCase kLineAccounts[] = {
     // A surname broken over two lines, as a spreadsheet writes a line break in it: its tail is
     // proposed only with a finding, in whatever column it lands.
     {"SurnameBrokenOverTwoLines", "Surname;Given name;Rating\n\"Smith\nJr\";John;2400\n", 1024,
-     {"2 not read: quoting", "3 Jr\", John, not selected PFL_STRAY_QUOTE"}},
+     {"2 not read: quoting", "3 Jr\", John, not selected PFL_QUOTE_LEFT_OPEN PFL_STRAY_QUOTE"}},
     {"SurnameBrokenIntoTheBirthDate", "Born,Surname,Given name\n1990-01-01,\"Smith\nJr\",John,Club\n", 1024,
-     {"2 not read: quoting", "3 John, Club, not selected PFL_VALUE_INVALID PFL_STRAY_QUOTE"}},
+     {"2 not read: quoting", "3 John, Club, not selected PFL_QUOTE_LEFT_OPEN PFL_VALUE_INVALID PFL_STRAY_QUOTE"}},
     // A pairing number, a federation or a rating ends with its line as a name does.
     {"PairingNumberLeftOpen", "TPN;Surname;Given name\n\"1;Smith;John\n2;Jones;Ann\n3\";Brown;Bob\n4;Green;Gil\n", 1024,
-     {"2 not read: quoting", "3 Jones, Ann", "4 Brown, Bob, not selected PFL_VALUE_INVALID PFL_STRAY_QUOTE",
-      "5 Green, Gil"}},
+     {"2 not read: quoting", "3 Jones, Ann, not selected PFL_QUOTE_LEFT_OPEN",
+      "4 Brown, Bob, not selected PFL_QUOTE_LEFT_OPEN PFL_VALUE_INVALID PFL_STRAY_QUOTE", "5 Green, Gil"}},
     {"FederationLeftOpen", "Surname;Fed\nSmith;\"GER\nJones;ENG\"\nBrown;FRA\n", 1024,
-     {"2 not read: quoting", "3 Jones, not selected PFL_VALUE_INVALID PFL_STRAY_QUOTE", "4 Brown"}},
+     {"2 not read: quoting", "3 Jones, not selected PFL_QUOTE_LEFT_OPEN PFL_VALUE_INVALID PFL_STRAY_QUOTE",
+      "4 Brown"}},
     {"RatingLeftOpen", "Surname;Rating;Notes\nSmith;\"2400;x\nJones;2300\";y\nBrown;2200;z\n", 1024,
-     {"2 not read: quoting", "3 Jones, not selected PFL_VALUE_INVALID PFL_STRAY_QUOTE", "4 Brown"}},
+     {"2 not read: quoting", "3 Jones, not selected PFL_QUOTE_LEFT_OPEN PFL_VALUE_INVALID PFL_STRAY_QUOTE",
+      "4 Brown"}},
     // A name closed badly ends with its line, and the next line is a row of its own.
     {"NameClosedBadly", "Surname;Given name\n\"O\"Brien\" ;Pat\nO\"Neil;Sean\nBrown;Bob\n", 1024,
      {"2 not read: quoting", "3 O\"Neil, Sean, not selected PFL_STRAY_QUOTE", "4 Brown, Bob"}},
     // An escaped quote in a quoted name is the name's own.
     {"NameWithAnEscapedQuote", "Surname;Given name\n\"O\"\"Neil\";Sean\n", 1024, {"2 O\"Neil, Sean"}},
+    // A quote a cell read leaves open is closed by the first later quote that is not one of a pair,
+    // within a cell's length: each line up to that quote is a row of its own, told and not
+    // selected, wherever the rest of the broken cell lands (in a column not read, a note, mid-row).
+    {"TailInAColumnNotRead", "No.;Surname;Given name\n1;\"Smith\nJr\";John\n2;Brown;Bob\n", 1024,
+     {"2 not read: quoting", "3 John, not selected PFL_QUOTE_LEFT_OPEN", "4 Brown, Bob"}},
+    {"TailInAColumnNamedN", "N;Surname;Given name\n1;\"Smith\nJr\";John\n2;Brown;Bob\n", 1024,
+     {"2 not read: quoting", "3 John, not selected PFL_QUOTE_LEFT_OPEN", "4 Brown, Bob"}},
+    {"TailInANote", "Surname;Notes;Given name\n\"Smith\nJr;ok\";John\n", 1024,
+     {"2 not read: quoting", "3 Jr, John, not selected PFL_QUOTE_LEFT_OPEN"}},
+    {"TailMidRow", "Surname;Given name;Club;Rating\nSmith;\"John\nPaul;x;y\";2400\n", 1024,
+     {"2 not read: quoting", "3 Paul, x, not selected PFL_QUOTE_LEFT_OPEN"}},
+    // The quote that closes the cell opens no note of its own, wherever it stands: the players
+    // after its line are read as they stand.
+    {"ClosingQuoteAtALinesStart",
+     "No.;Surname;Given name\n1;\"Smith\n\";John\n2;Brown;Bob\n3;\"Green\";Gil\n4;White;Wes\n5;\"Black\n\";Bea\n"
+     "6;Grey;Gus\n",
+     1024,
+     {"2 not read: quoting", "3 John, not selected PFL_QUOTE_LEFT_OPEN", "4 Brown, Bob", "5 Green, Gil", "6 White, Wes",
+      "7 not read: quoting", "8 Bea, not selected PFL_QUOTE_LEFT_OPEN", "9 Grey, Gus"}},
+    {"ClosingQuoteBeforeANoteOverLines",
+     "No.;Surname;Given name;Notes\n1;\"Smith\n\";John;\n2;Brown;Bob;\"Arrives Friday;\nleaves;Sunday;x;late\"\n"
+     "3;Green;Gil;\n",
+     1024, {"2 not read: quoting", "3 John, not selected PFL_QUOTE_LEFT_OPEN", "4-5 Brown, Bob", "6 Green, Gil"}},
+    {"ClosingQuoteAfterASeparator", "Surname;Given name;Notes\n\"Smith\nJr;\";x\nLund;Ada\n", 1024,
+     {"2 not read: quoting", "3 Jr, \", not selected PFL_QUOTE_LEFT_OPEN PFL_STRAY_QUOTE", "4 Lund, Ada"}},
+    {"ClosingQuoteFollowedByANote", "Surname;Given name;Notes\n\"Smith\nJr\";John;\"late,\nearly\"\nLund;Ada\n", 1024,
+     {"2 not read: quoting", "3-4 Jr\", John, not selected PFL_QUOTE_LEFT_OPEN PFL_STRAY_QUOTE", "5 Lund, Ada"}},
+    // Its line goes on after it as any row: a cell read left open there is remembered in turn.
+    {"ClosingQuoteBeforeACellLeftOpen", "Surname;Given name\n\"Smith\nJr\";\"John\nJones;Ann\"\nLund;Ada\n", 1024,
+     {"2 not read: quoting", "3 not read: quoting PFL_QUOTE_LEFT_OPEN",
+      "4 Jones, Ann\", not selected PFL_QUOTE_LEFT_OPEN PFL_STRAY_QUOTE", "5 Lund, Ada"}},
+    // Pairs of quotes within the cell are its own, at a cell's start too; a blank line is skipped.
+    {"PairsOfQuotesWithin", "Surname;Given name;Club\n\"Smith \"\"Jr\nJones;\"\";x\n\nBrown\";Bob\n", 1024,
+     {"2 not read: quoting", "3 Jones, \"\", not selected PFL_QUOTE_LEFT_OPEN PFL_STRAY_QUOTE",
+      "5 Brown\", Bob, not selected PFL_QUOTE_LEFT_OPEN PFL_STRAY_QUOTE"}},
+    // The closing quote is looked for within a cell's length (here 22 bytes from after the opening
+    // quote, "Jo", a line feed, "Jones;Ann", a line feed, "Brown;Bob"): past it nothing closes the
+    // cell, and the lines after it are read as they stand.
+    {"ClosingQuoteAtTheCellLength", "Surname;Given name\nSmith;\"Jo\nJones;Ann\nBrown;Bob\"\n", 22,
+     {"2 not read: quoting", "3 Jones, Ann, not selected PFL_QUOTE_LEFT_OPEN",
+      "4 Brown, Bob\", not selected PFL_QUOTE_LEFT_OPEN PFL_STRAY_QUOTE"}},
+    {"ClosingQuotePastTheCellLength", "Surname;Given name\nSmith;\"Jo\nJones;Ann\nBrown;Bob\"\n", 21,
+     {"2 not read: quoting", "3 Jones, Ann", "4 Brown, Bob\", not selected PFL_STRAY_QUOTE"}},
+    // Each pair stands for one byte of the cell.
+    {"PairsCountOnceTowardsTheCellLength", "Name\n\"J\"\"\nA\"\n", 4,
+     {"2 not read: quoting", "3 A\", not selected PFL_QUOTE_LEFT_OPEN PFL_STRAY_QUOTE"}},
 };
 
 class LineAccount : public ::testing::TestWithParam<LineAccountCase> {};
@@ -665,8 +728,30 @@ TEST(QuotedLineBreaks, EndWhereTheyEndInEveryEncodingAndSeparator) {
     for (const participants_support::Form& form : participants_support::every_form(text, {"\n", "\r\n"})) {
         SCOPED_TRACE(form.what);
         EXPECT_THAT(accounts(participants_support::read_form(form)),
-                    ElementsAre("2 not read: quoting", "3 John, x, not selected PFL_VALUE_INVALID PFL_STRAY_QUOTE",
+                    ElementsAre("2 not read: quoting",
+                                "3 John, x, not selected PFL_QUOTE_LEFT_OPEN PFL_VALUE_INVALID PFL_STRAY_QUOTE",
                                 "4-6 Baker, Bob", "7 Cole, Cy"));
+    }
+}
+
+// A cell read that its line leaves open is closed by the same quote in every encoding, with every
+// separator and line end: the line of that quote is told and not selected, and the quote opens no
+// note that would take the players after it.
+TEST(QuotedLineBreaks, ACellLeftOpenIsClosedInEveryEncodingAndSeparator) {
+    const std::string text = "No.{0}Surname{0}Given name{0}Notes{1}1{0}\"Smith{1}\"{0}John{0}{1}"
+                             "2{0}Brown{0}Bob{0}\"Arrives Friday{0}{1}leaves{0}Sunday{0}x{0}late\"{1}3{0}Gr\u00fcn{0}Gil{0}{1}";
+    for (const participants_support::Form& form : participants_support::every_form(text, {"\n", "\r\n"})) {
+        SCOPED_TRACE(form.what);
+        const Preview preview = participants_support::read_form(form);
+        EXPECT_THAT(accounts(preview), ElementsAre("2 not read: quoting", "3 John, not selected PFL_QUOTE_LEFT_OPEN",
+                                                   "4-5 Brown, Bob", "6 Gr\u00fcn, Gil"));
+        ASSERT_EQ(preview.rows.size(), 4u);
+        EXPECT_THAT(findings(preview.rows[1].findings),
+                    ElementsAre("PFL_QUOTE_LEFT_OPEN: line 3 may be part of the quoted cell that line 2 leaves open, "
+                                "up to its closing quote on line 3; it is not selected"));
+        EXPECT_THAT(arguments(preview.rows[1].findings[0].arguments),
+                    ElementsAre("line=3", "open_line=2", "closing_line=3"));
+        EXPECT_TRUE(preview.rows[1].addable);
     }
 }
 

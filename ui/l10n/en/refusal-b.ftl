@@ -183,6 +183,8 @@ refusal__pfl-nul-character = Byte { INT($offset) } of the file is a NUL characte
         [iso_8859_1] ISO-8859-1
        *[other] ISO-8859-2
     }, the file is likely in another encoding, such as UTF-16 without its mark. Choose the encoding it was saved in.
+# args: closing_line=int line=int open_line=int
+refusal__pfl-quote-left-open = Line { INT($line) } may be part of a quoted cell that line { INT($open_line) } leaves open and line { INT($closing_line) } closes, as a line break within a name is written, so the row is not marked for import. Check the lines in the file, and mark the row yourself if it is right.
 # args: line=int
 refusal__pfl-row-carriage-return = Line { INT($line) } holds a carriage return inside it, where another line may begin, so it cannot be added. Check the line in the file.
 # args: character=text likely=keyword line=int

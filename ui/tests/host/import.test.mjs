@@ -74,8 +74,9 @@ describe('reading the file', () => {
     await newTournament(desk.host, []);
     const page = await openDesk(desk);
     // A note runs over two lines, as spreadsheets write it; a quote left open in a given name takes
-    // no other line: its own is not read, and the players of the lines after it are offered, the
-    // one whose given name holds the stray closing quote with a finding and not marked.
+    // no other line: its own is not read, and the players of the lines after it are offered, those
+    // up to the line of its closing quote told and not marked, the one whose given name holds that
+    // stray quote with a finding of it too.
     const file = utf8(
       'Surname;First name;Rating;Fed;Notes\r\n'
       + 'Novák;Jan;2100;CZE;"Arrives late,\r\nleaves early"\r\n'
@@ -85,21 +86,26 @@ describe('reading the file', () => {
       + 'Svoboda;Petr;2000;CZE;\r\n',
     );
     await dropAndPreview(page, 'notes.csv', file);
-    assert.equal(await textOf(page, 'import-counts'), 'Rows in the file: 5. To import: 3. Left out: 2. With findings: 3.');
+    assert.equal(await textOf(page, 'import-counts'), 'Rows in the file: 5. To import: 2. Left out: 3. With findings: 4.');
     assert.equal(
       await textOf(page, 'import-findings-2'),
       'Lines 2 to 3 are read as one row: a quoted cell runs over them. Check that they hold no other player.',
     );
     assert.equal(await textOf(page, 'import-findings-4'), 'Line 4 is not read: a quoted cell does not end properly.');
     assert.equal(await page.getByTestId('import-select-4').isDisabled(), true);
+    const leftOpen = (line) => `Line ${line} may be part of a quoted cell that line 4 leaves open and line 6 closes, as a line break within a name `
+      + 'is written, so the row is not marked for import. Check the lines in the file, and mark the row yourself if it is right.';
+    assert.equal(await textOf(page, 'import-findings-5'), leftOpen(5));
     assert.equal(
       await textOf(page, 'import-findings-6'),
-      'Line 6, column 2: "Bob"" holds a double quote outside a quoted cell, as the end of a cell broken over two lines does, so the row is '
+      leftOpen(6) + 'Line 6, column 2: "Bob"" holds a double quote outside a quoted cell, as the end of a cell broken over two lines does, so the row is '
         + 'not marked for import. Check the line in the file, and mark the row yourself if it is right.',
     );
-    assert.equal(await page.getByTestId('import-select-6').isChecked(), false);
-    assert.equal(await page.getByTestId('import-select-6').isDisabled(), false);
-    for (const line of [5, 7]) assert.equal(await textOf(page, `import-findings-${line}`), '', `line ${line}`);
+    for (const line of [5, 6]) {
+      assert.equal(await page.getByTestId(`import-select-${line}`).isChecked(), false, `line ${line}`);
+      assert.equal(await page.getByTestId(`import-select-${line}`).isDisabled(), false, `line ${line}`);
+    }
+    assert.equal(await textOf(page, 'import-findings-7'), '');
     assert.equal(await cell(page, 'surname', 2), 'Novák');
     assert.equal(await cell(page, 'given_name', 2), 'Jan');
     assert.equal(await cell(page, 'surname', 5), 'Jones');
@@ -111,7 +117,7 @@ describe('reading the file', () => {
     const mark = page.sent.length;
     await page.getByTestId('import-confirm').click();
     await page.getByTestId('import-dialog').waitFor({ state: 'detached' });
-    assert.deepEqual(sentSince(page, mark)[0].args.request.lines, [2, 5, 7]);
+    assert.deepEqual(sentSince(page, mark)[0].args.request.lines, [2, 7]);
     await closePage(page);
   });
 

@@ -100,6 +100,15 @@ function strayQuote(fixture, line) {
   const at = values.findIndex((value) => value.includes('"'));
   return [fixture.columns.find(([, , field]) => field === FIELDS[at])[0], values[at]];
 }
+/** The lines of the quoted cell a row may be part of: where it was left open, the row not read before it, and where
+ * it is closed, the last of the rows after it told so. */
+function leftOpen(fixture, line) {
+  const told = (at) => fixture.marked.get(String(at))?.codes.includes('PFL_QUOTE_LEFT_OPEN');
+  const open = Math.max(...[...fixture.marked].filter(([at, { codes }]) => Number(at) < line && codes.includes('PFL_ROW_NOT_READ')).map(([at]) => Number(at)));
+  let closing = Number(line);
+  while (told(closing + 1)) closing += 1;
+  return [open, closing];
+}
 // The page's text of each refusal and finding the files give, by its code.
 const PHRASES = {
   PFL_ENCODING_INVALID: ({ encoding, offset }) => `Byte ${offset} of the file is not valid in the encoding ${REFUSAL_ENCODINGS[encoding]}.`,
@@ -118,6 +127,11 @@ const PHRASES = {
   PFL_ROW_LINE_BREAK: ({ line }, fixture) => `Line ${line} holds ${LINE_BREAKS[firstLineBreak(fixture, line)]} inside it, where another line may begin, `
     + 'so it cannot be added. Check the line in the file.',
   PFL_ROW_NOT_READ: ({ line }) => `Line ${line} is not read: a quoted cell does not end properly.`,
+  PFL_QUOTE_LEFT_OPEN: ({ line }, fixture) => {
+    const [open, closing] = leftOpen(fixture, line);
+    return `Line ${line} may be part of a quoted cell that line ${open} leaves open and line ${closing} closes, as a line break within a name is `
+      + 'written, so the row is not marked for import. Check the lines in the file, and mark the row yourself if it is right.';
+  },
   PFL_STRAY_QUOTE: ({ line }, fixture) => {
     const [column, text] = strayQuote(fixture, line);
     return `Line ${line}, column ${column}: "${text}" holds a double quote outside a quoted cell, as the end of a cell broken over two lines `
@@ -230,19 +244,28 @@ describe('where a row of a participants file ends', () => {
       name: 'broken-surname.csv',
       text: 'Surname;Given name;Rating\n"Smith\nJr";John;2400\nLund;Ada;2100\n',
       rows: [['2', '', '', 'false'], ['3', 'Jr" ⚠ (has a finding)', 'John', 'false'], ['4', 'Lund', 'Ada', 'true']],
-      findings: { 3: 'Line 3, column 1: "Jr"" holds a double quote outside a quoted cell, as the end of a cell broken over two lines does, '
+      findings: { 3: 'Line 3 may be part of a quoted cell that line 2 leaves open and line 3 closes, as a line break within a name is written, '
+        + 'so the row is not marked for import. Check the lines in the file, and mark the row yourself if it is right.'
+        + 'Line 3, column 1: "Jr"" holds a double quote outside a quoted cell, as the end of a cell broken over two lines does, '
         + 'so the row is not marked for import. Check the line in the file, and mark the row yourself if it is right.' },
       added: ['Lund|Ada'],
     },
     {
       name: 'pairing-numbers.csv',
       text: 'TPN;Surname;Given name\n"1;Smith;John\n2;Jones;Ann\n3";Brown;Bob\n4;Green;Gil\n',
-      rows: [['2', '', '', 'false'], ['3', 'Jones', 'Ann', 'true'], ['4', 'Brown', 'Bob', 'false'], ['5', 'Green', 'Gil', 'true']],
-      // The pairing number's cell holds the tail: it is not taken, and both its findings are shown.
-      findings: { 4: 'Line 4, column 1: "3"" is not a valid pairing number; it is not taken.Line 4, column 1: "3"" holds a double quote outside a '
-        + 'quoted cell, as the end of a cell broken over two lines does, so the row is not marked for import. Check the line in the file, and '
-        + 'mark the row yourself if it is right.' },
-      added: ['Green|Gil', 'Jones|Ann'],
+      rows: [['2', '', '', 'false'], ['3', 'Jones', 'Ann', 'false'], ['4', 'Brown', 'Bob', 'false'], ['5', 'Green', 'Gil', 'true']],
+      // The lines up to the quote that closes the pairing number may be the rest of it, and are told so; the pairing
+      // number's cell holds the tail: it is not taken, and all its findings are shown.
+      findings: {
+        3: 'Line 3 may be part of a quoted cell that line 2 leaves open and line 4 closes, as a line break within a name is written, '
+          + 'so the row is not marked for import. Check the lines in the file, and mark the row yourself if it is right.',
+        4: 'Line 4 may be part of a quoted cell that line 2 leaves open and line 4 closes, as a line break within a name is written, '
+          + 'so the row is not marked for import. Check the lines in the file, and mark the row yourself if it is right.'
+          + 'Line 4, column 1: "3"" is not a valid pairing number; it is not taken.Line 4, column 1: "3"" holds a double quote outside a '
+          + 'quoted cell, as the end of a cell broken over two lines does, so the row is not marked for import. Check the line in the file, and '
+          + 'mark the row yourself if it is right.',
+      },
+      added: ['Green|Gil'],
     },
   ];
   it('shows the rows each file holds as written, and imports only those', async () => {
