@@ -5,8 +5,9 @@
 // ones, a column mapping); the rest is the file. Any bytes must give a preview or a FileError,
 // never a crash, a hang or a run-away allocation; a preview must keep its own rules (rows within
 // the row limit in ascending lines, each after the lines the one before names as its own, only
-// rows with a surname, no line a line break may have joined to another and no C1 control
-// addable, no NUL in any name, only addable rows selected and none with a stray quote, every
+// rows with a surname, no line a line break in a cell read may have joined to another and no C1
+// control in one addable, none where a line break in a note not quoted may have selected, no NUL
+// in any name, only addable rows selected and none with a stray quote, every
 // value taken in its field's form and within the bound a tournament keeps for it); and every
 // addable row must be added, the tournament afterwards passing its own consistency check.
 
@@ -84,6 +85,14 @@ std::int64_t integer(const Finding& finding, std::string_view name) {
     __builtin_trap();
 }
 
+/// The value of a finding's keyword argument of that name.
+std::string_view keyword(const Finding& finding, std::string_view name) {
+    using quorvane_core::arguments::KeywordArgument;
+    for (const auto& argument : finding.arguments)
+        if (argument.name == name) return std::get<KeywordArgument>(argument.value.value).word;
+    __builtin_trap();
+}
+
 /// The last line a row takes, its own unless its findings name later ones: a row of several lines
 /// names them in one PFL_ROW_SEVERAL_LINES, from its own to a later one, after the
 /// PFL_ROW_NOT_READ that names its own line when it is not read.
@@ -135,11 +144,15 @@ void check(const reading::Preview& preview, const ReadOptions& options) {
             }))
             __builtin_trap();
         if (row.addable && (row.details.surname.empty() || !preview.problems.empty())) __builtin_trap();
-        if (row.addable && std::ranges::any_of(row.findings, [](const Finding& finding) {
-                return finding.code == "PFL_ROW_CARRIAGE_RETURN" || finding.code == "PFL_ROW_LINE_BREAK" ||
-                       finding.code == "PFL_ROW_CONTROL_CHARACTER";
-            }))
-            __builtin_trap();
+        // A line break, or a C1 control, that a cell read holds keeps its row out; one that only a
+        // note not quoted holds keeps it unselected.
+        for (const Finding& finding : row.findings) {
+            if (finding.code != "PFL_ROW_CARRIAGE_RETURN" && finding.code != "PFL_ROW_LINE_BREAK" &&
+                finding.code != "PFL_ROW_CONTROL_CHARACTER")
+                continue;
+            const std::string_view effect = keyword(finding, "effect");
+            if ((effect == "not_added" && row.addable) || (effect == "not_selected" && row.selected)) __builtin_trap();
+        }
         // No NUL reaches a text, and no C1 control an addable row's.
         for (const std::string_view text : {std::string_view(row.details.surname), std::string_view(row.details.given_name)}) {
             if (text.find('\0') != std::string_view::npos) __builtin_trap();

@@ -19,6 +19,7 @@ constexpr std::array<std::string_view, 2> kWideEncodings = {"utf_32le", "utf_32b
 constexpr std::array<std::string_view, 6> kLineBreaks = {"carriage_return", "vertical_tab",   "form_feed",
                                                           "next_line",       "line_separator", "paragraph_separator"};
 constexpr std::array<std::string_view, 3> kLikelyEncodings = {"windows_1250", "windows_1252", "unknown"};
+constexpr std::array<std::string_view, 3> kEffects = {"not_added", "not_selected", "none"};
 
 /// The character as a message names it.
 std::string_view described(LineBreak character) {
@@ -65,6 +66,7 @@ std::string_view word(DuplicateBy by) { return entry(kDuplicateBy, by); }
 std::string_view word(WideEncoding encoding) { return entry(kWideEncodings, encoding); }
 std::string_view word(LineBreak character) { return entry(kLineBreaks, character); }
 std::string_view word(LikelyEncoding encoding) { return entry(kLikelyEncodings, encoding); }
+std::string_view word(Effect effect) { return entry(kEffects, effect); }
 
 std::string TooLarge::message() const {
     switch (bound) {
@@ -209,33 +211,53 @@ Finding Finding::row_several_lines(std::uint64_t line, std::uint64_t last_line) 
             {line_argument(line), Argument::count("last_line", last_line)}};
 }
 
-Finding Finding::row_carriage_return(std::uint64_t line) {
-    return {"PFL_ROW_CARRIAGE_RETURN",
-            fmt::format("line {} holds a carriage return before its end, where another line may begin; it is not added",
-                        line),
-            {line_argument(line)}};
+namespace {
+
+/// The message of a line of a row holding the character, by what it keeps the row from.
+std::string line_break_message(std::uint64_t line, LineBreak character, Effect effect) {
+    switch (effect) {
+        case Effect::NotAdded:
+            return fmt::format("line {} holds a {} before its end, where another line may begin; it is not added", line,
+                               described(character));
+        case Effect::NotSelected:
+            return fmt::format("line {} holds a {} before its end, in a cell that is not read, where another line may "
+                               "begin; it is not selected",
+                               line, described(character));
+        case Effect::None:
+            return fmt::format("line {} holds a {} in a quoted cell that is not read, which keeps it; it may be added",
+                               line, described(character));
+    }
+    throw quorvane_core::Defect("an effect outside its list");
 }
 
-Finding Finding::row_line_break(std::uint64_t line, LineBreak character) {
-    if (character == LineBreak::CarriageReturn) return row_carriage_return(line);
-    return {"PFL_ROW_LINE_BREAK",
-            fmt::format("line {} holds a {} before its end, where another line may begin; it is not added", line,
-                        described(character)),
-            {line_argument(line), Argument::keyword("character", word(character), kLineBreaks)}};
+}  // namespace
+
+Finding Finding::row_carriage_return(std::uint64_t line, Effect effect) {
+    return {"PFL_ROW_CARRIAGE_RETURN", line_break_message(line, LineBreak::CarriageReturn, effect),
+            {line_argument(line), Argument::keyword("effect", word(effect), kEffects)}};
 }
 
-Finding Finding::row_control_character(std::uint64_t line, char32_t code_point, LikelyEncoding likely) {
+Finding Finding::row_line_break(std::uint64_t line, LineBreak character, Effect effect) {
+    if (character == LineBreak::CarriageReturn) return row_carriage_return(line, effect);
+    return {"PFL_ROW_LINE_BREAK", line_break_message(line, character, effect),
+            {line_argument(line), Argument::keyword("character", word(character), kLineBreaks),
+             Argument::keyword("effect", word(effect), kEffects)}};
+}
+
+Finding Finding::row_control_character(std::uint64_t line, char32_t code_point, LikelyEncoding likely, Effect effect) {
+    if (effect == Effect::NotSelected) throw quorvane_core::Defect("a control character that only keeps a row unselected");
     const std::string character = fmt::format("U+{:04X}", static_cast<std::uint32_t>(code_point));
-    std::string message =
+    const std::string_view where = effect == Effect::NotAdded ? "" : " in a cell that is not read";
+    const std::string likely_in =
         likely == LikelyEncoding::Unknown
-            ? fmt::format("line {} holds the control character {}, which no name holds; it is not added", line,
-                          character)
-            : fmt::format("line {} holds the control character {}, which no name holds: the file is likely in {}; "
-                          "it is not added",
-                          line, character, likely == LikelyEncoding::Windows1250 ? "windows-1250" : "windows-1252");
-    return {"PFL_ROW_CONTROL_CHARACTER", std::move(message),
+            ? std::string()
+            : fmt::format(": the file is likely in {}", likely == LikelyEncoding::Windows1250 ? "windows-1250" : "windows-1252");
+    return {"PFL_ROW_CONTROL_CHARACTER",
+            fmt::format("line {} holds the control character {}{}, which no name holds{}; {}", line, character, where,
+                        likely_in, effect == Effect::NotAdded ? "it is not added" : "it may be added"),
             {line_argument(line), Argument{"character", {quorvane_core::arguments::TextArgument{character}}},
-             Argument::keyword("likely", word(likely), kLikelyEncodings)}};
+             Argument::keyword("likely", word(likely), kLikelyEncodings),
+             Argument::keyword("effect", word(effect), kEffects)}};
 }
 
 Finding Finding::quote_left_open(std::uint64_t line, std::uint64_t open_line, std::uint64_t closing_line) {

@@ -256,6 +256,15 @@ enum class LikelyEncoding : std::uint8_t { Windows1250, Windows1252, Unknown };
 /// "windows_1250", "windows_1252", "unknown".
 std::string_view word(LikelyEncoding encoding);
 
+/// What a character that a row's finding names keeps the row from, by where it stands: being added
+/// (a cell read as a field holds it, or the row is not read), being selected (a cell that is not
+/// read and not quoted holds it, and there it may have ended a line), or nothing (a quoted cell
+/// that is not read keeps it, as spreadsheets write a note's line break; what such a cell holds is
+/// no part of the player).
+enum class Effect : std::uint8_t { NotAdded, NotSelected, None };
+/// "not_added", "not_selected", "none".
+std::string_view word(Effect effect);
+
 /// How a row was found to repeat a player.
 enum class DuplicateBy : std::uint8_t { FideId, NameAndBirthDate };
 /// "fide_id", "name_and_birth_date".
@@ -286,16 +295,18 @@ struct Finding {
     static Finding row_several_lines(std::uint64_t line, std::uint64_t last_line);
     /// A line of a row holding a carriage return before its end: PFL_ROW_CARRIAGE_RETURN. Lines
     /// end at line feeds only, so a line ended by a carriage return alone is read as part of the
-    /// one before, its player hidden in a cell; the row is not added.
-    static Finding row_carriage_return(std::uint64_t line);
+    /// one before, its player hidden in a cell; what that keeps the row from is `effect`.
+    static Finding row_carriage_return(std::uint64_t line, Effect effect);
     /// A line of a row holding another character that ends lines in some files before its end:
     /// PFL_ROW_CARRIAGE_RETURN for a carriage return, PFL_ROW_LINE_BREAK naming the character for
-    /// the others. The row is not added.
-    static Finding row_line_break(std::uint64_t line, LineBreak character);
+    /// the others, with what it keeps the row from.
+    static Finding row_line_break(std::uint64_t line, LineBreak character, Effect effect);
     /// A line of a row holding a C1 control (`code_point`, U+0080 to U+009F), which no name holds:
     /// PFL_ROW_CONTROL_CHARACTER. A code page's letter read in the ISO code page gives one, so the
-    /// finding names the encoding the file is likely in; the row is not added.
-    static Finding row_control_character(std::uint64_t line, char32_t code_point, LikelyEncoding likely);
+    /// finding names the encoding the file is likely in. The row is not added when the control
+    /// stands in a cell read as a field (`effect` NotAdded) and may be otherwise (None); it cannot
+    /// have ended a line, so it never only keeps the row from being selected.
+    static Finding row_control_character(std::uint64_t line, char32_t code_point, LikelyEncoding likely, Effect effect);
     /// A row on a line within a quoted cell read as a field that the line `open_line` leaves open,
     /// up to its closing quote on the line `closing_line`: PFL_QUOTE_LEFT_OPEN. Spreadsheets write
     /// a line break in a name so, and the row may be the rest of that name; it is not selected and

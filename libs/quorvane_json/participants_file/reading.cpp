@@ -307,9 +307,9 @@ Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadO
                 case CellFailure::Quoting: problem = error::RowProblem::Quoting; break;
                 case CellFailure::NoteTooLong: problem = error::RowProblem::CellLength; break;
             }
-        } else if (split.value().empty()) {
+        } else if (const std::size_t filled = text::filled(split.value()); filled == 0) {
             continue;
-        } else if (split.value().size() > preview.columns.size()) {
+        } else if (filled > preview.columns.size()) {
             problem = error::RowProblem::Cells;
         }
         if (preview.rows.size() >= bounds.rows) return fail(TooLarge{Bound::Rows, bounds.rows, record->line});

@@ -22,14 +22,17 @@
 // (PFL_QUOTE_LEFT_OPEN), as the rest of that cell may be all of it. Lines
 // end at line feeds only: a data line that holds a carriage return before its end, where a line of
 // another file may have ended, is named in a finding of its row (PFL_ROW_CARRIAGE_RETURN) and the
-// row is not addable; one up to the header row refuses the file (PFL_HEADER_CARRIAGE_RETURN), as a
-// file whose lines end in carriage returns alone is all one header row. The other characters that
-// end lines in some files (vertical tab, form feed, NEXT LINE, LINE SEPARATOR, PARAGRAPH SEPARATOR)
-// are named alike (PFL_ROW_LINE_BREAK, PFL_HEADER_LINE_BREAK). A data line that holds a C1 control,
-// which no name holds, is named with the encoding the file is likely in (PFL_ROW_CONTROL_CHARACTER:
-// a windows-1252 file read as ISO-8859-1 gives one for every Š) and its row is not addable. Only a
-// file that cannot be read at all stops the read; everything else is a finding. A read is a pure
-// function of the bytes and the options.
+// row is not addable when a cell read as a field holds it; one up to the header row refuses the
+// file (PFL_HEADER_CARRIAGE_RETURN), as a file whose lines end in carriage returns alone is all one
+// header row. The other characters that end lines in some files (vertical tab, form feed, NEXT LINE,
+// LINE SEPARATOR, PARAGRAPH SEPARATOR) are named alike (PFL_ROW_LINE_BREAK, PFL_HEADER_LINE_BREAK).
+// A data line that holds a C1 control, which no name holds, is named with the encoding the file is
+// likely in (PFL_ROW_CONTROL_CHARACTER: a windows-1252 file read as ISO-8859-1 gives one for every
+// Š) and its row is not addable when a cell read holds it. What only a cell that is not read holds
+// is none of the player's and never keeps the row out; a line break in such a cell that is not
+// quoted, where it may have ended a line, keeps the row from being selected. Only a file that cannot
+// be read at all stops the read; everything else is a finding. A read is a pure function of the
+// bytes and the options.
 
 #include <cstdint>
 #include <optional>

@@ -138,15 +138,73 @@ void name_lines(const text::Record& record, Row& row) {
         row.findings.push_back(Finding::quote_left_open(record.line, record.left_open_on, record.closed_on));
 }
 
+/// What the characters that a row's findings name keep it from.
+struct Kept {
+    bool from_adding = false;
+    bool from_selection = false;
+};
+
+/// What a character at `offset` of a record keeps its row from, by the cell it stands in (looked
+/// for in `cells` from `cell` on, as the offsets come in ascending order): a cell read as a field
+/// holds a value of the player, so the row is not added; a cell that is not read holds none of the
+/// player's, but where the character ends lines elsewhere (`ends_lines`) and the cell is not
+/// quoted, it may have ended a line there and the row is not selected; a quoted one keeps its line
+/// breaks, as spreadsheets write a note of several lines.
+error::Effect effect_at(std::size_t offset, bool ends_lines, const std::vector<text::Cell>& cells,
+                        const std::vector<Column>& columns, std::size_t& cell) {
+    while (cell < cells.size() && cells[cell].end <= offset) ++cell;
+    if (cell == cells.size() || cells[cell].begin > offset) throw quorvane_core::Defect("a character outside every cell");
+    if (cell < columns.size() && columns[cell].read()) return error::Effect::NotAdded;
+    return ends_lines && !cells[cell].quoted ? error::Effect::NotSelected : error::Effect::None;
+}
+
+/// Calls `name(item, effect)` once for each line of `items` (in ascending order of their offsets):
+/// with the first item of that line whose effect keeps the row furthest back, and that effect.
+template <class Item, class EffectOf, class Name>
+void each_line(const std::vector<Item>& items, const EffectOf& effect_of, const Name& name) {
+    for (std::size_t i = 0; i < items.size();) {
+        const Item* first = &items[i];
+        error::Effect worst = effect_of(items[i]);
+        for (++i; i < items.size() && items[i].line == first->line; ++i) {
+            // The effects are listed from the one that keeps a row furthest back.
+            if (const error::Effect effect = effect_of(items[i]); effect < worst) {
+                worst = effect;
+                first = &items[i];
+            }
+        }
+        name(*first, worst);
+    }
+}
+
 /// Names in findings of the row each line of the record that holds a line break before its end,
-/// then each that holds a C1 control; whether there was any.
-bool name_breaks_and_controls(const text::Record& record, error::LikelyEncoding likely, Row& row) {
-    const std::vector<text::LineBreakAt> breaks = text::lines_with_line_break(record);
-    for (const text::LineBreakAt& at : breaks) row.findings.push_back(Finding::row_line_break(at.line, at.character));
-    const std::vector<text::ControlAt> controls = text::lines_with_c1_control(record);
-    for (const text::ControlAt& at : controls)
-        row.findings.push_back(Finding::row_control_character(at.line, at.code_point, likely));
-    return !breaks.empty() || !controls.empty();
+/// then each that holds a C1 control, each by its character that keeps the row furthest back (see
+/// `effect_at`; a row whose cells are not given, as one not read, is kept from being added);
+/// what they keep the row from.
+Kept name_breaks_and_controls(const text::Record& record, const std::vector<text::Cell>* cells,
+                              const std::vector<Column>& columns, error::LikelyEncoding likely, Row& row) {
+    Kept kept;
+    const auto keep = [&](error::Effect effect) {
+        kept.from_adding = kept.from_adding || effect == error::Effect::NotAdded;
+        kept.from_selection = kept.from_selection || effect == error::Effect::NotSelected;
+    };
+    std::size_t cell = 0;
+    const auto effect_of = [&](std::size_t offset, bool ends_lines) {
+        return cells ? effect_at(offset, ends_lines, *cells, columns, cell) : error::Effect::NotAdded;
+    };
+    each_line(
+        text::line_breaks(record), [&](const text::LineBreakIn& run) { return effect_of(run.offset, true); },
+        [&](const text::LineBreakIn& run, error::Effect effect) {
+            row.findings.push_back(Finding::row_line_break(run.line, run.character, effect));
+            keep(effect);
+        });
+    cell = 0;
+    each_line(
+        text::c1_controls(record), [&](const text::ControlIn& control) { return effect_of(control.offset, false); },
+        [&](const text::ControlIn& control, error::Effect effect) {
+            row.findings.push_back(Finding::row_control_character(control.line, control.code_point, likely, effect));
+            keep(effect);
+        });
+    return kept;
 }
 
 }  // namespace
@@ -168,7 +226,7 @@ Row read_row(const text::Record& record, const std::vector<text::Cell>& cells, c
     const std::uint64_t line = record.line;
     Row row{PlayerDetails{}, {}, std::nullopt, line, false, false};
     name_lines(record, row);
-    const bool broken = name_breaks_and_controls(record, likely, row);
+    const Kept kept = name_breaks_and_controls(record, &cells, columns, likely, row);
     struct TitleCell {
         std::uint64_t column;
         const std::string* text;
@@ -176,7 +234,8 @@ Row read_row(const text::Record& record, const std::vector<text::Cell>& cells, c
     };
     std::vector<TitleCell> titles;
     std::vector<Finding> stray_quotes;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
+    // Past the columns only empty cells stand.
+    for (std::size_t i = 0; i < cells.size() && i < columns.size(); ++i) {
         const Column& column = columns[i];
         const std::string& cell = cells[i].text;
         if (!column.read() || cell.empty()) continue;
@@ -202,8 +261,8 @@ Row read_row(const text::Record& record, const std::vector<text::Cell>& cells, c
     const bool stray_quote = !stray_quotes.empty();
     std::ranges::move(stray_quotes, std::back_inserter(row.findings));
     if (row.details.surname.empty()) row.findings.push_back(Finding::row_without_name(line));
-    row.addable = header_ok && !row.details.surname.empty() && !broken;
-    row.selected = row.addable && !stray_quote && record.left_open_on == 0;
+    row.addable = header_ok && !row.details.surname.empty() && !kept.from_adding;
+    row.selected = row.addable && !stray_quote && record.left_open_on == 0 && !kept.from_selection;
     return row;
 }
 
@@ -212,7 +271,7 @@ Row not_read_row(const text::Record& record, error::RowProblem problem, error::L
     Row row{PlayerDetails{}, {}, std::nullopt, record.line, false, false};
     row.findings.push_back(Finding::row_not_read(record.line, problem));
     name_lines(record, row);
-    name_breaks_and_controls(record, likely, row);
+    name_breaks_and_controls(record, nullptr, {}, likely, row);
     return row;
 }
 

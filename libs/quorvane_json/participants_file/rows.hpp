@@ -76,17 +76,19 @@ struct Row {
 /// A valid birth-date cell written YYYY/MM/DD; none for any other text.
 std::optional<std::string> birth_date(std::string_view cell);
 
-/// The row of a record's cells under the header's columns; there are no more cells than columns.
+/// The row of a record's cells under the header's columns; no cell past the columns holds text.
 /// A record of more than one line names them in the row's first finding, and stays addable; a
 /// record whose line may be part of a cell read that an earlier line left open names that line
-/// and the line that closes the cell next, and is not selected; each
-/// of its lines that holds a carriage return or another character that ends lines elsewhere
-/// before its end is named next, as the character may have ended a line holding another player;
-/// then each of its lines that holds a C1 control, which no name holds, with the encoding the
-/// file is likely in (`likely`). Either keeps the row from being added. A cell read as a field that
-/// holds a double quote outside a quoted cell is named after the findings of the values, and keeps
-/// the row from being selected. `header_ok` is false while the header has a problem that forbids
-/// adding.
+/// and the line that closes the cell next, and is not selected. Each of its lines that holds a
+/// carriage return or another character that ends lines elsewhere before its end is named next,
+/// as the character may have ended a line holding another player; then each of its lines that
+/// holds a C1 control, which no name holds, with the encoding the file is likely in (`likely`).
+/// Such a character keeps the row from being added where a cell read as a field holds it; what
+/// only a cell that is not read holds never does, but a line break there in a cell that is not
+/// quoted, where it may have ended a line, keeps the row from being selected. A cell read as a
+/// field that holds a double quote outside a quoted cell is named after the findings of the
+/// values, and keeps the row from being selected. `header_ok` is false while the header has a
+/// problem that forbids adding.
 Row read_row(const text::Record& record, const std::vector<text::Cell>& cells, const std::vector<Column>& columns,
              bool header_ok, error::LikelyEncoding likely);
 

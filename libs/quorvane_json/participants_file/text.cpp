@@ -421,8 +421,8 @@ bool stays_in_cell(LineBreak character) {
 
 }  // namespace
 
-std::vector<LineBreakAt> lines_with_line_break(const Record& record) {
-    std::vector<LineBreakAt> lines;
+std::vector<LineBreakIn> line_breaks(const Record& record) {
+    std::vector<LineBreakIn> runs;
     std::uint64_t line = record.line;
     const std::string_view text = record.text;
     for (std::size_t at = 0; at < text.size();) {
@@ -435,22 +435,29 @@ std::vector<LineBreakAt> lines_with_line_break(const Record& record) {
         // A run that only precedes the line's end ends nothing more, unless it holds a character
         // that a cell keeps: at the end of a line it would stay in the line's last cell, a name
         // among them. The first such character is the one named then.
-        std::optional<LineBreak> kept;
+        std::optional<std::pair<LineBreak, std::size_t>> kept;
         std::size_t after = at;
         for (auto next = first; next; next = line_break_at(text, after)) {
-            if (!kept && stays_in_cell(next->first)) kept = next->first;
+            if (!kept && stays_in_cell(next->first)) kept = std::pair{next->first, after};
             after += next->second;
         }
         const bool line_goes_on = after < text.size() && text[after] != '\n';
-        if ((line_goes_on || kept) && (lines.empty() || lines.back().line != line))
-            lines.push_back({line, line_goes_on ? first->first : *kept});
+        if (line_goes_on) runs.push_back({line, first->first, at});
+        else if (kept) runs.push_back({line, kept->first, kept->second});
         at = after;
     }
+    return runs;
+}
+
+std::vector<LineBreakAt> lines_with_line_break(const Record& record) {
+    std::vector<LineBreakAt> lines;
+    for (const LineBreakIn& run : line_breaks(record))
+        if (lines.empty() || lines.back().line != run.line) lines.push_back({run.line, run.character});
     return lines;
 }
 
-std::vector<ControlAt> lines_with_c1_control(const Record& record) {
-    std::vector<ControlAt> lines;
+std::vector<ControlIn> c1_controls(const Record& record) {
+    std::vector<ControlIn> controls;
     std::uint64_t line = record.line;
     const std::string_view text = record.text;
     for (std::size_t at = 0; at + 1 < text.size(); ++at) {
@@ -458,10 +465,10 @@ std::vector<ControlAt> lines_with_c1_control(const Record& record) {
         // U+0080 to U+009F are C2 80 to C2 9F in UTF-8; C2 is never a continuation byte.
         const auto second = static_cast<unsigned char>(text[at + 1]);
         if (static_cast<unsigned char>(text[at]) != 0xc2 || second < 0x80 || second > 0x9f) continue;
-        if (lines.empty() || lines.back().line != line) lines.push_back({line, static_cast<char32_t>(second)});
+        controls.push_back({line, static_cast<char32_t>(second), at});
         ++at;
     }
-    return lines;
+    return controls;
 }
 
 namespace {
@@ -494,9 +501,12 @@ Result<std::vector<Cell>, CellFailure> split(std::string_view record, char separ
     std::size_t at = 0;
     for (;;) {
         raw.clear();
+        const std::size_t begin = at;
+        std::size_t end = 0;
         bool separator_follows = false;
         bool stray_quote = false;
-        if (const std::optional<std::size_t> opening = at >= plain ? opening_quote(record, at) : std::nullopt) {
+        const std::optional<std::size_t> opening = at >= plain ? opening_quote(record, at) : std::nullopt;
+        if (opening) {
             std::size_t i = *opening + 1;
             bool closed = false;
             while (i < record.size()) {
@@ -516,6 +526,7 @@ Result<std::vector<Cell>, CellFailure> split(std::string_view record, char separ
                 break;
             }
             if (!closed) return fail(CellFailure::Quoting);
+            end = i;
             if (i < record.size()) {
                 if (record[i] != separator) return fail(CellFailure::Quoting);
                 separator_follows = true;
@@ -523,26 +534,33 @@ Result<std::vector<Cell>, CellFailure> split(std::string_view record, char separ
             }
             at = i;
         } else {
-            const std::size_t end = record.find(separator, at);
-            const std::string_view cell = record.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+            const std::size_t next = record.find(separator, at);
+            end = next == std::string_view::npos ? record.size() : next;
+            const std::string_view cell = record.substr(at, end - at);
             raw.append(cell);
             stray_quote = cell.find('"') != std::string_view::npos;
-            at = end == std::string_view::npos ? record.size() : end + 1;
-            separator_follows = end != std::string_view::npos;
+            at = next == std::string_view::npos ? record.size() : next + 1;
+            separator_follows = next != std::string_view::npos;
         }
         if (raw.size() > cell_length)
             return fail(raw.find('\n') == std::string::npos ? CellFailure::CellTooLong : CellFailure::NoteTooLong);
-        out.push_back({collapsed(raw), stray_quote});
+        out.push_back({collapsed(raw), stray_quote, begin, end, opening.has_value()});
         if (!separator_follows) break;
         if (out.size() >= columns) return fail(CellFailure::TooManyCells);
     }
-    while (!out.empty() && out.back().text.empty()) out.pop_back();
     return out;
+}
+
+std::size_t filled(const std::vector<Cell>& cells) {
+    std::size_t count = cells.size();
+    while (count > 0 && cells[count - 1].text.empty()) --count;
+    return count;
 }
 
 Result<std::vector<std::string>, CellFailure> cells(std::string_view line, char separator, std::uint64_t columns,
                                                     std::uint64_t cell_length) {
     std::vector<Cell> split_cells = TRY(split(line, separator, columns, cell_length));
+    split_cells.resize(filled(split_cells));
     std::vector<std::string> out;
     out.reserve(split_cells.size());
     for (Cell& cell : split_cells) out.push_back(std::move(cell.text));

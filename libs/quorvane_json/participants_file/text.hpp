@@ -217,27 +217,40 @@ struct LineBreakAt {
     bool operator==(const LineBreakAt&) const = default;
 };
 
-/// A line of a record and its first C1 control.
-struct ControlAt {
+/// A run of characters of a record that end lines in other files, as `line_breaks` counts them:
+/// its line, the character it is named by and that character's position in the record.
+struct LineBreakIn {
     std::uint64_t line;
-    char32_t code_point;
-    bool operator==(const ControlAt&) const = default;
+    LineBreak character;
+    std::size_t offset;
+    bool operator==(const LineBreakIn&) const = default;
 };
 
-/// The lines of a record that hold, before their end, a character that ends lines in other files
-/// (carriage return, vertical tab, form feed, NEXT LINE, LINE SEPARATOR or PARAGRAPH SEPARATOR),
-/// each once with the first such character, in ascending order. Such a character may end a line
+/// The runs of characters that end lines in other files (carriage return, vertical tab, form
+/// feed, NEXT LINE, LINE SEPARATOR or PARAGRAPH SEPARATOR) that a record holds before the end of
+/// a line, in ascending order, each named by its first character. Such a character may end a line
 /// of a file whose lines end so, and what follows it is then read as part of its line. A run of
 /// them that only precedes the line's end (CR CR LF, as a text-mode stream makes of CR LF) ends
 /// nothing more and is not counted, unless it holds a NEXT LINE, LINE SEPARATOR or PARAGRAPH
-/// SEPARATOR: a cell keeps those, so the line's last cell would end in one (the first of them is
-/// named then).
+/// SEPARATOR: a cell keeps those, so the line's last cell would end in one (the first of them
+/// names the run then).
+std::vector<LineBreakIn> line_breaks(const Record& record);
+
+/// The lines that hold the runs of `line_breaks`, each once with the character of its first run.
 std::vector<LineBreakAt> lines_with_line_break(const Record& record);
 
-/// The lines of a record that hold a C1 control (U+0080 to U+009F), each once with the first one,
-/// in ascending order. No name holds one: they come from a code page's letters read in the ISO
-/// code page beside it (0x8A, Š in windows-1252, is U+008A in ISO-8859-1).
-std::vector<ControlAt> lines_with_c1_control(const Record& record);
+/// A C1 control of a record: its line, its code point and its position in the record.
+struct ControlIn {
+    std::uint64_t line;
+    char32_t code_point;
+    std::size_t offset;
+    bool operator==(const ControlIn&) const = default;
+};
+
+/// The C1 controls (U+0080 to U+009F) a record holds, in ascending order. No name holds one: they
+/// come from a code page's letters read in the ISO code page beside it (0x8A, Š in windows-1252,
+/// is U+008A in ISO-8859-1).
+std::vector<ControlIn> c1_controls(const Record& record);
 
 /// Why a record cannot be cut into cells.
 enum class CellFailure : std::uint8_t {
@@ -247,22 +260,30 @@ enum class CellFailure : std::uint8_t {
     NoteTooLong,   // the same of a quoted cell holding a line break, which takes the lines of its row
 };
 
-/// One cell of a record, white space collapsed.
+/// One cell of a record, white space collapsed, and where it stands in the record.
 struct Cell {
     std::string text;
     /// A double quote stands in it outside a quoted cell: no quoted cell escaped it, as where a
     /// line ends a quoted cell broken over the line before.
     bool stray_quote = false;
+    /// Its first position in the record (its opening quote when it is quoted) and the position
+    /// after its last (after its closing quote; the separator after it is no part of it).
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool quoted = false;
     bool operator==(const Cell&) const = default;
 };
 
-/// The cells of a record (a line, or several lines held together by quoted cells), without the
-/// empty cells at its end (so a blank line has none); no quoted cell opens in its first `plain`
-/// bytes (see `Record::plain`). A column bound of 0 refuses every record.
+/// The cells of a record (a line, or several lines held together by quoted cells), the empty cells
+/// at its end included (`filled` leaves them out); no quoted cell opens in its first `plain` bytes
+/// (see `Record::plain`). A column bound of 0 refuses every record.
 Result<std::vector<Cell>, CellFailure> split(std::string_view record, char separator, std::uint64_t columns,
                                              std::uint64_t cell_length, std::size_t plain = 0);
 
-/// The texts of `split`'s cells.
+/// The number of cells up to the last that is not empty: a blank line has none.
+std::size_t filled(const std::vector<Cell>& cells);
+
+/// The texts of `split`'s cells, without the empty cells at the end.
 Result<std::vector<std::string>, CellFailure> cells(std::string_view line, char separator, std::uint64_t columns,
                                                     std::uint64_t cell_length);
 

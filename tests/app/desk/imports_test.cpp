@@ -450,6 +450,41 @@ TEST(DeskParticipantsFile, WhatNoNameHoldsIsRefusedOrNamedAndNeverAdded) {
     }
 }
 
+// A note is none of the player's: a line break that only a note holds keeps no player out. The row
+// names it, is marked for adding when the note is quoted (its own line break, as spreadsheets write
+// one) and offered unmarked when it is not (there it may have ended a line); either is added.
+TEST(DeskParticipantsFile, APlayerWhoseNoteHoldsALineBreakIsAdded) {
+    const struct {
+        const char* what;
+        std::string note;
+        const char* code;
+        bool selected;
+    } cases[] = {
+        {"a carriage return in a quoted note", "\"a\rb\"", "PFL_ROW_CARRIAGE_RETURN", true},
+        {"a vertical tab in a note not quoted", "a\vb", "PFL_ROW_LINE_BREAK", false},
+        {"NEXT LINE in a quoted note", "\"a\u0085b\"", "PFL_ROW_LINE_BREAK", true},
+        {"a LINE SEPARATOR in a note not quoted", "a\u2028b", "PFL_ROW_LINE_BREAK", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Desk desk;
+        desk.ok("create_tournament", new_tournament(5));
+        load(desk, "Surname;Given name;Notes\nSmith;John;" + c.note + "\nLund;Ada;\n");
+        const std::string preview = desk.ok("preview_participants_file", R"({"options":{}})");
+        const std::vector<PreviewRow> rows = rows_of(preview);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0].surname, "Smith");
+        EXPECT_EQ(rows[0].findings.at(0), c.code);
+        EXPECT_TRUE(rows[0].addable);
+        const std::vector<std::uint64_t> marked = c.selected ? std::vector<std::uint64_t>{2, 3} : std::vector<std::uint64_t>{3};
+        EXPECT_EQ(selected_lines(preview), marked);
+        run(desk,
+            {{"add_participants_from_file", R"({"request":{"lines":[2,3],"numbering":"after_existing"}})", true,
+              {R"("added":2)", "Smith", "Lund"}}},
+            c.what);
+    }
+}
+
 /// A desk whose TRF files lie in a scratch directory.
 struct TrfDesk {
     ScratchDirectory scratch;

@@ -826,10 +826,14 @@ TEST(CarriageReturns, InsideALineNameItAndKeepTheRowOut) {
         // A quoted cell holds line breaks as line feeds; one of another file is no different in it.
         {"in a quoted cell", header + "\n\"Alpha\";\"Ann\rBeta\";Bob\nGamma;Gus\n",
          {{2, "Alpha, Ann Beta", {joined(2)}, false}, {3, "Gamma, Gus", {}, true}}},
-        {"on the second line of a row of several", header + "\nAlpha;Ann;;\"late,\nearly\rBeta;Bob\"\nGamma;Gus\n",
+        // A note is none of the player's: quoted, it keeps its line breaks, and its row is added.
+        {"in a note on the second line of a row of several",
+         header + "\nAlpha;Ann;;\"late,\nearly\rBeta;Bob\"\nGamma;Gus\n",
          {{2, "Alpha, Ann",
-           {"PFL_ROW_SEVERAL_LINES: lines 2 to 3 are one row: a quoted cell holds line breaks", joined(3)},
-           false},
+           {"PFL_ROW_SEVERAL_LINES: lines 2 to 3 are one row: a quoted cell holds line breaks",
+            "PFL_ROW_CARRIAGE_RETURN: line 3 holds a carriage return in a quoted cell that is not read, which keeps "
+            "it; it may be added"},
+           true},
           {4, "Gamma, Gus", {}, true}}},
         // The line names itself even when it cannot be split, as the carriage return says why.
         {"in a row of more cells than columns", "Surname;Given name\nAlpha;Ann\rBeta;Bob\nGamma;Gus\n",
@@ -857,7 +861,7 @@ TEST(CarriageReturns, InsideALineNameItAndKeepTheRowOut) {
         EXPECT_EQ(rows, c.rows);
     }
     const Row row = read_file(header + "\nAlpha;Ann\rBeta;Bob\n").rows.at(0);
-    EXPECT_THAT(arguments(row.findings.at(0).arguments), ElementsAre("line=2"));
+    EXPECT_THAT(arguments(row.findings.at(0).arguments), ElementsAre("line=2", "effect=not_added"));
 }
 
 // The row of the Alpha line hides Beta's behind a carriage return, in every encoding and with every
@@ -907,18 +911,21 @@ TEST(LineBreaks, OtherCharactersThatEndLinesNameTheRowAndKeepItOut) {
                     ElementsAre(fmt::format("PFL_ROW_LINE_BREAK: line 2 holds a {} before its end, where another line "
                                             "may begin; it is not added",
                                             c.described)));
-        EXPECT_THAT(arguments(joined.findings[0].arguments), ElementsAre("line=2", fmt::format("character={}", c.word)));
+        EXPECT_THAT(arguments(joined.findings[0].arguments),
+                    ElementsAre("line=2", fmt::format("character={}", c.word), "effect=not_added"));
         EXPECT_FALSE(joined.addable);
         EXPECT_FALSE(joined.selected);
         // At the end of a line a vertical tab or form feed hides nothing, and the cell drops it as
-        // white space. A cell keeps the separators: they are named wherever they stand.
+        // white space. A cell keeps the separators: they are named wherever they stand, here in a
+        // note, which is none of the player's, but where it may have ended a line.
+        EXPECT_TRUE(preview.rows[1].addable);
         if (c.character == "\v" || c.character == "\f") {
             EXPECT_THAT(preview.rows[1].findings, IsEmpty());
-            EXPECT_TRUE(preview.rows[1].addable);
+            EXPECT_TRUE(preview.rows[1].selected);
         } else {
             EXPECT_THAT(arguments(preview.rows[1].findings.at(0).arguments),
-                        ElementsAre("line=3", fmt::format("character={}", c.word)));
-            EXPECT_FALSE(preview.rows[1].addable);
+                        ElementsAre("line=3", fmt::format("character={}", c.word), "effect=not_selected"));
+            EXPECT_FALSE(preview.rows[1].selected);
         }
     }
     // NEXT LINE is a C1 control too, named as both.
@@ -936,10 +943,100 @@ TEST(LineBreaks, InsideALineAreNamedInEveryEncodingAndSeparator) {
         const Preview preview = participants_support::read_form(form);
         ASSERT_EQ(preview.rows.size(), 2u);
         EXPECT_THAT(arguments(preview.rows[0].findings.at(0).arguments),
-                    ElementsAre("line=2", "character=vertical_tab"));
+                    ElementsAre("line=2", "character=vertical_tab", "effect=not_added"));
         EXPECT_FALSE(preview.rows[0].addable);
         EXPECT_THAT(preview.rows[1].findings, IsEmpty());
         EXPECT_TRUE(preview.rows[1].addable);
+    }
+}
+
+// What only a cell that is not read holds is none of the player's: a character that ends lines
+// elsewhere keeps its row from being added only where a cell read as a field holds it. A quoted
+// note keeps it as its own line break, as spreadsheets and database exports write one, and the row
+// is marked for adding; in a note that is not quoted it may have ended a line, and the row is
+// offered unmarked. The finding names it wherever it stands.
+TEST(LineBreaks, InANoteKeepNoPlayerOut) {
+    struct CharacterCase {
+        std::string character;
+        const char* code;
+        const char* word;  // the character argument; none for a carriage return
+    };
+    const CharacterCase characters[] = {
+        {"\r", "PFL_ROW_CARRIAGE_RETURN", nullptr},
+        {"\v", "PFL_ROW_LINE_BREAK", "vertical_tab"},
+        {"\f", "PFL_ROW_LINE_BREAK", "form_feed"},
+        {"\u0085", "PFL_ROW_LINE_BREAK", "next_line"},
+        {"\u2028", "PFL_ROW_LINE_BREAK", "line_separator"},
+        {"\u2029", "PFL_ROW_LINE_BREAK", "paragraph_separator"},
+    };
+    struct PlaceCase {
+        const char* what;
+        std::string header;
+        std::string row;  // "{}" standing for the character
+        std::uint64_t line;  // the line of the character
+        const char* effect;
+        bool addable;
+        bool selected;
+    };
+    const PlaceCase places[] = {
+        {"a quoted note", "Surname;Given name;Notes", "Smith;John;\"a{}b\"", 2, "none", true, true},
+        {"a quoted note over two lines", "Surname;Given name;Notes", "Smith;John;\"a\nb{}c\"", 3, "none", true, true},
+        {"a note not quoted", "Surname;Given name;Notes", "Smith;John;a{}b", 2, "not_selected", true, false},
+        {"a note not quoted before the given name", "Surname;Notes;Given name", "Smith;a{}b;John", 2, "not_selected",
+         true, false},
+        {"a quoted given name", "Surname;Given name;Notes", "Smith;\"Jo{}hn\";x", 2, "not_added", false, false},
+        {"the given name", "Surname;Given name;Notes", "Smith;Jo{}hn;x", 2, "not_added", false, false},
+    };
+    for (const CharacterCase& c : characters) {
+        for (const PlaceCase& place : places) {
+            SCOPED_TRACE(fmt::format("{} in {}", c.code, place.what));
+            const std::string row = fmt::format(fmt::runtime(place.row), c.character);
+            const Preview preview = read_file(place.header + "\n" + row + "\nLund;Ada\n");
+            ASSERT_EQ(preview.rows.size(), 2u);
+            const Row& smith = preview.rows[0];
+            EXPECT_EQ(smith.details.surname, "Smith");
+            const auto named = std::ranges::find(smith.findings, std::string_view(c.code), &Finding::code);
+            ASSERT_NE(named, smith.findings.end());
+            std::vector<std::string> expected = {fmt::format("line={}", place.line)};
+            if (c.word) expected.push_back(fmt::format("character={}", c.word));
+            expected.push_back(fmt::format("effect={}", place.effect));
+            EXPECT_EQ(arguments(named->arguments), expected);
+            EXPECT_EQ(smith.addable, place.addable);
+            EXPECT_EQ(smith.selected, place.selected);
+            EXPECT_TRUE(preview.rows[1].selected);
+        }
+    }
+    // Each message says what the character keeps the row from.
+    EXPECT_THAT(findings(read_file("Surname;Given name;Notes\nSmith;John;\"a\vb\"\nLund;Ada;a\vb\n").rows.at(0).findings),
+                ElementsAre("PFL_ROW_LINE_BREAK: line 2 holds a vertical tab in a quoted cell that is not read, which "
+                            "keeps it; it may be added"));
+    EXPECT_THAT(findings(read_file("Surname;Given name;Notes\nLund;Ada;a\vb\n").rows.at(0).findings),
+                ElementsAre("PFL_ROW_LINE_BREAK: line 2 holds a vertical tab before its end, in a cell that is not read, "
+                            "where another line may begin; it is not selected"));
+    // A line names the character that keeps its row furthest back, wherever it stands on the line;
+    // an empty cell past the header's is a cell that is not read.
+    EXPECT_THAT(arguments(read_file("Surname;Given name;Notes\nSmith;J\fo;\"a\vb\"\n").rows.at(0).findings.at(0).arguments),
+                ElementsAre("line=2", "character=form_feed", "effect=not_added"));
+    EXPECT_THAT(arguments(read_file("Surname;Given name;Notes\nSmith;John;\"a\vb\";\f;\n").rows.at(0).findings.at(0).arguments),
+                ElementsAre("line=2", "character=form_feed", "effect=not_selected"));
+}
+
+TEST(LineBreaks, InANoteKeepNoPlayerOutInEveryEncodingAndSeparator) {
+    const std::string text = "Surname{0}Given name{0}Notes{1}Smith{0}John{0}\"a\rb\"{1}Lund{0}Ada{0}a\vb{1}"
+                             "M\u00fcller{0}Ren\u00e9e{1}";
+    for (const participants_support::Form& form : participants_support::every_form(text, {"\n", "\r\n"})) {
+        SCOPED_TRACE(form.what);
+        const Preview preview = participants_support::read_form(form);
+        std::vector<std::tuple<std::uint64_t, std::string, std::vector<std::string>, bool, bool>> rows;
+        for (const Row& row : preview.rows) {
+            std::vector<std::string> named;
+            for (const Finding& finding : row.findings) named.push_back(arguments(finding.arguments).back());
+            rows.emplace_back(row.line, row.details.full_name(), named, row.addable, row.selected);
+        }
+        EXPECT_EQ(rows, (std::vector<std::tuple<std::uint64_t, std::string, std::vector<std::string>, bool, bool>>{
+                            {2, "Smith, John", {"effect=none"}, true, true},
+                            {3, "Lund, Ada", {"effect=not_selected"}, true, false},
+                            {4, "M\u00fcller, Ren\u00e9e", {}, true, true}}));
     }
 }
 
@@ -968,19 +1065,25 @@ TEST(ControlCharacters, ARowHoldingAC1ControlIsNamedAndKeptOut) {
          Encoding::Iso8859_1,
          {{2, "\u008aimek", {control(2, "U+008A", "windows-1252")}, false},
           {3, "M\u00fcller", {}, true},
-          // NEXT LINE (0x85) is a cell's character that ends lines elsewhere, even at a line's end.
+          // NEXT LINE (0x85) is a cell's character that ends lines elsewhere, even at a line's end;
+          // here a note holds it, and the name a control.
           {4, "\u008ei\u009eka",
-           {"PFL_ROW_LINE_BREAK: line 4 holds a NEXT LINE (U+0085) before its end, where another line may begin; it "
-            "is not added",
+           {"PFL_ROW_LINE_BREAK: line 4 holds a NEXT LINE (U+0085) before its end, in a cell that is not read, where "
+            "another line may begin; it is not selected",
             control(4, "U+008E", "windows-1252")},
            false}}},
         {"windows-1252 named", header + "\x8aimek;Jan\nM\xfcller;J\xf6rg\n", Encoding::Windows1252,
          {{2, "\u0160imek", {}, true}, {3, "M\u00fcller", {}, true}}},
         {"windows-1250 read as ISO-8859-2", header + "\x8a\x9d" "astn\xfd;Ji\xf8\xed\n", Encoding::Iso8859_2,
          {{2, "\u008a\u009dastn\u00fd", {control(2, "U+008A", "windows-1250")}, false}}},
-        // In UTF-8 the text itself holds it, and no encoding named reads it otherwise.
+        // In UTF-8 the text itself holds it, and no encoding named reads it otherwise. A column that
+        // is not read holds none of the player's: its row is added.
         {"UTF-8, in a column not read", header + "Nov\u00e1k;Jan;a \u0096 b\nLund;Ada;\u00a0\u00a9\n", std::nullopt,
-         {{2, "Nov\u00e1k", {control(2, "U+0096", nullptr)}, false}, {3, "Lund", {}, true}}},
+         {{2, "Nov\u00e1k",
+           {"PFL_ROW_CONTROL_CHARACTER: line 2 holds the control character U+0096 in a cell that is not read, which "
+            "no name holds; it may be added"},
+           true},
+          {3, "Lund", {}, true}}},
         {"a row not read", header + "\x8aimek;Jan;a;b\n", Encoding::Iso8859_1,
          {{2, "",
            {"PFL_ROW_NOT_READ: line 2 is not read: it has more cells than the header has columns",
@@ -1003,7 +1106,7 @@ TEST(ControlCharacters, ARowHoldingAC1ControlIsNamedAndKeptOut) {
     latin.encoding = Encoding::Iso8859_1;
     const Row row = read_file(header + "\x8aimek;Jan\n", latin).rows.at(0);
     EXPECT_THAT(arguments(row.findings.at(0).arguments),
-                ElementsAre("line=2", "character=U+008A", "likely=windows_1252"));
+                ElementsAre("line=2", "character=U+008A", "likely=windows_1252", "effect=not_added"));
 }
 
 TEST(QuotedLineBreaks, CountOnceTowardsTheLimits) {

@@ -306,12 +306,12 @@ TEST(Records, NameTheirLinesThatHoldAnotherLineBreakBeforeTheirEnd) {
     }
 }
 
-// A C1 control is named with its line, the first one of each line; the characters of the same
-// lead byte beyond it (NO-BREAK SPACE, ©) are none.
-TEST(Records, NameTheirLinesThatHoldAC1Control) {
-    EXPECT_EQ(lines_with_c1_control(Record{2, "\u008aimek;Jan\u0096\nN\u00e1k;\u00a0\u00a9\n\u0080\u009f", 3}),
-              (std::vector<ControlAt>{{2, 0x8a}, {4, 0x80}}));
-    EXPECT_EQ(lines_with_c1_control(Record{1, "\u007f\u00a0\u0100", 1}), std::vector<ControlAt>{});
+// A C1 control is named with its line and where it stands; the characters of the same lead byte
+// beyond it (NO-BREAK SPACE, ©) are none.
+TEST(Records, NameTheC1ControlsTheyHold) {
+    EXPECT_EQ(c1_controls(Record{2, "\u008aimek;Jan\u0096\nN\u00e1k;\u00a0\u00a9\n\u0080\u009f", 3}),
+              (std::vector<ControlIn>{{2, 0x8a, 0}, {2, 0x96, 10}, {4, 0x80, 23}, {4, 0x9f, 25}}));
+    EXPECT_EQ(c1_controls(Record{1, "\u007f\u00a0\u0100", 1}), std::vector<ControlIn>{});
 }
 
 // Where a row ends when no column is read: a note that closes properly takes its line breaks, one
@@ -440,7 +440,23 @@ class Cells : public ::testing::TestWithParam<CellsCase> {};
 TEST(Split, TellsAStrayQuoteAndANoteTooLong) {
     auto split_cells = split("a\"b;\"c\"\"d\"; \"e\";f", ';', 256, 1024);
     ASSERT_TRUE(split_cells.ok());
-    EXPECT_EQ(split_cells.value(), (std::vector<Cell>{{"a\"b", true}, {"c\"d", false}, {"\"e\"", true}, {"f", false}}));
+    EXPECT_EQ(split_cells.value(), (std::vector<Cell>{{"a\"b", true, 0, 3, false},
+                                                      {"c\"d", false, 4, 10, true},
+                                                      {"\"e\"", true, 11, 15, false},
+                                                      {"f", false, 16, 17, false}}));
+    // The empty cells at the end are cells too, where a character may stand; `filled` leaves them
+    // out.
+    auto trailing = split("a;\v;\"\"", ';', 256, 1024);
+    ASSERT_TRUE(trailing.ok());
+    EXPECT_EQ(trailing.value(),
+              (std::vector<Cell>{{"a", false, 0, 1, false}, {"", false, 2, 3, false}, {"", false, 4, 6, true}}));
+    EXPECT_EQ(filled(trailing.value()), 1u);
+    // No quoted cell opens in the first bytes given: they are the rest of a cell an earlier line
+    // left open.
+    auto plain = split("Jr\";\"x\";\"y", ';', 256, 1024, 3);
+    ASSERT_FALSE(plain.ok());
+    EXPECT_EQ(split("\";\"x\"", ';', 256, 1024, 1).value(),
+              (std::vector<Cell>{{"\"", true, 0, 1, false}, {"x", false, 2, 5, true}}));
     EXPECT_EQ(split("\"x\ny\";z", ';', 256, 2).error(), CellFailure::NoteTooLong);
     EXPECT_EQ(split("z;\"x\r\n\";z", ';', 256, 2).error(), CellFailure::NoteTooLong);
     EXPECT_EQ(split("\"xyz\";z", ';', 256, 2).error(), CellFailure::CellTooLong);

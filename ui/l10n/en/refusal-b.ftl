@@ -185,15 +185,22 @@ refusal__pfl-nul-character = Byte { INT($offset) } of the file is a NUL characte
     }, the file is likely in another encoding, such as UTF-16 without its mark. Choose the encoding it was saved in.
 # args: closing_line=int line=int open_line=int
 refusal__pfl-quote-left-open = Line { INT($line) } may be part of a quoted cell that line { INT($open_line) } leaves open and line { INT($closing_line) } closes, as a line break within a name is written, so the row is not marked for import. Check the lines in the file, and mark the row yourself if it is right.
-# args: line=int
-refusal__pfl-row-carriage-return = Line { INT($line) } holds a carriage return inside it, where another line may begin, so it cannot be added. Check the line in the file.
-# args: character=text likely=keyword line=int
-refusal__pfl-row-control-character = Line { INT($line) } holds the control character { $character }, which no name holds, so it cannot be added. { $likely ->
+# args: effect=keyword line=int
+refusal__pfl-row-carriage-return = Line { INT($line) } holds a carriage return { $effect ->
+        [none] inside a quoted cell that is not imported, which keeps it as a line break of its text, so the row can be imported.
+        [not_selected] inside a cell that is not imported, where another line may begin, so the row is not marked for import. Check the line in the file, and mark the row yourself if it is right.
+       *[other] inside it, where another line may begin, so it cannot be added. Check the line in the file.
+    }
+# args: character=text effect=keyword likely=keyword line=int
+refusal__pfl-row-control-character = Line { INT($line) } holds the control character { $character }, which no name holds, { $effect ->
+        [none] in a cell that is not imported, so the row can be imported.
+       *[other] so it cannot be added.
+    } { $likely ->
         [windows_1252] The file is likely in Windows-1252: choose that encoding.
         [windows_1250] The file is likely in Windows-1250: choose that encoding.
        *[other] Check the line in the file.
     }
-# args: character=keyword line=int
+# args: character=keyword effect=keyword line=int
 refusal__pfl-row-line-break = Line { INT($line) } holds { $character ->
         [vertical_tab] a vertical tab
         [form_feed] a form feed
@@ -201,7 +208,11 @@ refusal__pfl-row-line-break = Line { INT($line) } holds { $character ->
         [line_separator] a LINE SEPARATOR (U+2028)
         [paragraph_separator] a PARAGRAPH SEPARATOR (U+2029)
        *[other] a carriage return
-    } inside it, where another line may begin, so it cannot be added. Check the line in the file.
+    } { $effect ->
+        [none] inside a quoted cell that is not imported, which keeps it as a line break of its text, so the row can be imported.
+        [not_selected] inside a cell that is not imported, where another line may begin, so the row is not marked for import. Check the line in the file, and mark the row yourself if it is right.
+       *[other] inside it, where another line may begin, so it cannot be added. Check the line in the file.
+    }
 # args: line=int
 refusal__pfl-row-not-addable = Line { INT($line) } cannot be added: it was not read, or it has no surname. Nobody was added.
 # args: line=int problem=keyword
