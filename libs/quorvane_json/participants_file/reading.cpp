@@ -294,6 +294,7 @@ Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadO
     // Each row is the record that begins on its line (`text::Records` says where it ends). Every
     // line a row takes beyond its first is named by one of its findings, and so is every line of
     // it that a line break of another file may have joined to another, or that holds a C1 control.
+    // Only a line of no cell but empty ones is skipped, so every line is a row's or named.
     const bool header_ok = preview.problems.empty();
     const error::LikelyEncoding likely = likely_encoding(decoded.encoding);
     const text::RowColumns row_columns = read_columns(preview.columns, bounds.cell_length);
@@ -307,7 +308,8 @@ Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadO
                 case CellFailure::Quoting: problem = error::RowProblem::Quoting; break;
                 case CellFailure::NoteTooLong: problem = error::RowProblem::CellLength; break;
             }
-        } else if (const std::size_t filled = text::filled(split.value()); filled == 0) {
+        } else if (const std::size_t filled = text::filled(split.value()); filled == 0 && record->lines == 1) {
+            // An empty line is skipped; a row of several lines with nothing in it still names them.
             continue;
         } else if (filled > preview.columns.size()) {
             problem = error::RowProblem::Cells;

@@ -485,6 +485,25 @@ TEST(DeskParticipantsFile, APlayerWhoseNoteHoldsALineBreakIsAdded) {
     }
 }
 
+// A row of several lines with nothing in it is no player, and names its lines rather than vanish;
+// an empty line is skipped.
+TEST(DeskParticipantsFile, AnEmptyRowOfSeveralLinesNamesThem) {
+    Desk desk;
+    desk.ok("create_tournament", new_tournament(5));
+    load(desk, "Surname;Notes\n;\"\n\"\n;\nSmith;x\n");
+    const std::string preview = desk.ok("preview_participants_file", R"({"options":{}})");
+    EXPECT_EQ(rows_of(preview), (std::vector<PreviewRow>{{2, "", {"PFL_ROW_SEVERAL_LINES", "PFL_ROW_WITHOUT_NAME"}, false},
+                                                         {5, "Smith", {}, true}}));
+    EXPECT_NE(preview.find("lines 2 to 3 are one row"), std::string::npos);
+    run(desk,
+        {{"add_participants_from_file", R"({"request":{"lines":[2],"numbering":"after_existing"}})", false,
+          {code("PFL_ROW_NOT_ADDABLE")}},
+         {"add_participants_from_file", R"({"request":{"lines":[4],"numbering":"after_existing"}})", false,
+          {code("PFL_UNKNOWN_ROW")}},
+         {"add_participants_from_file", R"({"request":{"lines":[5],"numbering":"after_existing"}})", true,
+          {R"("added":1)", "Smith"}}});
+}
+
 /// A desk whose TRF files lie in a scratch directory.
 struct TrfDesk {
     ScratchDirectory scratch;

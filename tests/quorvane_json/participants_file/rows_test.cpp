@@ -629,6 +629,12 @@ const LineAccountCase kLineAccounts[] = {
       "4 Brown, Bob\", not selected PFL_QUOTE_LEFT_OPEN PFL_STRAY_QUOTE"}},
     {"ClosingQuotePastTheCellLength", "Surname;Given name\nSmith;\"Jo\nJones;Ann\nBrown;Bob\"\n", 21,
      {"2 not read: quoting", "3 Jones, Ann", "4 Brown, Bob\", not selected PFL_STRAY_QUOTE"}},
+    // An empty row is skipped as one line; a row of several lines names them however empty.
+    {"EmptyRowOverTwoLines", "Surname;Notes\n;\"\n\"\nSmith;x\n", 1024,
+     {"2-3 , not addable PFL_ROW_WITHOUT_NAME", "4 Smith"}},
+    {"EmptyRowOverThreeLinesEndedByCrLf", "Surname;Notes;Club\r\n;\"\r\n \r\n\";\r\nSmith;x\r\n", 1024,
+     {"2-4 , not addable PFL_ROW_WITHOUT_NAME", "5 Smith"}},
+    {"EmptyQuotedCellsOnOneLine", "Surname;Notes\n\"\";\" \"\n;\nSmith\n", 1024, {"4 Smith"}},
     // Each pair stands for one byte of the cell.
     {"PairsCountOnceTowardsTheCellLength", "Name\n\"J\"\"\nA\"\n", 4,
      {"2 not read: quoting", "3 A\", not selected PFL_QUOTE_LEFT_OPEN PFL_STRAY_QUOTE"}},
@@ -752,6 +758,17 @@ TEST(QuotedLineBreaks, ACellLeftOpenIsClosedInEveryEncodingAndSeparator) {
         EXPECT_THAT(arguments(preview.rows[1].findings[0].arguments),
                     ElementsAre("line=3", "open_line=2", "closing_line=3"));
         EXPECT_TRUE(preview.rows[1].addable);
+    }
+}
+
+// A row of several lines with nothing in it names its lines in every encoding, with every separator
+// and line end; a line with nothing in it is skipped.
+TEST(QuotedLineBreaks, AnEmptyRowOfSeveralLinesNamesThemInEveryEncodingAndSeparator) {
+    const std::string text = "Surname{0}Notes{1}{0}\"{1}\"{1}{0}{1}Gr\u00fcn{0}x{1}";
+    for (const participants_support::Form& form : participants_support::every_form(text, {"\n", "\r\n"})) {
+        SCOPED_TRACE(form.what);
+        const Preview preview = participants_support::read_form(form);
+        EXPECT_THAT(accounts(preview), ElementsAre("2-3 , not addable PFL_ROW_WITHOUT_NAME", "5 Gr\u00fcn"));
     }
 }
 
