@@ -81,6 +81,30 @@ TEST(Header, ABadlyQuotedHeaderEndsTheRead) {
     EXPECT_THAT(arguments(error.arguments()), ElementsAre("line=2"));
 }
 
+// When no separator is named, one whose split of the header fails recognises no name: a comma or
+// tab header whose quote breaks after its first cell is read with semicolons, one column that is
+// not read, and no row can be added. Named, the separator refuses it; a quote that breaks the first
+// cell breaks every split, and refuses it too.
+TEST(Header, AQuoteBrokenAfterTheFirstCellLeavesDetectionToSemicolons) {
+    for (const char separator : {',', '\t'}) {
+        SCOPED_TRACE(::testing::PrintToString(separator));
+        const std::string file = fmt::format("Surname{0}\"Given name{0}Rating\nLund{0}Ada{0}2100\n", separator);
+        const Preview preview = read_file(file);
+        EXPECT_EQ(preview.separator, Separator::Semicolon);
+        EXPECT_EQ(preview.separator_source, SeparatorSource::Detected);
+        ASSERT_EQ(preview.columns.size(), 1u);
+        EXPECT_FALSE(preview.columns[0].read());
+        ASSERT_EQ(preview.problems.size(), 1u);
+        EXPECT_EQ(preview.problems[0].code(), "PFL_NO_NAME_COLUMN");
+        for (const Row& row : preview.rows) EXPECT_FALSE(row.addable);
+        ReadOptions named;
+        named.separator = separator == ',' ? Separator::Comma : Separator::Tab;
+        EXPECT_EQ(read_failure(file, named).code(), "PFL_HEADER_QUOTING");
+        EXPECT_EQ(read_failure(fmt::format("\"Surname{0}Given name\nLund{0}Ada\n", separator)).code(),
+                  "PFL_HEADER_QUOTING");
+    }
+}
+
 TEST(Header, LimitsOfItsCells) {
     const FileError columns = read_failure("a;b;c\n", with_bounds({.columns = 2}));
     EXPECT_EQ(columns.message(), "line 1 has more than 2 cells");
