@@ -227,8 +227,9 @@ describe('the participants files of the reader\'s tests', () => {
 
 
 // Where a row ends, through the commands and in the page's preview: a note's lines are its row's
-// however far its closing quote, a cell read ends at its line, and the tail of a broken cell is
-// shown with its finding and left out unless the arbiter marks it.
+// however far its closing quote, a cell read ends at its line, the tail of a broken cell and the
+// lines up to the quote that closes it are shown with their findings and left out unless the
+// arbiter marks them, and that quote opens no note; a note's line break keeps no player out.
 describe('where a row of a participants file ends', () => {
   const note = 'Room 12 arrives Friday\n'.repeat(45);
   const FILES = [
@@ -266,6 +267,33 @@ describe('where a row of a participants file ends', () => {
           + 'mark the row yourself if it is right.',
       },
       added: ['Green|Gil'],
+    },
+    {
+      // The quote that begins line 3 closes the surname line 2 leaves open, and opens no cell that would take the players after it.
+      name: 'closing-quote.csv',
+      text: 'No.;Surname;Given name\n1;"Smith\n";John\n2;Brown;Bob\n3;"Green";Gil\n4;White;Wes\n5;"Black\n";Bea\n6;Grey;Gus\n',
+      rows: [['2', '', '', 'false'], ['3', 'John', '', 'false'], ['4', 'Brown', 'Bob', 'true'], ['5', 'Green', 'Gil', 'true'],
+        ['6', 'White', 'Wes', 'true'], ['7', '', '', 'false'], ['8', 'Bea', '', 'false'], ['9', 'Grey', 'Gus', 'true']],
+      findings: {
+        3: 'Line 3 may be part of a quoted cell that line 2 leaves open and line 3 closes, as a line break within a name is written, so the row is '
+          + 'not marked for import. Check the lines in the file, and mark the row yourself if it is right.',
+        8: 'Line 8 may be part of a quoted cell that line 7 leaves open and line 8 closes, as a line break within a name is written, so the row is '
+          + 'not marked for import. Check the lines in the file, and mark the row yourself if it is right.',
+      },
+      added: ['Brown|Bob', 'Green|Gil', 'Grey|Gus', 'White|Wes'],
+    },
+    {
+      // A note is none of the player's: quoted, its line break keeps the row marked; not quoted, the row is offered unmarked.
+      name: 'notes-with-line-breaks.csv',
+      text: 'Surname;Given name;Notes\nSmith;John;"a\rb"\nLund;Ada;a\vb\n',
+      rows: [['2', 'Smith', 'John', 'true'], ['3', 'Lund', 'Ada', 'false']],
+      findings: {
+        2: 'Line 2 holds a carriage return inside a quoted cell that is not imported, which keeps it as a line break of its text, so the row can be '
+          + 'imported.',
+        3: 'Line 3 holds a vertical tab inside a cell that is not imported, where another line may begin, so the row is not marked for import. '
+          + 'Check the line in the file, and mark the row yourself if it is right.',
+      },
+      added: ['Smith|John'],
     },
   ];
   it('shows the rows each file holds as written, and imports only those', async () => {
