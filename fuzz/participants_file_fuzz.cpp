@@ -4,7 +4,8 @@
 // options (a named encoding or none, a named separator or none, the maximum limits or small
 // ones, a column mapping); the rest is the file. Any bytes must give a preview or a FileError,
 // never a crash, a hang or a run-away allocation; a preview must keep its own rules (rows within
-// the row limit in ascending lines, each after the lines the one before names as its own, only
+// the row limit in ascending lines, each after the lines the one before names as its own, every
+// line after the header a row's own, one a row names or an empty one the reader skips, only
 // rows with a surname, no line a line break in a cell read may have joined to another and no C1
 // control in one addable, none where a line break in a note not quoted may have selected, no NUL
 // in any name, only addable rows selected and none with a stray quote, every
@@ -22,6 +23,7 @@
 #include "quorvane_application/text.hpp"
 #include "quorvane_application/types/bounds.hpp"
 #include "quorvane_json/participants_file/reading.hpp"
+#include "quorvane_json/participants_file/text.hpp"
 #if QUORVANE_FUZZ_TOURNAMENT
 #include "quorvane_application/starting_list.hpp"
 #include "quorvane_application/tournament.hpp"
@@ -122,6 +124,42 @@ bool holds_c1_control(std::string_view text) {
     return false;
 }
 
+/// Every line after the header row is a row's own, one a row names as its own, or one the reader
+/// skips, with no cell that is not empty: walking back from the first row over such lines reaches
+/// the header row, whose cells are the columns' labels, and no other line lies between the rows or
+/// after the last.
+void check_lines(std::span<const std::uint8_t> file, const ReadOptions& options, const reading::Preview& preview) {
+    const auto decoded = text::decode(file, options.encoding);
+    if (!decoded.ok()) __builtin_trap();
+    std::vector<std::string_view> lines;  // line 1 first
+    text::Records records(decoded.value().text);
+    for (std::optional<text::Line> line = records.line(); line; line = records.line()) {
+        lines.push_back(line->text);
+        records.skip_line();
+    }
+    const Bounds bounds = options.bounds.used();
+    const auto cells_of = [&](std::uint64_t line) {
+        return text::cells(lines.at(line - 1), options::character(preview.separator), bounds.columns, bounds.cell_length);
+    };
+    const auto skipped = [&](std::uint64_t line) {
+        const auto cells = cells_of(line);
+        return cells.ok() && cells.value().empty();
+    };
+    std::vector<std::string> labels;
+    for (const Column& column : preview.columns) labels.push_back(column.label);
+    std::uint64_t line = preview.rows.empty() ? lines.size() : preview.rows.front().line - 1;
+    for (;; --line) {
+        if (line == 0) __builtin_trap();
+        if (const auto cells = cells_of(line); cells.ok() && cells.value() == labels) break;
+        if (!skipped(line)) __builtin_trap();
+    }
+    for (std::size_t i = 0; i < preview.rows.size(); ++i) {
+        const std::uint64_t next = i + 1 < preview.rows.size() ? preview.rows[i + 1].line : lines.size() + 1;
+        for (std::uint64_t between = last_line(preview.rows[i]) + 1; between < next; ++between)
+            if (!skipped(between)) __builtin_trap();
+    }
+}
+
 /// The rules every preview keeps, whatever the file.
 void check(const reading::Preview& preview, const ReadOptions& options) {
     const Bounds bounds = options.bounds.used();
@@ -138,9 +176,10 @@ void check(const reading::Preview& preview, const ReadOptions& options) {
         if (row.line <= line) __builtin_trap();
         line = last_line(row);
         if (row.selected && !row.addable) __builtin_trap();
-        // A stray quote in a cell read, the tail of a cell broken over lines, is never proposed.
+        // A stray quote in a cell read, the tail of a cell broken over lines, is never proposed, nor
+        // a line up to the quote that closes a cell read that an earlier line left open.
         if (row.selected && std::ranges::any_of(row.findings, [](const Finding& finding) {
-                return finding.code == "PFL_STRAY_QUOTE";
+                return finding.code == "PFL_STRAY_QUOTE" || finding.code == "PFL_QUOTE_LEFT_OPEN";
             }))
             __builtin_trap();
         if (row.addable && (row.details.surname.empty() || !preview.problems.empty())) __builtin_trap();
@@ -230,6 +269,7 @@ void run(std::span<const std::uint8_t> input, fuzz::steps::Reached& reached) {
     if (!read.ok()) return show(read.error());
     reached(Step::Parsed);
     check(read.value(), options);
+    check_lines(file, options, read.value());
     // A read is a function of its bytes and options alone.
     if (!(reading::read(file, options).value() == read.value())) __builtin_trap();
 #if QUORVANE_FUZZ_TOURNAMENT
