@@ -5,9 +5,12 @@
 // a second; it takes tens of milliseconds. The same file is timed in three shapes: UTF-8 with
 // semicolons, windows-1250 with semicolons (named by the caller), and UTF-16 little-endian with
 // a byte-order mark and tabs, as spreadsheet programs save "Unicode text"; and with a column of
-// notes, on one line, some over three lines, or with a stray quote in every row.
+// notes, on one line, some over three lines, or with a stray quote in every row; and with names
+// whose quotes are left open on their line and closed on the next.
 // Where a row ends costs the same whatever the notes hold: each file with notes previews within
-// 1.5 times the time of the one with every note on its line.
+// 1.5 times the time of the one with every note on its line; and whatever the names' quotes: each
+// file whose name quotes are closed on the next line previews within 1.5 times the time of the
+// clean file of the same size (PreviewPaddedNames).
 
 #include <benchmark/benchmark.h>
 
@@ -40,13 +43,38 @@ const char* const kTitles[] = {"GM", "IM", "FM", "", "", "", "wgm", "CM", "", ""
 /// files with notes are of the same size.
 enum class Notes { None, OneLine, EveryTenthOverThreeLines, StrayQuotes, NotesLeftOpen };
 
+/// How the names are written: as they are; with a space after the surname and one before the given
+/// name, which the cells drop (a clean file of the same size as the two that follow); with a quote
+/// in their place, so that every row's given name opens a quote its line leaves open and the next
+/// line's surname closes it (every row not read, each after the first named as maybe part of the
+/// row before); or with a quote in one of them on every other row, a name broken over two lines as
+/// a spreadsheet writes a line break in it (every other row not read, the rows between read and
+/// named).
+enum class Names { AsWritten, Padded, EveryOneLeftOpen, EveryOtherBroken };
+
 /// The file's text in UTF-8: a header and 10,000 rows, every 50th repeating an earlier FIDE ID.
-std::string file_text(char separator, Notes notes = Notes::None) {
+std::string file_text(char separator, Notes notes = Notes::None, Names names = Names::AsWritten) {
     std::string text = fmt::format("Surname{0}First name{0}Title{0}Elo{0}Nat rating{0}Fed{0}FIDE ID{0}Born{0}Sex{0}TPN{1}\r\n",
                                    separator, notes == Notes::None ? "" : fmt::format("{}Notes", separator));
     for (int i = 0; i < kRows; ++i) {
         const int fide_id = i % 50 == 49 ? 4'000'000 + i - 7 : 4'000'000 + i;
         std::string surname = fmt::format("{} {}", kSurnames[i % 12], i / 12);
+        std::string given = kGiven[i % 8];
+        switch (names) {
+            case Names::AsWritten: break;
+            case Names::Padded:
+                surname += ' ';
+                given.insert(0, " ");
+                break;
+            case Names::EveryOneLeftOpen:
+                surname += '"';
+                given.insert(0, "\"");
+                break;
+            case Names::EveryOtherBroken:
+                surname += i % 2 ? '"' : ' ';
+                given.insert(0, i % 2 ? " " : "\"");
+                break;
+        }
         std::string note;
         switch (notes) {
             case Notes::None: break;
@@ -65,7 +93,7 @@ std::string file_text(char separator, Notes notes = Notes::None) {
                 break;
         }
         text += fmt::format("{1}{0}{2}{0}{3}{0}{4}{0}{5}{0}{6}{0}{7}{0}{8:04}-{9:02}-{10:02}{0}{11}{0}{12}{13}\r\n",
-                            separator, surname, kGiven[i % 8], kTitles[i % 10], 1000 + i % 1800,
+                            separator, surname, given, kTitles[i % 10], 1000 + i % 1800,
                             i % 3 ? 0 : 1500 + i % 900, i % 2 ? "CZE" : "pol", fide_id, 1940 + i % 70, 1 + i % 12,
                             1 + i % 28, i % 4 ? "M" : "w", i + 1, note.empty() ? "" : separator + note);
     }
@@ -147,5 +175,18 @@ BENCHMARK(PreviewAStrayQuoteEndingEveryName)->Unit(benchmark::kMillisecond);
 
 void PreviewEveryNoteLeftOpen(benchmark::State& state) { run(state, file_text(';', Notes::NotesLeftOpen), {}); }
 BENCHMARK(PreviewEveryNoteLeftOpen)->Unit(benchmark::kMillisecond);
+
+void PreviewPaddedNames(benchmark::State& state) { run(state, file_text(';', Notes::None, Names::Padded), {}); }
+BENCHMARK(PreviewPaddedNames)->Unit(benchmark::kMillisecond);
+
+void PreviewEveryNameLeftOpenClosedByTheNextLine(benchmark::State& state) {
+    run(state, file_text(';', Notes::None, Names::EveryOneLeftOpen), {});
+}
+BENCHMARK(PreviewEveryNameLeftOpenClosedByTheNextLine)->Unit(benchmark::kMillisecond);
+
+void PreviewEveryOtherNameBrokenOverTwoLines(benchmark::State& state) {
+    run(state, file_text(';', Notes::None, Names::EveryOtherBroken), {});
+}
+BENCHMARK(PreviewEveryOtherNameBrokenOverTwoLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
