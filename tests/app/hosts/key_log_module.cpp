@@ -8,7 +8,7 @@
 // Once the view has loaded its page, a script in a world of its own (the page does not see it)
 // notes, each line with the page's clock in milliseconds since the epoch:
 //
-//   T key KEY[+shift] PLACE     a key the page received, and the control it went to
+//   T key KEY[+shift] PLACE     a key the page's document received, and the control it went to
 //   T focus PLACE               the keyboard's move to another control
 //   T row game-N STATE TEXT     a game row drawn anew: its state ("scheduled", "completed", ...),
 //                               " sending" while its result is on its way, " editing" while its
@@ -18,8 +18,10 @@
 //
 // PLACE is the control's data-testid, after the row's ("game-12/save-result"), or "page" when no
 // control has the keyboard. Every quarter of a second the lines noted since are appended to FILE.
-// Every key pressed in a window of the program is also noted as GTK hands it to that window, with
-// the clock of the system in milliseconds since the epoch:
+// The keys the page takes at its window, before its document (those it drops, or those an open
+// dialog takes from a control behind it), are not among these, whichever of the page's listeners
+// and the log's came first; every key pressed in a window of the program is also noted as GTK
+// hands it to that window, with the clock of the system in milliseconds since the epoch:
 //
 //   T window KEY main           a key handed to the main window (which gives it to the page)
 //   T window KEY dialog TITLE   a key handed to another window (a question, a file chooser)
@@ -55,7 +57,7 @@ constexpr const char* kInstall = R"js((() => {
     const row = element.closest('[data-testid^="game-"]');
     return row && row !== element ? `${row.dataset.testid}/${own}` : own;
   };
-  window.addEventListener('keydown', (event) => {
+  document.addEventListener('keydown', (event) => {
     note(`key ${event.key}${event.shiftKey && event.key !== 'Shift' ? '+shift' : ''} ${place(document.activeElement)}`);
   }, true);
   window.addEventListener('focusin', (event) => note(`focus ${place(event.target)}`), true);

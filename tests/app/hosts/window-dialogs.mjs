@@ -62,6 +62,9 @@ const dialogShown = (testId) => `document.querySelector('[data-testid="${testId}
 /** Waits until the dialog `testId` is shown (or, `shown` false, gone), at most `limit` ms. */
 const untilDialog = (page, testId, { shown = true, limit = left() } = {}) =>
   until(`${testId} ${shown ? 'shown' : 'gone'}`, async () => (await page(dialogShown(testId))) === (shown ? 'shown' : 'none') || null, limit, 250);
+/** Waits until the page takes keys again: a dialog that comes up as a request's answer takes none in its first moments. */
+const untilKeysTaken = (page) =>
+  until('the page to take keys', async () => (await page(`document.documentElement.hasAttribute('data-keys-held') ? 'held' : 'taken'`)) === 'taken' || null, left(), 100);
 // What the engine hands the page for a key: noted by a listener of the test's own.
 const noteKeys = `(() => { if (!globalThis.keysNoted) { globalThis.keysNoted = []; window.addEventListener('keydown', (e) => globalThis.keysNoted.push(e.key + '/' + e.code + '/' + e.keyCode + (e.shiftKey ? '/shift' : '')), true); } globalThis.keysNoted.length = 0; return 'noting'; })()`;
 const keysNoted = `globalThis.keysNoted.join(' ')`;
@@ -77,6 +80,7 @@ const openDocument = (document, work, name) => openInWindow(brenmoor, document, 
 /** Answers the problems of one dialog's Tab and Shift+Tab. */
 async function checkDialog({ env, page }, name, testId) {
   await untilDialog(page, testId);
+  await untilKeysTaken(page);
   await run('import', ['-window', 'root', path.join(artefacts, `window-dialog-${name}.png`)], { env });
   const problems = [];
   const expect = async (what, wanted) => {
@@ -175,6 +179,7 @@ async function importRound({ app, env, window, page, log }, file, round) {
   await run('import', ['-window', 'root', path.join(artefacts, `window-dialog-import-${round}.png`)], { env });
   const place = await page(focusedTestId);
   if (place !== 'import-separator') problems.push(`${name}: after the preview the focus is on ${place}, not the Separator selector`);
+  await untilKeysTaken(page);
   const enterAt = (await log.lines()).length;
   await keys(env, ['Return']);
   const enter = await until(`${name}: Return in the page`, async () =>
@@ -224,6 +229,7 @@ async function main() {
     await page(focusOn('move-number'));
     await keys(env, ['5', 'Return']);
     await untilDialog(page, 'changes-dialog');
+    await untilKeysTaken(page);
     await until('the reasons', async () => (await page(focusOn('reason-correction'))) === 'focused' || null, left(), 250);
     await run('import', ['-window', 'root', path.join(artefacts, 'window-dialog-changes-reasons.png')], { env });
     problems.push(...await checkChangesKeys(brenmoorRun, 'no reason chosen'));

@@ -29,9 +29,10 @@
 //   undefined;  onReportSummary() -> {report, inputs} or undefined
 // Besides: Tournament `titles`, `defaultOrder`, `editRequest`, `onEditRequestHandled`; Rounds
 // `pairing`, `accepted`, `onMissingResultsCount(n)`; Rating report `written`, `onWritten(file)`,
-// `onOpenSummary()`, `onBusy(yes)`; Print `reportFile`, `summaryRequest`; Publish `template`, `now`.
+// `onOpenSummary()`; Print `reportFile`, `summaryRequest`; Publish `template`, `now`.
 // The screens find the focus keeper's `after(find)`, and the dialog frame its `noted()` and the
-// page's dialog layer, through `useKeyboard()` (focus-keeper.js).
+// page's dialog layer, through `useKeyboard()` (focus-keeper.js); the page's key clock
+// (key-clock.js) judges every key by the moment it was pressed, for both.
 // `ui/src/screens/publish/publish.js` may export `loadPageTemplate()`: the default `template`.
 
 import { h } from 'preact';
@@ -50,6 +51,7 @@ import { ErrorBanner, NoticesBanner, PublishOffer, launchFailure } from './banne
 import { BridgeError } from './client.js';
 import { LanguageSelector } from './language.js';
 import { createDialogLayer } from './dialog.js';
+import { createKeyClock } from './key-clock.js';
 import { DocumentToolbar } from './toolbar.js';
 import { KeyboardContext, createFocusKeeper } from './focus-keeper.js';
 import { byTestId, seekElement } from './go-there.js';
@@ -210,6 +212,9 @@ function Root({ l10n, bridge, settings, template, now, language }) {
   }, []);
   // Overlapping wrapped commands keep the page busy until the last of them ends.
   const busyCount = useRef(0);
+  // When each key was pressed, and the keys dropped by that moment: made first, so that it sees
+  // every key before anything else of the page.
+  const clock = useMemo(() => createKeyClock(window), []);
   // The controls a busy spell disables give the focus back; the keys typed while the focus is
   // on the page are dropped. A refused command whose control went away leaves the keyboard on
   // the error banner, and one that took its control with it on the place its screen names, else
@@ -219,11 +224,12 @@ function Root({ l10n, bridge, settings, template, now, language }) {
       isBusy: () => busyCount.current > 0,
       lost: () => (current.current.error ? document.querySelector('[data-testid="error-banner"]') : null),
       home: screenHeading,
+      clock,
     }),
     [],
   );
   // The page's open dialogs, one above the other: the one on top has the keyboard.
-  const dialogs = useMemo(() => createDialogLayer(document), []);
+  const dialogs = useMemo(() => createDialogLayer(document, clock), []);
   const keyboard = useMemo(
     () => ({ after: (find) => keeper.after(find), noted: () => keeper.noted(), dialogs }),
     [keeper, dialogs],
@@ -285,13 +291,34 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     [readAgain],
   );
 
+  /** {ok, value} or {ok: false, error}, shows nothing. */
+  const attempt = useCallback(async (action) => {
+    try {
+      return { ok: true, value: await action() };
+    } catch (failure) {
+      return { ok: false, error: BridgeError.from(failure) };
+    }
+  }, []);
+  /** A request the arbiter made: a dialog that comes up with its answer settles first (dialog.js). */
+  const asked = useCallback(
+    async (action) => {
+      dialogs.requestBegan();
+      try {
+        return await action();
+      } finally {
+        dialogs.requestEnded();
+      }
+    },
+    [dialogs],
+  );
+
   /** Busy, error cleared; a failure goes to the banner and answers undefined. */
   const run = useCallback(
     async (action) => {
       enterBusy();
       set({ error: null });
       try {
-        return await tracked(action);
+        return await asked(() => tracked(action));
       } catch (failure) {
         set({ error: BridgeError.from(failure) });
         return undefined;
@@ -299,7 +326,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
         leaveBusy();
       }
     },
-    [set, enterBusy, leaveBusy, tracked],
+    [set, enterBusy, leaveBusy, tracked, asked],
   );
 
   /** {ok, value} or {ok: false, error}; shows nothing. */
@@ -307,21 +334,19 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     async (action, busy = false) => {
       if (busy) enterBusy();
       try {
-        return { ok: true, value: await (busy ? tracked(action) : action()) };
-      } catch (failure) {
-        return { ok: false, error: BridgeError.from(failure) };
+        return await attempt(() => asked(busy ? () => tracked(action) : action));
       } finally {
         if (busy) leaveBusy();
       }
     },
-    [enterBusy, leaveBusy, tracked],
+    [enterBusy, leaveBusy, tracked, attempt, asked],
   );
 
   /**
    * A change sent beside the arbiter's other commands, without the busy flag: {ok, value} or
    * {ok: false, error}; shows nothing.
    */
-  const beside = useCallback((action) => tryRun(() => tracked(action)), [tryRun, tracked]);
+  const beside = useCallback((action) => attempt(() => tracked(action)), [attempt, tracked]);
 
   const refreshRecent = useCallback(() => {
     bridge.recentDocuments().then(
@@ -649,7 +674,6 @@ function Root({ l10n, bridge, settings, template, now, language }) {
       written: state.reportFile,
       onWritten: (reportFile) => set({ reportFile }),
       onOpenSummary: () => set({ summaryRequest: 1, screen: 'print' }),
-      onBusy: (busy) => (busy ? enterBusy() : leaveBusy()),
     },
     print: { ...common, reportFile: state.reportFile, summaryRequest: state.summaryRequest },
     publish: { ...common, template, now },

@@ -7,7 +7,7 @@ import { h } from 'preact';
 import { memo } from 'preact/compat';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { useL10n, useTexts } from '../../l10n/texts.js';
-import { ModalDialog } from '../../shell/dialog.js';
+import { ModalDialog, busyButton } from '../../shell/dialog.js';
 import { OrderStatement } from '../starting-list/starting-list.js';
 import { RenumberingReason, reasonAfterRefusal, useMounted } from '../starting-list/renumbering.js';
 import './import.css';
@@ -226,8 +226,8 @@ export function ImportDialog({ tournament, fileName, fileSize, controls, onDone,
   const reasonNeeded = effective === 'by_order' && (roundsPaired > 0 || reasonRequested);
   const rows = preview ? preview.rows : [];
   const selectedRows = rows.filter((row) => selectedLines.has(row.line));
-  const canConfirm =
-    preview !== null && selectedRows.length > 0 && !adding && !loading && (!reasonNeeded || (reason !== null && acknowledged));
+  // Import is disabled until there is something to add; while adding it stays focused, busy.
+  const canConfirm = preview !== null && selectedRows.length > 0 && !loading && (!reasonNeeded || (reason !== null && acknowledged));
 
   const onToggle = useCallback((line, checked) => {
     setSelectedLines((lines) => {
@@ -239,7 +239,7 @@ export function ImportDialog({ tournament, fileName, fileSize, controls, onDone,
   }, []);
 
   const confirm = async () => {
-    if (!preview || !canConfirm) return;
+    if (!preview || !canConfirm || adding) return;
     setAdding(true);
     setAddError(null);
     const request = { options: optionsRecord(options), lines: selectedRows.map((row) => row.line), numbering: effective };
@@ -285,7 +285,7 @@ export function ImportDialog({ tournament, fileName, fileSize, controls, onDone,
 
   return h(
     ModalDialog,
-    { heading: t('app.import.heading', { file: fileName }), testId: 'import-dialog', wide: true, onCancel },
+    { heading: t('app.import.heading', { file: fileName }), testId: 'import-dialog', wide: true, onCancel, underWay: adding },
     h('p', { class: 'hint', 'data-testid': 'import-file' }, t('app.import.file.message', { file: fileName, size: fileSize })),
     h(
       'div',
@@ -444,7 +444,7 @@ export function ImportDialog({ tournament, fileName, fileSize, controls, onDone,
         { key: 'actions', class: 'modal-actions import-actions' },
         h(
           'button',
-          { type: 'button', class: 'primary', 'data-testid': 'import-confirm', disabled: !canConfirm, onClick: confirm },
+          { type: 'button', class: 'primary', 'data-testid': 'import-confirm', disabled: !canConfirm, ...busyButton(adding), onClick: confirm },
           t('app.import.confirm.button', { count: selectedRows.length }),
         ),
         otherActions,
