@@ -310,6 +310,56 @@ describe('the keyboard stays with an open dialog whatever takes its control, and
     await page.context().close();
   });
 
+  // A file whose byte-order mark decides its encoding, and the keys pressed on the Encoding
+  // selector while it could still take them (its first preview held back): the encoding the mark
+  // decided, its option's text.
+  const utf16 = (text, bigEndian) => {
+    const bytes = Buffer.from(`\ufeff${text}`, 'utf16le');
+    if (bigEndian) for (let at = 0; at + 1 < bytes.length; at += 2) [bytes[at], bytes[at + 1]] = [bytes[at + 1], bytes[at]];
+    return bytes;
+  };
+  const PARTICIPANTS = 'Surname;Given name;Rating\nÖzil;Ann;2100\nLate;Bo;1900\n';
+  const MARKS = [
+    { name: 'UTF-16 LE, Down', bytes: utf16(PARTICIPANTS, false), keys: ['ArrowDown'], encoding: 'utf-16le' },
+    { name: 'UTF-16 BE, Down twice', bytes: utf16(PARTICIPANTS, true), keys: ['ArrowDown', 'ArrowDown'], encoding: 'utf-16be' },
+    { name: 'UTF-8, End', bytes: Buffer.from(`\ufeff${PARTICIPANTS}`, 'utf8'), keys: ['End'], encoding: 'utf-8' },
+  ];
+  for (const c of MARKS) {
+    it(`shows in the disabled Encoding selector the encoding a byte-order mark decided, after keys changed it (${c.name})`, async () => {
+      await newTournament(desk.host, lettered(3));
+      const page = await openDesk(desk);
+      const release = (await gate(page, 'preview_participants_file')).hold();
+      const file = path.join(folder, `marked-${MARKS.indexOf(c)}.csv`);
+      writeFileSync(file, c.bytes);
+      await desk.host.answerDialog({ path: file });
+      await page.getByTestId('import-participants').focus();
+      await page.keyboard.press('Enter');
+      await page.getByTestId('import-dialog').waitFor();
+      await keysTaken(page);
+      assert.equal(await placeOfFocus(page, 'import-dialog'), 'import-encoding');
+      for (const key of c.keys) await page.keyboard.press(key);
+      const chosen = await page.getByTestId('import-encoding').inputValue();
+      assert.notEqual(chosen, c.encoding, 'the keys chose another encoding than the mark');
+      release();
+      await waitOn(page, 'the import preview', () => page.getByTestId('import-counts').waitFor());
+      await page.waitForFunction(() => document.querySelector('[data-testid="import-encoding"]').disabled);
+      await settled(page);
+      const shown = await page.getByTestId('import-encoding').evaluate((select) => ({
+        value: select.value,
+        text: select.selectedOptions[0]?.textContent ?? '',
+        options: Array.from(select.options, (option) => option.value),
+      }));
+      const label = await page.getByTestId('import-encoding').evaluate((select, value) => Array.from(select.options).find((option) => option.value === value)?.textContent, c.encoding);
+      assert.deepEqual({ value: shown.value, text: shown.text }, { value: c.encoding, text: label });
+      assert.equal(shown.options.includes(''), false, `the options ${shown.options.join(', ')}`);
+      await screenshot(page, `dialog-focus-import-mark-${MARKS.indexOf(c)}`);
+      await page.keyboard.press('Escape');
+      if ((await page.getByTestId('import-dialog').count()) > 0) await page.keyboard.press('Escape');
+      await page.getByTestId('import-dialog').waitFor({ state: 'detached' });
+      await page.context().close();
+    });
+  }
+
   it('gives the focus to the nearest stop when the control that has it goes with its own press (Reset the columns)', async () => {
     await newTournament(desk.host, lettered(3));
     const page = await openDesk(desk);

@@ -262,7 +262,10 @@ export function ImportDialog({ tournament, fileName, fileSize, controls, onDone,
     }
   };
 
-  const encodingValue = options.encoding || (preview ? preview.encoding : '') || '';
+  // Once a byte-order mark decides, the selector (then disabled) shows the encoding the file was
+  // read in, whatever was chosen before the preview came: a key may have changed it meanwhile.
+  const markDecides = preview !== null && preview.encodingSource === 'byte_order_mark';
+  const encodingValue = markDecides ? preview.encoding : options.encoding || (preview ? preview.encoding : '') || '';
   const otherActions = [
     h('button', { key: 'another', type: 'button', 'data-testid': 'import-choose-another', onClick: onChooseAnother }, t('app.import.choose-another.button')),
     h('button', { key: 'cancel', type: 'button', 'data-testid': 'import-cancel', onClick: onCancel }, t('app.import.cancel.button')),
@@ -297,7 +300,7 @@ export function ImportDialog({ tournament, fileName, fileSize, controls, onDone,
           id: 'import-encoding',
           'data-testid': 'import-encoding',
           value: encodingValue,
-          disabled: preview !== null && preview.encodingSource === 'byte_order_mark',
+          disabled: markDecides,
           onChange: (event) => {
             const encoding = event.currentTarget.value;
             if (encoding) requestPreview({ ...options, encoding });
