@@ -69,6 +69,9 @@ const keysTaken = `document.documentElement.hasAttribute('data-keys-held') ? 'he
 const untilPage = (page, what, script, wanted, limit = 20_000) =>
   until(what, async () => ((await page(script)) === wanted ? true : null), limit, 200).catch(() => false);
 
+/** The other window of `app` (a file chooser, a question) once it shows, at most 20 s; null when none came. */
+const otherWindowShown = (app, env, main, what) => until(what, () => otherWindowOf(app, env, main), 20_000, 200).catch(() => null);
+
 /** Clicks the page's control `testId` once it is there and enabled. */
 const press = (page, testId) => until(`the control ${testId}`, async () => ((await page(click(testId))) === 'clicked' ? true : null), left(), 200);
 
@@ -135,7 +138,7 @@ async function missingRounds({ env, window, page, log }, gaps) {
     await page(`(() => { for (const box of document.querySelectorAll('[data-testid^="missing-results-acknowledge"]')) if (!box.checked) box.click(); return 'ticked'; })()`);
     await page(focusOn('missing-results-confirm'));
     const at = await returnTwice(env, window, gap);
-    await untilPage(page, `${name}: the dialog closed`, shown('missing-results-dialog'), 'none', left());
+    await untilPage(page, `${name}: the dialog closed`, shown('missing-results-dialog'), 'none');
     await sleep(2000);
     const typed = await keysSince(log, at);
     const reached = typed.filter((line) => line.startsWith('key '));
@@ -143,6 +146,11 @@ async function missingRounds({ env, window, page, log }, gaps) {
     if ((await page(shown('missing-results-dialog'))) === 'shown') problems.push(`${name}: the question was asked again`);
     if ((await page(shown('error-banner'))) === 'shown') problems.push(`${name}: the banner ${await page(textOf('error-banner'))}`);
     if ((await page(shown('pairing-status'))) !== 'shown') problems.push(`${name}: no pairing shown`);
+    if ((await page(shown('missing-results-dialog'))) === 'shown') {
+      await untilPage(page, `${name}: keys taken`, keysTaken, 'taken');
+      await keys(env, ['Escape']);
+      await untilPage(page, `${name}: the question closed`, shown('missing-results-dialog'), 'none');
+    }
   }
   return problems;
 }
@@ -158,16 +166,20 @@ async function reportRounds({ app, env, window, page, log }, gaps, cwd) {
     await press(page, 'report-ack-check');
     await page(focusOn('report-ack-confirm'));
     const at = await returnTwice(env, window, gap);
-    const chooser = await until(`${name}: the save dialog`, () => otherWindowOf(app, env, window), left(), 200);
+    const chooser = await otherWindowShown(app, env, window, `${name}: the save dialog`);
+    if (chooser === null) problems.push(`${name}: no save dialog came, or it went at once`);
     await sleep(DIALOG_SETTLED_MS);
     if (gap === gaps[0]) await run('import', ['-window', 'root', path.join(artefacts, 'window-keys-acknowledgement.png')], { env });
     const typed = await keysSince(log, at);
-    if ((await otherWindowOf(app, env, window)) !== chooser) problems.push(`${name}: the save dialog did not stay open`);
+    if (chooser !== null && (await otherWindowOf(app, env, window)) !== chooser) problems.push(`${name}: the save dialog did not stay open`);
     if ((await page(`document.querySelector('[data-testid="report-ack-dialog"]')?.getAttribute('aria-busy') ?? 'none'`)) !== 'true') problems.push(`${name}: the acknowledgement is not waiting for the save dialog`);
     const reached = typed.filter((line) => line.startsWith('key '));
     if (reached.join('; ') !== 'key Enter report-ack-confirm') problems.push(`${name}: the keys ${typed.join('; ')}`);
     if (!(await cancelDialogs(app, env, window))) problems.push(`${name}: the save dialog does not go`);
-    await untilPage(page, `${name}: the acknowledgement closed`, shown('report-ack-dialog'), 'none');
+    if (!(await untilPage(page, `${name}: the acknowledgement closed`, shown('report-ack-dialog'), 'none'))) {
+      problems.push(`${name}: the acknowledgement stays open`);
+      await keys(env, ['Escape']);
+    }
     if ((await page(shown('report-cancelled'))) !== 'shown') problems.push(`${name}: the write does not show cancelled`);
     const now = await filesIn(cwd);
     if (now.join() !== before.join()) problems.push(`${name}: files written: ${now.filter((file) => !before.includes(file)).join(', ')}`);
@@ -194,11 +206,12 @@ async function unsavedOpenRounds({ app, env, window, page, log }, gaps) {
     await untilPage(page, `${name}: unsaved`, `document.querySelector('[data-testid="document-status"]').textContent.includes('unsaved') ? 'unsaved' : 'saved'`, 'unsaved');
     await page(focusOn('toolbar-open'));
     const at = await returnTwice(env, window, gap);
-    const question = await until(`${name}: the question`, () => otherWindowOf(app, env, window), left(), 200);
+    const question = await otherWindowShown(app, env, window, `${name}: the question`);
+    if (question === null) problems.push(`${name}: no question came`);
     await sleep(DIALOG_SETTLED_MS);
     if (index === 0) await run('import', ['-window', 'root', path.join(artefacts, 'window-keys-unsaved-question.png')], { env });
-    const width = Number(/Width: (\d+)/.exec((await run('xwininfo', ['-id', question], { env })).stdout)?.[1] ?? 0);
-    if ((await otherWindowOf(app, env, window)) !== question) problems.push(`${name}: the question did not stay`);
+    const width = question === null ? 0 : Number(/Width: (\d+)/.exec((await run('xwininfo', ['-id', question], { env })).stdout)?.[1] ?? 0);
+    if (question !== null && (await otherWindowOf(app, env, window)) !== question) problems.push(`${name}: the question did not stay`);
     else if (width > 700) problems.push(`${name}: a file chooser came (a window ${width} pixels wide), the question answered`);
     if (!(await cancelDialogs(app, env, window))) problems.push(`${name}: the question does not go`);
     await sleep(1000);
@@ -224,11 +237,12 @@ async function saveRounds({ app, env, window, page, log }, button, gaps, cwd, { 
     await run('xdotool', ['windowactivate', '--sync', window], { env });
     const at = Date.now() - 20;
     await keys(env, Array(presses).fill('Return'), gap);
-    const chooser = await until(`${name}: the save dialog`, () => otherWindowOf(app, env, window), left(), 200);
+    const chooser = await otherWindowShown(app, env, window, `${name}: the save dialog`);
+    if (chooser === null) problems.push(`${name}: no save dialog came, or it went at once`);
     await sleep(DIALOG_SETTLED_MS);
     if (picture && gap === gaps[0]) await run('import', ['-window', 'root', path.join(artefacts, picture)], { env });
     const typed = await keysSince(log, at);
-    if ((await otherWindowOf(app, env, window)) !== chooser) problems.push(`${name}: the save dialog did not stay open`);
+    if (chooser !== null && (await otherWindowOf(app, env, window)) !== chooser) problems.push(`${name}: the save dialog did not stay open`);
     const reached = typed.filter((line) => line.startsWith('key '));
     if (reached.join('; ') !== `key Enter ${button}`) problems.push(`${name}: the keys ${typed.join('; ')}`);
     if (!(await cancelDialogs(app, env, window))) problems.push(`${name}: the save dialog does not go`);
