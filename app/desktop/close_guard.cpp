@@ -1,5 +1,7 @@
 #include "app/desktop/close_guard.hpp"
 
+#include "app/desktop/page_questions.hpp"
+
 namespace quorvane_app::desktop::close_guard {
 
 namespace {
@@ -11,48 +13,17 @@ struct Guard {
     WebKitWebView* view = nullptr;
     const bridge::shared_session::SharedSession* session = nullptr;
     GtkWidget* question = nullptr;          // the question while it shows
-    GtkWidget* stay = nullptr;
-    GtkWidget* leave = nullptr;
-    guint settling = 0;                     // the source that lets the buttons take keys
     WebKitScriptDialog* page_asked = nullptr;  // the page's leave question the answer goes to
 };
 
-void answer_page(Guard& guard, bool leave) {
-    if (guard.page_asked == nullptr) return;
-    webkit_script_dialog_confirm_set_confirmed(guard.page_asked, leave ? TRUE : FALSE);
-    webkit_script_dialog_close(guard.page_asked);
-    webkit_script_dialog_unref(guard.page_asked);
-    guard.page_asked = nullptr;
-}
-
-gboolean settled(gpointer data) {
-    auto& guard = *static_cast<Guard*>(data);
-    guard.settling = 0;
-    gtk_widget_set_sensitive(guard.stay, TRUE);
-    gtk_widget_set_sensitive(guard.leave, TRUE);
-    gtk_widget_grab_focus(guard.stay);
-    return G_SOURCE_REMOVE;
-}
-
-// Escape and the question's own close button answer "Stay", once the buttons have settled.
-gboolean on_question_delete(GtkWidget*, GdkEvent*, gpointer data) {
-    return static_cast<Guard*>(data)->settling != 0 ? TRUE : FALSE;
-}
-
+// Escape and the question's own close button answer "Stay", as any answer but "Close without saving" does.
 void on_answer(GtkDialog* dialog, gint response, gpointer data) {
     auto& guard = *static_cast<Guard*>(data);
-    if (guard.settling != 0) {
-        // Only a key typed ahead can come here: the buttons are not yet sensitive.
-        g_signal_stop_emission_by_name(dialog, "response");
-        return;
-    }
     guard.question = nullptr;
-    guard.stay = nullptr;
-    guard.leave = nullptr;
     gtk_widget_destroy(GTK_WIDGET(dialog));
     const bool leave = response == kClose;
     if (guard.page_asked != nullptr) {
-        answer_page(guard, leave);  // the view's "close" follows a page told to leave
+        page_questions::answer(guard.page_asked, leave);  // the view's "close" follows a page told to leave
     } else if (leave) {
         gtk_widget_destroy(GTK_WIDGET(guard.window));
     }
@@ -69,14 +40,11 @@ void ask(Guard& guard) {
     gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(question), "%s",
                                              "Close the window anyway? The changes not yet saved are lost.");
     gtk_window_set_title(GTK_WINDOW(question), "Unsaved changes");
-    guard.leave = gtk_dialog_add_button(GTK_DIALOG(question), "_Close without saving", kClose);
-    guard.stay = gtk_dialog_add_button(GTK_DIALOG(question), "_Stay", kStay);
+    gtk_dialog_add_button(GTK_DIALOG(question), "_Close without saving", kClose);
+    GtkWidget* stay = gtk_dialog_add_button(GTK_DIALOG(question), "_Stay", kStay);
     gtk_dialog_set_default_response(GTK_DIALOG(question), kStay);
-    gtk_widget_set_sensitive(guard.stay, FALSE);
-    gtk_widget_set_sensitive(guard.leave, FALSE);
+    gtk_widget_grab_focus(stay);
     guard.question = question;
-    guard.settling = g_timeout_add(kSettleMilliseconds, settled, &guard);
-    g_signal_connect(question, "delete-event", G_CALLBACK(on_question_delete), &guard);
     g_signal_connect(question, "response", G_CALLBACK(on_answer), &guard);
     gtk_widget_show_all(question);
 }
@@ -95,7 +63,7 @@ gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
 gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
     if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) return FALSE;
     auto& guard = *static_cast<Guard*>(data);
-    answer_page(guard, false);  // an earlier question of the page's not yet answered stays
+    page_questions::answer(guard.page_asked, false);  // an earlier question of the page's not yet answered stays
     guard.page_asked = webkit_script_dialog_ref(dialog);
     ask(guard);
     return TRUE;
@@ -105,9 +73,7 @@ void on_view_close(WebKitWebView*, gpointer data) { gtk_widget_destroy(GTK_WIDGE
 
 void on_window_destroy(GtkWidget*, gpointer data) {
     auto* guard = static_cast<Guard*>(data);
-    if (guard->settling != 0) g_source_remove(guard->settling);
-    guard->settling = 0;
-    answer_page(*guard, true);
+    page_questions::answer(guard->page_asked, true);
     g_signal_handlers_disconnect_by_data(guard->view, guard);
     delete guard;
 }

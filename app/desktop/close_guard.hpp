@@ -3,8 +3,8 @@
 // What closing the main window asks. The session knows whether the open tournament has changes
 // not yet saved; while it has, the window does not close on the page's word alone (which comes
 // late on a busy machine): it asks its own question, "Stay" being the default and always keeping
-// the window. The question's buttons take no key for a short moment after it shows, so that keys
-// typed ahead for the page (a Return, a Tab) cannot answer it. With nothing unsaved the page is
+// the window. Like every dialog window it takes no key for its first moments (settling), so that
+// keys typed ahead for the page (a Return, a Tab) cannot answer it. With nothing unsaved the page is
 // asked (`webkit_web_view_try_close`): a page that still cancels its unload (a result on its way)
 // gets the same question instead of the web view's own, and the window goes on the view's
 // "close". A second close while the question shows brings the question to the front.
@@ -15,9 +15,6 @@
 #include "app/bridge/shared_session.hpp"
 
 namespace quorvane_app::desktop::close_guard {
-
-/// How long the question's buttons wait before they take a key or a click.
-inline constexpr guint kSettleMilliseconds = 700;
 
 /// Takes over the window's delete event and the view's leave question for the window's lifetime;
 /// the view's "close" destroys the window. The session must outlive the window.

@@ -7,7 +7,9 @@
 
 #include "app/desktop/close_guard.hpp"
 #include "app/desktop/key_relay.hpp"
+#include "app/desktop/page_questions.hpp"
 #include "app/desktop/schemes.hpp"
+#include "app/desktop/settling.hpp"
 #include "app/platform/user_data.hpp"
 #include "app/shell/channel_script.hpp"
 #include "app/shell/configuration.hpp"
@@ -122,7 +124,9 @@ MainWindow open_main_window(const shell::assets::AssetSet& assets, dispatcher::d
     set_icon(GTK_WINDOW(window));
     gtk_container_add(GTK_CONTAINER(window), view);
 
+    settling::settle_dialogs(GTK_WINDOW(window));
     close_guard::guard(GTK_WINDOW(window), WEBKIT_WEB_VIEW(view), session);
+    page_questions::ask_in_windows(GTK_WINDOW(window), WEBKIT_WEB_VIEW(view));
     key_relay::relay(GTK_WINDOW(window), view);
     g_signal_connect(window, "destroy", on_closed, data);
 

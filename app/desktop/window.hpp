@@ -5,7 +5,10 @@
 // application origin and the command channel (schemes), and never leaves the application origin:
 // any other navigation (a file dropped outside the page's drop zone, a link elsewhere) is refused.
 // Closing the window with changes not yet saved asks the arbiter (close_guard); otherwise the page
-// is asked (its unload handler may keep work on its way). The main loop ends with the window.
+// is asked (its unload handler may keep work on its way). The page's confirmations are asked in a
+// question window (page_questions). Every dialog window the program shows meanwhile (a question, a
+// file chooser) takes no input for its first moments (settling). The main loop ends with the
+// window.
 
 #include <gtk/gtk.h>
 

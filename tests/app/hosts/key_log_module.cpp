@@ -8,7 +8,7 @@
 // Once the view has loaded its page, a script in a world of its own (the page does not see it)
 // notes, each line with the page's clock in milliseconds since the epoch:
 //
-//   T key KEY[+shift] PLACE     a key the page received, and the control it went to
+//   T key KEY[+shift] PLACE     a key the page's document received, and the control it went to
 //   T focus PLACE               the keyboard's move to another control
 //   T row game-N STATE TEXT     a game row drawn anew: its state ("scheduled", "completed", ...),
 //                               " sending" while its result is on its way, " editing" while its
@@ -18,6 +18,14 @@
 //
 // PLACE is the control's data-testid, after the row's ("game-12/save-result"), or "page" when no
 // control has the keyboard. Every quarter of a second the lines noted since are appended to FILE.
+// The keys the page takes at its window, before its document (those it drops, or those an open
+// dialog takes from a control behind it), are not among these, whichever of the page's listeners
+// and the log's came first; every key pressed in a window of the program is also noted as GTK
+// hands it to that window, with the clock of the system in milliseconds since the epoch:
+//
+//   T window KEY main           a key handed to the main window (which gives it to the page)
+//   T window KEY dialog TITLE   a key handed to another window (a question, a file chooser)
+//
 // Without QUORVANE_KEY_LOG the module does nothing.
 //
 // With QUORVANE_PAGE_SCRIPTS naming a file, a test also reaches into the page: each line added to
@@ -49,7 +57,7 @@ constexpr const char* kInstall = R"js((() => {
     const row = element.closest('[data-testid^="game-"]');
     return row && row !== element ? `${row.dataset.testid}/${own}` : own;
   };
-  window.addEventListener('keydown', (event) => {
+  document.addEventListener('keydown', (event) => {
     note(`key ${event.key}${event.shiftKey && event.key !== 'Shift' ? '+shift' : ''} ${place(document.activeElement)}`);
   }, true);
   window.addEventListener('focusin', (event) => note(`focus ${place(event.target)}`), true);
@@ -95,6 +103,7 @@ constexpr const char* kDrain = "globalThis.quorvaneKeyLog ? globalThis.quorvaneK
 
 struct KeyLog {
     std::string file;
+    GtkWidget* main = nullptr;  // the window that holds the web view, once found
     std::string scripts;  // the file of the test's scripts, or empty
     std::size_t scripts_run = 0;
     WebKitWebView* view = nullptr;
@@ -193,6 +202,8 @@ gboolean tick(gpointer data) {
         g_list_free(windows);
         if (log.view == nullptr) return G_SOURCE_CONTINUE;
         g_object_add_weak_pointer(G_OBJECT(log.view), reinterpret_cast<gpointer*>(&log.view));
+        log.main = gtk_widget_get_toplevel(GTK_WIDGET(log.view));
+        g_object_add_weak_pointer(G_OBJECT(log.main), reinterpret_cast<gpointer*>(&log.main));
     }
     if (!log.installed && (webkit_web_view_is_loading(log.view) || webkit_web_view_get_uri(log.view) == nullptr)) {
         return G_SOURCE_CONTINUE;
@@ -211,6 +222,26 @@ gboolean tick(gpointer data) {
     return G_SOURCE_CONTINUE;
 }
 
+/// Every key press GTK hands to a window of the program, noted with the window it went to.
+gboolean on_window_key(GSignalInvocationHint*, guint count, const GValue* values, gpointer data) {
+    const auto& log = *static_cast<KeyLog*>(data);
+    if (count < 2) return TRUE;
+    auto* instance = static_cast<GObject*>(g_value_get_object(&values[0]));
+    auto* event = static_cast<GdkEvent*>(g_value_get_boxed(&values[1]));
+    if (!GTK_IS_WINDOW(instance) || event == nullptr || event->type != GDK_KEY_PRESS) return TRUE;
+    const gchar* key = gdk_keyval_name(event->key.keyval);
+    std::string line = std::to_string(g_get_real_time() / 1000) + " window " + (key != nullptr ? key : "unnamed");
+    if (GTK_WIDGET(instance) == log.main) {
+        line += " main";
+    } else {
+        const gchar* title = gtk_window_get_title(GTK_WINDOW(instance));
+        line += std::string(" dialog ") + (title != nullptr ? title : "");
+    }
+    line += "\n";
+    append(log, line.c_str());
+    return TRUE;
+}
+
 }  // namespace
 
 extern "C" G_MODULE_EXPORT void gtk_module_init(gint*, gchar***) {
@@ -225,4 +256,7 @@ extern "C" G_MODULE_EXPORT void gtk_module_init(gint*, gchar***) {
     log->file = file;
     if (const char* scripts = g_getenv("QUORVANE_PAGE_SCRIPTS")) log->scripts = scripts;
     g_timeout_add(250, tick, log);
+    // The widgets' signals exist once their class does; GTK has made none yet.
+    g_type_class_ref(GTK_TYPE_WIDGET);
+    g_signal_add_emission_hook(g_signal_lookup("key-press-event", GTK_TYPE_WIDGET), 0, on_window_key, log, nullptr);
 }

@@ -27,11 +27,12 @@
 
 import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { field, ok, pairAndAccept } from '../../../ui/tests/support/rounds-desk.mjs';
-import { startTestHost } from '../../../ui/tests/support/test-host.mjs';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { field, pairAndAccept } from '../../../ui/tests/support/rounds-desk.mjs';
 import { cleanTournament } from '../../../ui/tests/support/uistand-play.mjs';
 import {
-  click, deadline, keyLogReader, keys, loadMachine, mainWindow, pageOf, run, running, runMain, startBrenmoor, startOpenbox, until,
+  DIALOG_SETTLED_MS, click, closeBrenmoor as close, deadline, focusOn, focusedTestId, keys, loadMachine, makeDocuments, openInWindow,
+  otherWindowOf as chooserOf, run, runMain, startOpenbox, until,
 } from './window-support.mjs';
 
 const [brenmoor, artefacts] = process.argv.slice(2);
@@ -42,26 +43,15 @@ if (!brenmoor || !artefacts) {
 const end = deadline(600);
 const left = () => Math.max(end - Date.now(), 1000);
 
-async function makeDocuments(work) {
-  const host = await startTestHost();
-  const save = async (name) => {
-    const file = path.join(work, name);
-    await host.answerDialog({ path: file });
-    await ok(host, 'save_document_as', { dialog: { filter: 'Brenmoor tournament', fileStem: 'tournament' } });
-    return file;
-  };
-  try {
-    await field(host, { players: 6, rounds: 3, name: 'Dialogs Open' });
-    const players = await save('players.brenmoor');
-    await pairAndAccept(host);
-    const rounds = await save('rounds.brenmoor');
-    await cleanTournament(host, { fideId: false });
-    const report = await save('report.brenmoor');
-    return { players, rounds, report };
-  } finally {
-    await host.stop();
-  }
-}
+const documentsIn = (work) => makeDocuments(work, async ({ host, save }) => {
+  await field(host, { players: 6, rounds: 3, name: 'Dialogs Open' });
+  const players = await save('players.brenmoor');
+  await pairAndAccept(host);
+  const rounds = await save('rounds.brenmoor');
+  await cleanTournament(host, { fideId: false });
+  const report = await save('report.brenmoor');
+  return { players, rounds, report };
+});
 
 // The scripts the test runs in the page (one line each).
 const FOCUSABLE = 'button:not([disabled]),input:not([disabled]),select:not([disabled]),textarea:not([disabled]),a[href],[tabindex]:not([tabindex="-1"])';
@@ -72,6 +62,9 @@ const dialogShown = (testId) => `document.querySelector('[data-testid="${testId}
 /** Waits until the dialog `testId` is shown (or, `shown` false, gone), at most `limit` ms. */
 const untilDialog = (page, testId, { shown = true, limit = left() } = {}) =>
   until(`${testId} ${shown ? 'shown' : 'gone'}`, async () => (await page(dialogShown(testId))) === (shown ? 'shown' : 'none') || null, limit, 250);
+/** Waits until the page takes keys again: a dialog that comes up as a request's answer takes none in its first moments. */
+const untilKeysTaken = (page) =>
+  until('the page to take keys', async () => (await page(`document.documentElement.hasAttribute('data-keys-held') ? 'held' : 'taken'`)) === 'taken' || null, left(), 100);
 // What the engine hands the page for a key: noted by a listener of the test's own.
 const noteKeys = `(() => { if (!globalThis.keysNoted) { globalThis.keysNoted = []; window.addEventListener('keydown', (e) => globalThis.keysNoted.push(e.key + '/' + e.code + '/' + e.keyCode + (e.shiftKey ? '/shift' : '')), true); } globalThis.keysNoted.length = 0; return 'noting'; })()`;
 const keysNoted = `globalThis.keysNoted.join(' ')`;
@@ -81,25 +74,13 @@ const keysNoted = `globalThis.keysNoted.join(' ')`;
 // key typed at something not in it. `focusNotes` answers them and starts anew.
 const watchFocus = `(() => { if (globalThis.focusNotes) return 'watching'; const noted = []; globalThis.focusNotes = noted; const open = () => document.querySelector('[aria-modal="true"]'); const name = (e) => (!e || e === document.body ? 'the page' : (e.dataset && e.dataset.testid) || e.tagName.toLowerCase()); const outside = (e) => { const box = open(); return box !== null && !box.contains(e) && !(e && e.closest && e.closest('[data-l10n-inspector]')); }; const still = () => setTimeout(() => { const a = document.activeElement || document.body; if (outside(a)) noted.push('the focus is still on ' + name(a) + ' at the next task'); }, 0); document.addEventListener('focusin', (e) => { if (outside(e.target)) { noted.push('focus behind the dialog on ' + name(e.target)); still(); } }, true); document.addEventListener('focusout', (e) => { const a = document.activeElement; if (open() && e.relatedTarget === null && (a === null || a === document.body)) { noted.push('focus lost to the page from ' + name(e.target)); still(); } }, true); window.addEventListener('keydown', (e) => { if (outside(e.target)) noted.push(e.key + ' typed at ' + name(e.target)); }, true); return 'watching'; })()`;
 const focusNotes = `JSON.stringify(globalThis.focusNotes.splice(0))`;
-const focusedTestId = `(() => { const a = document.activeElement; return !a || a === document.body ? 'the page' : (a.dataset && a.dataset.testid) || a.tagName.toLowerCase(); })()`;
 
-async function openDocument(document, work, name) {
-  const keyLog = path.join(artefacts, `window-dialogs-${name}-keys.log`);
-  const scripts = path.join(work, `${name}.scripts`);
-  await rm(keyLog, { force: true });
-  await writeFile(scripts, '');
-  process.env.QUORVANE_PAGE_SCRIPTS = scripts;
-  const { app, env } = await startBrenmoor(brenmoor, document, { work, keyLog, stderrFile: path.join(artefacts, `window-dialogs-${name}-stderr.txt`) });
-  const log = keyLogReader(keyLog);
-  const window = await mainWindow(app, env, left());
-  const page = pageOf(scripts, log, left);
-  await until('the page showing the document', async () => (await page(`document.querySelector('[data-testid="document-status"]') ? 'shown' : 'not yet'`)) === 'shown' || null, left(), 250);
-  return { app, env, window, page, log };
-}
+const openDocument = (document, work, name) => openInWindow(brenmoor, document, { work, artefacts, name: `dialogs-${name}`, left });
 
 /** Answers the problems of one dialog's Tab and Shift+Tab. */
 async function checkDialog({ env, page }, name, testId) {
   await untilDialog(page, testId);
+  await untilKeysTaken(page);
   await run('import', ['-window', 'root', path.join(artefacts, `window-dialog-${name}.png`)], { env });
   const problems = [];
   const expect = async (what, wanted) => {
@@ -143,7 +124,6 @@ const CHANGES_KEYS = {
   'late entries chosen': changesKeys('reason-late-entries'),
 };
 
-const focusOn = (testId) => `(() => { const e = document.querySelector('[data-testid="${testId}"]'); if (!e) return 'missing'; e.focus(); return document.activeElement === e ? 'focused' : 'not focused'; })()`;
 const focusedId = `(() => { const a = document.activeElement; const box = document.querySelector('[data-testid="changes-dialog"]'); if (!box) return 'no dialog'; const name = a && a.dataset ? a.dataset.testid || a.tagName : 'none'; return box.contains(a) ? name : 'outside ' + name; })()`;
 
 /** Answers the problems of the keys of CHANGES_KEYS[state] in the open changes dialog. */
@@ -162,16 +142,6 @@ async function checkChangesKeys({ env, page }, state) {
     if (place !== wanted) problems.push(`changes (${state}): ${key} from ${from}: the focus is on ${place}, not ${wanted}`);
   }
   return problems;
-}
-
-/** The visible window of `app` with a real size other than its main window `main`: the native file chooser (titled as the program is). */
-async function chooserOf(app, env, main) {
-  const found = await run('xdotool', ['search', '--onlyvisible', '--pid', String(app.pid)], { env, timeout: 10_000 });
-  for (const id of found.stdout.split('\n').filter((line) => line && line !== main)) {
-    const info = await run('xwininfo', ['-id', id], { env, timeout: 10_000 });
-    if (Number(/Width: (\d+)/.exec(info.stdout)?.[1] ?? 0) >= 200) return id;
-  }
-  return null;
 }
 
 /**
@@ -193,6 +163,8 @@ async function importRound({ app, env, window, page, log }, file, round) {
   for (let attempt = 1; ; attempt += 1) {
     if (attempt > 5) throw new Error(`${name}: the file chooser did not take the path typed five times`);
     const chooser = await until(`${name}: the file chooser`, () => chooserOf(app, env, window), left(), 250);
+    // It takes no key in its first moments.
+    await sleep(DIALOG_SETTLED_MS);
     await run('xdotool', ['windowactivate', '--sync', chooser], { env });
     if ((await run('xdotool', ['getactivewindow'], { env })).stdout.trim() !== chooser) continue;
     await keys(env, ['ctrl+l', 'ctrl+a']);
@@ -207,6 +179,7 @@ async function importRound({ app, env, window, page, log }, file, round) {
   await run('import', ['-window', 'root', path.join(artefacts, `window-dialog-import-${round}.png`)], { env });
   const place = await page(focusedTestId);
   if (place !== 'import-separator') problems.push(`${name}: after the preview the focus is on ${place}, not the Separator selector`);
+  await untilKeysTaken(page);
   const enterAt = (await log.lines()).length;
   await keys(env, ['Return']);
   const enter = await until(`${name}: Return in the page`, async () =>
@@ -231,7 +204,7 @@ async function main() {
   await mkdir(artefacts, { recursive: true });
   const work = await mkdtemp('/tmp/bd-');
   try {
-    const documents = await makeDocuments(work);
+    const documents = await documentsIn(work);
     await startOpenbox(work);
     const problems = [];
 
@@ -256,6 +229,7 @@ async function main() {
     await page(focusOn('move-number'));
     await keys(env, ['5', 'Return']);
     await untilDialog(page, 'changes-dialog');
+    await untilKeysTaken(page);
     await until('the reasons', async () => (await page(focusOn('reason-correction'))) === 'focused' || null, left(), 250);
     await run('import', ['-window', 'root', path.join(artefacts, 'window-dialog-changes-reasons.png')], { env });
     problems.push(...await checkChangesKeys(brenmoorRun, 'no reason chosen'));
@@ -312,11 +286,6 @@ async function main() {
   } finally {
     await rm(work, { recursive: true, force: true });
   }
-}
-
-async function close({ app }) {
-  app.kill('SIGTERM');
-  await until('brenmoor to end', () => !running(app), 30_000, 100).catch(() => app.kill('SIGKILL'));
 }
 
 runMain(main);

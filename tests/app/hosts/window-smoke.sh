@@ -128,7 +128,8 @@ if [[ -z "$dialog" ]]; then
     fail "no second visible window of window_test_host, its save dialog (waited $SECONDS s); it $state;" \
         "the visible windows: ${visible:-none}"
 fi
-sleep 1
+# A dialog window takes no key in its first moments (700 ms, app/desktop/settling.hpp).
+sleep 1.5
 timeout "$(left)" xdotool windowfocus --sync "$dialog" || fail "the save dialog did not take the keyboard (waited $SECONDS s)"
 xdotool key --window "$dialog" ctrl+a
 xdotool type --window "$dialog" --delay 30 "$work/chosen.brenmoor"

@@ -1,12 +1,14 @@
 // What the window tests share: the processes they start (ended with the script), bounded waits,
 // a machine loaded by busy loops, openbox managing the display, brenmoor started with the key log
-// module, its main window found, and the key log read as it grows. Run inside Xvfb.
+// module on a document, its main window and its other windows (a file chooser, a question) found,
+// the key log read as it grows and scripts run in the page. Run inside Xvfb.
 
 import { spawn } from 'node:child_process';
-import { appendFile, mkdir, open, readFile } from 'node:fs/promises';
+import { appendFile, mkdir, open, readFile, rm, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
+import { startTestHost } from '../../../ui/tests/support/test-host.mjs';
 
 /** Every wait is bounded by the time the ctest entry has left, less a minute to end and report. */
 const startedAt = Date.now();
@@ -85,9 +87,10 @@ export async function startOpenbox(home) {
 /**
  * brenmoor on `document` with a home of its own under `work` and the key log module
  * (QUORVANE_KEY_LOG_MODULE, where it is named) writing to `keyLog`: {app, env}. With `processor`,
- * brenmoor is held to that processor (its web processes inherit it).
+ * brenmoor is held to that processor (its web processes inherit it); `cwd` is its working folder
+ * (where a save dialog opens).
  */
-export async function startBrenmoor(brenmoor, document, { work, keyLog, stderrFile, processor = null }) {
+export async function startBrenmoor(brenmoor, document, { work, keyLog, stderrFile, processor = null, cwd = undefined }) {
   const home = path.join(work, `home-${path.basename(document)}`);
   await mkdir(home, { recursive: true });
   const env = {
@@ -104,7 +107,7 @@ export async function startBrenmoor(brenmoor, document, { work, keyLog, stderrFi
   };
   if (process.env.QUORVANE_KEY_LOG_MODULE) Object.assign(env, { GTK_MODULES: process.env.QUORVANE_KEY_LOG_MODULE, QUORVANE_KEY_LOG: keyLog });
   const stderr = await open(stderrFile, 'w');
-  const settings = { env, stdio: ['ignore', 'ignore', stderr.fd] };
+  const settings = { env, cwd, stdio: ['ignore', 'ignore', stderr.fd] };
   const app = processor === null ? start(brenmoor, [document], settings) : start('taskset', ['-c', processor, brenmoor, document], settings);
   app.once('exit', () => stderr.close().catch(() => {}));
   return { app, env };
@@ -180,4 +183,73 @@ export function runMain(main) {
       process.exit(1);
     },
   );
+}
+
+/** A script that answers the data-testid of the control that has the focus, or "the page". */
+export const focusedTestId = `(() => { const a = document.activeElement; return !a || a === document.body ? 'the page' : (a.dataset && a.dataset.testid) || a.tagName.toLowerCase(); })()`;
+
+/** A script that gives the page's control `testId` the focus; answers "focused" when it took it. */
+export const focusOn = (testId) => `(() => { const e = document.querySelector('[data-testid="${testId}"]'); if (!e) return 'missing'; e.focus(); return document.activeElement === e ? 'focused' : 'not focused'; })()`;
+
+/**
+ * brenmoor on `document` as the window tests drive it, its key log and stderr in `artefacts`
+ * (window-NAME-keys.log, window-NAME-stderr.txt) and its page scripts under `work`, once the page
+ * shows the document: {app, env, window, page, log}. `left()` bounds every wait.
+ */
+export async function openInWindow(brenmoor, document, { work, artefacts, name, left, cwd = undefined }) {
+  const keyLog = path.join(artefacts, `window-${name}-keys.log`);
+  const scripts = path.join(work, `${name}.scripts`);
+  await rm(keyLog, { force: true });
+  await writeFile(scripts, '');
+  process.env.QUORVANE_PAGE_SCRIPTS = scripts;
+  const { app, env } = await startBrenmoor(brenmoor, document, { work, keyLog, cwd, stderrFile: path.join(artefacts, `window-${name}-stderr.txt`) });
+  const log = keyLogReader(keyLog);
+  const window = await mainWindow(app, env, left());
+  const page = pageOf(scripts, log, left);
+  await until('the page showing the document', async () => (await page(`document.querySelector('[data-testid="document-status"]') ? 'shown' : 'not yet'`)) === 'shown' || null, left(), 250);
+  return { app, env, window, page, log };
+}
+
+/** Ends brenmoor, by SIGTERM and, should it not end within 30 s, SIGKILL. */
+export async function closeBrenmoor({ app }) {
+  app.kill('SIGTERM');
+  await until('brenmoor to end', () => !running(app), 30_000, 100).catch(() => app.kill('SIGKILL'));
+}
+
+/** The visible window of `app` with a real size other than its main window `main` (a file chooser, a question), or null. */
+export async function otherWindowOf(app, env, main) {
+  const found = await run('xdotool', ['search', '--onlyvisible', '--pid', String(app.pid)], { env, timeout: 10_000 });
+  for (const id of found.stdout.split('\n').filter((line) => line && line !== main)) {
+    const info = await run('xwininfo', ['-id', id], { env, timeout: 10_000 });
+    if (Number(/Width: (\d+)/.exec(info.stdout)?.[1] ?? 0) >= 200) return id;
+  }
+  return null;
+}
+
+/**
+ * How long to wait after a dialog window has come up before typing into it: the program's dialog
+ * windows take no key for their first 700 ms (app/desktop/settling.hpp), with room to spare for a
+ * loaded machine.
+ */
+export const DIALOG_SETTLED_MS = 1500;
+
+/**
+ * The documents a test opens, made in `work` by ui_test_host (QUORVANE_UI_TEST_HOST): `make({host,
+ * save})` sets tournaments up through the host's commands, `save(name)` saving the one open as
+ * `name` in `work` and answering its path. Answers what `make` answers.
+ */
+export async function makeDocuments(work, make) {
+  const host = await startTestHost();
+  const save = async (name) => {
+    const file = path.join(work, name);
+    await host.answerDialog({ path: file });
+    const { status, value } = await host.call('save_document_as', { dialog: { filter: 'Brenmoor tournament', fileStem: 'tournament' } });
+    if (status !== 200) throw new Error(`save_document_as ${name}: ${JSON.stringify(value)}`);
+    return file;
+  };
+  try {
+    return await make({ host, save });
+  } finally {
+    await host.stop();
+  }
 }

@@ -7,7 +7,8 @@
 //
 // What every screen but Help and About receives (`common` below): `bridge` (the CommandClient),
 // `run(action)`, `tryRun(action, busy)` (the try wrapper: {ok, value} or {ok: false, error}),
-// `busy`, `tournament`, `opened` (counts the tournaments created, opened and imported),
+// `busy`, `tournament`, `opened` (counts the tournaments created, opened and imported; a screen is
+// drawn anew for each, and what it asked for one is never answered in another, see `desk`),
 // `focusRequest`, `onTournament(view)`, `onReport(error)`, `onGoTo(place)` and every handler:
 //   onCreate(setup)  onAddPlayer(player)  onAddLateEntry(player, round)  onWithdrawPlayer(id)
 //   onSetPlayerDetails(update)  onSetTournamentInfo(info)  onAnnounceAbsence(id, round)
@@ -29,9 +30,10 @@
 //   undefined;  onReportSummary() -> {report, inputs} or undefined
 // Besides: Tournament `titles`, `defaultOrder`, `editRequest`, `onEditRequestHandled`; Rounds
 // `pairing`, `accepted`, `onMissingResultsCount(n)`; Rating report `written`, `onWritten(file)`,
-// `onOpenSummary()`, `onBusy(yes)`; Print `reportFile`, `summaryRequest`; Publish `template`, `now`.
+// `onOpenSummary()`; Print `reportFile`, `summaryRequest`; Publish `template`, `now`.
 // The screens find the focus keeper's `after(find)`, and the dialog frame its `noted()` and the
-// page's dialog layer, through `useKeyboard()` (focus-keeper.js).
+// page's dialog layer, through `useKeyboard()` (focus-keeper.js); the page's key clock
+// (key-clock.js) judges every key by the moment it was pressed, for both.
 // `ui/src/screens/publish/publish.js` may export `loadPageTemplate()`: the default `template`.
 
 import { h } from 'preact';
@@ -50,6 +52,7 @@ import { ErrorBanner, NoticesBanner, PublishOffer, launchFailure } from './banne
 import { BridgeError } from './client.js';
 import { LanguageSelector } from './language.js';
 import { createDialogLayer } from './dialog.js';
+import { createKeyClock } from './key-clock.js';
 import { DocumentToolbar } from './toolbar.js';
 import { KeyboardContext, createFocusKeeper } from './focus-keeper.js';
 import { byTestId, seekElement } from './go-there.js';
@@ -121,6 +124,9 @@ export function menuLabels(t) {
   for (const [key, id] of Object.entries(MENU_LABELS)) labels[key] = t(id);
   return labels;
 }
+
+/** The answer of a request that is never given (app.js: a request made for another tournament). */
+const NEVER = new Promise(() => {});
 
 const INITIAL_STATE = {
   screen: 'tournament',
@@ -210,6 +216,9 @@ function Root({ l10n, bridge, settings, template, now, language }) {
   }, []);
   // Overlapping wrapped commands keep the page busy until the last of them ends.
   const busyCount = useRef(0);
+  // When each key was pressed, and the keys dropped by that moment: made first, so that it sees
+  // every key before anything else of the page.
+  const clock = useMemo(() => createKeyClock(window), []);
   // The controls a busy spell disables give the focus back; the keys typed while the focus is
   // on the page are dropped. A refused command whose control went away leaves the keyboard on
   // the error banner, and one that took its control with it on the place its screen names, else
@@ -219,11 +228,12 @@ function Root({ l10n, bridge, settings, template, now, language }) {
       isBusy: () => busyCount.current > 0,
       lost: () => (current.current.error ? document.querySelector('[data-testid="error-banner"]') : null),
       home: screenHeading,
+      clock,
     }),
     [],
   );
   // The page's open dialogs, one above the other: the one on top has the keyboard.
-  const dialogs = useMemo(() => createDialogLayer(document), []);
+  const dialogs = useMemo(() => createDialogLayer(document, clock), []);
   const keyboard = useMemo(
     () => ({ after: (find) => keeper.after(find), noted: () => keeper.noted(), dialogs }),
     [keeper, dialogs],
@@ -285,21 +295,46 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     [readAgain],
   );
 
-  /** Busy, error cleared; a failure goes to the banner and answers undefined. */
+  /** {ok, value} or {ok: false, error}, shows nothing. */
+  const attempt = useCallback(async (action) => {
+    try {
+      return { ok: true, value: await action() };
+    } catch (failure) {
+      return { ok: false, error: BridgeError.from(failure) };
+    }
+  }, []);
+  /** A request the arbiter made: a dialog that comes up with its answer settles first (dialog.js). */
+  const asked = useCallback(
+    async (action) => {
+      dialogs.requestBegan();
+      try {
+        return await action();
+      } finally {
+        dialogs.requestEnded();
+      }
+    },
+    [dialogs],
+  );
+
+  /**
+   * Busy, error cleared; a failure goes to the banner and answers undefined. A failure answered
+   * once another tournament is shown is not the tournament's now shown: the banner stays as it is.
+   */
   const run = useCallback(
     async (action) => {
+      const opened = current.current.opened;
       enterBusy();
       set({ error: null });
       try {
-        return await tracked(action);
+        return await asked(() => tracked(action));
       } catch (failure) {
-        set({ error: BridgeError.from(failure) });
+        if (current.current.opened === opened) set({ error: BridgeError.from(failure) });
         return undefined;
       } finally {
         leaveBusy();
       }
     },
-    [set, enterBusy, leaveBusy, tracked],
+    [set, enterBusy, leaveBusy, tracked, asked],
   );
 
   /** {ok, value} or {ok: false, error}; shows nothing. */
@@ -307,21 +342,44 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     async (action, busy = false) => {
       if (busy) enterBusy();
       try {
-        return { ok: true, value: await (busy ? tracked(action) : action()) };
-      } catch (failure) {
-        return { ok: false, error: BridgeError.from(failure) };
+        return await attempt(() => asked(busy ? () => tracked(action) : action));
       } finally {
         if (busy) leaveBusy();
       }
     },
-    [enterBusy, leaveBusy, tracked],
+    [enterBusy, leaveBusy, tracked, attempt, asked],
   );
 
   /**
    * A change sent beside the arbiter's other commands, without the busy flag: {ok, value} or
    * {ok: false, error}; shows nothing.
    */
-  const beside = useCallback((action) => tryRun(() => tracked(action)), [tryRun, tracked]);
+  const beside = useCallback((action) => attempt(() => tracked(action)), [attempt, tracked]);
+
+  // Every request a screen makes through the handlers or the wrappers is asked for the tournament
+  // shown when it is sent. Once another tournament is shown (created, opened or imported: `opened`
+  // counts them) its answer is never given: the promise stays pending, so that no refusal or reply
+  // of a request made for the tournament before is ever shown or stored, whatever screen asked and
+  // whenever the native side answers; the wrappers' own bookkeeping (busy, the flight of changes)
+  // is done before. What a screen reports to the shell (a refusal for the banner, a tournament
+  // record, a count) is taken only while its tournament is shown. The screens themselves are drawn
+  // anew for another tournament (their key), so nothing they showed of the old one stays, and the
+  // answers of what they asked the client directly go to a screen that is no more.
+  const opened = state.opened;
+  const desk = useMemo(() => {
+    const live = () => current.current.opened === opened;
+    /** `promise`'s answer while the tournament it was asked for is shown; else one never given. */
+    const answered = (promise) => promise.then((value) => (live() ? value : NEVER), (failure) => (live() ? Promise.reject(failure) : NEVER));
+    const answeredAll = (call) => (...args) => answered(call(...args));
+    return {
+      answered,
+      run: answeredAll(run),
+      tryRun: answeredAll(tryRun),
+      beside: answeredAll(beside),
+      /** `apply(...)` only while the tournament is still the one shown. */
+      whileShown: (apply) => (...args) => (live() ? apply(...args) : undefined),
+    };
+  }, [opened, run, tryRun, beside]);
 
   const refreshRecent = useCallback(() => {
     bridge.recentDocuments().then(
@@ -354,7 +412,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
 
   const handlers = useMemo(() => {
     const stored = (method, after = () => {}) => async (...args) => {
-      const view = await run(() => method(...args));
+      const view = await desk.run(() => method(...args));
       if (view === undefined) return false;
       set({ tournament: view });
       after(view);
@@ -365,7 +423,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     // result does not clear. The screen asks for the publish offer once its results are answered
     // (onResultsAnswered), not once for each of a burst typed ahead.
     const result = (method) => async (input) => {
-      const answer = await beside(() => method(input));
+      const answer = await desk.beside(() => method(input));
       if (answer.ok) storeTournament(answer.value);
       else set({ error: answer.error });
       return answer;
@@ -376,14 +434,14 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     });
     /** A busy try whose success clears the banner, stores the view and drops the pairing. */
     const changing = (method) => async (...args) => {
-      const result = await tryRun(() => method(...args), true);
+      const result = await desk.tryRun(() => method(...args), true);
       if (result.ok) set({ error: null, tournament: result.value, pairing: null });
       return result;
     };
     return {
       onCreate: async (setup) => {
         if (!guard('create')) return false;
-        const view = await run(() => bridge.createTournament(setup));
+        const view = await desk.run(() => bridge.createTournament(setup));
         if (view === undefined) return false;
         showTournament(view, null);
         refreshEngine();
@@ -398,49 +456,49 @@ function Root({ l10n, bridge, settings, template, now, language }) {
       onRequestBye: dropping((player, round, value) => bridge.requestBye({ player, round, value })),
       onCancelAnnouncement: dropping((player, round) => bridge.cancelAnnouncement({ player, round })),
       onSetOrderSpecification: stored((order) => bridge.setOrderSpecification(order)),
-      onStartingOrder: (order) => tryRun(() => bridge.startingOrder(order)),
-      onMoveChanges: (player, place) => tryRun(() => bridge.moveChanges(player, place)),
+      onStartingOrder: (order) => desk.tryRun(() => bridge.startingOrder(order)),
+      onMoveChanges: (player, place) => desk.tryRun(() => bridge.moveChanges(player, place)),
       onMovePlayer: changing((request) => bridge.movePlayer(request)),
       onNumberPlayers: changing((request) => bridge.numberPlayers(request)),
       participantsFile: {
-        choose: () => tryRun(() => bridge.chooseParticipantsFile(), true),
-        load: (file) => tryRun(() => bridge.loadParticipantsFile(file), true),
-        preview: (options) => tryRun(() => bridge.previewParticipantsFile(options)),
+        choose: () => desk.tryRun(() => bridge.chooseParticipantsFile(), true),
+        load: (file) => desk.tryRun(() => bridge.loadParticipantsFile(file), true),
+        preview: (options) => desk.tryRun(() => bridge.previewParticipantsFile(options)),
         add: async (request) => {
-          const result = await tryRun(() => bridge.addParticipantsFromFile(request), true);
+          const result = await desk.tryRun(() => bridge.addParticipantsFromFile(request), true);
           if (result.ok) set({ error: null, tournament: result.value.tournament, pairing: null });
           return result;
         },
-        discard: () => bridge.discardParticipantsFile().catch(() => {}),
+        discard: () => desk.answered(bridge.discardParticipantsFile().catch(() => {})),
       },
       onGenerate: async (acknowledgement) => {
-        const result = await tryRun(() => bridge.generateNextRound(acknowledgement), true);
+        const result = await desk.tryRun(() => bridge.generateNextRound(acknowledgement), true);
         if (result.ok) set({ pairing: result.value, accepted: false });
         return result;
       },
       onAccept: async () => {
-        const view = await run(() => bridge.acceptRound());
+        const view = await desk.run(() => bridge.acceptRound());
         if (view === undefined) return false;
         set({ tournament: view, accepted: true });
         checkPublishOffer();
         return true;
       },
-      onExplain: () => run(() => bridge.explainRound()),
-      onGames: (round) => run(() => bridge.games(round)),
-      onRoundHistory: (round) => run(() => bridge.roundHistory(round)),
+      onExplain: () => desk.run(() => bridge.explainRound()),
+      onGames: (round) => desk.run(() => bridge.games(round)),
+      onRoundHistory: (round) => desk.run(() => bridge.roundHistory(round)),
       onRecordResult: result((input) => bridge.recordResult(input)),
       onCorrectResult: result((input) => bridge.correctResult(input)),
       onResultsAnswered: checkPublishOffer,
       onSetRoundDate: async (round, date) => {
-        const answer = await beside(() => bridge.setRoundDate(round, date));
+        const answer = await desk.beside(() => bridge.setRoundDate(round, date));
         if (answer.ok) storeTournament(answer.value);
         return answer;
       },
-      onValidateManualPairing: (pairing) => tryRun(() => bridge.validateManualPairing(pairing)),
+      onValidateManualPairing: (pairing) => desk.tryRun(() => bridge.validateManualPairing(pairing)),
       onRecordManualPairing: dropping((overrideInput) => bridge.recordManualPairing(overrideInput), checkPublishOffer),
-      onRoundStatuses: () => bridge.roundStatuses().catch(() => []),
-      onStandings: (round) => bridge.standings(round).catch(() => undefined),
-      onReportSummary: async () => {
+      onRoundStatuses: () => desk.answered(bridge.roundStatuses().catch(() => [])),
+      onStandings: (round) => desk.answered(bridge.standings(round).catch(() => undefined)),
+      onReportSummary: () => desk.answered((async () => {
         try {
           const report = await bridge.ratingReport();
           const inputs = await bridge.reportInputs();
@@ -448,9 +506,9 @@ function Root({ l10n, bridge, settings, template, now, language }) {
         } catch {
           return undefined;
         }
-      },
+      })()),
     };
-  }, [bridge, run, tryRun, beside, set, storeTournament, showTournament, guard, refreshEngine, checkPublishOffer]);
+  }, [desk, bridge, set, storeTournament, showTournament, guard, refreshEngine, checkPublishOffer]);
 
   // Toolbar actions.
   const documents = useMemo(() => {
@@ -506,7 +564,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     run(async () => {
       set({ engine: await bridge.engineInfo() });
       const tournament = await bridge.tournament();
-      set((s) => ({ tournament, opened: s.opened + 1 }));
+      set({ tournament });
       const notices = await bridge.restoredNotices();
       // A document named at launch that could not be read leaves no tournament and its error as
       // the one notice, naming the file: that is an error to show, not a note about an older document.
@@ -549,8 +607,11 @@ function Root({ l10n, bridge, settings, template, now, language }) {
       pending.timer = null;
       pending.saving = true;
       let saved = false;
+      const opened = current.current.opened;
       try {
         const outcome = await beside(() => bridge.saveDocument());
+        // Another tournament shown meanwhile: the save was the one before's.
+        if (current.current.opened !== opened) return;
         if (!outcome.ok) set({ error: outcome.error });
         else if (outcome.value && outcome.value.completed) {
           saved = true;
@@ -618,14 +679,14 @@ function Root({ l10n, bridge, settings, template, now, language }) {
   const engine = state.engine;
   const common = {
     bridge,
-    run,
-    tryRun,
+    run: desk.run,
+    tryRun: desk.tryRun,
     busy: state.busy,
     tournament: state.tournament,
     opened: state.opened,
     focusRequest: state.focusRequest,
-    onTournament: store,
-    onReport: (error) => set({ error: BridgeError.from(error) }),
+    onTournament: desk.whileShown(store),
+    onReport: desk.whileShown((error) => set({ error: BridgeError.from(error) })),
     onGoTo,
     ...handlers,
   };
@@ -641,15 +702,14 @@ function Root({ l10n, bridge, settings, template, now, language }) {
       ...common,
       pairing: state.pairing,
       accepted: state.accepted,
-      onMissingResultsCount: (count) => set({ missingResultsCount: count }),
+      onMissingResultsCount: desk.whileShown((count) => set({ missingResultsCount: count })),
     },
     standings: common,
     report: {
       ...common,
       written: state.reportFile,
-      onWritten: (reportFile) => set({ reportFile }),
+      onWritten: desk.whileShown((reportFile) => set({ reportFile })),
       onOpenSummary: () => set({ summaryRequest: 1, screen: 'print' }),
-      onBusy: (busy) => (busy ? enterBusy() : leaveBusy()),
     },
     print: { ...common, reportFile: state.reportFile, summaryRequest: state.summaryRequest },
     publish: { ...common, template, now },
@@ -715,7 +775,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     h(
       'main',
       { class: 'app-main', 'data-screen': shown.key, 'data-focus-request': state.focusRequest ? String(state.focusRequest.token) : undefined },
-      h(KeyboardContext.Provider, { value: keyboard }, h(shown.Screen, { key: shown.key, ...screenProps[shown.key] })),
+      h(KeyboardContext.Provider, { value: keyboard }, h(shown.Screen, { key: `${shown.key} ${state.opened}`, ...screenProps[shown.key] })),
     ),
     h(Inspector, null),
   ];

@@ -18,7 +18,24 @@
 //   busy command finds its button disabled and the focus on the page (the focus keeper names the
 //   button), and gives it the focus when the busy state is over. When that control is gone, the
 //   focus goes to the place the screen names (`returnTo`). A screen that moves the focus elsewhere
-//   as the dialog closes keeps that place.
+//   as the dialog closes keeps that place;
+// - while the dialog's own request is under way (its confirming button pressed: `underWay`), the
+//   keyboard stays where it is and every key is dropped: the confirming button keeps the focus,
+//   marked busy (`aria-disabled`) and refusing a press, rather than disabled, which would send the
+//   focus on to the next control; should the focused control go or be disabled all the same, the
+//   dialog box takes the focus. The answer is shown in the dialog (a refusal in its problem line,
+//   the focus where it was or, when the answer disabled that control, on the box), or the dialog
+//   closes with it. Either changes what a key would act on before the arbiter can have seen it:
+//   a key pressed before the answer has been shown for SETTLE_MS is dropped too, also when it
+//   arrives later, after the dialog has closed (the key clock, key-clock.js), and each key dropped
+//   so holds on for SETTLE_MS more. So the second press of the button, or the third, never acts on
+//   the control next to it, on the button again, behind the dialog, or on the opener the focus goes
+//   back to;
+// - a dialog that comes up as the answer of a request the arbiter made (a move's changes, the
+//   missing results of a pairing, the findings of a report to acknowledge, a chosen file) takes no
+//   key pressed before it was shown or in its first SETTLE_MS, which each key it drops begins
+//   again: a key typed ahead, the second press of the button that asked, never answers a dialog
+//   the arbiter has not seen.
 //
 // The phrase inspector's own elements (data-l10n-inspector) are let be: they may take the focus
 // and the pointer while a dialog is open.
@@ -31,6 +48,16 @@
 import { h } from 'preact';
 import { useId, useLayoutEffect, useRef } from 'preact/hooks';
 import { focusedControl, useKeyboard } from './focus-keeper.js';
+import { createKeyClock } from './key-clock.js';
+
+/**
+ * How long a dialog takes no key once it shows the answer of a request, or came up as one: the
+ * moment a person needs to see what came up, the same as the program's own dialog windows take.
+ */
+export const SETTLE_MS = 700;
+
+/** The attributes of a dialog's confirming button: marked busy while its request is under way (`underWay`). */
+export const busyButton = (underWay) => ({ 'aria-disabled': underWay ? 'true' : undefined });
 
 const FOCUSABLE = [
   'button',
@@ -190,20 +217,29 @@ function awaitReturn(doc, target, onEnd) {
 
 /**
  * The dialog layer of a document: its open dialogs (the top one last) and the return to an opener
- * that a closed dialog still waits for. Listens to the document only while a dialog is open. The
- * shell makes one for its page and hands it to the dialogs with the keyboard (`useKeyboard()`); a
- * dialog drawn outside the shell makes its own.
+ * that a closed dialog still waits for. Listens to the document only while a dialog is open. It
+ * drops keys through the page's key clock (`clock`, key-clock.js). The shell makes one for its
+ * page, tells it when a request of the arbiter's begins and ends (`requestBegan()`,
+ * `requestEnded()`), and hands it to the dialogs with the keyboard (`useKeyboard()`); a dialog
+ * drawn outside the shell makes its own.
  */
-export function createDialogLayer(doc) {
+export function createDialogLayer(doc, given = null) {
   const view = doc.defaultView;
+  const clock = given || createKeyClock(view);
   const frames = [];
   let waiting = null; // {opener, stop}
+  let requests = 0; // the arbiter's requests under way
+  let answers = 0; // requests answered whose answer the page has not yet drawn
   const top = () => frames[frames.length - 1] || null;
 
-  /** The focus back into `frame`: to the control it was on when that can still take it, else to the nearest stop. */
+  /**
+   * The focus back into `frame`: to the control it was on when that can still take it, else to the
+   * nearest stop; to the box while the dialog's request is under way.
+   */
   const bringBack = (frame, records) => {
     const { box, inside } = frame;
     if (inside !== box && box.contains(inside) && usable(inside)) focusIn(box, inside);
+    else if (frame.hold) box.focus();
     else focusIn(box, nearestStop(box, inside, records));
   };
 
@@ -270,9 +306,12 @@ export function createDialogLayer(doc) {
     /**
      * Opens `frame` ({box, cancel, noted}) on top and moves the focus into it. Its opener is the
      * control that has the focus; with the focus on the page, the one a dialog closed just before
-     * was waiting to give it back to, else the one the busy state took it from (`noted()`).
+     * was waiting to give it back to, else the one the busy state took it from (`noted()`). A
+     * dialog opened while a request of the arbiter's is under way, or as the page draws its
+     * answer, takes no key pressed before SETTLE_MS have passed.
      */
     open(frame) {
+      frame.hold = null;
       frame.opener = onPage(doc) ? (waiting && waiting.opener) || frame.noted() : doc.activeElement;
       if (waiting) waiting.stop();
       frame.leaving = null;
@@ -282,13 +321,56 @@ export function createDialogLayer(doc) {
       frame.observer.observe(frame.box, { subtree: true, childList: true, attributes: true, attributeFilter: ['disabled', 'hidden', 'inert'] });
       frames.push(frame);
       if (frames.length === 1) listen(true);
+      if (requests > 0 || answers > 0) clock.hold(clock.now() + SETTLE_MS, { again: SETTLE_MS });
       const { box } = frame;
       frame.inside = box.querySelector('[data-autofocus]') || focusableIn(box)[0] || box;
       focusIn(box, frame.inside);
     },
 
+    /**
+     * Marks the request of `frame` under way (`on`) or over. Meanwhile every key is dropped, and
+     * the focus stays on its control or the box; once it is over, the box takes the focus from a
+     * control the answer disabled, and the keys pressed before the answer has shown for SETTLE_MS
+     * are dropped as they come.
+     */
+    request(frame, on) {
+      if (on) {
+        if (!frame.hold) frame.hold = clock.hold(Infinity, { again: SETTLE_MS });
+        frame.box.setAttribute('aria-busy', 'true');
+        return;
+      }
+      if (!frame.hold) return;
+      frame.hold.lift(clock.now() + SETTLE_MS);
+      frame.hold = null;
+      frame.box.removeAttribute('aria-busy');
+      const active = doc.activeElement;
+      if (frame.box.contains(active) && active !== frame.box && !usable(active)) frame.box.focus();
+    },
+
+    /** A request of the arbiter's sent. */
+    requestBegan() {
+      requests += 1;
+    },
+    /** A request of the arbiter's answered: a dialog opened as the page draws its answer answers it. */
+    requestEnded() {
+      requests = Math.max(requests - 1, 0);
+      answers += 1;
+      view.requestAnimationFrame(() =>
+        view.setTimeout(() => {
+          answers -= 1;
+        }, 0),
+      );
+    },
+
+    /** Ends the layer's own key clock, when it made one. */
+    dispose() {
+      if (!given) clock.stop();
+    },
+
     /** Closes `frame`, and gives the keyboard back when it was still in the dialog or on the page (`fallback()`: the screen's place). */
     close(frame, fallback) {
+      if (frame.hold) frame.hold.lift(clock.now() + SETTLE_MS);
+      frame.hold = null;
       frames.splice(frames.indexOf(frame), 1);
       frame.observer.disconnect();
       if (frames.length === 0) listen(false);
@@ -312,9 +394,11 @@ export function createDialogLayer(doc) {
 
 /**
  * `returnTo()`, when given, names the element that takes the focus back on closing when the
- * control that opened the dialog is gone.
+ * control that opened the dialog is gone. `underWay` is true while the request of the dialog's
+ * confirming button is under way; that button is then marked with `busyButton` instead of being
+ * disabled, and refuses a press itself.
  */
-export function ModalDialog({ heading, testId, wide = false, role = 'dialog', describedBy, onCancel, returnTo, children }) {
+export function ModalDialog({ heading, testId, wide = false, role = 'dialog', describedBy, onCancel, returnTo, underWay = false, children }) {
   const box = useRef(null);
   const headingId = `modal-heading-${useId()}`;
   const keyboard = useKeyboard();
@@ -327,15 +411,23 @@ export function ModalDialog({ heading, testId, wide = false, role = 'dialog', de
   // The focus moves in as the dialog is drawn, before it is painted: a key pressed as soon as the
   // dialog shows (Escape, say) reaches it rather than the control that opened it.
   useLayoutEffect(() => {
-    const layer = keyboard.dialogs || createDialogLayer(box.current.ownerDocument);
+    const own = keyboard.dialogs ? null : createDialogLayer(box.current.ownerDocument);
+    const layer = keyboard.dialogs || own;
     frame.current = {
       box: box.current,
       cancel: () => cancel.current && cancel.current(),
       noted: () => keyboard.noted(),
     };
+    frame.current.layer = layer;
     layer.open(frame.current);
-    return () => layer.close(frame.current, () => (back.current ? back.current() : null));
+    return () => {
+      layer.close(frame.current, () => (back.current ? back.current() : null));
+      if (own) own.dispose();
+    };
   }, []);
+  useLayoutEffect(() => {
+    frame.current.layer.request(frame.current, underWay);
+  }, [underWay]);
 
   const onKeyDown = (event) => {
     if (event.key === 'Escape') {

@@ -6,14 +6,20 @@
 //
 // - notes the control that has the focus when a spell begins (and any control the focus moves
 //   to during it; a pointer press lets go of it all);
-// - drops every key typed while the focus is on the page itself, from the beginning of the spell
-//   until the keyboard has its place again; a key typed into a control that kept the focus acts
-//   there at once, as it always does;
+// - drops every key typed while no control that can act has the focus (the page itself has it, or
+//   a control the spell disabled, which an engine leaves focused for a while), from the beginning
+//   of the spell until the keyboard has its place again; a key typed into a control that kept the
+//   focus acts there at once, as it always does;
 // - once the spell is over and the page has drawn itself, and only when the focus is still on
 //   the page and a control had it before, gives it to the first of: the noted control, when it
 //   is still there and enabled;
 //   the error banner, when the command was refused (`lost()`); the place the screen named for
-//   the end of its action (`after`); the heading of the screen (`home()`).
+//   the end of its action (`after`); the heading of the screen (`home()`);
+// - when the spell took the keyboard's place (the noted control disabled or gone, or the focus
+//   on the page), drops also the keys pressed before the keyboard had its place again that arrive
+//   only afterwards, as an engine hands over keys typed while the page was busy (by the moment
+//   they were pressed: the key clock, key-clock.js). The second press of a button pressed twice
+//   never presses it again.
 //
 // No key is ever stored or carried out afterwards.
 
@@ -31,25 +37,41 @@ const usable = (element) => Boolean(element) && element.isConnected && !element.
 /**
  * The keeper of one page. `isBusy()` tells whether a spell is under way; `lost()` names the
  * element to take the focus when the control that had it is gone and the command was refused,
- * `home()` the one to take it when nothing else can (null: none). The shell calls `begin()` as a
- * spell begins and `end()` after it has drawn the page idle again; a screen calls
- * `after(find)` right after starting its action, `find()` answering the element (or null) where
- * the keyboard goes on when the control used went away with the action.
+ * `home()` the one to take it when nothing else can (null: none); `clock` is the page's key clock,
+ * which drops the keys that arrive late. The shell calls `begin()` as a spell begins and `end()`
+ * after it has drawn the page idle again; a screen calls `after(find)` right after starting its
+ * action, `find()` answering the element (or null) where the keyboard goes on when the control
+ * used went away with the action.
  */
-export function createFocusKeeper({ isBusy, lost = () => null, home = () => null, doc = document, win = window }) {
+export function createFocusKeeper({ isBusy, lost = () => null, home = () => null, clock = null, doc = document, win = window }) {
   let holding = false; // from the beginning of a spell until the keyboard has its place again
   let place = null; // the control to give the focus back to
   let aim = null; // the screen's place for the end of its action
   let released = false; // a pointer press has taken the keyboard's place over
+  let taken = false; // the spell took the keyboard's place
   let scheduled = false;
+  let watcher = null; // sees the noted control disabled
 
+  const noPlace = () => !usable(focusedControl(doc));
   const onKeyDown = (event) => {
-    if (!holding || focusedControl(doc) !== null) return;
+    if (!holding || !noPlace()) return;
+    taken = true;
     event.preventDefault();
     event.stopImmediatePropagation();
   };
+  const watch = (element) => {
+    if (watcher) watcher.disconnect();
+    watcher = null;
+    if (!(element instanceof win.Element)) return;
+    watcher = new win.MutationObserver(() => {
+      if (!usable(element)) taken = true;
+    });
+    watcher.observe(element, { attributes: true, attributeFilter: ['disabled'] });
+  };
   const onFocusIn = (event) => {
-    if (holding && event.target instanceof win.Element) place = event.target;
+    if (!holding || !(event.target instanceof win.Element)) return;
+    place = event.target;
+    watch(place);
   };
   const onPointerDown = () => {
     released = true;
@@ -76,15 +98,19 @@ export function createFocusKeeper({ isBusy, lost = () => null, home = () => null
   const finish = () => {
     scheduled = false;
     if (!holding || isBusy()) return;
+    if (focusedControl(doc) === null || (place !== null && !place.isConnected)) taken = true;
     // A spell begun with the focus on the page (at start-up, say) leaves it there.
     if (!released && place !== null && focusedControl(doc) === null) {
       const target = (usable(place) ? place : null) || found(lost) || found(aim) || found(home);
       if (target) target.focus();
     }
+    if (taken && !released && place !== null && clock) clock.hold(clock.now());
     holding = false;
     released = false;
+    taken = false;
     place = null;
     aim = null;
+    watch(null);
     listen(false);
   };
 
@@ -94,6 +120,7 @@ export function createFocusKeeper({ isBusy, lost = () => null, home = () => null
       if (focused !== null) {
         place = focused;
         released = false;
+        watch(place);
       }
       if (!holding) {
         holding = true;

@@ -14,8 +14,8 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { screenshot } from '../support/browser.mjs';
-import { dropFile, lettered, namesSince, newTournament, notBusy, openDesk, startDesk, waitOn } from '../support/uilist-desk.mjs';
+import { keysTaken, screenshot } from '../support/browser.mjs';
+import { dropFile, gate, lettered, namesSince, newTournament, notBusy, openDesk, startDesk, waitOn } from '../support/uilist-desk.mjs';
 import { cleanTournament } from '../support/uistand-play.mjs';
 
 let desk;
@@ -198,6 +198,7 @@ describe('the keyboard in the modal dialogs', () => {
       const box = page.getByTestId(c.dialog);
       await waitOn(page, c.name, () => box.waitFor());
       await waitOn(page, `the focus in ${c.name}`, () => page.waitForFunction((id) => document.querySelector(`[data-testid="${id}"]`)?.contains(document.activeElement), c.dialog));
+      await keysTaken(page);
       const names = await controlsOf(box);
       await screenshot(page, `dialog-focus-${c.dialog}-${DIALOGS.indexOf(c)}`);
       assert.ok(names.length >= 2, `${c.name}: ${names.join(', ')}`);
@@ -229,6 +230,7 @@ describe('the keyboard in the modal dialogs', () => {
       await c.open(page);
       const box = page.getByTestId(c.dialog);
       await waitOn(page, c.name, () => box.waitFor());
+      await keysTaken(page);
       const names = await controlsOf(box);
       await watchFocus(page);
       const last = names.length - 1;
@@ -279,6 +281,7 @@ describe('the keyboard stays with an open dialog whatever takes its control, and
     await page.getByTestId('import-participants').focus();
     await page.keyboard.press('Enter');
     await waitOn(page, 'the import preview', () => page.getByTestId('import-counts').waitFor());
+    await keysTaken(page);
   }
 
   it('keeps the keyboard in the import dialog when the preview disables the Encoding selector that has it (a byte-order mark)', async () => {
@@ -307,6 +310,56 @@ describe('the keyboard stays with an open dialog whatever takes its control, and
     await page.context().close();
   });
 
+  // A file whose byte-order mark decides its encoding, and the keys pressed on the Encoding
+  // selector while it could still take them (its first preview held back): the encoding the mark
+  // decided, its option's text.
+  const utf16 = (text, bigEndian) => {
+    const bytes = Buffer.from(`\ufeff${text}`, 'utf16le');
+    if (bigEndian) for (let at = 0; at + 1 < bytes.length; at += 2) [bytes[at], bytes[at + 1]] = [bytes[at + 1], bytes[at]];
+    return bytes;
+  };
+  const PARTICIPANTS = 'Surname;Given name;Rating\nÖzil;Ann;2100\nLate;Bo;1900\n';
+  const MARKS = [
+    { name: 'UTF-16 LE, Down', bytes: utf16(PARTICIPANTS, false), keys: ['ArrowDown'], encoding: 'utf-16le' },
+    { name: 'UTF-16 BE, Down twice', bytes: utf16(PARTICIPANTS, true), keys: ['ArrowDown', 'ArrowDown'], encoding: 'utf-16be' },
+    { name: 'UTF-8, End', bytes: Buffer.from(`\ufeff${PARTICIPANTS}`, 'utf8'), keys: ['End'], encoding: 'utf-8' },
+  ];
+  for (const c of MARKS) {
+    it(`shows in the disabled Encoding selector the encoding a byte-order mark decided, after keys changed it (${c.name})`, async () => {
+      await newTournament(desk.host, lettered(3));
+      const page = await openDesk(desk);
+      const release = (await gate(page, 'preview_participants_file')).hold();
+      const file = path.join(folder, `marked-${MARKS.indexOf(c)}.csv`);
+      writeFileSync(file, c.bytes);
+      await desk.host.answerDialog({ path: file });
+      await page.getByTestId('import-participants').focus();
+      await page.keyboard.press('Enter');
+      await page.getByTestId('import-dialog').waitFor();
+      await keysTaken(page);
+      assert.equal(await placeOfFocus(page, 'import-dialog'), 'import-encoding');
+      for (const key of c.keys) await page.keyboard.press(key);
+      const chosen = await page.getByTestId('import-encoding').inputValue();
+      assert.notEqual(chosen, c.encoding, 'the keys chose another encoding than the mark');
+      release();
+      await waitOn(page, 'the import preview', () => page.getByTestId('import-counts').waitFor());
+      await page.waitForFunction(() => document.querySelector('[data-testid="import-encoding"]').disabled);
+      await settled(page);
+      const shown = await page.getByTestId('import-encoding').evaluate((select) => ({
+        value: select.value,
+        text: select.selectedOptions[0]?.textContent ?? '',
+        options: Array.from(select.options, (option) => option.value),
+      }));
+      const label = await page.getByTestId('import-encoding').evaluate((select, value) => Array.from(select.options).find((option) => option.value === value)?.textContent, c.encoding);
+      assert.deepEqual({ value: shown.value, text: shown.text }, { value: c.encoding, text: label });
+      assert.equal(shown.options.includes(''), false, `the options ${shown.options.join(', ')}`);
+      await screenshot(page, `dialog-focus-import-mark-${MARKS.indexOf(c)}`);
+      await page.keyboard.press('Escape');
+      if ((await page.getByTestId('import-dialog').count()) > 0) await page.keyboard.press('Escape');
+      await page.getByTestId('import-dialog').waitFor({ state: 'detached' });
+      await page.context().close();
+    });
+  }
+
   it('gives the focus to the nearest stop when the control that has it goes with its own press (Reset the columns)', async () => {
     await newTournament(desk.host, lettered(3));
     const page = await openDesk(desk);
@@ -327,39 +380,37 @@ describe('the keyboard stays with an open dialog whatever takes its control, and
     await page.context().close();
   });
 
-  it('keeps the focus in the changes dialog when the refusal that closes corrections disables Change the numbers under it', async () => {
+  it('keeps the focus in the changes dialog while the move is on its way and when its refusal disables Change the numbers', async () => {
     await newTournament(desk.host, lettered(12), { rounds: 4 });
     const page = await openDesk(desk);
     await page.getByTestId('select-player-1').check();
     await page.getByTestId('move-down').click();
     await page.getByTestId('changes-dialog').waitFor();
+    await keysTaken(page);
     await page.getByTestId('reason-correction').check();
     await page.getByTestId('reason-acknowledged').check();
     await watchFocus(page);
-    // The answer held back: the button is disabled while the move is on its way, and keys typed
-    // then act in the dialog.
-    let release;
-    const held = new Promise((resolve) => {
-      release = resolve;
-    });
-    await page.route('**/ipc/move_player', async (route) => {
-      await held;
-      await route.continue();
-    });
+    // The answer held back: the button keeps the focus, marked busy, while the move is on its way,
+    // and the keys typed then act nowhere.
+    const release = (await gate(page, 'move_player')).hold();
     await page.getByTestId('changes-confirm').focus();
     await page.keyboard.press('Enter');
-    await page.waitForFunction(() => document.querySelector('[data-testid="changes-confirm"]').disabled);
+    await page.waitForFunction(() => document.querySelector('[data-testid="changes-confirm"]').getAttribute('aria-disabled') === 'true');
     await settled(page);
-    assert.equal(await placeOfFocus(page, 'changes-dialog'), 'changes-cancel');
+    assert.equal(await placeOfFocus(page, 'changes-dialog'), 'changes-confirm');
     await page.keyboard.press('Shift+Tab');
-    assert.equal(await placeOfFocus(page, 'changes-dialog'), 'reason-acknowledged');
+    assert.equal(await placeOfFocus(page, 'changes-dialog'), 'changes-confirm');
     release();
     await page.getByTestId('changes-problem').waitFor();
     assert.equal(await page.getByTestId('reason-correction').isDisabled(), true);
     assert.equal(await page.getByTestId('changes-confirm').isDisabled(), true);
     await settled(page);
     assert.deepEqual(await notes(page), []);
-    assert.equal(await placeOfFocus(page, 'changes-dialog'), 'reason-acknowledged');
+    // The refusal disabled the button under the focus: the box holds it.
+    assert.equal(await placeOfFocus(page, 'changes-dialog'), 'the box');
+    await keysTaken(page);
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await placeOfFocus(page, 'changes-dialog'), 'changes-cancel');
     await page.keyboard.press('Escape');
     await page.getByTestId('changes-dialog').waitFor({ state: 'detached' });
     await page.context().close();
@@ -437,6 +488,7 @@ describe('the keyboard stays with an open dialog whatever takes its control, and
       await settled(page);
       release();
       await waitOn(page, 'the import preview', () => page.getByTestId('import-counts').waitFor());
+      await keysTaken(page);
       await c.close(page);
       await page.getByTestId('import-dialog').waitFor({ state: 'detached' });
       await notBusy(page);

@@ -8,7 +8,7 @@ import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { UI_ROOT, screenshot } from '../support/browser.mjs';
+import { UI_ROOT, keysTaken, screenshot } from '../support/browser.mjs';
 import {
   command, dropFile, namesSince, newPlayer, newTournament, notBusy, openDesk, plain, sentSince, startDesk, textOf, waitForSent, waitOn,
 } from '../support/uilist-desk.mjs';
@@ -465,8 +465,9 @@ describe('files dropped and chosen', () => {
     await page.waitForFunction(() => document.querySelector('[data-testid="import-file"]').textContent.includes('three.csv'));
     await page.getByTestId('import-counts').waitFor();
     assert.equal(await textOf(page, 'import-counts'), 'Rows in the file: 3. To import: 3. Left out: 0. With findings: 0.');
-    // Escape cancels and discards the file.
+    // Escape cancels and discards the file, once the dialog that came with the file has been seen.
     mark = page.sent.length;
+    await keysTaken(page);
     await page.keyboard.press('Escape');
     await page.getByTestId('import-dialog').waitFor({ state: 'detached' });
     assert.deepEqual(namesSince(page, mark), ['discard_participants_file']);

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { mkdir } from 'node:fs/promises';
 import path from 'node:path';
-import { SCREENSHOTS, launchBrowser, screenshot } from '../support/browser.mjs';
+import { SCREENSHOTS, keysTaken, launchBrowser, screenshot } from '../support/browser.mjs';
 import { startTestHost } from '../support/test-host.mjs';
 import { answerOnce, bare, cleanTournament, must, newTournament, openApp, playRound, sentSince, show } from '../support/uistand-play.mjs';
 
@@ -192,7 +192,8 @@ describe('rating report screen', () => {
     assert.deepEqual(await dialog.getByTestId('report-ack-item').evaluateAll((nodes) => nodes.map((node) => node.dataset.code)), ['RPT_FIDE_ID_MISSING']);
     assert.equal(await text(dialog.getByTestId('report-ack-item')), 'The participant has no FIDE ID. RPT_FIDE_ID_MISSING');
     assert.equal(await page.getByTestId('report-refusal').count(), 0);
-    // Escape cancels and sends nothing more.
+    // Escape cancels and sends nothing more, once the dialog has been seen.
+    await keysTaken(page);
     await page.keyboard.press('Escape');
     await dialog.waitFor({ state: 'detached' });
     assert.equal(sentSince(page, from, ['export_rating_report']).length, 1);
@@ -209,6 +210,7 @@ describe('rating report screen', () => {
     // acknowledged come into view with the focus, not the screen's heading.
     await page.setViewportSize({ width: 1000, height: 360 });
     await dialog.getByTestId('report-ack-confirm').focus();
+    await keysTaken(page);
     await page.keyboard.press('Enter');
     await page.getByTestId('report-written').waitFor();
     await dialog.waitFor({ state: 'detached' });

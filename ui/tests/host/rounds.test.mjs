@@ -5,7 +5,7 @@
 
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, screenshot } from '../support/browser.mjs';
+import { keysTaken, launchBrowser, screenshot } from '../support/browser.mjs';
 import {
   field, ok, openRounds, pairAndAccept, plain, recordAll, sentSince, settled, textOf, waitText,
 } from '../support/rounds-desk.mjs';
@@ -189,6 +189,7 @@ describe('the keyboard after an action', () => {
     // it back to the pair button, whose command had opened it.
     await pressOn('pair');
     await focusOn('missing-results-cancel');
+    await keysTaken(page);
     await page.keyboard.press('Escape');
     await page.getByTestId('missing-results-dialog').waitFor({ state: 'detached' });
     await focusOn('pair');
@@ -232,9 +233,10 @@ describe('the missing-results dialog', () => {
     assert.deepEqual(sentSince(page, before, 'generate_next_round'), []);
     await waitText(page.getByTestId('pairing-status'), 'A game of an earlier round has no result.');
 
-    // Escape cancels as well.
+    // Escape cancels as well, once the dialog has been seen.
     await page.getByTestId('pair').click();
     await dialog.waitFor();
+    await keysTaken(page);
     await page.keyboard.press('Escape');
     assert.equal(await dialog.count(), 0);
 

@@ -5,7 +5,7 @@
 
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { screenshot } from '../support/browser.mjs';
+import { keysTaken, screenshot } from '../support/browser.mjs';
 import {
   command, lettered, namesSince, newPlayer, newTournament, openDesk, plain, rowIds, sentSince, startDesk, textOf, waitForSent,
 } from '../support/uilist-desk.mjs';
@@ -286,7 +286,9 @@ describe('dragging a row', () => {
     assert.equal(await textOf(page, 'starting-list-status'), 'Player B, X now has number 5.');
     assert.deepEqual(await rowIds(page), [1, 3, 4, 5, 2, 6]);
 
-    // Escape during a drag, and a drop outside every row: nothing is sent.
+    // Escape during a drag, and a drop outside every row: nothing is sent. (Keys pressed just after
+    // the dialog's answer act nowhere.)
+    await keysTaken(page);
     for (const ending of ['escape', 'outside']) {
       start = await centre(page.getByTestId('drag-handle-3'));
       mark = page.sent.length;
@@ -370,10 +372,13 @@ describe('moving and numbering before the first round', () => {
     assert.deepEqual(await rowIds(page), [1, 3, 2, 4]);
     assert.equal(await page.getByTestId('renumbering-records').count(), 0);
 
-    // Alt+Arrow on the selection control moves too; the first and the last go no further.
+    // Alt+Arrow on the selection control moves too; the first and the last go no further. (A key
+    // acts once the answer before it, and the dialog that answers it, have been seen.)
+    await keysTaken(page);
     await page.getByTestId('select-player-2').press('Alt+ArrowUp');
     await page.getByTestId('changes-dialog').waitFor();
     assert.equal(plain(await page.getByTestId('changes-dialog').locator('h3').textContent()), 'Move Player B, X to number 2');
+    await keysTaken(page);
     await page.keyboard.press('Escape');
     await page.getByTestId('changes-dialog').waitFor({ state: 'detached' });
     const quiet = page.sent.length;
@@ -620,6 +625,7 @@ describe('a long list', () => {
     await page.keyboard.press('Alt+ArrowUp');
     await page.getByRole('dialog').waitFor();
     assert.match(plain(await page.getByRole('dialog').textContent()), new RegExp(`${count - 1}`));
+    await keysTaken(page);
     await page.keyboard.press('Escape');
     await closePage(page);
   });

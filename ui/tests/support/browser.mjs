@@ -55,3 +55,12 @@ export async function screenshot(page, name) {
   await mkdir(SCREENSHOTS, { recursive: true });
   await page.screenshot({ path: path.join(SCREENSHOTS, `${name}.png`) });
 }
+
+/**
+ * Waits until the page takes keys again: a dialog that came up as the answer of a request, or that
+ * shows the answer of its own, drops the keys pressed in its first moments (`data-keys-held` on
+ * the document meanwhile).
+ */
+export function keysTaken(page) {
+  return page.waitForFunction(() => !document.documentElement.hasAttribute('data-keys-held'));
+}

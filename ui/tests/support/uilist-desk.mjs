@@ -72,10 +72,12 @@ const BACKGROUND = new Set([
  * The page on the open tournament, with `page.sent` the commands it sent ({name, args}, args
  * {bytes: n} for a raw body) but those of the background, `page.problems` its console errors and
  * `page.commands` every command with when it was sent and how it was answered (for `waitOn`).
+ * `init`, when given, is a script run at document start, before the page's own.
  */
-export async function openDesk(desk, { width = 1100, height = 760, colorScheme = 'light' } = {}) {
+export async function openDesk(desk, { width = 1100, height = 760, colorScheme = 'light', init = null } = {}) {
   const context = await desk.browser.newContext({ viewport: { width, height }, locale: 'en-GB', colorScheme });
   await context.addInitScript({ content: desk.channel });
+  if (init) await context.addInitScript({ content: init });
   const page = await context.newPage();
   page.sent = [];
   page.problems = [];
@@ -157,6 +159,30 @@ export function notBusy(page, what = 'the page to be no longer busy') {
     const button = document.querySelector('[data-testid="import-participants"]');
     return button !== null && !button.disabled;
   }));
+}
+
+/**
+ * A gate on the answers of `command` in `page`: `hold()` holds them back (the request sent, its
+ * answer not yet given to the page) until the `release()` it answers.
+ */
+export async function gate(page, command) {
+  let held = null;
+  await page.route(`**/ipc/${command}`, async (route) => {
+    if (held) await held;
+    await route.continue();
+  });
+  return {
+    hold() {
+      let release;
+      held = new Promise((resolve) => {
+        release = resolve;
+      });
+      return () => {
+        held = null;
+        release();
+      };
+    },
+  };
 }
 
 /** The commands sent from the mark on (an index into `page.sent`). */

@@ -7,7 +7,7 @@ import { h } from 'preact';
 import { memo } from 'preact/compat';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { useL10n, useTexts } from '../../l10n/texts.js';
-import { ModalDialog } from '../../shell/dialog.js';
+import { ModalDialog, busyButton } from '../../shell/dialog.js';
 import { OrderStatement } from '../starting-list/starting-list.js';
 import { RenumberingReason, reasonAfterRefusal, useMounted } from '../starting-list/renumbering.js';
 import './import.css';
@@ -226,8 +226,8 @@ export function ImportDialog({ tournament, fileName, fileSize, controls, onDone,
   const reasonNeeded = effective === 'by_order' && (roundsPaired > 0 || reasonRequested);
   const rows = preview ? preview.rows : [];
   const selectedRows = rows.filter((row) => selectedLines.has(row.line));
-  const canConfirm =
-    preview !== null && selectedRows.length > 0 && !adding && !loading && (!reasonNeeded || (reason !== null && acknowledged));
+  // Import is disabled until there is something to add; while adding it stays focused, busy.
+  const canConfirm = preview !== null && selectedRows.length > 0 && !loading && (!reasonNeeded || (reason !== null && acknowledged));
 
   const onToggle = useCallback((line, checked) => {
     setSelectedLines((lines) => {
@@ -239,7 +239,7 @@ export function ImportDialog({ tournament, fileName, fileSize, controls, onDone,
   }, []);
 
   const confirm = async () => {
-    if (!preview || !canConfirm) return;
+    if (!preview || !canConfirm || adding) return;
     setAdding(true);
     setAddError(null);
     const request = { options: optionsRecord(options), lines: selectedRows.map((row) => row.line), numbering: effective };
@@ -262,7 +262,10 @@ export function ImportDialog({ tournament, fileName, fileSize, controls, onDone,
     }
   };
 
-  const encodingValue = options.encoding || (preview ? preview.encoding : '') || '';
+  // Once a byte-order mark decides, the selector (then disabled) shows the encoding the file was
+  // read in, whatever was chosen before the preview came: a key may have changed it meanwhile.
+  const markDecides = preview !== null && preview.encodingSource === 'byte_order_mark';
+  const encodingValue = markDecides ? preview.encoding : options.encoding || (preview ? preview.encoding : '') || '';
   const otherActions = [
     h('button', { key: 'another', type: 'button', 'data-testid': 'import-choose-another', onClick: onChooseAnother }, t('app.import.choose-another.button')),
     h('button', { key: 'cancel', type: 'button', 'data-testid': 'import-cancel', onClick: onCancel }, t('app.import.cancel.button')),
@@ -285,7 +288,7 @@ export function ImportDialog({ tournament, fileName, fileSize, controls, onDone,
 
   return h(
     ModalDialog,
-    { heading: t('app.import.heading', { file: fileName }), testId: 'import-dialog', wide: true, onCancel },
+    { heading: t('app.import.heading', { file: fileName }), testId: 'import-dialog', wide: true, onCancel, underWay: adding },
     h('p', { class: 'hint', 'data-testid': 'import-file' }, t('app.import.file.message', { file: fileName, size: fileSize })),
     h(
       'div',
@@ -297,7 +300,7 @@ export function ImportDialog({ tournament, fileName, fileSize, controls, onDone,
           id: 'import-encoding',
           'data-testid': 'import-encoding',
           value: encodingValue,
-          disabled: preview !== null && preview.encodingSource === 'byte_order_mark',
+          disabled: markDecides,
           onChange: (event) => {
             const encoding = event.currentTarget.value;
             if (encoding) requestPreview({ ...options, encoding });
@@ -444,7 +447,7 @@ export function ImportDialog({ tournament, fileName, fileSize, controls, onDone,
         { key: 'actions', class: 'modal-actions import-actions' },
         h(
           'button',
-          { type: 'button', class: 'primary', 'data-testid': 'import-confirm', disabled: !canConfirm, onClick: confirm },
+          { type: 'button', class: 'primary', 'data-testid': 'import-confirm', disabled: !canConfirm, ...busyButton(adding), onClick: confirm },
           t('app.import.confirm.button', { count: selectedRows.length }),
         ),
         otherActions,

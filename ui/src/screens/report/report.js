@@ -6,7 +6,7 @@
 import { h } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { useL10n, useTexts } from '../../l10n/texts.js';
-import { ModalDialog } from '../../shell/dialog.js';
+import { ModalDialog, busyButton } from '../../shell/dialog.js';
 import { byTestId } from '../../shell/go-there.js';
 import { playersById } from '../standings/standings.js';
 import { CLASSES, CLASS_KEYS, acknowledgementOf, byClass, concernsText, findingText, placeOf } from './findings.js';
@@ -32,7 +32,7 @@ const argumentValue = (error, name) => {
   return argument ? argument.value : undefined;
 };
 
-export function RatingReportScreen({ bridge, tournament, busy, written, onGoTo, onOpenSummary, onBusy, onWritten }) {
+export function RatingReportScreen({ bridge, tryRun, tournament, busy, written, onGoTo, onOpenSummary, onWritten }) {
   const { t } = useTexts('app');
   const l10n = useL10n();
   const [report, setReport] = useState(null);
@@ -42,6 +42,7 @@ export function RatingReportScreen({ bridge, tournament, busy, written, onGoTo, 
   const [refusal, setRefusal] = useState(null);
   const [cancelled, setCancelled] = useState(false);
   const [toAcknowledge, setToAcknowledge] = useState(null);
+  const [writing, setWriting] = useState(false); // a write is under way
   const latest = useRef(0);
 
   useEffect(() => {
@@ -81,11 +82,14 @@ export function RatingReportScreen({ bridge, tournament, busy, written, onGoTo, 
   const textOf = (finding, fallback) => findingText(l10n.refusalText, finding, players, fallback);
 
   const write = async (acknowledged) => {
+    if (writing) return;
     setRefusal(null);
     setCancelled(false);
-    onBusy(true);
-    try {
-      const outcome = await bridge.exportRatingReport({ edition, acknowledged });
+    setWriting(true);
+    const answer = await tryRun(() => bridge.exportRatingReport({ edition, acknowledged }), true);
+    setWriting(false);
+    if (answer.ok) {
+      const outcome = answer.value;
       setToAcknowledge(null);
       if (outcome.completed) {
         onWritten(writtenOutcome(outcome));
@@ -93,18 +97,17 @@ export function RatingReportScreen({ bridge, tournament, busy, written, onGoTo, 
       } else {
         setCancelled(true);
       }
-    } catch (error) {
-      if (acknowledged.length === 0 && error.code === 'APP_RATING_REPORT_REFUSED' && argumentValue(error, 'reason') === 'not_acknowledged') {
-        setToAcknowledge(error.violations || []);
-      } else {
-        setToAcknowledge(null);
-        setRefusal({
-          text: l10n.refusalText(error),
-          items: (error.violations || []).map((violation) => textOf(violation, violation.message)),
-        });
-      }
-    } finally {
-      onBusy(false);
+      return;
+    }
+    const error = answer.error;
+    if (acknowledged.length === 0 && error.code === 'APP_RATING_REPORT_REFUSED' && argumentValue(error, 'reason') === 'not_acknowledged') {
+      setToAcknowledge(error.violations || []);
+    } else {
+      setToAcknowledge(null);
+      setRefusal({
+        text: l10n.refusalText(error),
+        items: (error.violations || []).map((violation) => textOf(violation, violation.message)),
+      });
     }
   };
 
@@ -234,10 +237,11 @@ export function RatingReportScreen({ bridge, tournament, busy, written, onGoTo, 
           role: 'alertdialog',
           describedBy: 'report-ack-text',
           onCancel: () => setToAcknowledge(null),
+          underWay: writing,
         },
         h(Acknowledgement, {
           t,
-          busy,
+          busy: busy || writing,
           violations: toAcknowledge,
           textOf,
           onCancel: () => setToAcknowledge(null),
@@ -289,7 +293,11 @@ function Acknowledgement({ t, busy, violations, textOf, onCancel, onConfirm }) {
     h(
       'p',
       { key: 'buttons', class: 'dialog-actions' },
-      h('button', { type: 'button', 'data-testid': 'report-ack-confirm', disabled: !checked || busy, onClick: onConfirm }, t('app.report.ack.confirm.button')),
+      h(
+        'button',
+        { type: 'button', 'data-testid': 'report-ack-confirm', disabled: !checked, ...busyButton(busy), onClick: () => !busy && onConfirm() },
+        t('app.report.ack.confirm.button'),
+      ),
       ' ',
       h('button', { type: 'button', 'data-testid': 'report-ack-cancel', 'data-autofocus': true, onClick: onCancel }, t('app.report.ack.cancel.button')),
     ),

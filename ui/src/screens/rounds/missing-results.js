@@ -4,8 +4,9 @@
 
 import { h } from 'preact';
 import { useState } from 'preact/hooks';
-import { ModalDialog } from '../../shell/dialog.js';
+import { ModalDialog, busyButton } from '../../shell/dialog.js';
 import { useTexts } from '../../l10n/texts.js';
+import { useMounted } from '../starting-list/renumbering.js';
 import { playerCell } from './pairing-panel.js';
 
 const CLEAR = { understood: false, earlier: false, lastRound: false };
@@ -14,11 +15,19 @@ export function MissingResultsDialog({ missing, busy, onConfirm, onCancel, retur
   const { t } = useTexts('app');
   const snapshot = missing.acknowledgement.snapshot;
   const [ticks, setTicks] = useState({ snapshot, ...CLEAR });
+  const [underWay, setUnderWay] = useState(false);
+  const mounted = useMounted();
   const current = ticks.snapshot === snapshot ? ticks : { snapshot, ...CLEAR };
   const tick = (name) => (event) => setTicks({ ...current, [name]: event.currentTarget.checked });
   const earlier = missing.earlierRounds || [];
   const complete = current.understood && (earlier.length === 0 || current.earlier) && (!missing.lastRound || current.lastRound);
   const treatment = missing.treatment || {};
+  const confirm = async () => {
+    if (underWay || busy || !complete) return;
+    setUnderWay(true);
+    await onConfirm();
+    if (mounted.current) setUnderWay(false);
+  };
   const box = (name, testId, label) =>
     h(
       'label',
@@ -36,6 +45,7 @@ export function MissingResultsDialog({ missing, busy, onConfirm, onCancel, retur
       describedBy: 'missing-results-text',
       onCancel,
       returnTo,
+      underWay,
     },
     h(
       'div',
@@ -78,7 +88,7 @@ export function MissingResultsDialog({ missing, busy, onConfirm, onCancel, retur
       { class: 'rounds-dialog-actions' },
       h(
         'button',
-        { type: 'button', class: 'primary', 'data-testid': 'missing-results-confirm', disabled: !complete || busy, onClick: onConfirm },
+        { type: 'button', class: 'primary', 'data-testid': 'missing-results-confirm', disabled: !complete, ...busyButton(underWay || busy), onClick: confirm },
         t('app.missing-results.confirm.button', { round: missing.round, games: missing.games.length }),
       ),
       h(

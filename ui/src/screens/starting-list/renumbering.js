@@ -5,7 +5,7 @@
 import { h } from 'preact';
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { useL10n, useTexts } from '../../l10n/texts.js';
-import { ModalDialog } from '../../shell/dialog.js';
+import { ModalDialog, busyButton } from '../../shell/dialog.js';
 import { readWholeNumber } from '../../shell/readers.js';
 
 export const REASONS = ['CORRECTION', 'LATE_ENTRIES'];
@@ -57,7 +57,7 @@ export function MoveDialog({ name, current, participants, onChoose, onCancel }) 
   const problem = local ? t(local) : error ? l10n.refusalText(error) : null;
   return h(
     ModalDialog,
-    { heading: t('app.move.heading', { name }), testId: 'move-dialog', onCancel },
+    { heading: t('app.move.heading', { name }), testId: 'move-dialog', onCancel, underWay },
     h(
       'form',
       { noValidate: true, onSubmit: submit },
@@ -78,7 +78,7 @@ export function MoveDialog({ name, current, participants, onChoose, onCancel }) 
       h(
         'div',
         { class: 'modal-actions' },
-        h('button', { type: 'submit', 'data-testid': 'move-ok', disabled: underWay }, t('app.move.ok.button')),
+        h('button', { type: 'submit', 'data-testid': 'move-ok', ...busyButton(underWay) }, t('app.move.ok.button')),
         h('button', { type: 'button', 'data-testid': 'move-cancel', onClick: onCancel }, t('app.move.cancel.button')),
       ),
     ),
@@ -177,7 +177,7 @@ export function ChangesDialog({ heading, changes, players, roundsPaired, onConfi
 
   return h(
     ModalDialog,
-    { heading, testId: 'changes-dialog', onCancel },
+    { heading, testId: 'changes-dialog', onCancel, underWay },
     changes.length > 0 && [
       h('p', { key: 'intro' }, t('app.renumbering.changes.intro')),
       h(
@@ -211,7 +211,8 @@ export function ChangesDialog({ heading, changes, players, roundsPaired, onConfi
           class: 'primary',
           'data-testid': 'changes-confirm',
           'data-autofocus': reasonShown ? undefined : true,
-          disabled: underWay || !ready,
+          disabled: !ready,
+          ...busyButton(underWay),
           onClick: confirm,
         },
         t('app.renumbering.confirm.button'),

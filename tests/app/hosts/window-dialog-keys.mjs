@@ -1,0 +1,329 @@
+// Return pressed twice, as a hurried arbiter presses it, in the real window: the second press acts
+// nowhere. Run inside Xvfb (ctest starts it through in-xvfb.sh):
+//
+//   node window-dialog-keys.mjs BRENMOOR ARTEFACTS
+//
+// QUORVANE_UI_TEST_HOST names ui_test_host, which makes three documents: twelve players with four
+// rounds paired (a move for a correction is refused), six players with round 1 paired and no
+// result (pairing round 2 asks about the missing results), and a played tournament whose rating
+// report needs a finding acknowledged. openbox manages the display; brenmoor opens each document
+// in a working folder of its own (where a save dialog opens) with the key log module
+// (QUORVANE_KEY_LOG_MODULE), which notes every key handed to a window of the program and every key
+// that reached the page's controls, with where each went; the test reaches into the page through
+// it (QUORVANE_PAGE_SCRIPTS). The keys are typed by xdotool, the two Returns 0 to 500 ms apart:
+//
+// - the changes dialog, a correction chosen and acknowledged: one Return reaches Change the
+//   numbers, the other none; the dialog stays open with the refusal in its problem line;
+// - the missing-results dialog, its boxes ticked: one Return reaches its confirmation, the pairing
+//   is shown, the question is not asked again and Pair has no Return;
+// - the rating report's acknowledgement, its box ticked: one Return reaches its confirmation, the
+//   save dialog opens and stays open (the acknowledgement waiting, busy); no file is written;
+// - Save as… and Export exchange file…: the save dialog opens and stays open for the arbiter, no
+//   file is written, the document keeps its path; three Returns 500 ms apart on Save as…, a file
+//   of the name it suggests in its folder, do not replace that file;
+// - Open… with changes not yet saved: the question whether to open another tournament stays open,
+//   no file chooser comes, and Escape keeps the document.
+//
+// Some rounds run while busy loops load every core. Pictures: ARTEFACTS/window-keys-*.png (the
+// save dialogs left open, the question left open).
+
+import { mkdir, mkdtemp, readFile, readdir, rm, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { field, pairAndAccept, recordAll } from '../../../ui/tests/support/rounds-desk.mjs';
+import { cleanTournament } from '../../../ui/tests/support/uistand-play.mjs';
+import {
+  DIALOG_SETTLED_MS, click, closeBrenmoor, deadline, focusOn, focusedTestId, keys, loadMachine, makeDocuments, openInWindow, otherWindowOf,
+  run, runMain, startOpenbox, until,
+} from './window-support.mjs';
+
+const [brenmoor, artefacts] = process.argv.slice(2);
+if (!brenmoor || !artefacts) {
+  console.error('usage: node window-dialog-keys.mjs BRENMOOR ARTEFACTS');
+  process.exit(2);
+}
+const end = deadline(900);
+const left = () => Math.max(end - Date.now(), 1000);
+
+const documentsIn = (work) => makeDocuments(work, async ({ host, save }) => {
+  await field(host, { players: 12, rounds: 7, name: 'Keys Open' });
+  for (let round = 1; round <= 4; round += 1) await recordAll(host, await pairAndAccept(host));
+  const four = await save('four.brenmoor');
+  await field(host, { players: 6, rounds: 3, name: 'Keys Open' });
+  await pairAndAccept(host);
+  const missing = await save('missing.brenmoor');
+  await cleanTournament(host, { fideId: false });
+  const report = await save('report.brenmoor');
+  return { four, missing, report };
+});
+
+/** The log's lines from `at` on (the system's clock, ms), in the order of their moments. */
+const since = async (log, at) => (await log.lines()).filter((line) => line.at >= at).sort((one, other) => one.at - other.at);
+/** The keys handed to windows and the keys that reached the page, from `at` on: ["window Return main", "key Enter changes-confirm", …]. */
+const keysSince = async (log, at) => (await since(log, at)).filter((line) => line.kind === 'window' || line.kind === 'key').map((line) => `${line.kind} ${line.rest}`.trim());
+const shown = (testId) => `document.querySelector('[data-testid="${testId}"]') ? 'shown' : 'none'`;
+const textOf = (testId) => `(() => { const e = document.querySelector('[data-testid="${testId}"]'); return e ? e.textContent.replace(/[\\u2068\\u2069]/g, '') : 'none'; })()`;
+const keysTaken = `document.documentElement.hasAttribute('data-keys-held') ? 'held' : 'taken'`;
+
+/** Waits until `script` answers `wanted` in the page, at most `limit` ms; answers whether it did. */
+const untilPage = (page, what, script, wanted, limit = 20_000) =>
+  until(what, async () => ((await page(script)) === wanted ? true : null), limit, 200).catch(() => false);
+
+/** The other window of `app` (a file chooser, a question) once it shows, at most 20 s; null when none came. */
+const otherWindowShown = (app, env, main, what) => until(what, () => otherWindowOf(app, env, main), 20_000, 200).catch(() => null);
+
+/** Clicks the page's control `testId` once it is there and enabled. */
+const press = (page, testId) => until(`the control ${testId}`, async () => ((await page(click(testId))) === 'clicked' ? true : null), left(), 200);
+
+/** The files of `folder`. */
+const filesIn = async (folder) => (await readdir(folder)).sort();
+
+/** Cancels the save dialog `chooser` and any question over it, by Escape once each has settled. */
+async function cancelDialogs(app, env, main) {
+  for (let tries = 0; tries < 4; tries += 1) {
+    const other = await otherWindowOf(app, env, main);
+    if (other === null) return true;
+    await sleep(DIALOG_SETTLED_MS);
+    await run('xdotool', ['windowactivate', '--sync', other], { env });
+    await keys(env, ['Escape']);
+    await sleep(500);
+  }
+  return (await otherWindowOf(app, env, main)) === null;
+}
+
+/** Return twice, `gap` ms apart, on the focused control of `window`; answers the moment (system clock) before the first. */
+async function returnTwice(env, window, gap) {
+  await run('xdotool', ['windowactivate', '--sync', window], { env });
+  const at = Date.now() - 20;
+  await keys(env, ['Return', 'Return'], gap);
+  return at;
+}
+
+async function changesRounds({ env, window, page, log }, gaps) {
+  const problems = [];
+  for (const gap of gaps) {
+    const name = `changes, ${gap} ms`;
+    await press(page, 'select-player-1');
+    await press(page, 'move-down');
+    await untilPage(page, `${name}: the changes dialog`, shown('changes-dialog'), 'shown', left());
+    await untilPage(page, `${name}: keys taken`, keysTaken, 'taken');
+    await press(page, 'reason-correction');
+    await press(page, 'reason-acknowledged');
+    await page(focusOn('changes-confirm'));
+    const at = await returnTwice(env, window, gap);
+    await untilPage(page, `${name}: the refusal`, shown('changes-problem'), 'shown');
+    await sleep(1500);
+    const typed = await keysSince(log, at);
+    const problem = await page(textOf('changes-problem'));
+    if (!/After the fourth round/.test(problem)) problems.push(`${name}: the problem line reads ${problem} (the dialog ${await page(shown('changes-dialog'))})`);
+    const reached = typed.filter((line) => line.startsWith('key '));
+    if (reached.join('; ') !== 'key Enter changes-confirm') problems.push(`${name}: the keys ${typed.join('; ')}`);
+    const focus = await page(focusedTestId);
+    if (focus !== 'changes-dialog' && focus !== 'changes-confirm') problems.push(`${name}: the focus is on ${focus}`);
+    await untilPage(page, `${name}: keys taken`, keysTaken, 'taken');
+    await run('xdotool', ['windowactivate', '--sync', window], { env });
+    await keys(env, ['Escape']);
+    await untilPage(page, `${name}: the dialog closed`, shown('changes-dialog'), 'none');
+  }
+  return problems;
+}
+
+async function missingRounds({ env, window, page, log }, gaps) {
+  const problems = [];
+  for (const gap of gaps) {
+    const name = `missing results, ${gap} ms`;
+    await press(page, 'pair');
+    await untilPage(page, `${name}: the dialog`, shown('missing-results-dialog'), 'shown', left());
+    await untilPage(page, `${name}: keys taken`, keysTaken, 'taken');
+    await page(`(() => { for (const box of document.querySelectorAll('[data-testid^="missing-results-acknowledge"]')) if (!box.checked) box.click(); return 'ticked'; })()`);
+    await page(focusOn('missing-results-confirm'));
+    const at = await returnTwice(env, window, gap);
+    await untilPage(page, `${name}: the dialog closed`, shown('missing-results-dialog'), 'none');
+    await sleep(2000);
+    const typed = await keysSince(log, at);
+    const reached = typed.filter((line) => line.startsWith('key '));
+    if (reached.join('; ') !== 'key Enter missing-results-confirm') problems.push(`${name}: the keys ${typed.join('; ')}`);
+    if ((await page(shown('missing-results-dialog'))) === 'shown') problems.push(`${name}: the question was asked again`);
+    if ((await page(shown('error-banner'))) === 'shown') problems.push(`${name}: the banner ${await page(textOf('error-banner'))}`);
+    if ((await page(shown('pairing-status'))) !== 'shown') problems.push(`${name}: no pairing shown`);
+    if ((await page(shown('missing-results-dialog'))) === 'shown') {
+      await untilPage(page, `${name}: keys taken`, keysTaken, 'taken');
+      await keys(env, ['Escape']);
+      await untilPage(page, `${name}: the question closed`, shown('missing-results-dialog'), 'none');
+    }
+  }
+  return problems;
+}
+
+async function reportRounds({ app, env, window, page, log }, gaps, cwd) {
+  const problems = [];
+  const before = await filesIn(cwd);
+  for (const gap of gaps) {
+    const name = `acknowledgement, ${gap} ms`;
+    await press(page, 'report-write');
+    await untilPage(page, `${name}: the acknowledgement`, shown('report-ack-dialog'), 'shown', left());
+    await untilPage(page, `${name}: keys taken`, keysTaken, 'taken');
+    await press(page, 'report-ack-check');
+    await page(focusOn('report-ack-confirm'));
+    const at = await returnTwice(env, window, gap);
+    const chooser = await otherWindowShown(app, env, window, `${name}: the save dialog`);
+    if (chooser === null) problems.push(`${name}: no save dialog came, or it went at once`);
+    await sleep(DIALOG_SETTLED_MS);
+    if (gap === gaps[0]) await run('import', ['-window', 'root', path.join(artefacts, 'window-keys-acknowledgement.png')], { env });
+    const typed = await keysSince(log, at);
+    if (chooser !== null && (await otherWindowOf(app, env, window)) !== chooser) problems.push(`${name}: the save dialog did not stay open`);
+    if ((await page(`document.querySelector('[data-testid="report-ack-dialog"]')?.getAttribute('aria-busy') ?? 'none'`)) !== 'true') problems.push(`${name}: the acknowledgement is not waiting for the save dialog`);
+    const reached = typed.filter((line) => line.startsWith('key '));
+    if (reached.join('; ') !== 'key Enter report-ack-confirm') problems.push(`${name}: the keys ${typed.join('; ')}`);
+    if (!(await cancelDialogs(app, env, window))) problems.push(`${name}: the save dialog does not go`);
+    if (!(await untilPage(page, `${name}: the acknowledgement closed`, shown('report-ack-dialog'), 'none'))) {
+      problems.push(`${name}: the acknowledgement stays open`);
+      await keys(env, ['Escape']);
+    }
+    if ((await page(shown('report-cancelled'))) !== 'shown') problems.push(`${name}: the write does not show cancelled`);
+    const now = await filesIn(cwd);
+    if (now.join() !== before.join()) problems.push(`${name}: files written: ${now.filter((file) => !before.includes(file)).join(', ')}`);
+    await untilPage(page, `${name}: keys taken`, keysTaken, 'taken');
+  }
+  return problems;
+}
+
+/**
+ * Return twice on Open… with changes not yet saved (a round's date typed): the page's question
+ * whether to open another tournament comes up and stays for the arbiter, no file chooser with it;
+ * Escape answers Cancel and the document stays open.
+ */
+async function unsavedOpenRounds({ app, env, window, page, log }, gaps) {
+  const problems = [];
+  for (const [index, gap] of gaps.entries()) {
+    const name = `Open… over unsaved changes, ${gap} ms`;
+    const status = await page(textOf('document-status'));
+    await page(focusOn('round-date-1'));
+    await run('xdotool', ['windowactivate', '--sync', window], { env });
+    await keys(env, ['ctrl+a']);
+    await run('xdotool', ['type', '--delay', '20', `2026-03-0${index + 1}`], { env });
+    await keys(env, ['Tab', 'Return']);
+    await untilPage(page, `${name}: unsaved`, `document.querySelector('[data-testid="document-status"]').textContent.includes('unsaved') ? 'unsaved' : 'saved'`, 'unsaved');
+    await page(focusOn('toolbar-open'));
+    const at = await returnTwice(env, window, gap);
+    const question = await otherWindowShown(app, env, window, `${name}: the question`);
+    if (question === null) problems.push(`${name}: no question came`);
+    await sleep(DIALOG_SETTLED_MS);
+    if (index === 0) await run('import', ['-window', 'root', path.join(artefacts, 'window-keys-unsaved-question.png')], { env });
+    const width = question === null ? 0 : Number(/Width: (\d+)/.exec((await run('xwininfo', ['-id', question], { env })).stdout)?.[1] ?? 0);
+    if (question !== null && (await otherWindowOf(app, env, window)) !== question) problems.push(`${name}: the question did not stay`);
+    else if (width > 700) problems.push(`${name}: a file chooser came (a window ${width} pixels wide), the question answered`);
+    if (!(await cancelDialogs(app, env, window))) problems.push(`${name}: the question does not go`);
+    await sleep(1000);
+    const typed = await keysSince(log, at);
+    const reached = typed.filter((line) => line.startsWith('key '));
+    if (reached.join('; ') !== 'key Enter toolbar-open') problems.push(`${name}: the keys ${typed.join('; ')}`);
+    const now = await page(textOf('document-status'));
+    if (now.replace(' (unsaved changes)', '') !== status.replace(' (unsaved changes)', '')) problems.push(`${name}: the document's status reads ${now}`);
+  }
+  return problems;
+}
+
+/** Return twice (or `presses` times) on the toolbar's `button`: the save dialog opens and stays; nothing is written, the document keeps its path. */
+async function saveRounds({ app, env, window, page, log }, button, gaps, cwd, { presses = 2, picture = null } = {}) {
+  const problems = [];
+  const before = await filesIn(cwd);
+  const contents = await Promise.all(before.map((file) => readFile(path.join(cwd, file), 'utf8')));
+  const status = await page(textOf('document-status'));
+  for (const gap of gaps) {
+    const name = `${button}, ${presses} × Return ${gap} ms apart`;
+    await untilPage(page, `${name}: ${button} enabled`, `document.querySelector('[data-testid="${button}"]').disabled ? 'busy' : 'ready'`, 'ready', left());
+    await page(focusOn(button));
+    await run('xdotool', ['windowactivate', '--sync', window], { env });
+    const at = Date.now() - 20;
+    await keys(env, Array(presses).fill('Return'), gap);
+    const chooser = await otherWindowShown(app, env, window, `${name}: the save dialog`);
+    if (chooser === null) problems.push(`${name}: no save dialog came, or it went at once`);
+    await sleep(DIALOG_SETTLED_MS);
+    if (picture && gap === gaps[0]) await run('import', ['-window', 'root', path.join(artefacts, picture)], { env });
+    const typed = await keysSince(log, at);
+    if (chooser !== null && (await otherWindowOf(app, env, window)) !== chooser) problems.push(`${name}: the save dialog did not stay open`);
+    const reached = typed.filter((line) => line.startsWith('key '));
+    if (reached.join('; ') !== `key Enter ${button}`) problems.push(`${name}: the keys ${typed.join('; ')}`);
+    if (!(await cancelDialogs(app, env, window))) problems.push(`${name}: the save dialog does not go`);
+    const now = await filesIn(cwd);
+    if (now.join() !== before.join()) problems.push(`${name}: files written: ${now.filter((file) => !before.includes(file)).join(', ')}`);
+    const kept = await Promise.all(before.map((file) => readFile(path.join(cwd, file), 'utf8').catch(() => null)));
+    for (const [index, file] of before.entries()) if (kept[index] !== contents[index]) problems.push(`${name}: ${file} was replaced`);
+    const after = await page(textOf('document-status'));
+    if (after !== status) problems.push(`${name}: the document's status reads ${after}, not ${status}`);
+    await untilPage(page, `${name}: keys taken`, keysTaken, 'taken');
+  }
+  return problems;
+}
+
+async function main() {
+  await mkdir(artefacts, { recursive: true });
+  const work = await mkdtemp('/tmp/bk-');
+  try {
+    const documents = await documentsIn(work);
+    await startOpenbox(work);
+    const problems = [];
+    const folder = async (name) => {
+      const cwd = path.join(work, `cwd-${name}`);
+      await mkdir(cwd, { recursive: true });
+      return cwd;
+    };
+    const open = async (document, name, cwd) => openInWindow(brenmoor, document, { work, artefacts, name: `keys-${name}`, left, cwd });
+
+    // The refused correction, the last round beside busy loops.
+    let inWindow = await open(documents.four, 'changes', await folder('changes'));
+    problems.push(...await changesRounds(inWindow, [0, 150, 400]));
+    let stopLoad = loadMachine();
+    try {
+      problems.push(...await changesRounds(inWindow, [250]));
+    } finally {
+      stopLoad();
+    }
+    await closeBrenmoor(inWindow);
+
+    // The missing results; then Save as… and Export exchange file… on the same document.
+    const saving = await folder('save');
+    inWindow = await open(documents.missing, 'missing', saving);
+    await inWindow.page(click('nav-rounds'));
+    problems.push(...await missingRounds(inWindow, [0, 150, 400]));
+    stopLoad = loadMachine();
+    try {
+      problems.push(...await missingRounds(inWindow, [250]));
+      problems.push(...await saveRounds(inWindow, 'toolbar-save-as', [250], saving));
+    } finally {
+      stopLoad();
+    }
+    problems.push(...await saveRounds(inWindow, 'toolbar-save-as', [100, 400], saving, { picture: 'window-keys-save-as.png' }));
+    problems.push(...await saveRounds(inWindow, 'toolbar-export', [100, 250, 400], saving));
+    problems.push(...await unsavedOpenRounds(inWindow, [150, 400]));
+    // A file of the name Save as… suggests, in the folder it opens in: three Returns do not replace it.
+    await writeFile(path.join(saving, 'tournament.brenmoor'), 'kept as it was\n');
+    problems.push(...await saveRounds(inWindow, 'toolbar-save-as', [500], saving, { presses: 3 }));
+    await closeBrenmoor(inWindow);
+
+    // The rating report's acknowledgement.
+    const reporting = await folder('report');
+    inWindow = await open(documents.report, 'report', reporting);
+    await inWindow.page(click('nav-report'));
+    problems.push(...await reportRounds(inWindow, [100, 400], reporting));
+    stopLoad = loadMachine();
+    try {
+      problems.push(...await reportRounds(inWindow, [250], reporting));
+    } finally {
+      stopLoad();
+    }
+    await closeBrenmoor(inWindow);
+
+    if (problems.length > 0) {
+      console.error(`FAILED:\n${problems.join('\n')}\nthe key logs: ${artefacts}/window-keys-*-keys.log`);
+      return 1;
+    }
+    console.log('Return twice 0 to 500 ms apart acts once: in the changes, missing-results and acknowledgement dialogs and on Save as… and Export exchange file…, no file written and none replaced');
+    return 0;
+  } finally {
+    await rm(work, { recursive: true, force: true });
+  }
+}
+
+runMain(main);

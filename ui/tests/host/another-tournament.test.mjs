@@ -1,0 +1,109 @@
+// Another tournament shown (opened or imported) drops what the screens showed of the one before,
+// and a request made for the tournament before is never answered in the new one: neither its
+// refusal in the banner nor its tournament record. In Chromium against the real commands, the
+// documents saved and the file dialogs answered through the test host. Needs QUORVANE_UI_TEST_HOST
+// (ctest sets it).
+
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { after, before, describe, it } from 'node:test';
+import { screenshot } from '../support/browser.mjs';
+import { command, gate, lettered, namesSince, newTournament, openDesk, plain, startDesk, waitOn } from '../support/uilist-desk.mjs';
+
+let desk;
+const folder = mkdtempSync(path.join(tmpdir(), 'brenmoor-another-tournament-'));
+before(async () => {
+  desk = await startDesk();
+});
+after(async () => {
+  await desk?.stop();
+  rmSync(folder, { recursive: true, force: true });
+});
+
+/** Waits until no command keeps the page busy (the toolbar is enabled again). */
+const idle = (page) => waitOn(page, 'the page to be no longer busy', () => page.waitForFunction(() => document.querySelector('[data-testid="toolbar-open"]')?.disabled === false));
+
+/** Saves the host's tournament as `name` in the folder; answers the path. */
+async function saveAs(name) {
+  const file = path.join(folder, name);
+  await desk.host.answerDialog({ path: file });
+  await command(desk.host, 'save_document_as', { dialog: { filter: 'Brenmoor tournament', fileStem: 'tournament' } });
+  return file;
+}
+
+/** Exports the host's tournament as a TRF file `name` in the folder; answers the path. */
+async function exportTrf(name) {
+  const file = path.join(folder, name);
+  await desk.host.answerDialog({ path: file });
+  await command(desk.host, 'export_trf', { dialog: { filter: 'TRF', fileStem: 'tournament' } });
+  return file;
+}
+
+/**
+ * Six players and round 1 paired and accepted, shown in the page on the Rounds screen with round
+ * 1's games; `before`, a document or TRF file of four players and no round paired. Answers the page.
+ */
+async function roundOneShown() {
+  await newTournament(desk.host, lettered(4));
+  const other = { document: await saveAs('four.brenmoor'), trf: await exportTrf('four.trf') };
+  await newTournament(desk.host, lettered(6), { rounds: 1 });
+  await saveAs('six.brenmoor');
+  const page = await openDesk(desk);
+  await page.getByTestId('nav-rounds').click();
+  await page.getByTestId('round-entry-1').click();
+  await waitOn(page, 'round 1\'s games', () => page.locator('[data-testid^="game-"]').first().waitFor());
+  return { page, other };
+}
+
+// How another tournament is shown: the toolbar's button and the file the host's dialog answers.
+const SHOWING = [
+  { name: 'Open…', button: 'toolbar-open', file: (other) => other.document, command: 'open_document' },
+  { name: 'Import TRF…', button: 'toolbar-import', file: (other) => other.trf, command: 'import_trf' },
+];
+
+describe('another tournament shown', () => {
+  for (const c of SHOWING) {
+    it(`drops the round the Rounds screen showed and asks nothing of it in the tournament ${c.name} shows`, async () => {
+      const { page, other } = await roundOneShown();
+      const mark = page.sent.length;
+      await desk.host.answerDialog({ path: c.file(other) });
+      await page.getByTestId(c.button).click();
+      await waitOn(page, 'the other tournament', () => page.waitForFunction(() => /\b1\b/.test(document.querySelector('[data-testid="pair"]')?.textContent ?? '')));
+      await idle(page);
+      await sleep(1500);
+      await screenshot(page, `another-tournament-${c.button}`);
+      const banner = (await page.getByTestId('error-banner').count()) > 0 ? plain(await page.getByTestId('error-banner').textContent()) : null;
+      assert.equal(banner, null);
+      assert.deepEqual(namesSince(page, mark).filter((name) => name !== c.command), []);
+      assert.equal(await page.locator('[data-testid^="game-"]').count(), 0);
+      await page.context().close();
+    });
+  }
+
+  it('never shows the refusal or the record of a request made for the tournament before and answered after another is open', async () => {
+    const { page, other } = await roundOneShown();
+    // A result typed, its answer held back while another document is opened.
+    const release = (await gate(page, 'record_result')).hold();
+    const game = page.locator('[data-testid^="game-"]').first();
+    await game.getByTestId('edit-result').click();
+    for (const key of ['w', 'Tab', 'Enter']) await page.keyboard.press(key);
+    await page.waitForFunction(() => document.querySelector('[data-testid^="game-"][data-sending]') !== null);
+    await desk.host.answerDialog({ path: other.document });
+    await page.getByTestId('toolbar-open').click();
+    await waitOn(page, 'the other document', () => page.waitForFunction((file) => document.querySelector('[data-testid="document-status"]')?.textContent.includes(file), other.document));
+    const mark = page.sent.length;
+    release();
+    await sleep(1500);
+    await idle(page);
+    const banner = (await page.getByTestId('error-banner').count()) > 0 ? plain(await page.getByTestId('error-banner').textContent()) : null;
+    assert.equal(banner, null);
+    assert.match(plain(await page.getByTestId('document-status').textContent()), /four\.brenmoor/);
+    assert.equal((await command(desk.host, 'tournament')).players.length, 4);
+    assert.match(plain(await page.getByTestId('pair').textContent()), /\b1\b/);
+    assert.deepEqual(namesSince(page, mark).filter((name) => name === 'games'), []);
+    await page.context().close();
+  });
+});

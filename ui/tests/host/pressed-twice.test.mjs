@@ -1,0 +1,329 @@
+// A key pressed twice, as a hurried arbiter presses it, acts once: in Chromium against the real
+// commands. Return is pressed twice on a dialog's confirming button with 0 to 500 ms between the
+// presses; the second press must act nowhere: not on the button again (one request is sent), not
+// on the control next to it, not behind the dialog once it has closed, and not on a dialog that
+// came up as the answer. A refusal is shown in the dialog that asked. A key that arrives late (an
+// engine hands over the keys typed while the page was busy afterwards; here a key given a moment
+// of pressing in the past) counts by the moment it was pressed. Keys pressed once the answer has
+// been shown for a moment act as always. Every key the page is handed is noted before the page
+// sees it: where it was aimed and whether the page dropped it. Needs QUORVANE_UI_TEST_HOST (ctest
+// sets it).
+
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { after, before, describe, it } from 'node:test';
+import { keysTaken, screenshot } from '../support/browser.mjs';
+import { gate, lettered, namesSince, newTournament, openDesk, plain, startDesk } from '../support/uilist-desk.mjs';
+import { cleanTournament } from '../support/uistand-play.mjs';
+
+let desk;
+const folder = mkdtempSync(path.join(tmpdir(), 'brenmoor-pressed-twice-'));
+before(async () => {
+  desk = await startDesk();
+});
+after(async () => {
+  await desk?.stop();
+  rmSync(folder, { recursive: true, force: true });
+});
+
+/** The gaps between the two presses, in ms. */
+const GAPS = [0, 60, 150, 300, 500];
+/** Longer than a dialog keeps the keys pressed after its answer came (the page's first moments). */
+const SEEN_MS = 900;
+/** How long an answer may take to show; past it, the case is a problem of its own. */
+const ANSWERED_MS = 20_000;
+/** Waits for `locator` (`state` as Playwright's), at most ANSWERED_MS; answers whether it came. */
+const came = (locator, state = 'visible') => locator.waitFor({ state, timeout: ANSWERED_MS }).then(() => true, () => false);
+
+// Run at document start, before the page's own scripts: every key the page is handed, the control
+// it was aimed at, and whether it reached the document (a key the page drops goes no further than
+// the window). `keyNotes` answers them and starts anew.
+const NOTE_KEYS = `(() => {
+  const notes = [];
+  const pending = new WeakMap();
+  const aimed = () => { const a = document.activeElement; return !a || a === document.body ? 'the page' : (a.dataset && a.dataset.testid) || a.tagName.toLowerCase(); };
+  window.keyNotes = () => notes.splice(0).map((note) => note.key + ' at ' + note.aimed + (note.reached ? '' : ' dropped'));
+  window.addEventListener('keydown', (event) => { const note = { key: event.key, aimed: aimed(), reached: false }; pending.set(event, note); notes.push(note); }, true);
+  document.addEventListener('keydown', (event) => { const note = pending.get(event); if (note) note.reached = true; }, true);
+})();`;
+const keyNotes = (page) => page.evaluate(() => window.keyNotes());
+
+const open = (options = {}) => openDesk(desk, { init: NOTE_KEYS, ...options });
+
+/** Where the focus is: a control's test id, "the box <test id>" or "the page". */
+const focused = (page) => page.evaluate(() => {
+  const active = document.activeElement;
+  if (!active || active === document.body) return 'the page';
+  if (active.getAttribute('aria-modal') === 'true') return `the box ${active.dataset.testid}`;
+  return active.dataset?.testid || active.tagName.toLowerCase();
+});
+
+/** Return on the focused control, again after `gap` ms. */
+async function returnTwice(page, gap) {
+  await page.keyboard.press('Enter');
+  if (gap > 0) await sleep(gap);
+  await page.keyboard.press('Enter');
+}
+
+/**
+ * A key handed to the page now that was pressed at `pressedAt` (ms since the epoch), as an engine
+ * hands over a key typed while the page was busy.
+ */
+async function lateKey(page, pressedAt, key = 'Enter') {
+  const session = await page.context().newCDPSession(page);
+  const codes = { Enter: { code: 'Enter', keyCode: 13, text: '\r' }, Tab: { code: 'Tab', keyCode: 9, text: '' } }[key];
+  const base = { key, code: codes.code, windowsVirtualKeyCode: codes.keyCode, nativeVirtualKeyCode: codes.keyCode, timestamp: pressedAt / 1000 };
+  await session.send('Input.dispatchKeyEvent', { type: codes.text ? 'keyDown' : 'rawKeyDown', ...(codes.text ? { text: codes.text } : {}), ...base });
+  await session.send('Input.dispatchKeyEvent', { type: 'keyUp', ...base });
+  await session.detach();
+}
+
+/** Closes the dialog `testId` by Escape when a case left it open. */
+async function closeLeftOpen(page, testId) {
+  if ((await page.getByTestId(testId).count()) === 0) return;
+  await keysTaken(page);
+  await page.keyboard.press('Escape');
+  await came(page.getByTestId(testId), 'detached');
+}
+
+/** The changes dialog of the first player moved one place down, once it has been seen. */
+async function changesDialog(page) {
+  await page.getByTestId('select-player-1').check();
+  await page.getByTestId('move-down').click();
+  await page.getByTestId('changes-dialog').waitFor();
+  await sleep(SEEN_MS);
+}
+
+/** With four rounds paired: the changes dialog asking for a correction, chosen and acknowledged, Change the numbers focused. */
+async function correctionChosen(page) {
+  await changesDialog(page);
+  await page.getByTestId('reason-correction').check();
+  await page.getByTestId('reason-acknowledged').check();
+  await page.getByTestId('changes-confirm').focus();
+}
+
+describe('Return pressed twice on a dialog\'s confirming button acts once', () => {
+  it('keeps the refusal that closes corrections in the changes dialog, the second press acting nowhere', async () => {
+    await newTournament(desk.host, lettered(12), { rounds: 4 });
+    const page = await open();
+    const problems = [];
+    for (const gap of GAPS) {
+      await correctionChosen(page);
+      await keyNotes(page);
+      const mark = page.sent.length;
+      await returnTwice(page, gap);
+      await came(page.getByTestId('changes-problem'));
+      await sleep(SEEN_MS);
+      const notes = await keyNotes(page);
+      const sent = namesSince(page, mark);
+      const place = await focused(page);
+      const shown = await page.getByTestId('changes-dialog').count();
+      const problem = shown > 0 ? plain(await page.getByTestId('changes-problem').textContent()) : '';
+      if (sent.length !== 1 || sent[0] !== 'move_player') problems.push(`${gap} ms: sent ${sent.join(', ')}`);
+      if (shown === 0) problems.push(`${gap} ms: the changes dialog closed, its refusal shown nowhere`);
+      else if (!/After the fourth round/.test(problem)) problems.push(`${gap} ms: the problem line reads ${problem}`);
+      if (notes.length !== 2 || notes[0] !== 'Enter at changes-confirm' || !notes[1].endsWith(' dropped')) problems.push(`${gap} ms: the keys ${notes.join('; ')}`);
+      if (!place.startsWith('the box') && place !== 'changes-confirm') problems.push(`${gap} ms: the focus is on ${place}`);
+      if (shown > 0) {
+        await page.keyboard.press('Escape');
+        await page.getByTestId('changes-dialog').waitFor({ state: 'detached' });
+      }
+      await sleep(SEEN_MS);
+    }
+    assert.deepEqual(problems, []);
+    assert.deepEqual(page.problems.filter((text) => !/status of 400/.test(text)), []);
+    await page.context().close();
+  });
+
+  it('holds every key while the move is on its way, the button keeping the focus, and acts on keys pressed once the refusal has been seen', async () => {
+    await newTournament(desk.host, lettered(12), { rounds: 4 });
+    const page = await open();
+    await correctionChosen(page);
+    const release = (await gate(page, 'move_player')).hold();
+    await keyNotes(page);
+    await page.keyboard.press('Enter');
+    assert.equal(await came(page.locator('[data-testid="changes-dialog"][aria-busy="true"]')), true, 'the dialog marked busy');
+    for (const key of ['Enter', 'Tab', 'Shift+Tab', 'Space', 'Escape']) await page.keyboard.press(key);
+    const pressedMeanwhile = Date.now();
+    assert.equal(await focused(page), 'changes-confirm');
+    assert.equal(await page.getByTestId('changes-confirm').getAttribute('aria-disabled'), 'true');
+    assert.equal(await page.getByTestId('changes-confirm').evaluate((button) => button.disabled), false);
+    await screenshot(page, 'pressed-twice-changes-busy');
+    release();
+    await page.getByTestId('changes-problem').waitFor();
+    // The refusal cleared the reason, which disables the button: the box holds the focus.
+    assert.equal(await focused(page), 'the box changes-dialog');
+    await sleep(SEEN_MS);
+    // A key pressed while the move was on its way and handed over only now acts nowhere.
+    await lateKey(page, pressedMeanwhile, 'Tab');
+    assert.equal(await focused(page), 'the box changes-dialog');
+    const notes = await keyNotes(page);
+    assert.equal(notes[0], 'Enter at changes-confirm');
+    assert.deepEqual(notes.slice(1).filter((note) => !note.endsWith(' dropped')), [], notes.join('; '));
+    assert.equal(notes.at(-1), 'Tab at changes-dialog dropped');
+    // Keys pressed now act: Tab goes to the first control, late entries is chosen, and the move goes.
+    await page.keyboard.press('Tab');
+    assert.notEqual(await focused(page), 'the box changes-dialog');
+    await page.getByTestId('reason-late-entries').check();
+    await page.getByTestId('changes-confirm').focus();
+    await page.keyboard.press('Enter');
+    await page.getByTestId('changes-dialog').waitFor({ state: 'detached' });
+    await page.context().close();
+  });
+
+  it('sends one acknowledged pairing from the missing-results dialog, the second press never reaching Pair once it has closed', async () => {
+    await newTournament(desk.host, lettered(6), { rounds: 2 });
+    // Round 2 without results: pairing round 3 asks about them.
+    const page = await open();
+    await page.getByTestId('nav-rounds').click();
+    await page.waitForFunction(() => document.querySelector('[data-testid="pair"]')?.textContent.includes('3'));
+    const problems = [];
+    for (const gap of GAPS) {
+      await page.getByTestId('pair').click();
+      await page.getByTestId('missing-results-dialog').waitFor();
+      await sleep(SEEN_MS);
+      for (const box of await page.locator('[data-testid^="missing-results-acknowledge"]').all()) await box.check();
+      await page.getByTestId('missing-results-confirm').focus();
+      await keyNotes(page);
+      const mark = page.sent.length;
+      await returnTwice(page, gap);
+      await came(page.getByTestId('missing-results-dialog'), 'detached');
+      await sleep(SEEN_MS);
+      const sent = namesSince(page, mark);
+      const notes = await keyNotes(page);
+      const generated = page.sent.slice(mark).filter((entry) => entry.name === 'generate_next_round');
+      if (generated.length !== 1 || generated[0].args.acknowledgingMissingResults === null) problems.push(`${gap} ms: sent ${sent.join(', ')}`);
+      if ((await page.getByTestId('missing-results-dialog').count()) > 0) problems.push(`${gap} ms: the question was asked again`);
+      if ((await page.getByTestId('error-banner').count()) > 0) problems.push(`${gap} ms: the banner ${await page.getByTestId('error-banner').textContent()}`);
+      if (notes.length !== 2 || notes[0] !== 'Enter at missing-results-confirm' || !notes[1].endsWith(' dropped')) problems.push(`${gap} ms: the keys ${notes.join('; ')}`);
+      await closeLeftOpen(page, 'missing-results-dialog');
+    }
+    assert.deepEqual(problems, []);
+    await page.context().close();
+  });
+
+  it('writes the acknowledged report once, the second press never cancelling the acknowledgement while the save dialog is open', async () => {
+    await cleanTournament(desk.host, { fideId: false });
+    const page = await open();
+    await page.getByTestId('nav-report').click();
+    const writes = await gate(page, 'export_rating_report');
+    const problems = [];
+    for (const gap of [0, 150, 300, 500]) {
+      await page.waitForFunction(() => document.querySelector('[data-testid="report-write"]')?.disabled === false);
+      await page.getByTestId('report-write').click();
+      await page.getByTestId('report-ack-dialog').waitFor();
+      await sleep(SEEN_MS);
+      await page.getByTestId('report-ack-check').check();
+      await page.getByTestId('report-ack-confirm').focus();
+      // The save dialog answers once both presses are in: it stands open meanwhile.
+      const release = writes.hold();
+      await desk.host.answerDialog({ path: path.join(folder, `report-${gap}.txt`) });
+      await keyNotes(page);
+      const mark = page.sent.length;
+      await returnTwice(page, gap);
+      await sleep(100);
+      const during = await focused(page);
+      release();
+      await came(page.getByTestId('report-ack-dialog'), 'detached');
+      await sleep(SEEN_MS);
+      const sent = namesSince(page, mark);
+      const notes = await keyNotes(page);
+      const acknowledged = sent.length === 1 ? page.sent[mark].args.request.acknowledged : [];
+      if (sent.join(' ') !== 'export_rating_report' || acknowledged.length === 0) problems.push(`${gap} ms: sent ${JSON.stringify(page.sent.slice(mark))}`);
+      if (during !== 'report-ack-confirm') problems.push(`${gap} ms: while the file was being written the focus was on ${during}`);
+      if ((await page.getByTestId('report-written').count()) === 0) problems.push(`${gap} ms: no report written`);
+      if ((await page.getByTestId('report-cancelled').count()) > 0) problems.push(`${gap} ms: the write shows cancelled`);
+      if (notes.length !== 2 || notes[0] !== 'Enter at report-ack-confirm' || !notes[1].endsWith(' dropped')) problems.push(`${gap} ms: the keys ${notes.join('; ')}`);
+      await closeLeftOpen(page, 'report-ack-dialog');
+    }
+    assert.deepEqual(problems, []);
+    await page.context().close();
+  });
+});
+
+describe('a key typed ahead never answers a dialog the arbiter has not seen, nor acts after the answer', () => {
+  it('does not confirm the changes dialog that comes up as the answer of the move dialog\'s Continue', async () => {
+    await newTournament(desk.host, lettered(6));
+    const page = await open();
+    const problems = [];
+    // Return pressed twice, or three times half a second apart: each press dropped holds on.
+    for (const [presses, gap] of [[2, 0], [2, 150], [2, 300], [2, 500], [3, 500]]) {
+      await page.getByTestId('select-player-2').check();
+      await page.getByTestId('move-to-number').click();
+      await page.getByTestId('move-number').fill('5');
+      await keyNotes(page);
+      const mark = page.sent.length;
+      await returnTwice(page, gap);
+      if (presses === 3) {
+        await sleep(gap);
+        await page.keyboard.press('Enter');
+      }
+      await came(page.getByTestId('changes-dialog'));
+      await sleep(SEEN_MS);
+      const sent = namesSince(page, mark);
+      const notes = await keyNotes(page);
+      if (sent.join(' ') !== 'move_changes') problems.push(`${presses} × ${gap} ms: sent ${sent.join(', ')}`);
+      if ((await page.getByTestId('changes-dialog').count()) === 0) problems.push(`${presses} × ${gap} ms: the changes were made unseen`);
+      if (notes.length !== presses || notes[0] !== 'Enter at move-number' || !notes.slice(1).every((note) => note.endsWith(' dropped'))) {
+        problems.push(`${presses} × ${gap} ms: the keys ${notes.join('; ')}`);
+      }
+      if ((await page.getByTestId('changes-dialog').count()) > 0) {
+        // Seen: Return now confirms.
+        assert.equal(await focused(page), 'changes-confirm');
+        await page.keyboard.press('Escape');
+        await page.getByTestId('changes-dialog').waitFor({ state: 'detached' });
+      }
+    }
+    assert.deepEqual(problems, []);
+    await page.context().close();
+  });
+
+  it('drops a key pressed while a busy command was under way that arrives after it: Pair is not pressed again, the opener of a closed dialog not pressed', async () => {
+    await newTournament(desk.host, lettered(6));
+    const page = await open();
+    await page.getByTestId('nav-rounds').click();
+    await page.getByTestId('pair').focus();
+    let mark = page.sent.length;
+    const release = (await gate(page, 'generate_next_round')).hold();
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.querySelector('[data-testid="pair"]').disabled);
+    const pressedMeanwhile = Date.now();
+    release();
+    await page.getByTestId('pairing-status').waitFor();
+    await page.waitForFunction(() => document.activeElement?.dataset?.testid === 'pair');
+    await sleep(300);
+    await lateKey(page, pressedMeanwhile);
+    await sleep(500);
+    assert.deepEqual(namesSince(page, mark).filter((name) => name === 'generate_next_round'), ['generate_next_round'], 'the late key pressed Pair again');
+    // A key pressed now presses Pair.
+    const pairings = () => namesSince(page, mark).filter((name) => name === 'generate_next_round').length;
+    await page.keyboard.press('Enter');
+    for (let waited = 0; pairings() < 2 && waited < 10_000; waited += 100) await sleep(100);
+    assert.equal(pairings(), 2);
+
+    // The changes dialog before round 1 confirmed by Return; a key pressed while its move was on its
+    // way, handed over once the dialog has closed and its answer has long been shown, acts nowhere.
+    await page.getByTestId('nav-tournament').click();
+    await changesDialog(page);
+    await page.getByTestId('changes-confirm').focus();
+    mark = page.sent.length;
+    const moving = (await gate(page, 'move_player')).hold();
+    await page.keyboard.press('Enter');
+    assert.equal(await came(page.locator('[data-testid="changes-dialog"][aria-busy="true"]')), true, 'the dialog marked busy');
+    const pressedWhileMoving = Date.now();
+    moving();
+    await page.getByTestId('changes-dialog').waitFor({ state: 'detached' });
+    await sleep(SEEN_MS);
+    const opener = await focused(page);
+    await keyNotes(page);
+    await lateKey(page, pressedWhileMoving);
+    await sleep(300);
+    assert.deepEqual(await keyNotes(page), [`Enter at ${opener} dropped`]);
+    assert.deepEqual(namesSince(page, mark), ['move_player']);
+    assert.equal(await page.getByTestId('changes-dialog').count(), 0);
+    await page.context().close();
+  });
+});
