@@ -22,10 +22,12 @@
 //   file is written, the document keeps its path; three Returns 500 ms apart on Save as…, a file
 //   of the name it suggests in its folder, do not replace that file;
 // - Open… with changes not yet saved: the question whether to open another tournament stays open,
-//   no file chooser comes, and Escape keeps the document.
+//   no file chooser comes, and Escape keeps the document;
+// - Open… and Import TRF… with every change saved: the file chooser opens and stays, a document
+//   in the folder beside it is not opened, the document keeps its path.
 //
 // Some rounds run while busy loops load every core. Pictures: ARTEFACTS/window-keys-*.png (the
-// save dialogs left open, the question left open).
+// file choosers left open, the question left open).
 
 import { mkdir, mkdtemp, readFile, readdir, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -224,8 +226,12 @@ async function unsavedOpenRounds({ app, env, window, page, log }, gaps) {
   return problems;
 }
 
-/** Return twice (or `presses` times) on the toolbar's `button`: the save dialog opens and stays; nothing is written, the document keeps its path. */
-async function saveRounds({ app, env, window, page, log }, button, gaps, cwd, { presses = 2, picture = null } = {}) {
+/**
+ * Return twice (or `presses` times) on the toolbar's `button`: its file chooser (to save, or to
+ * open a document or an exchange file) opens and stays; nothing is written, nothing opened, the
+ * document keeps its path.
+ */
+async function chooserRounds({ app, env, window, page, log }, button, gaps, cwd, { presses = 2, picture = null } = {}) {
   const problems = [];
   const before = await filesIn(cwd);
   const contents = await Promise.all(before.map((file) => readFile(path.join(cwd, file), 'utf8')));
@@ -237,15 +243,15 @@ async function saveRounds({ app, env, window, page, log }, button, gaps, cwd, { 
     await run('xdotool', ['windowactivate', '--sync', window], { env });
     const at = Date.now() - 20;
     await keys(env, Array(presses).fill('Return'), gap);
-    const chooser = await otherWindowShown(app, env, window, `${name}: the save dialog`);
-    if (chooser === null) problems.push(`${name}: no save dialog came, or it went at once`);
+    const chooser = await otherWindowShown(app, env, window, `${name}: the file chooser`);
+    if (chooser === null) problems.push(`${name}: no file chooser came, or it went at once`);
     await sleep(DIALOG_SETTLED_MS);
     if (picture && gap === gaps[0]) await run('import', ['-window', 'root', path.join(artefacts, picture)], { env });
     const typed = await keysSince(log, at);
-    if (chooser !== null && (await otherWindowOf(app, env, window)) !== chooser) problems.push(`${name}: the save dialog did not stay open`);
+    if (chooser !== null && (await otherWindowOf(app, env, window)) !== chooser) problems.push(`${name}: the file chooser did not stay open`);
     const reached = typed.filter((line) => line.startsWith('key '));
     if (reached.join('; ') !== `key Enter ${button}`) problems.push(`${name}: the keys ${typed.join('; ')}`);
-    if (!(await cancelDialogs(app, env, window))) problems.push(`${name}: the save dialog does not go`);
+    if (!(await cancelDialogs(app, env, window))) problems.push(`${name}: the file chooser does not go`);
     const now = await filesIn(cwd);
     if (now.join() !== before.join()) problems.push(`${name}: files written: ${now.filter((file) => !before.includes(file)).join(', ')}`);
     const kept = await Promise.all(before.map((file) => readFile(path.join(cwd, file), 'utf8').catch(() => null)));
@@ -290,21 +296,26 @@ async function main() {
     stopLoad = loadMachine();
     try {
       problems.push(...await missingRounds(inWindow, [250]));
-      problems.push(...await saveRounds(inWindow, 'toolbar-save-as', [250], saving));
+      problems.push(...await chooserRounds(inWindow, 'toolbar-save-as', [250], saving));
     } finally {
       stopLoad();
     }
-    problems.push(...await saveRounds(inWindow, 'toolbar-save-as', [100, 400], saving, { picture: 'window-keys-save-as.png' }));
-    problems.push(...await saveRounds(inWindow, 'toolbar-export', [100, 250, 400], saving));
+    problems.push(...await chooserRounds(inWindow, 'toolbar-save-as', [100, 400], saving, { picture: 'window-keys-save-as.png' }));
+    problems.push(...await chooserRounds(inWindow, 'toolbar-export', [100, 250, 400], saving));
     problems.push(...await unsavedOpenRounds(inWindow, [150, 400]));
     // A file of the name Save as… suggests, in the folder it opens in: three Returns do not replace it.
     await writeFile(path.join(saving, 'tournament.brenmoor'), 'kept as it was\n');
-    problems.push(...await saveRounds(inWindow, 'toolbar-save-as', [500], saving, { presses: 3 }));
+    problems.push(...await chooserRounds(inWindow, 'toolbar-save-as', [500], saving, { presses: 3 }));
     await closeBrenmoor(inWindow);
 
     // The rating report's acknowledgement.
     const reporting = await folder('report');
     inWindow = await open(documents.report, 'report', reporting);
+    // Open… and Import TRF… on a document with every change saved: their choosers stay, and a
+    // document beside it in the folder they may open in is not opened.
+    await writeFile(path.join(reporting, 'other.brenmoor'), await readFile(documents.four));
+    problems.push(...await chooserRounds(inWindow, 'toolbar-open', [0, 250], reporting, { picture: 'window-keys-open.png' }));
+    problems.push(...await chooserRounds(inWindow, 'toolbar-import', [150, 400], reporting));
     await inWindow.page(click('nav-report'));
     problems.push(...await reportRounds(inWindow, [100, 400], reporting));
     stopLoad = loadMachine();
@@ -319,7 +330,7 @@ async function main() {
       console.error(`FAILED:\n${problems.join('\n')}\nthe key logs: ${artefacts}/window-keys-*-keys.log`);
       return 1;
     }
-    console.log('Return twice 0 to 500 ms apart acts once: in the changes, missing-results and acknowledgement dialogs and on Save as… and Export exchange file…, no file written and none replaced');
+    console.log('Return twice 0 to 500 ms apart acts once: in the changes, missing-results and acknowledgement dialogs and on Save as…, Export exchange file…, Open… and Import TRF…, no file written, replaced or opened');
     return 0;
   } finally {
     await rm(work, { recursive: true, force: true });
