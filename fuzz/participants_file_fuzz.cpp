@@ -79,20 +79,22 @@ bool digits(std::string_view text, std::size_t least, std::size_t most) {
     return true;
 }
 
+/// A finding's argument of that name, of the kind `Argument`.
+template <class Argument>
+const Argument& argument(const Finding& finding, std::string_view name) {
+    for (const auto& argument : finding.arguments)
+        if (argument.name == name) return std::get<Argument>(argument.value.value);
+    __builtin_trap();
+}
+
 /// The value of a finding's integer argument of that name.
 std::int64_t integer(const Finding& finding, std::string_view name) {
-    using quorvane_core::arguments::IntArgument;
-    for (const auto& argument : finding.arguments)
-        if (argument.name == name) return std::get<IntArgument>(argument.value.value).value;
-    __builtin_trap();
+    return argument<quorvane_core::arguments::IntArgument>(finding, name).value;
 }
 
 /// The value of a finding's keyword argument of that name.
 std::string_view keyword(const Finding& finding, std::string_view name) {
-    using quorvane_core::arguments::KeywordArgument;
-    for (const auto& argument : finding.arguments)
-        if (argument.name == name) return std::get<KeywordArgument>(argument.value.value).word;
-    __builtin_trap();
+    return argument<quorvane_core::arguments::KeywordArgument>(finding, name).word;
 }
 
 /// The last line a row takes, its own unless its findings name later ones: a row of several lines
@@ -150,8 +152,10 @@ void check_lines(std::span<const std::uint8_t> file, const ReadOptions& options,
     std::uint64_t line = preview.rows.empty() ? lines.size() : preview.rows.front().line - 1;
     for (;; --line) {
         if (line == 0) __builtin_trap();
-        if (const auto cells = cells_of(line); cells.ok() && cells.value() == labels) break;
-        if (!skipped(line)) __builtin_trap();
+        const auto cells = cells_of(line);
+        if (!cells.ok()) __builtin_trap();
+        if (cells.value() == labels) break;
+        if (!cells.value().empty()) __builtin_trap();
     }
     for (std::size_t i = 0; i < preview.rows.size(); ++i) {
         const std::uint64_t next = i + 1 < preview.rows.size() ? preview.rows[i + 1].line : lines.size() + 1;

@@ -34,16 +34,10 @@ void ask(Guard& guard) {
         gtk_window_present(GTK_WINDOW(guard.question));
         return;
     }
-    const auto flags = static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT);
-    GtkWidget* question = gtk_message_dialog_new(guard.window, flags, GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, "%s",
-                                                 "This tournament has unsaved changes.");
-    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(question), "%s",
-                                             "Close the window anyway? The changes not yet saved are lost.");
-    gtk_window_set_title(GTK_WINDOW(question), "Unsaved changes");
-    gtk_dialog_add_button(GTK_DIALOG(question), "_Close without saving", kClose);
-    GtkWidget* stay = gtk_dialog_add_button(GTK_DIALOG(question), "_Stay", kStay);
-    gtk_dialog_set_default_response(GTK_DIALOG(question), kStay);
-    gtk_widget_grab_focus(stay);
+    GtkWidget* question = page_questions::question_window(
+        guard.window, GTK_MESSAGE_WARNING, "Unsaved changes", "This tournament has unsaved changes.",
+        "Close the window anyway? The changes not yet saved are lost.",
+        {{"_Close without saving", kClose}, {"_Stay", kStay}});
     guard.question = question;
     g_signal_connect(question, "response", G_CALLBACK(on_answer), &guard);
     gtk_widget_show_all(question);

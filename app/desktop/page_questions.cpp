@@ -30,18 +30,10 @@ gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer d
 
     const std::string message = webkit_script_dialog_get_message(dialog);
     const std::size_t line_end = message.find('\n');
-    const std::string first = message.substr(0, line_end);
-    const auto flags = static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT);
-    GtkWidget* question =
-        gtk_message_dialog_new(questions.window, flags, GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s", first.c_str());
-    if (line_end != std::string::npos) {
-        gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(question), "%s", message.substr(line_end + 1).c_str());
-    }
-    gtk_window_set_title(GTK_WINDOW(question), gtk_window_get_title(questions.window));
-    gtk_dialog_add_button(GTK_DIALOG(question), "_Cancel", GTK_RESPONSE_CANCEL);
-    GtkWidget* confirm = gtk_dialog_add_button(GTK_DIALOG(question), "_OK", GTK_RESPONSE_OK);
-    gtk_dialog_set_default_response(GTK_DIALOG(question), GTK_RESPONSE_OK);
-    gtk_widget_grab_focus(confirm);
+    GtkWidget* question = question_window(
+        questions.window, GTK_MESSAGE_QUESTION, gtk_window_get_title(questions.window), message.substr(0, line_end),
+        line_end == std::string::npos ? std::string() : message.substr(line_end + 1),
+        {{"_Cancel", GTK_RESPONSE_CANCEL}, {"_OK", GTK_RESPONSE_OK}});
     questions.asked = webkit_script_dialog_ref(dialog);
     questions.question = question;
     g_signal_connect(question, "response", G_CALLBACK(on_response), &questions);
@@ -57,6 +49,21 @@ void on_window_destroy(GtkWidget*, gpointer data) {
 }
 
 }  // namespace
+
+GtkWidget* question_window(GtkWindow* parent, GtkMessageType type, const char* title, const std::string& text,
+                           const std::string& detail, std::initializer_list<Choice> choices) {
+    const auto flags = static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT);
+    GtkWidget* question = gtk_message_dialog_new(parent, flags, type, GTK_BUTTONS_NONE, "%s", text.c_str());
+    if (!detail.empty()) gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(question), "%s", detail.c_str());
+    gtk_window_set_title(GTK_WINDOW(question), title);
+    GtkWidget* last = nullptr;
+    for (const Choice& choice : choices) last = gtk_dialog_add_button(GTK_DIALOG(question), choice.label, choice.response);
+    if (last != nullptr) {
+        gtk_dialog_set_default_response(GTK_DIALOG(question), (choices.end() - 1)->response);
+        gtk_widget_grab_focus(last);
+    }
+    return question;
+}
 
 void answer(WebKitScriptDialog*& asked, bool confirmed) {
     if (asked == nullptr) return;

@@ -12,7 +12,22 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <initializer_list>
+#include <string>
+
 namespace quorvane_app::desktop::page_questions {
+
+/// A button of a question window: its label, with its mnemonic, and the response it gives.
+struct Choice {
+    const char* label;
+    gint response;
+};
+
+/// A question window of the program, modal over `parent` and not yet shown: `text` as the
+/// question, `detail` below it when not empty, titled `title`, with the buttons of `choices` in
+/// order, the last the default and focused. The caller connects its "response" and shows it.
+GtkWidget* question_window(GtkWindow* parent, GtkMessageType type, const char* title, const std::string& text,
+                           const std::string& detail, std::initializer_list<Choice> choices);
 
 /// Asks the confirmations of the page in `view` in windows over `window`, for the window's lifetime.
 void ask_in_windows(GtkWindow* window, WebKitWebView* view);
