@@ -278,28 +278,44 @@ Row not_read_row(const text::Record& record, error::RowProblem problem, error::L
 void mark_duplicate_rows(std::vector<Row>& rows) {
     using quorvane_application::starting_list::order::fold;
     using NameAndBirthDate = std::tuple<std::string, std::string, std::string>;
-    std::map<std::string, std::uint64_t> by_fide_id;
-    std::map<NameAndBirthDate, std::uint64_t> by_name;
+    // Of a key: the line of the first addable row that had it, which the findings name, and
+    // whether a row that had it would be selected but for this rule.
+    struct Holders {
+        std::uint64_t first;
+        bool proposed = false;
+    };
+    std::map<std::string, Holders> by_fide_id;
+    std::map<NameAndBirthDate, Holders> by_name;
     for (Row& row : rows) {
         if (!row.addable) continue;
         const PlayerDetails& details = row.details;
         std::optional<NameAndBirthDate> name;
         if (details.birth_date) name = NameAndBirthDate{fold(details.surname), fold(details.given_name), *details.birth_date};
         std::optional<Finding> duplicate;
+        bool proposed_before = false;
         if (details.fide_id) {
-            if (auto found = by_fide_id.find(*details.fide_id); found != by_fide_id.end())
-                duplicate = Finding::duplicate_row(row.line, error::DuplicateBy::FideId, found->second);
+            if (auto found = by_fide_id.find(*details.fide_id); found != by_fide_id.end()) {
+                duplicate = Finding::duplicate_row(row.line, error::DuplicateBy::FideId, found->second.first);
+                proposed_before = found->second.proposed;
+            }
         }
-        if (!duplicate && name) {
-            if (auto found = by_name.find(*name); found != by_name.end())
-                duplicate = Finding::duplicate_row(row.line, error::DuplicateBy::NameAndBirthDate, found->second);
+        if (name) {
+            if (auto found = by_name.find(*name); found != by_name.end()) {
+                if (!duplicate)
+                    duplicate = Finding::duplicate_row(row.line, error::DuplicateBy::NameAndBirthDate, found->second.first);
+                proposed_before = proposed_before || found->second.proposed;
+            }
         }
-        if (details.fide_id) by_fide_id.try_emplace(*details.fide_id, row.line);
-        if (name) by_name.try_emplace(std::move(*name), row.line);
-        if (duplicate) {
-            row.findings.push_back(std::move(*duplicate));
-            row.selected = false;
-        }
+        // A row kept from the selection by a doubt of its own still holds its keys for the findings,
+        // but takes the selection from no later row.
+        const auto hold = [&](auto& record, auto key) {
+            Holders& holders = record.try_emplace(std::move(key), Holders{row.line}).first->second;
+            holders.proposed = holders.proposed || row.selected;
+        };
+        if (details.fide_id) hold(by_fide_id, *details.fide_id);
+        if (name) hold(by_name, std::move(*name));
+        if (duplicate) row.findings.push_back(std::move(*duplicate));
+        if (proposed_before) row.selected = false;
     }
 }
 

@@ -67,8 +67,9 @@ struct Row {
     std::optional<std::uint32_t> tpn;
     std::uint64_t line;
     bool addable;   // read, with a surname, under a header without problems
-    bool selected;  // proposed for adding: addable, no duplicate, no stray quote in a cell read, and not on a
-                    // line that may be part of a cell an earlier line left open
+    bool selected;  // proposed for adding: addable, no stray quote in a cell read, not on a line that may be
+                    // part of a cell an earlier line left open, and no duplicate of a row before it that would
+                    // be selected (see `mark_duplicate_rows`)
 
     bool operator==(const Row&) const = default;
 };
@@ -100,7 +101,13 @@ Row not_read_row(const text::Record& record, error::RowProblem problem, error::L
 
 /// Walks the addable rows in file order and marks each one that repeats the FIDE ID of an
 /// earlier one, or else its folded surname and given name with the same birth date, as a
-/// duplicate of that first row: a finding, and no longer selected (it stays addable).
+/// duplicate of the first row that had it: a finding naming that row. A duplicate is no longer
+/// selected (it stays addable) when a row before it with its FIDE ID, or with its name and birth
+/// date, would be selected but for this rule. A row not selected for a doubt of its own (a stray
+/// quote, a line within a quote left open, a line break in a note that is not quoted) is thus
+/// named by the findings of the rows that repeat it, but never takes the selection from them: of
+/// the rows that repeat a player, the first that would be selected is; with every row free of
+/// doubt, that is the first of them. Assumes the rows' `selected` is as `read_row` left it.
 void mark_duplicate_rows(std::vector<Row>& rows);
 
 }  // namespace quorvane_json::participants_file::rows

@@ -117,6 +117,26 @@ TEST(PreviewAgainstTheTournament, ComesAfterTheDuplicateRowAndLeavesNothingBehin
     EXPECT_THAT(participants_of(tournament), ElementsAre("1 M\xc3\xbcller, J\xc3\xb6rg", "2 Berg, Anna"));
 }
 
+// A clean row after a doubtful copy of its player is proposed, unless the player is one of the
+// tournament already.
+TEST(PreviewAgainstTheTournament, ACleanRowAfterADoubtfulCopyIsProposedUnlessAParticipant) {
+    const std::string file = "Surname;FIDE ID\nM\xc3\xbcller\";4100000\nM\xc3\xbcller;4100000\n";
+    const Preview apart = previewed(file, tournament_of({}));
+    EXPECT_FALSE(apart.rows.at(0).selected);
+    EXPECT_TRUE(apart.rows.at(1).selected);
+    EXPECT_THAT(findings(apart.rows.at(1).findings), ElementsAre("PFL_DUPLICATE_ROW: line 3 has the FIDE ID of line 2"));
+
+    const Preview entered = previewed(file, tournament_of(kTwo));
+    for (const Row& row : entered.rows) {
+        SCOPED_TRACE(row.line);
+        EXPECT_TRUE(row.addable);
+        EXPECT_FALSE(row.selected);
+    }
+    EXPECT_THAT(findings(entered.rows.at(1).findings),
+                ElementsAre("PFL_DUPLICATE_ROW: line 3 has the FIDE ID of line 2",
+                            "PFL_DUPLICATE_PARTICIPANT: line 3 has the FIDE ID of player 1 of the tournament"));
+}
+
 TEST(PreviewAgainstTheTournament, KeepsNoHeaderProblemsAndPassesFileErrorsOn) {
     const Preview preview = previewed("Given name\nAnn\n", tournament_of({}));
     EXPECT_THAT(preview.problems, IsEmpty());

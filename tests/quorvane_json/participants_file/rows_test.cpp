@@ -31,7 +31,7 @@ Row row_of(std::string_view header, std::string_view cell) {
 
 /// A row in one line: the lines it takes ("2", or "2-5" as its PFL_ROW_SEVERAL_LINES names them),
 /// then "not read: PROBLEM" or its full name with ", not selected" or ", not addable" where it is
-/// so, then the codes of its other findings.
+/// so, then the codes of its other findings (a duplicate's with the key and the line it names).
 std::string account(const Row& row) {
     const auto value = [](const std::string& argument) { return argument.substr(argument.find('=') + 1); };
     std::string lines = std::to_string(row.line);
@@ -41,6 +41,8 @@ std::string account(const Row& row) {
         const std::vector<std::string> named = arguments(finding.arguments);
         if (finding.code == "PFL_ROW_SEVERAL_LINES") lines += "-" + value(named.at(1));
         else if (finding.code == "PFL_ROW_NOT_READ") what = "not read: " + value(named.at(1));
+        else if (finding.code == "PFL_DUPLICATE_ROW")
+            codes += fmt::format(" {} by {} of {}", finding.code, value(named.at(1)), value(named.at(2)));
         else codes += " " + finding.code;
     }
     if (what.empty())
@@ -1219,6 +1221,66 @@ TEST(Duplicates, OnlyAmongAddableRows) {
         EXPECT_THAT(row.findings, IsEmpty());
     }
 }
+
+// A row not selected for a doubt of its own never takes the selection from a later row that
+// repeats its player: of the rows with one key, the first that would be selected is, whatever
+// the doubt, the key and the number of doubtful rows before it; the finding names the first row.
+struct DuplicateCase {
+    const char* name;
+    std::string file;
+    std::vector<std::string> rows;  // each as `account` gives it
+};
+
+const std::string kDuplicatesHeader = "Surname;Given name;FIDE ID;Born;Rating;Notes\n";
+
+const DuplicateCase kDuplicates[] = {
+    {"StrayQuoteBeforeByFideId", "Surname;FIDE ID\nJones\";222\nJones;222\n",
+     {"2 Jones\", not selected PFL_STRAY_QUOTE", "3 Jones PFL_DUPLICATE_ROW by fide_id of 2"}},
+    {"QuoteLeftOpenBeforeByFideId", "Surname;FIDE ID\n\"A\nJones;222\n\"\nJones;222\nBrown;333\n",
+     {"2 not read: quoting", "3 Jones, not selected PFL_QUOTE_LEFT_OPEN",
+      "4 \", not selected PFL_QUOTE_LEFT_OPEN PFL_STRAY_QUOTE", "5 Jones PFL_DUPLICATE_ROW by fide_id of 3", "6 Brown"}},
+    {"CarriageReturnInANoteBeforeByFideId", "Surname;Given name;FIDE ID;Notes\nJones;Ann;222;a\rb\nJones;Ann;222;\n",
+     {"2 Jones, Ann, not selected PFL_ROW_CARRIAGE_RETURN", "3 Jones, Ann PFL_DUPLICATE_ROW by fide_id of 2"}},
+    {"StrayQuoteBeforeByName",
+     kDuplicatesHeader + "M\u00fcller;J\u00f6rg;;1980-01-02;2400\";\nMULLER;Jorg;;1980/01/02;;\n",
+     {"2 M\u00fcller, J\u00f6rg, not selected PFL_VALUE_INVALID PFL_STRAY_QUOTE",
+      "3 MULLER, Jorg PFL_DUPLICATE_ROW by name_and_birth_date of 2"}},
+    {"QuoteLeftOpenBeforeByName", kDuplicatesHeader + "\"Smith\nJones;Ann;;1990-01-01;;x\"\nJones;Ann;;1990/01/01\n",
+     {"2 not read: quoting", "3 Jones, Ann, not selected PFL_QUOTE_LEFT_OPEN",
+      "4 Jones, Ann PFL_DUPLICATE_ROW by name_and_birth_date of 3"}},
+    {"LineBreakInANoteBeforeByName", kDuplicatesHeader + "Jones;Ann;;1990-01-01;;a\fb\nJones;Ann;;1990-01-01;;\n",
+     {"2 Jones, Ann, not selected PFL_ROW_LINE_BREAK", "3 Jones, Ann PFL_DUPLICATE_ROW by name_and_birth_date of 2"}},
+    // Found by its FIDE ID first, as ever.
+    {"BothKeysBefore", kDuplicatesHeader + "Jones;Ann;222;1990-01-01;;a\rb\nJones;Ann;222;1990-01-01;;\n",
+     {"2 Jones, Ann, not selected PFL_ROW_CARRIAGE_RETURN", "3 Jones, Ann PFL_DUPLICATE_ROW by fide_id of 2"}},
+    {"DoubtfulAfterTheClean", kDuplicatesHeader + "Jones;Ann;222\nJones\";Ann;222\nJones;Ann;222\n",
+     {"2 Jones, Ann", "3 Jones\", Ann, not selected PFL_STRAY_QUOTE PFL_DUPLICATE_ROW by fide_id of 2",
+      "4 Jones, Ann, not selected PFL_DUPLICATE_ROW by fide_id of 2"}},
+    {"TwoDoubtfulBeforeTheClean", kDuplicatesHeader + "Jones\";Ann;222\nJones;Ann;222;;;a\rb\nJones;Ann;222\nJones;Ann;222\n",
+     {"2 Jones\", Ann, not selected PFL_STRAY_QUOTE",
+      "3 Jones, Ann, not selected PFL_ROW_CARRIAGE_RETURN PFL_DUPLICATE_ROW by fide_id of 2",
+      "4 Jones, Ann PFL_DUPLICATE_ROW by fide_id of 2", "5 Jones, Ann, not selected PFL_DUPLICATE_ROW by fide_id of 2"}},
+    // Line 4 has the FIDE ID of a doubtful row but the name and birth date of a clean one before it;
+    // line 5 has the FIDE ID of line 4, which would be selected but for line 2.
+    {"OneKeyHeldByADoubtfulRowTheOtherByACleanOne",
+     kDuplicatesHeader + "Smith;Ann;1;1990-01-01\nBrown;Bob;2;;2400\"\nSmith;Ann;2;1990/01/01\nGreen;Gil;2\n",
+     {"2 Smith, Ann", "3 Brown, Bob, not selected PFL_VALUE_INVALID PFL_STRAY_QUOTE",
+      "4 Smith, Ann, not selected PFL_DUPLICATE_ROW by fide_id of 3",
+      "5 Green, Gil, not selected PFL_DUPLICATE_ROW by fide_id of 3"}},
+    // A row that is a duplicate itself still takes the selection from the rows that repeat it.
+    {"ChainOfCleanRows", kDuplicatesHeader + "Smith;Ann;1;1990-01-01\nJones;Bob;1;1985-05-05\nJONES;Bob;3;1985/05/05\n",
+     {"2 Smith, Ann", "3 Jones, Bob, not selected PFL_DUPLICATE_ROW by fide_id of 2",
+      "4 JONES, Bob, not selected PFL_DUPLICATE_ROW by name_and_birth_date of 3"}},
+};
+
+class DuplicateSelection : public ::testing::TestWithParam<DuplicateCase> {};
+
+TEST_P(DuplicateSelection, TheFirstRowThatWouldBeSelectedIs) {
+    EXPECT_EQ(accounts(read_file(GetParam().file)), GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DuplicateSelection, ::testing::ValuesIn(kDuplicates),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quorvane_json::participants_file
