@@ -53,6 +53,9 @@ enum class MappingProblem : std::uint8_t { UnknownColumn, Repeated };
 /// "unknown_column", "repeated".
 std::string_view word(MappingProblem problem);
 
+/// A bound crossed, at the line on which it was crossed: the first line of the row past the row
+/// bound; the line of the separator after the last cell the column bound allows, or of the cell
+/// too long, in whichever line of a row of several lines it stands.
 struct TooLarge {
     Bound bound;
     std::uint64_t limit;

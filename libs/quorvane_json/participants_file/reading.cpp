@@ -302,9 +302,11 @@ Result<Preview, FileError> read(std::span<const std::uint8_t> bytes, const ReadO
         auto split = text::split(record->text, separator_character, bounds.columns, bounds.cell_length, record->plain);
         std::optional<error::RowProblem> problem;
         if (!split.ok()) {
-            switch (split.error()) {
-                case CellFailure::TooManyCells: return fail(TooLarge{Bound::Columns, bounds.columns, record->line});
-                case CellFailure::CellTooLong: return fail(TooLarge{Bound::CellLength, bounds.cell_length, record->line});
+            // A bound is named at the line on which it was crossed, in a row of several lines too.
+            const std::uint64_t crossed_on = text::line_at(*record, split.error().at);
+            switch (split.error().failure) {
+                case CellFailure::TooManyCells: return fail(TooLarge{Bound::Columns, bounds.columns, crossed_on});
+                case CellFailure::CellTooLong: return fail(TooLarge{Bound::CellLength, bounds.cell_length, crossed_on});
                 case CellFailure::Quoting: problem = error::RowProblem::Quoting; break;
                 case CellFailure::NoteTooLong: problem = error::RowProblem::CellLength; break;
             }

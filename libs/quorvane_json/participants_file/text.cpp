@@ -421,6 +421,11 @@ bool stays_in_cell(LineBreak character) {
 
 }  // namespace
 
+std::uint64_t line_at(const Record& record, std::size_t at) {
+    const std::string_view before = record.text.substr(0, at);
+    return record.line + static_cast<std::uint64_t>(std::count(before.begin(), before.end(), '\n'));
+}
+
 std::vector<LineBreakIn> line_breaks(const Record& record) {
     std::vector<LineBreakIn> runs;
     std::uint64_t line = record.line;
@@ -492,9 +497,9 @@ std::string collapsed(std::string_view raw) {
 
 }  // namespace
 
-Result<std::vector<Cell>, CellFailure> split(std::string_view record, char separator, std::uint64_t columns,
-                                             std::uint64_t cell_length, std::size_t plain) {
-    if (columns == 0) return fail(CellFailure::TooManyCells);
+Result<std::vector<Cell>, CellError> split(std::string_view record, char separator, std::uint64_t columns,
+                                           std::uint64_t cell_length, std::size_t plain) {
+    if (columns == 0) return fail(CellError{CellFailure::TooManyCells, 0});
     std::vector<Cell> out;
     if (record.empty()) return out;
     std::string raw;
@@ -525,10 +530,10 @@ Result<std::vector<Cell>, CellFailure> split(std::string_view record, char separ
                 i = quote + 1;
                 break;
             }
-            if (!closed) return fail(CellFailure::Quoting);
+            if (!closed) return fail(CellError{CellFailure::Quoting, *opening});
             end = i;
             if (i < record.size()) {
-                if (record[i] != separator) return fail(CellFailure::Quoting);
+                if (record[i] != separator) return fail(CellError{CellFailure::Quoting, *opening});
                 separator_follows = true;
                 ++i;
             }
@@ -543,10 +548,12 @@ Result<std::vector<Cell>, CellFailure> split(std::string_view record, char separ
             separator_follows = next != std::string_view::npos;
         }
         if (raw.size() > cell_length)
-            return fail(raw.find('\n') == std::string::npos ? CellFailure::CellTooLong : CellFailure::NoteTooLong);
+            return fail(CellError{raw.find('\n') == std::string::npos ? CellFailure::CellTooLong : CellFailure::NoteTooLong,
+                                  begin});
         out.push_back({collapsed(raw), stray_quote, begin, end, opening.has_value()});
         if (!separator_follows) break;
-        if (out.size() >= columns) return fail(CellFailure::TooManyCells);
+        // The separator stands right after the cell.
+        if (out.size() >= columns) return fail(CellError{CellFailure::TooManyCells, end});
     }
     return out;
 }
@@ -559,7 +566,9 @@ std::size_t filled(const std::vector<Cell>& cells) {
 
 Result<std::vector<std::string>, CellFailure> cells(std::string_view line, char separator, std::uint64_t columns,
                                                     std::uint64_t cell_length) {
-    std::vector<Cell> split_cells = TRY(split(line, separator, columns, cell_length));
+    auto split_line = split(line, separator, columns, cell_length);
+    if (!split_line.ok()) return fail(split_line.error().failure);
+    std::vector<Cell> split_cells = std::move(split_line).value();
     split_cells.resize(filled(split_cells));
     std::vector<std::string> out;
     out.reserve(split_cells.size());

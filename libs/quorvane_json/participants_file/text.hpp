@@ -210,6 +210,9 @@ private:
 
 using error::LineBreak;
 
+/// The number of the line of a record that holds the character at `at` of its text.
+std::uint64_t line_at(const Record& record, std::size_t at);
+
 /// A line of a record and the first character of it that ends lines in other files.
 struct LineBreakAt {
     std::uint64_t line;
@@ -260,6 +263,17 @@ enum class CellFailure : std::uint8_t {
     NoteTooLong,   // the same of a quoted cell holding a line break, which takes the lines of its row
 };
 
+/// Why a record cannot be cut into cells, and where in the record: for too many cells, the
+/// separator after the last cell the bound allows; for a cell too long, its first character (it
+/// holds no line feed, so the whole cell stands on that line); for a note too long or a quoted
+/// cell that does not end properly, the cell's opening quote; so a bound is named at the line on
+/// which it was crossed, whichever line of its record that is.
+struct CellError {
+    CellFailure failure;
+    std::size_t at;
+    bool operator==(const CellError&) const = default;
+};
+
 /// One cell of a record, white space collapsed, and where it stands in the record.
 struct Cell {
     std::string text;
@@ -276,8 +290,8 @@ struct Cell {
 
 /// The cells of a record (a line, or several lines held together by quoted cells), the empty cells
 /// at its end included (`filled` leaves them out); no quoted cell opens in its first `plain` bytes
-/// (see `Record::plain`). A column bound of 0 refuses every record.
-Result<std::vector<Cell>, CellFailure> split(std::string_view record, char separator, std::uint64_t columns,
+/// (see `Record::plain`). A column bound of 0 refuses every record at its start.
+Result<std::vector<Cell>, CellError> split(std::string_view record, char separator, std::uint64_t columns,
                                              std::uint64_t cell_length, std::size_t plain = 0);
 
 /// The number of cells up to the last that is not empty: a blank line has none.

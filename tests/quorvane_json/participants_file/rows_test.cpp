@@ -1167,6 +1167,47 @@ TEST(Limits, EndTheReadAtTheirLine) {
     EXPECT_EQ(read_failure("Name\nSmith\n", short_cells).message(), "line 2 has a cell longer than 4 bytes");
 }
 
+// A limit crossed in a row of several lines is named at the line on which it was crossed: the
+// separator after the last cell allowed, the cell too long; a row past the row bound at its first.
+TEST(Limits, NameTheLineOnWhichTheyAreCrossed) {
+    struct CrossedCase {
+        const char* name;
+        std::string file;
+        Bounds bounds;
+        const char* message;
+    };
+    const std::string header = "Surname;Notes;Club\n";
+    const std::string too_long(1025, 'L');
+    std::string many_cells;
+    for (int i = 0; i < 255; ++i) many_cells += ";x";
+    const CrossedCase cases[] = {
+        {"CellOnTheLastLine", header + "Smith;\"a\nb\";" + too_long + "\n", {}, "line 3 has a cell longer than 1024 bytes"},
+        {"CellOnTheFirstLine", header + too_long + ";\"a\nb\";\n", {}, "line 2 has a cell longer than 1024 bytes"},
+        {"CellOnAMiddleLine", header + "Smith;\"a\nb\nc\";x\nBrown;\"d\ne\";" + too_long + ";\"f\ng\"\n", {},
+         "line 6 has a cell longer than 1024 bytes"},
+        {"CellRightAfterTheLineBreak", header + "Smith;\"\n\";" + too_long + "\n", {},
+         "line 3 has a cell longer than 1024 bytes"},
+        {"CellRightBeforeTheLineBreak", header + too_long + ";\"\n\"\n", {}, "line 2 has a cell longer than 1024 bytes"},
+        {"CellsOnTheLastLine", header + "Smith;\"a\nb\"" + many_cells + "\n", {}, "line 3 has more than 256 cells"},
+        {"CellsOnTheFirstLine", header + "Smith" + many_cells + ";\"a\nb\"\n", {}, "line 2 has more than 256 cells"},
+        // The cell the bound allows last is the note over the line break: the separator after it
+        // stands on the line that closes it; a separator before it on the line that opens it.
+        {"SeparatorAfterTheNoteOverTheBreak", header + "Smith;b;\"\n\";\n", {.columns = 3},
+         "line 3 has more than 3 cells"},
+        {"SeparatorBeforeTheNoteOverTheBreak", header + "Smith;b;c;\"\n\"\n", {.columns = 3},
+         "line 2 has more than 3 cells"},
+        {"NoCellAllowed", "Surname\n", {.columns = 0}, "line 1 has more than 0 cells"},
+        {"RowOfSeveralLinesPastTheRowBound", header + "Smith\nBrown;\"a\nb\"\n", {.rows = 1},
+         "line 3: the file has more than 1 rows"},
+    };
+    for (const CrossedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadOptions options;
+        options.bounds = c.bounds;
+        EXPECT_EQ(read_failure(c.file, options).message(), c.message);
+    }
+}
+
 TEST(Limits, TheRowBoundIsTenThousandAtMost) {
     std::string file = "Surname\n";
     for (int i = 0; i < 10'001; ++i) file += "A\n";

@@ -457,9 +457,9 @@ TEST(Split, TellsAStrayQuoteAndANoteTooLong) {
     ASSERT_FALSE(plain.ok());
     EXPECT_EQ(split("\";\"x\"", ';', 256, 1024, 1).value(),
               (std::vector<Cell>{{"\"", true, 0, 1, false}, {"x", false, 2, 5, true}}));
-    EXPECT_EQ(split("\"x\ny\";z", ';', 256, 2).error(), CellFailure::NoteTooLong);
-    EXPECT_EQ(split("z;\"x\r\n\";z", ';', 256, 2).error(), CellFailure::NoteTooLong);
-    EXPECT_EQ(split("\"xyz\";z", ';', 256, 2).error(), CellFailure::CellTooLong);
+    EXPECT_EQ(split("\"x\ny\";z", ';', 256, 2).error(), (CellError{CellFailure::NoteTooLong, 0}));
+    EXPECT_EQ(split("z;\"x\r\n\";z", ';', 256, 2).error(), (CellError{CellFailure::NoteTooLong, 2}));
+    EXPECT_EQ(split("\"xyz\";z", ';', 256, 2).error(), (CellError{CellFailure::CellTooLong, 0}));
 }
 
 TEST_P(Cells, SplitOrRefuse) {
