@@ -226,6 +226,38 @@ TEST(DeskParticipantsFile, AQuoteANameLeavesOpenIsClosedByTheNextQuoteAndHidesNo
     }
 }
 
+// A row not marked for a doubt of its own (a stray quote, a line within a quote a name leaves open,
+// a line break in a note that is not quoted) leaves the mark to the clean copy of its player after
+// it: adding what the page marks adds that player once.
+TEST(DeskParticipantsFile, TheCleanCopyOfAPlayerAfterADoubtfulOneIsMarkedAndAdded) {
+    const struct {
+        const char* what;
+        std::string file;
+        std::vector<std::uint64_t> selected;
+        std::vector<std::string> added;  // the surnames of the players after adding the marked rows
+    } cases[] = {
+        {"a stray quote", "Surname;FIDE ID\nJones\";222\nJones;222\n", {3}, {"Jones"}},
+        {"a quote left open", "Surname;FIDE ID\n\"A\nJones;222\n\"\nJones;222\nBrown;333\n", {5, 6}, {"Jones", "Brown"}},
+        {"a line break in a note", "Surname;Given name;FIDE ID;Notes\nJones;Ann;222;a\rb\nJones;Ann;222;\n", {3}, {"Jones"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Desk desk;
+        desk.ok("create_tournament", new_tournament(5));
+        load(desk, c.file);
+        const std::string preview = desk.ok("preview_participants_file", R"({"options":{}})");
+        ASSERT_EQ(selected_lines(preview), c.selected) << preview;
+        const std::string added = desk.ok(
+            "add_participants_from_file",
+            fmt::format(R"({{"request":{{"lines":[{}],"numbering":"after_existing"}}}})", fmt::join(c.selected, ",")));
+        const Parsed reply(added);
+        std::vector<std::string> surnames;
+        for (const Json& player : at(at(reply.root(), "tournament"), "players").elements())
+            surnames.emplace_back(at(player, "surname").text());
+        EXPECT_EQ(surnames, c.added) << added;
+    }
+}
+
 /// The code points of a test's own UTF-8 text, all in the Basic Multilingual Plane.
 std::vector<char32_t> code_points(std::string_view text) {
     std::vector<char32_t> out;
