@@ -31,6 +31,7 @@ using inputs::CalendarDate;
 using quorvane_core::fail;
 using quorvane_core::arguments::Argument;
 using quorvane_core::state::snapshot::Provenance;
+using standings::descriptor::TieBreakSequence;
 using standings::ranking::Standings;
 using types::Nominal;
 using types::Realization;
@@ -521,10 +522,13 @@ Result<std::optional<Standings>, ApplicationError> Checker::check_standings() {
                 throw quorvane_core::Defect("an unfinished game in a report without blocking findings");
         }
     }
-    // Without a sequence the standings rank by points alone and ties share their rank, as the
-    // tournament's own standings do; an empty sequence would call for drawings of lots instead.
-    Standings standings = TRY(Standings::compute(standings_facts, round(rounds_), facts_.tie_break_sequence(),
-                                                 facts_.remaining_ties(), facts_.drawings_of_lots()));
+    // Without a sequence the report ranks with the empty one: by points alone, and under the rule
+    // DRAWING_OF_LOTS a group still tied waits for lots, beside the missing sequence's finding.
+    // The tournament's own standings instead let ties without a sequence share their rank.
+    std::optional<TieBreakSequence> sequence = facts_.tie_break_sequence();
+    if (!sequence) sequence = TieBreakSequence::make({}).value();  // an empty list repeats no PTS
+    Standings standings = TRY(Standings::compute(standings_facts, round(rounds_), sequence, facts_.remaining_ties(),
+                                                 facts_.drawings_of_lots()));
     for (const std::vector<PlayerId>& group : standings.pending) {
         std::vector<FindingPlayer> members;
         members.reserve(group.size());

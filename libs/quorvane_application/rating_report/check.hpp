@@ -88,10 +88,11 @@ struct RatingReport {
     /// dates, the coded time control, the players' identifiers and data, the type code, the
     /// tie-breaks, the rounds paired by hand and announced, the rating list; then, only when no
     /// blocking finding stands, the standings after the last reported round (without a
-    /// tie-break sequence they rank by points alone and ties share their rank, as the standings
-    /// of the tournament do) and the groups waiting for a drawing of lots; last the reminders of
-    /// the Rating Regulations. A points overflow is its DOM_ error as an application error; the
-    /// standings' errors (APP_INVALID_STANDINGS_FACTS) are returned unchanged.
+    /// tie-break sequence with the empty one: by points alone, and under the rule
+    /// DRAWING_OF_LOTS a tied group waits for lots, unlike the tournament's own standings) and
+    /// the groups waiting for a drawing of lots; last the reminders of the Rating Regulations.
+    /// A points overflow is its DOM_ error as an application error; the standings' errors
+    /// (APP_INVALID_STANDINGS_FACTS) are returned unchanged.
     static Result<RatingReport, ApplicationError> check(const ReportFacts& facts);
 
     bool operator==(const RatingReport&) const = default;

@@ -225,5 +225,35 @@ TEST(DeskReports, SetsTheReportInputsAndReadsTheReportAndThePublication) {
         "inputs");
 }
 
+// The rating report's findings of the tie-breaks in short: the code, and the identifiers of a
+// group waiting for lots.
+std::vector<std::string> tie_break_findings(Desk& desk) {
+    const Parsed reply(desk.ok("rating_report"));
+    const Parsed report(reply.root().text());
+    std::vector<std::string> findings;
+    for (const auto& finding : at(report.root(), "findings").elements()) {
+        std::string line(at(finding, "code").text());
+        if (line != "RPT_TIEBREAK_SEQUENCE_MISSING" && line != "RPT_RANK_LOTS_PENDING") continue;
+        for (const auto& argument : at(finding, "arguments").elements())
+            if (at(argument, "name").text() == "group")
+                for (const auto& member : at(argument, "value").elements())
+                    line += fmt::format(" {}", number(at(member, "id")));
+        findings.push_back(std::move(line));
+    }
+    return findings;
+}
+
+TEST(DeskReports, NamesTheGroupWaitingForLotsWithOrWithoutASequence) {
+    Desk desk;
+    played_round(desk);
+    // All four drew: without a sequence they wait for lots all the same.
+    EXPECT_EQ(tie_break_findings(desk),
+              (std::vector<std::string>{"RPT_TIEBREAK_SEQUENCE_MISSING", "RPT_RANK_LOTS_PENDING 1 2 3 4"}));
+    desk.ok("correct_sequence", R"({"sequence":[],"remainingTies":"DRAWING_OF_LOTS"})");
+    EXPECT_EQ(tie_break_findings(desk), (std::vector<std::string>{"RPT_RANK_LOTS_PENDING 1 2 3 4"}));
+    desk.ok("draw_lots", R"({"round":1,"group":[1,2,3,4]})");
+    EXPECT_EQ(tie_break_findings(desk), (std::vector<std::string>{}));
+}
+
 }  // namespace
 }  // namespace quorvane_app::desk_testing::standings_steps

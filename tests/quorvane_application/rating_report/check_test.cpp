@@ -1,6 +1,8 @@
 #include "quorvane_application/rating_report/check.hpp"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,12 @@ using Kind = ParticipationKind;
 void third_round(FactsPlan& plan) {
     plan.rounds.push_back({{game(2, 3, "="), game(4, 1, "0-1")}, "2026-03-03", Provenance::Generated});
     plan.number_of_rounds = 3;
+}
+
+/// Both rounds drawn on every board: the four players tie on one point, and every Buchholz is 2.
+void all_drawn(FactsPlan& plan) {
+    plan.rounds[0].records = {game(1, 2, "="), game(3, 4, "=")};
+    plan.rounds[1].records = {game(1, 3, "="), game(4, 2, "=")};
 }
 
 struct CheckCase {
@@ -262,7 +270,7 @@ const CheckCase kChecks[] = {
      true},
     {"NoTieBreakSequence",
      [](FactsPlan& plan) { plan.sequence = std::nullopt; },
-     {"RPT_TIEBREAK_SEQUENCE_MISSING - - 212"},
+     {"RPT_TIEBREAK_SEQUENCE_MISSING - - 212", "RPT_RANK_LOTS_PENDING - - 001.86-89 group=[#2,#3]"},
      true},
     {"PairedByHand",
      [](FactsPlan& plan) {
@@ -301,6 +309,39 @@ const CheckCase kChecks[] = {
     {"TiedGroupWaitsForLots",
      [](FactsPlan& plan) { plan.sequence = facts::TieBreakSequence::parse("BH").value(); },
      {"RPT_RANK_LOTS_PENDING - - 001.86-89 group=[#2,#3]"},
+     true},
+    // Without a sequence the report ranks with the empty one.
+    {"DrawnFieldWithoutSequenceWaitsForLots",
+     [](FactsPlan& plan) {
+         all_drawn(plan);
+         plan.sequence = std::nullopt;
+     },
+     {"RPT_TIEBREAK_SEQUENCE_MISSING - - 212", "RPT_RANK_LOTS_PENDING - - 001.86-89 group=[#1,#2,#3,#4]"},
+     true},
+    {"DrawnFieldWithEmptySequenceWaitsForLots",
+     [](FactsPlan& plan) {
+         all_drawn(plan);
+         plan.sequence = facts::TieBreakSequence::parse("").value();
+     },
+     {"RPT_RANK_LOTS_PENDING - - 001.86-89 group=[#1,#2,#3,#4]"},
+     true},
+    {"DrawnFieldSeparatedBySequence", all_drawn, {}, true},
+    {"DrawnFieldSharingWithoutSequence",
+     [](FactsPlan& plan) {
+         all_drawn(plan);
+         plan.sequence = std::nullopt;
+         plan.remaining_ties = facts::RemainingTies::Shared;
+     },
+     {"RPT_TIEBREAK_SEQUENCE_MISSING - - 212"},
+     true},
+    {"NoTieWithoutSequence",
+     [](FactsPlan& plan) {
+         // Scores 2, 0, 1/2 and 1 1/2.
+         plan.rounds[0].records = {game(1, 2, "1-0"), game(3, 4, "=")};
+         plan.rounds[1].records = {game(1, 3, "1-0"), game(4, 2, "1-0")};
+         plan.sequence = std::nullopt;
+     },
+     {"RPT_TIEBREAK_SEQUENCE_MISSING - - 212"},
      true},
     {"BlockingSkipsStandingsButNotReminders",
      [](FactsPlan& plan) {
@@ -465,32 +506,33 @@ TEST(RatingReportContent, ScoringOfThreePointsForAWin) {
     EXPECT_EQ(report.content->players[3].rounds[1].code, RoundCode::HalfPointBye);
 }
 
-TEST(RatingReportStandings, WithoutSequenceTiesShareTheirRankAsInTheStandings) {
-    FactsPlan plan = clean_plan();
-    plan.sequence = std::nullopt;
-    const RatingReport report = checked(plan.build());
-    ASSERT_TRUE(report.content);
-    std::vector<std::uint32_t> ranks;
-    for (const content::ReportPlayer& player : report.content->players) ranks.push_back(player.rank);
-    // Players 2 and 3 have one point each; without a sequence nothing waits for lots.
-    EXPECT_EQ(ranks, (std::vector<std::uint32_t>{1, 2, 2, 4}));
-    EXPECT_EQ(summaries(report.findings), (std::vector<std::string>{"RPT_TIEBREAK_SEQUENCE_MISSING - - 212"}));
-}
-
 TEST(RatingReportStandings, PendingGroupSharesItsRankAndDrawnLotsDecide) {
-    FactsPlan plan = clean_plan();
-    plan.sequence = facts::TieBreakSequence::parse("BH").value();
-    RatingReport report = checked(plan.build());
-    ASSERT_TRUE(report.content);
-    EXPECT_EQ(report.content->players[1].rank, 2u);
-    EXPECT_EQ(report.content->players[2].rank, 2u);
-
+    // Players 2 and 3 have one point each; BH does not separate them, nor does the empty
+    // sequence the report ranks with when none is set.
     using standings::testing::id;
-    plan.drawings_of_lots = {{types::Round::make(2).value(), {id(3), id(2)}, std::nullopt}};
-    report = checked(plan.build());
-    EXPECT_TRUE(report.findings.empty()) << ::testing::PrintToString(summaries(report.findings));
-    EXPECT_EQ(report.content->players[1].rank, 3u);
-    EXPECT_EQ(report.content->players[2].rank, 2u);
+    for (const std::optional<facts::TieBreakSequence>& sequence :
+         {std::optional(facts::TieBreakSequence::parse("BH").value()), std::optional<facts::TieBreakSequence>()}) {
+        SCOPED_TRACE(sequence ? sequence->display() : "no sequence");
+        const std::vector<std::string> missing =
+            sequence ? std::vector<std::string>{} : std::vector<std::string>{"RPT_TIEBREAK_SEQUENCE_MISSING - - 212"};
+        FactsPlan plan = clean_plan();
+        plan.sequence = sequence;
+        RatingReport report = checked(plan.build());
+        ASSERT_TRUE(report.content);
+        std::vector<std::uint32_t> ranks;
+        for (const content::ReportPlayer& player : report.content->players) ranks.push_back(player.rank);
+        EXPECT_EQ(ranks, (std::vector<std::uint32_t>{1, 2, 2, 4}));
+        std::vector<std::string> expected = missing;
+        expected.emplace_back("RPT_RANK_LOTS_PENDING - - 001.86-89 group=[#2,#3]");
+        EXPECT_EQ(summaries(report.findings), expected);
+
+        plan.drawings_of_lots = {{types::Round::make(2).value(), {id(3), id(2)}, std::nullopt}};
+        report = checked(plan.build());
+        ASSERT_TRUE(report.content);
+        EXPECT_EQ(summaries(report.findings), missing);
+        EXPECT_EQ(report.content->players[1].rank, 3u);
+        EXPECT_EQ(report.content->players[2].rank, 2u);
+    }
 }
 
 TEST(RatingReportCheck, FailsOnlyWhenTheStandingsCannotBeComputed) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -208,7 +209,7 @@ TEST(FortyPlayersReport, ListsItsFindingsInOrder) {
     // Nothing blocks: every round is finished and every participant has one record per round.
     ASSERT_TRUE(report.content);
     const std::vector<std::string> listed = summaries(report.findings);
-    ASSERT_GE(listed.size(), 7u);
+    ASSERT_GE(listed.size(), 66u);
     EXPECT_EQ(std::vector(listed.begin(), listed.begin() + 7),
               (std::vector<std::string>{"RPT_CHIEF_ARBITER_MISSING - - 102", "RPT_CITY_MISSING - - 022",
                                         "RPT_END_DATE_MISSING - - 052", "RPT_FEDERATION_MISSING - - 032",
@@ -218,8 +219,9 @@ TEST(FortyPlayersReport, ListsItsFindingsInOrder) {
     EXPECT_EQ(listed[47], "RPT_ROUND_DATE_MISSING 1 - 132");
     EXPECT_EQ(listed[55], "RPT_ROUND_DATE_MISSING 9 - 132");
     EXPECT_EQ(listed[56], "RPT_TIEBREAK_SEQUENCE_MISSING - - 212");
-    EXPECT_EQ(listed[57], "RPT_RATING_LIST_MISSING - - -");
-    EXPECT_EQ(listed[58], "RPT_NEW_PLAYER_BIRTH_DATE_MISSING - 1 001.70-79");
+    // Seven tied groups wait for lots (below), then the warnings of the tournament and players.
+    EXPECT_EQ(listed[64], "RPT_RATING_LIST_MISSING - - -");
+    EXPECT_EQ(listed[65], "RPT_NEW_PLAYER_BIRTH_DATE_MISSING - 1 001.70-79");
     for (std::size_t index = 1; index < report.findings.size(); ++index)
         EXPECT_LE(report.findings[index - 1].order_key(), report.findings[index].order_key()) << listed[index];
 
@@ -235,16 +237,24 @@ TEST(FortyPlayersReport, ListsItsFindingsInOrder) {
                           {"RPT_ROUND_DATE_MISSING", 9},             {"RPT_TIEBREAK_SEQUENCE_MISSING", 1},
                           {"RPT_RATING_LIST_MISSING", 1},            {"RPT_NEW_PLAYER_BIRTH_DATE_MISSING", 40},
                           {"RPT_NEW_PLAYER_FEDERATION_MISSING", 40}, {"RPT_NEW_PLAYER_SEX_MISSING", 40},
-                          {"RPT_RATED_WITHOUT_FIDE_ID", rated},
+                          {"RPT_RATED_WITHOUT_FIDE_ID", rated},          {"RPT_RANK_LOTS_PENDING", 7},
                       }));
 
-    // Without a tie-break sequence the report ranks as the standings do: by points, ties sharing
-    // their rank, no group waiting for lots (the counts hold no RPT_RANK_LOTS_PENDING).
+    // Without a tie-break sequence the report ranks by points as the standings do, and each group
+    // of a shared rank waits for lots (the rule is DRAWING_OF_LOTS), in rank order.
     const standings::ranking::Standings after = must(standings::ranking::standings(tournament, round(9)));
     std::map<types::PlayerId, std::uint32_t> ranks;
-    for (const auto& row : after.rows) ranks.emplace(row.participant, row.rank);
+    std::map<std::uint32_t, std::set<std::uint32_t>> shared;  // the pairing numbers of each shared rank
+    for (const auto& row : after.rows) {
+        ranks.emplace(row.participant, row.rank);
+        if (row.shared) shared[row.rank].insert(tournament.player(row.participant)->tpn.value());
+    }
     for (const content::ReportPlayer& written : report.content->players)
         EXPECT_EQ(written.rank, ranks.at(written.participant)) << written.tpn;
+    std::vector<std::string> groups;
+    for (const auto& [rank, members] : shared)
+        groups.push_back(fmt::format("RPT_RANK_LOTS_PENDING - - 001.86-89 group=[#{}]", fmt::join(members, ",#")));
+    EXPECT_EQ(std::vector(listed.begin() + 57, listed.begin() + 64), groups);
 
     // The file waits for the sixteen required data first.
     auto refused = rating_report_for_file(tournament, "Program 1.0", {});
