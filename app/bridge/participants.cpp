@@ -34,13 +34,25 @@ BridgeError add_error(const pfl::AddError& error) {
 
 }  // namespace
 
+std::uint64_t keep_participants_file(Session& session, std::vector<std::uint8_t> bytes) {
+    session.participants_files_kept += 1;
+    session.participants_file = session::ParticipantsFile{session.participants_files_kept, std::move(bytes)};
+    return session.participants_files_kept;
+}
+
+void discard_participants_file(Session& session, std::optional<std::uint64_t> file) {
+    if (!session.participants_file) return;
+    if (file && *file != session.participants_file->number) return;
+    session.participants_file.reset();
+}
+
 Result<views::ParticipantsFileChoice, BridgeError> load_participants_path(Session& session,
                                                                           const std::filesystem::path& path) {
     auto bytes = files::read::file_start(path, kMostKept);
     if (!bytes.ok()) return quorvane_core::fail(user_files::file_error(bytes.error()));
     const std::string& read = bytes.value();
-    session.participants_file = std::vector<std::uint8_t>(read.begin(), read.end());
-    return views::ParticipantsFileChoice{true, final_name(path), read.size()};
+    const std::uint64_t file = keep_participants_file(session, std::vector<std::uint8_t>(read.begin(), read.end()));
+    return views::ParticipantsFileChoice{true, final_name(path), read.size(), file};
 }
 
 Result<views::ParticipantsFileChoice, BridgeError> choose_participants_file(
@@ -49,7 +61,7 @@ Result<views::ParticipantsFileChoice, BridgeError> choose_participants_file(
         FileFilter{dialog.filter, {"csv", "txt", "tsv", "tab"}},
         FileFilter{dialog.all_files, {"*"}},
     }});
-    if (!chosen) return views::ParticipantsFileChoice{false, "", 0};
+    if (!chosen) return views::ParticipantsFileChoice{false, "", 0, std::nullopt};
     return load_participants_path(session, *chosen);
 }
 
@@ -97,7 +109,7 @@ Result<views::JsonText, BridgeError> preview_participants_file(Session& session,
     const auto* tournament = TRY(session.open_tournament());
     if (!session.participants_file) return quorvane_core::fail(error::no_participants_file());
     const pfl::options::ReadOptions read = TRY(read_options(options));
-    auto preview = pfl::preview(*session.participants_file, read, *tournament);
+    auto preview = pfl::preview(session.participants_file->bytes, read, *tournament);
     if (!preview.ok()) return quorvane_core::fail(BridgeError::of_refusal(preview.error()));
     auto text = quorvane_json::codec::write_compact(pfl::dto::preview_to_dto(preview.value(), *tournament));
     if (!text.ok()) return quorvane_core::fail(BridgeError::of(text.error()));
@@ -122,7 +134,7 @@ Result<views::AddedFromFile, BridgeError> add_participants_from_file(
     }
     if (!session.participants_file) return quorvane_core::fail(error::no_participants_file());
     auto* tournament = TRY(session.open_tournament());
-    auto added = pfl::add(*tournament, *session.participants_file, read, request.lines, numbering);
+    auto added = pfl::add(*tournament, session.participants_file->bytes, read, request.lines, numbering);
     if (!added.ok()) return quorvane_core::fail(add_error(added.error()));
     const std::uint64_t count = added.value().size();
     if (count > 0) session.changed();
@@ -142,9 +154,9 @@ Result<views::AddedFromFile, BridgeError> add_command(SharedSession& shared, arg
     return shared.frame([&](Session& session) { return add_participants_from_file(session, request); });
 }
 
-Result<views::Nothing, BridgeError> discard_command(SharedSession& shared) {
-    return shared.frame_unresolved([](Session& session) -> Result<views::Nothing, BridgeError> {
-        session.participants_file.reset();
+Result<views::Nothing, BridgeError> discard_command(SharedSession& shared, std::optional<std::uint64_t> file) {
+    return shared.frame_unresolved([&](Session& session) -> Result<views::Nothing, BridgeError> {
+        discard_participants_file(session, file);
         return views::Nothing{};
     });
 }

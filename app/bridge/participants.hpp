@@ -5,9 +5,18 @@
 // against the open tournament as often as the read options change, and the chosen rows added as
 // players. The kept bytes outlive every other command, opening and importing included; only a
 // new choice or load replaces them, and only `discard_participants_file` clears them.
+//
+// Each file kept is given a number, one more than the one kept before it in the session, and the
+// choice or load answers it (`file`). A discard that names a number clears the kept file only
+// while that file is the one kept: the page names the file its dialog shows, and the commands it
+// sends without waiting reach the session's lock in any order, so a discard of the file before
+// can run after a newer file was chosen or loaded, and must leave that one. A discard that names
+// another file does nothing and succeeds; one that names none clears whatever file is kept.
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "app/arguments/files.hpp"
 #include "app/bridge/error.hpp"
@@ -30,14 +39,22 @@ using shared_session::SharedSession;
 /// a larger file is kept cut and then refused by the reader with its own error.
 inline constexpr std::uint64_t kMostKept = 16'777'217;
 
+/// Keeps the bytes as the participants file in place of any, under the session's next number;
+/// answers the number.
+std::uint64_t keep_participants_file(Session& session, std::vector<std::uint8_t> bytes);
+
+/// Clears the kept participants file when it is the one numbered `file`, or whatever file is
+/// kept when `file` is none; a file numbered otherwise stays.
+void discard_participants_file(Session& session, std::optional<std::uint64_t> file);
+
 /// Reads at most `kMostKept` bytes of the file into the kept participants file; on a failed
 /// read (BRIDGE_DOCUMENT_READ) the file kept before stays.
 Result<views::ParticipantsFileChoice, BridgeError> load_participants_path(Session& session,
                                                                           const std::filesystem::path& path);
 
 /// The open dialog (the participants filter for csv, txt, tsv and tab, then the all-files
-/// filter), then `load_participants_path`; a cancelled dialog replies completed false, name ""
-/// and size 0 and keeps the file kept before. Needs no tournament.
+/// filter), then `load_participants_path`; a cancelled dialog replies completed false, name "",
+/// size 0 and no file number, and keeps the file kept before. Needs no tournament.
 Result<views::ParticipantsFileChoice, BridgeError> choose_participants_file(
     Session& session, AppHandle& app, const arguments::files::ParticipantsDialogText& dialog);
 
@@ -62,6 +79,6 @@ Result<views::ParticipantsFileChoice, BridgeError> choose_command(AppHandle& app
                                                                   arguments::files::ParticipantsDialogText dialog);
 Result<views::JsonText, BridgeError> preview_command(SharedSession& shared, arguments::files::ReadOptionsDto options);
 Result<views::AddedFromFile, BridgeError> add_command(SharedSession& shared, arguments::files::AddFromFileRequest request);
-Result<views::Nothing, BridgeError> discard_command(SharedSession& shared);
+Result<views::Nothing, BridgeError> discard_command(SharedSession& shared, std::optional<std::uint64_t> file);
 
 }  // namespace quorvane_app::bridge::participants

@@ -28,6 +28,14 @@ using quorvane_application::services::pairing::ProposedRound;
 using quorvane_application::tournament::Tournament;
 using quorvane_core::Result;
 
+/// A participants file kept between its commands: its bytes and the number the session gave it
+/// when it was kept (see `participants::keep_participants_file`).
+struct ParticipantsFile {
+    std::uint64_t number = 0;
+    std::vector<std::uint8_t> bytes;
+    bool operator==(const ParticipantsFile&) const = default;
+};
+
 struct Session {
     /// The notices of reading the document named on the command line, until the page takes them.
     std::vector<NoticeView> launch_notices;
@@ -39,8 +47,10 @@ struct Session {
     std::optional<ManualPairingReport> manual_report;
     /// The document the tournament was last opened from or saved to.
     std::optional<std::filesystem::path> document_path;
-    /// The bytes of the chosen participants file.
-    std::optional<std::vector<std::uint8_t>> participants_file;
+    /// The chosen participants file, kept and discarded by `participants` alone.
+    std::optional<ParticipantsFile> participants_file;
+    /// How many participants files the session has kept: the number of the last one.
+    std::uint64_t participants_files_kept = 0;
     /// The open tournament has changes not yet saved.
     bool unsaved = false;
 

@@ -352,7 +352,16 @@ struct ParticipantsFileChoice {
     bool completed = false;
     std::optional<std::string> name;
     std::uint64_t size = 0;
+    /// The number the file was kept under; none when nothing was chosen.
+    std::optional<std::uint64_t> file;
     bool operator==(const ParticipantsFileChoice&) const = default;
+};
+
+/// A participants file sent as bytes and kept: the bytes kept and the number it was kept under.
+struct ParticipantsFileKept {
+    std::uint64_t size = 0;
+    std::uint64_t file = 0;
+    bool operator==(const ParticipantsFileKept&) const = default;
 };
 
 struct PageFileOutcome {

@@ -39,15 +39,15 @@ auto framed() {
 
 }  // namespace
 
-Result<std::uint64_t, BridgeError> load_participants_file(SharedSession& shared, request::Body& body) {
+Result<views::ParticipantsFileKept, BridgeError> load_participants_file(SharedSession& shared, request::Body& body) {
     if (!body.is_bytes()) return quorvane_core::fail(bridge::error::failure("The participants file was not sent as bytes."));
     std::vector<std::uint8_t> bytes = std::move(body.raw());
     if (bytes.size() > kParticipantsFileBytes) bytes.resize(kParticipantsFileBytes);
-    return shared.frame_unresolved([&](bridge::session::Session& session) -> Result<std::uint64_t, BridgeError> {
-        const std::uint64_t kept = bytes.size();
-        session.participants_file = std::move(bytes);
-        return kept;
-    });
+    return shared.frame_unresolved(
+        [&](bridge::session::Session& session) -> Result<views::ParticipantsFileKept, BridgeError> {
+            const std::uint64_t size = bytes.size();
+            return views::ParticipantsFileKept{size, bridge::participants::keep_participants_file(session, std::move(bytes))};
+        });
 }
 
 Operations Operations::standard() {

@@ -80,11 +80,12 @@ struct Operations {
     AppStateOperation<views::DocumentOutcome, files::DialogText> import_trf;
     AppStateOperation<views::ParticipantsFileChoice, files::ParticipantsDialogText> choose_participants_file;
     /// Takes the request's body as it came: raw bytes, or JSON, which it refuses.
-    StateOperation<std::uint64_t, request::Body&> load_participants_file;
+    StateOperation<views::ParticipantsFileKept, request::Body&> load_participants_file;
     /// Answers the participants-file preview record's JSON text, written in its own form.
     StateOperation<views::JsonText, files::ReadOptionsDto> preview_participants_file;
     StateOperation<views::AddedFromFile, files::AddFromFileRequest> add_participants_from_file;
-    StateOperation<views::Nothing> discard_participants_file;
+    /// Takes the number of the file to discard, or none for whatever file is kept.
+    StateOperation<views::Nothing, std::optional<std::uint64_t>> discard_participants_file;
     AppStateOperation<views::DocumentOutcome, files::DialogText> export_trf;
     StateOperation<views::JsonText> rank_order;
     StateOperation<views::JsonText, std::uint32_t> standings;
@@ -189,7 +190,8 @@ inline constexpr std::size_t kParticipantsFileBytes = 16 * 1024 * 1024 + 1;
 
 /// "load_participants_file": the body must be raw bytes (BRIDGE_FAILURE before the session is
 /// locked otherwise); kept, cut to `kParticipantsFileBytes`, as the session's participants file,
-/// replacing any; answers the number of bytes kept.
-Result<std::uint64_t, BridgeError> load_participants_file(SharedSession& shared, request::Body& body);
+/// replacing any (`bridge::participants::keep_participants_file`); answers the number of bytes
+/// kept and the number the file was kept under.
+Result<views::ParticipantsFileKept, BridgeError> load_participants_file(SharedSession& shared, request::Body& body);
 
 }  // namespace quorvane_app::dispatcher::operations

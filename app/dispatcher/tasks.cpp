@@ -171,7 +171,8 @@ Result<Answer, ArgumentFailure> task(Command command, const Context& context, re
         }
         case Command::AddParticipantsFromFile:
             return answer(o.add_participants_from_file(s, TRY(a.required("request", files::read_add_from_file))));
-        case Command::DiscardParticipantsFile: return answer(o.discard_participants_file(s));
+        case Command::DiscardParticipantsFile:
+            return answer(o.discard_participants_file(s, TRY(a.optional("file", read::u64))));
         case Command::ExportTrf: return answer(o.export_trf(app, s, TRY(a.required("dialog", files::read_dialog))));
         case Command::RankOrder: return answer(o.rank_order(s));
         case Command::Standings: return answer(o.standings(s, TRY(a.required("round", read::u32))));

@@ -390,6 +390,14 @@ void put(JsonWriter& w, const ParticipantsFileChoice& choice) {
     member(w, "completed", choice.completed);
     member(w, "name", choice.name);
     member(w, "size", choice.size);
+    member(w, "file", choice.file);
+    w.end_object();
+}
+
+void put(JsonWriter& w, const ParticipantsFileKept& kept) {
+    w.begin_object();
+    member(w, "size", kept.size);
+    member(w, "file", kept.file);
     w.end_object();
 }
 

@@ -66,6 +66,7 @@ void put(JsonWriter& w, const DocumentOutcome& outcome);
 void put(JsonWriter& w, const AddedFromFile& added);
 void put(JsonWriter& w, const ReportFileOutcome& outcome);
 void put(JsonWriter& w, const ParticipantsFileChoice& choice);
+void put(JsonWriter& w, const ParticipantsFileKept& kept);
 void put(JsonWriter& w, const PageFileOutcome& outcome);
 void put(JsonWriter& w, const InterfaceSettings& settings);
 /// One JSON string holding the record's text.

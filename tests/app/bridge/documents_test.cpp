@@ -243,7 +243,7 @@ TEST(OpenDocument, ReadsTheDocumentBackAndReplacesTheOpenTournament) {
         session.install(testing_support::tournament_of({{"Other", "One"}}, 3));
         session.document_path.reset();
         session.unsaved = true;
-        session.participants_file = std::vector<std::uint8_t>{'x'};
+        session.participants_file = session::ParticipantsFile{1, {'x'}};
     });
     desk.app.dialogs().answer(path);
     const auto outcome = open_document_command(desk.app, desk.shared, desk.dialog);

@@ -36,7 +36,7 @@ struct ExchangeDesk {
         session.unsaved = true;
         session.generated_round =
             quorvane_application::services::pairing::generate_next_round(*session.tournament, {}).value().into_pairing();
-        session.participants_file = std::vector<std::uint8_t>{'a'};
+        session.participants_file = session::ParticipantsFile{1, {'a'}};
     }
 
     views::TournamentView view() const { return *tournament_view::tournament_view(session); }

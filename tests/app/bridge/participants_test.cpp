@@ -55,10 +55,10 @@ TEST(ChooseParticipantsFile, KeepsTheBytesAndNamesTheFile) {
     put_file(desk.scratch / "entries.csv", kTwoRows);
     const auto choice = desk.choose(desk.scratch / "entries.csv");
     ASSERT_TRUE(choice.ok());
-    EXPECT_EQ(choice.value(), (views::ParticipantsFileChoice{true, "entries.csv", kTwoRows.size()}));
+    EXPECT_EQ(choice.value(), (views::ParticipantsFileChoice{true, "entries.csv", kTwoRows.size(), 1}));
     EXPECT_EQ(desk.app.dialogs().opened().back(),
               (OpenDialog{{FileFilter{"Participant lists", {"csv", "txt", "tsv", "tab"}}, FileFilter{"All files", {"*"}}}}));
-    EXPECT_EQ(desk.session.participants_file, std::vector<std::uint8_t>(kTwoRows.begin(), kTwoRows.end()));
+    EXPECT_EQ(desk.session.participants_file->bytes, std::vector<std::uint8_t>(kTwoRows.begin(), kTwoRows.end()));
 
     const std::string odd_name = "entr\xff" "es.csv";
     put_file(desk.scratch / odd_name, "x");
@@ -75,7 +75,7 @@ TEST(ChooseParticipantsFile, KeepsAtMostOneByteMoreThanTheReaderTakes) {
         ParticipantsDesk desk;
         put_file(desk.scratch / "big.csv", std::string(c.size, 'a'));
         EXPECT_EQ(desk.choose(desk.scratch / "big.csv").value().size, c.kept);
-        EXPECT_EQ(desk.session.participants_file->size(), c.kept);
+        EXPECT_EQ(desk.session.participants_file->bytes.size(), c.kept);
         if (c.kept > 16'777'216) {
             const auto preview = preview_participants_file(desk.session, ReadOptionsDto{});
             ASSERT_FALSE(preview.ok());
@@ -89,21 +89,21 @@ TEST(ChooseParticipantsFile, ACancelOrAFailedReadKeepsTheFileChosenBefore) {
     put_file(desk.scratch / "entries.csv", kTwoRows);
     ASSERT_TRUE(desk.choose(desk.scratch / "entries.csv").ok());
 
-    EXPECT_EQ(desk.choose(std::nullopt).value(), (views::ParticipantsFileChoice{false, "", 0}));
+    EXPECT_EQ(desk.choose(std::nullopt).value(), (views::ParticipantsFileChoice{false, "", 0, std::nullopt}));
     EXPECT_TRUE(preview_participants_file(desk.session, ReadOptionsDto{}).ok()) << "the earlier file is still read";
 
     const auto failed = desk.choose(desk.scratch / "missing.csv");
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error().code(), "BRIDGE_DOCUMENT_READ");
     EXPECT_EQ(failed.error().arguments()[0], Argument::path("path", (desk.scratch / "missing.csv").native()));
-    EXPECT_EQ(desk.session.participants_file->size(), kTwoRows.size());
+    EXPECT_EQ(desk.session.participants_file->bytes.size(), kTwoRows.size());
 }
 
 TEST(ParticipantsFileChecks, PreviewAndAddCheckTheirPreconditionsInOppositeOrders) {
     Session empty;
     EXPECT_EQ(preview_participants_file(empty, ReadOptionsDto{}).error(), error::no_tournament());
     EXPECT_EQ(add_participants_from_file(empty, ParticipantsDesk::lines({2})).error(), error::no_participants_file());
-    empty.participants_file = std::vector<std::uint8_t>(kTwoRows.begin(), kTwoRows.end());
+    keep_participants_file(empty, std::vector<std::uint8_t>(kTwoRows.begin(), kTwoRows.end()));
     EXPECT_EQ(add_participants_from_file(empty, ParticipantsDesk::lines({2})).error(), error::no_tournament());
 
     ParticipantsDesk desk;
@@ -121,7 +121,7 @@ TEST(ParticipantsFileChecks, PreviewAndAddCheckTheirPreconditionsInOppositeOrder
 
 TEST(AddParticipantsFromFile, MarksTheSessionChangedOnlyWhenAPlayerWasAdded) {
     ParticipantsDesk desk;
-    desk.session.participants_file = std::vector<std::uint8_t>(kTwoRows.begin(), kTwoRows.end());
+    keep_participants_file(desk.session, std::vector<std::uint8_t>(kTwoRows.begin(), kTwoRows.end()));
 
     const auto none = add_participants_from_file(desk.session, ParticipantsDesk::lines({}));
     ASSERT_TRUE(none.ok()) << none.error().message();
@@ -145,7 +145,7 @@ TEST(AddParticipantsFromFile, MarksTheSessionChangedOnlyWhenAPlayerWasAdded) {
 TEST(AddParticipantsFromFile, ReadsThePagesOptionsIncludingBounds) {
     ParticipantsDesk desk;
     const std::string tabbed = "x;y\tSurname\tGiven name\n1\tNyberg\tOla\n";
-    desk.session.participants_file = std::vector<std::uint8_t>(tabbed.begin(), tabbed.end());
+    keep_participants_file(desk.session, std::vector<std::uint8_t>(tabbed.begin(), tabbed.end()));
     ReadOptionsDto options;
     options.separator = "tab";
     const auto preview = preview_participants_file(desk.session, options);
@@ -165,12 +165,12 @@ TEST(AddParticipantsFromFile, ReadsThePagesOptionsIncludingBounds) {
     EXPECT_NE(columns.error().message().find("more than 1 cells"), std::string::npos) << columns.error().message();
 }
 
-TEST(DiscardParticipantsFile, ClearsTheFileEveryTime) {
+TEST(DiscardParticipantsFile, NamingNoFileClearsTheFileEveryTime) {
     ParticipantsDesk desk;
-    desk.session.participants_file = std::vector<std::uint8_t>(kTwoRows.begin(), kTwoRows.end());
+    keep_participants_file(desk.session, std::vector<std::uint8_t>(kTwoRows.begin(), kTwoRows.end()));
     SharedSession shared(std::move(desk.session));
-    EXPECT_TRUE(discard_command(shared).ok());
-    EXPECT_TRUE(discard_command(shared).ok());
+    EXPECT_TRUE(discard_command(shared, std::nullopt).ok());
+    EXPECT_TRUE(discard_command(shared, std::nullopt).ok());
     EXPECT_EQ(preview_command(shared, ReadOptionsDto{}).error(), error::no_participants_file());
     EXPECT_EQ(add_command(shared, ParticipantsDesk::lines({2})).error(), error::no_participants_file());
 }

@@ -137,7 +137,7 @@ TEST(Session, AChangeDropsTheWaitingRoundAndMarksTheDocumentUnsaved) {
     session.generated_round = quorvane_application::services::pairing::generate_next_round(*session.tournament, {})
                                   .value()
                                   .into_pairing();
-    session.participants_file = std::vector<std::uint8_t>{1, 2};
+    session.participants_file = session::ParticipantsFile{1, {1, 2}};
     session.install(testing_support::tournament_of({{"E", ""}}, 1));
     EXPECT_FALSE(session.generated_round) << "a new tournament empties the waiting round";
     EXPECT_TRUE(session.participants_file) << "the participants file is no tournament's";

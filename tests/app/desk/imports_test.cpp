@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <stdexcept>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -534,6 +535,115 @@ TEST(DeskParticipantsFile, AnEmptyRowOfSeveralLinesNamesThem) {
           {code("PFL_UNKNOWN_ROW")}},
          {"add_participants_from_file", R"({"request":{"lines":[5],"numbering":"after_existing"}})", true,
           {R"("added":1)", "Smith"}}});
+}
+
+/// The body of a participants file sent as the page sends a dropped one.
+dispatcher::request::Body file_body(std::string_view file) {
+    return dispatcher::request::Body::bytes(std::vector<std::uint8_t>(file.begin(), file.end()));
+}
+
+/// The number a reply of "load_participants_file" or "choose_participants_file" gives the file
+/// kept, checking the size it gives.
+std::uint64_t kept_number(std::string_view reply, std::size_t size) {
+    const Parsed parsed(reply);
+    EXPECT_EQ(number(at(parsed.root(), "size")), size) << reply;
+    return number(at(parsed.root(), "file"));
+}
+
+/// Sends the file's bytes as the page sends a dropped file; answers the number it is kept under.
+std::uint64_t loaded(Desk& desk, std::string_view file) {
+    const auto answer = testing_support::call(desk.dispatcher, "load_participants_file", file_body(file));
+    if (!answer.ok) throw std::runtime_error("load_participants_file failed: " + answer.json);
+    return kept_number(answer.json, file.size());
+}
+
+/// The surnames of the rows the kept file is previewed with, or the code of the refusal.
+std::string previewed(Desk& desk) {
+    const auto answer = desk.call("preview_participants_file", R"({"options":{}})");
+    if (!answer.ok) return std::string(at(Parsed(answer.json).root(), "code").text());
+    std::vector<std::string> surnames;
+    for (const PreviewRow& row : rows_of(answer.json)) surnames.push_back(row.surname);
+    return fmt::format("{}", fmt::join(surnames, " "));
+}
+
+// The page discards the file of the dialog it closes and sends the next file at once, without
+// waiting: a discard clears the kept file only while it is the file the discard names.
+TEST(DeskParticipantsFile, ADiscardClearsOnlyTheFileItNames) {
+    ScratchDirectory scratch;
+    put_file(scratch / "chosen.csv", "Surname\nCedar\n");
+    Desk desk;
+    desk.ok("create_tournament", new_tournament(5));
+    const std::uint64_t alder = loaded(desk, "Surname\nAlder\n");
+    const std::uint64_t birch = loaded(desk, "Surname\nBirch\n");
+    ASSERT_NE(alder, birch);
+    desk.app.dialogs().answer(std::nullopt);
+    EXPECT_EQ(desk.ok("choose_participants_file", R"({"dialog":{"filter":"f","allFiles":"a"}})"),
+              R"({"completed":false,"name":"","size":0,"file":null})")
+        << "a cancelled choice keeps no file";
+    struct Case {
+        std::string discard;
+        bool succeeds;
+        std::string previewed;
+    };
+    const std::string none = "BRIDGE_NO_PARTICIPANTS_FILE";
+    const std::string named_birch = fmt::format(R"({{"file":{}}})", birch);
+    const Case cases[] = {
+        {fmt::format(R"({{"file":{}}})", alder), true, "Birch"},  // the file before
+        {fmt::format(R"({{"file":{}}})", birch + 1), true, "Birch"},  // a number not yet given
+        {R"({"file":"Birch"})", false, "Birch"},
+        {named_birch, true, none},
+        {named_birch, true, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.discard);
+        const auto answer = desk.call("discard_participants_file", c.discard);
+        EXPECT_EQ(answer.ok, c.succeeds) << answer.json;
+        if (c.succeeds) {
+            EXPECT_EQ(answer.json, "null");
+        }
+        EXPECT_EQ(previewed(desk), c.previewed);
+    }
+
+    // A chosen file is numbered as a loaded one; a discard naming none clears whatever is kept.
+    for (const std::string unnamed : {"{}", R"({"file":null})"}) {
+        SCOPED_TRACE(unnamed);
+        desk.app.dialogs().answer(scratch / "chosen.csv");
+        const std::uint64_t cedar = kept_number(
+            desk.ok("choose_participants_file", R"({"dialog":{"filter":"f","allFiles":"a"}})"), 14);
+        EXPECT_GT(cedar, birch);
+        desk.ok("discard_participants_file", named_birch);
+        EXPECT_EQ(previewed(desk), "Cedar");
+        desk.ok("discard_participants_file", unnamed);
+        EXPECT_EQ(previewed(desk), none);
+    }
+}
+
+// Each discard sent with the next file right behind it, as the page sends them: the workers take
+// the session's lock in either order, and the file sent last is the one previewed every time.
+TEST(DeskParticipantsFile, AFileSentRightAfterADiscardIsTheOneKept) {
+    constexpr int kPairs = 200;
+    Desk desk;
+    desk.ok("create_tournament", new_tournament(5));
+    std::uint64_t shown = loaded(desk, "Surname\nFirst\n");
+    std::vector<std::string> lost;
+    for (int pair = 1; pair <= kPairs; ++pair) {
+        const std::string surname = fmt::format("Player{}", pair);
+        const std::string file = fmt::format("Surname\n{}\n", surname);
+        testing_support::Recorder recorder;
+        desk.dispatcher.dispatch_command("discard_participants_file",
+                                         dispatcher::request::Body::json(fmt::format(R"({{"file":{}}})", shown)),
+                                         recorder.reply("discard"));
+        desk.dispatcher.dispatch_command("load_participants_file", file_body(file), recorder.reply("load"));
+        const auto answers = recorder.wait(2);
+        ASSERT_EQ(answers.size(), 2U);
+        for (const auto& answer : answers) {
+            ASSERT_TRUE(answer.answer.ok) << answer.tag << " " << answer.answer.json;
+            if (answer.tag == "load") shown = kept_number(answer.answer.json, file.size());
+        }
+        const std::string seen = previewed(desk);
+        if (seen != surname) lost.push_back(fmt::format("{}: {}", surname, seen));
+    }
+    EXPECT_EQ(lost, std::vector<std::string>{}) << "of " << kPairs << " files sent right after a discard";
 }
 
 /// A desk whose TRF files lie in a scratch directory.

@@ -452,9 +452,9 @@ TEST(LoadParticipantsFile, WantsRawBytesEvenFromALostSession) {
     const Answer not_bytes{false,
                            replies::records::error_record(bridge::error::failure("The participants file was not sent as bytes."))};
     EXPECT_EQ(channel.call("load_participants_file", R"({"bytes":[1,2]})"), not_bytes);
-    EXPECT_EQ(channel.call("load_participants_file", Body::bytes({'a', 'b', 'c'})), (Answer{true, "3"}));
+    EXPECT_EQ(channel.call("load_participants_file", Body::bytes({'a', 'b', 'c'})), (Answer{true, R"({"size":3,"file":1})"}));
     EXPECT_EQ(channel.call("load_participants_file", Body::bytes(std::vector<std::uint8_t>(17 * 1024 * 1024, 'x'))),
-              (Answer{true, "16777217"}))
+              (Answer{true, R"({"size":16777217,"file":2})"}))
         << "one byte more than 16 MiB is kept, so that the reader can tell the file is too large";
 
     EXPECT_FALSE(channel.call("tournament", "{}").ok);

@@ -71,7 +71,7 @@ if (channel) {
   expect(record.error && typeof record.error.code === 'string' && Array.isArray(record.error.violations),
          `a failed command gave ${JSON.stringify(record)}`);
   const bytes = await settle(channel.invoke('load_participants_file', new Uint8Array([0, 255, 10, 13, 59])));
-  expect(bytes.ok === 5, `raw bytes gave ${JSON.stringify(bytes)}`);
+  expect(bytes.ok && bytes.ok.size === 5, `raw bytes gave ${JSON.stringify(bytes)}`);
   const none = await settle(channel.invoke('tournament', {}));
   expect(none.ok === null, `tournament gave ${JSON.stringify(none)}`);
 }

@@ -17,7 +17,7 @@
 //   onStartingOrder(order)  onMoveChanges(player, place)                 -> {ok, value | error}
 //   onMovePlayer({player, place, statement})  onNumberPlayers({statement}) -> {ok, value | error}
 //   participantsFile.{choose(), load(file), preview(options), add(request)} -> {ok, value | error};
-//   participantsFile.discard()
+//   participantsFile.discard(file)   (the number the chosen or loaded file came with)
 //   onGenerate(acknowledgement)                                          -> {ok, value | error}
 //   onAccept()  onRecordManualPairing(input)                            -> true / false
 //   onRecordResult(input)  onCorrectResult(input)   (beside the others: no busy flag; a refusal
@@ -469,7 +469,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
           if (result.ok) set({ error: null, tournament: result.value.tournament, pairing: null });
           return result;
         },
-        discard: () => desk.answered(bridge.discardParticipantsFile().catch(() => {})),
+        discard: (file) => desk.answered(bridge.discardParticipantsFile(file).catch(() => {})),
       },
       onGenerate: async (acknowledgement) => {
         const result = await desk.tryRun(() => bridge.generateNextRound(acknowledgement), true);

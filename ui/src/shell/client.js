@@ -215,14 +215,16 @@ export class CommandClient {
   }
 
   // Participants file
+  // A file chosen or loaded comes with the number the native side keeps it under (`file`); a
+  // discard names it, and clears the file only while it is still the one kept.
   async chooseParticipantsFile() {
     const reply = await this.call('choose_participants_file', { dialog: this.dialog('participants') });
-    return { completed: reply.completed, name: reply.name, size: reply.size };
+    return { completed: reply.completed, name: reply.name, size: reply.size, file: reply.file };
   }
   async loadParticipantsFile(file) {
     const bytes = new Uint8Array(await file.slice(0, PARTICIPANTS_FILE_LIMIT).arrayBuffer());
-    const size = await this.call('load_participants_file', bytes);
-    return { completed: true, name: file.name, size };
+    const reply = await this.call('load_participants_file', bytes);
+    return { completed: true, name: file.name, size: reply.size, file: reply.file };
   }
   async previewParticipantsFile(options) {
     return convertPreview(await this.call('preview_participants_file', { options: participantsOptions(options) }));
@@ -232,8 +234,8 @@ export class CommandClient {
     const reply = await this.call('add_participants_from_file', { request });
     return { tournament: reply.tournament, added: reply.added };
   }
-  async discardParticipantsFile() {
-    await this.call('discard_participants_file');
+  async discardParticipantsFile(file) {
+    await this.call('discard_participants_file', { file });
   }
 }
 

@@ -44,6 +44,15 @@ async function dropAndPreview(page, name, bytes) {
   return mark;
 }
 
+/** Waits for the open dialog's preview of `name`; a refusal fails at once with its text. */
+async function previewShown(page, name) {
+  await waitOn(page, `the preview of ${name} or its refusal`, () =>
+    page.locator('[data-testid="import-counts"], [data-testid="import-refusal"]').first().waitFor());
+  if (await page.getByTestId('import-refusal').count() > 0) {
+    assert.fail(`the preview of ${name} was refused: ${await textOf(page, 'import-refusal')}`);
+  }
+}
+
 const previews = (page, mark) => sentSince(page, mark).filter((entry) => entry.name === 'preview_participants_file').map((entry) => entry.args.options);
 const checked = (page, line) => page.getByTestId(`import-select-${line}`).isChecked();
 const cell = (page, field, line) => textOf(page, `import-cell-${field}-${line}`);
@@ -276,7 +285,9 @@ describe('numbering the participants added', () => {
     await newTournament(desk.host, []);
     let page = await openDesk(desk);
     const file = utf8('TPN;Surname;Given name;Rating\n2;North;Ned;2200\n1;South;Sue;2300\n3;East;Eve;2100\n');
+    const loaded = page.waitForResponse((response) => response.url().endsWith('/ipc/load_participants_file'));
     let mark = await dropAndPreview(page, 'tpn.csv', file);
+    const kept = (await (await loaded).json()).file;
     assert.equal(await page.getByTestId('import-numbering-order').isChecked(), true);
     assert.equal(await page.getByTestId('import-rounds-paired').count(), 0);
     assert.equal(await page.getByTestId('renumbering-reason').count(), 0);
@@ -296,9 +307,10 @@ describe('numbering the participants added', () => {
     mark = page.sent.length;
     await page.getByTestId('import-confirm').click();
     await page.getByTestId('import-dialog').waitFor({ state: 'detached' });
+    await waitForSent(page, () => namesSince(page, mark).includes('discard_participants_file'));
     assert.deepEqual(sentSince(page, mark).slice(0, 2), [
       { name: 'add_participants_from_file', args: { request: { options: {}, lines: [2, 3, 4], numbering: 'from_file' } } },
-      { name: 'discard_participants_file', args: {} },
+      { name: 'discard_participants_file', args: { file: kept } },
     ]);
     assert.equal(await textOf(page, 'import-status'), '3 participants were added from tpn.csv.');
     assert.equal(await page.evaluate(() => document.activeElement.dataset.testid), 'players-heading');
@@ -403,7 +415,8 @@ describe('files dropped and chosen', () => {
     assert.equal(await drag('drop', { files: false }), false);
     assert.equal(await drag('drop'), true);
     await page.getByTestId('drop-overlay').waitFor({ state: 'detached' });
-    await page.getByTestId('import-dialog').waitFor();
+    await waitOn(page, 'the import dialog of a.csv', () => page.getByTestId('import-dialog').waitFor());
+    await previewShown(page, 'a.csv');
     assert.deepEqual(namesSince(page, mark).slice(0, 2), ['load_participants_file', 'preview_participants_file']);
     await page.getByTestId('import-cancel').click();
     await page.getByTestId('import-dialog').waitFor({ state: 'detached' });
@@ -421,8 +434,8 @@ describe('files dropped and chosen', () => {
     await page.waitForFunction(() => document.querySelector('[data-testid="import-participants"]').disabled);
     await dropFile(page, 'second.csv', utf8('Surname\nSecond\n'));
     release();
-    await page.getByTestId('import-dialog').waitFor();
-    await page.getByTestId('import-counts').waitFor();
+    await waitOn(page, 'the import dialog of first.csv', () => page.getByTestId('import-dialog').waitFor());
+    await previewShown(page, 'first.csv');
     assert.equal(plain(await page.getByTestId('import-dialog').locator('h3').textContent()), 'Import participants from first.csv');
     assert.equal(namesSince(page, mark).filter((name) => name === 'load_participants_file').length, 1);
     await closePage(page);
@@ -474,6 +487,94 @@ describe('files dropped and chosen', () => {
     assert.equal(await textOf(page, 'import-status'), '');
     await closePage(page);
   });
+});
+
+describe('a file right after the one closed', () => {
+  /**
+   * Holds the page's discard back until the command of the next file (`next`) has been answered,
+   * and every preview until the discard has: the order a loaded machine may give the commands the
+   * page sends without waiting.
+   */
+  async function discardAfter(page, next) {
+    let nextAnswered;
+    const afterNext = new Promise((resolve) => {
+      nextAnswered = resolve;
+    });
+    let discardAnswered;
+    const afterDiscard = new Promise((resolve) => {
+      discardAnswered = resolve;
+    });
+    await page.route(`**/ipc/${next}`, async (route) => {
+      const response = await route.fetch();
+      nextAnswered();
+      await route.fulfill({ response });
+    });
+    await page.route('**/ipc/discard_participants_file', async (route) => {
+      await afterNext;
+      const response = await route.fetch();
+      discardAnswered();
+      await route.fulfill({ response });
+    });
+    await page.route('**/ipc/preview_participants_file', async (route) => {
+      await afterDiscard;
+      await route.continue();
+    });
+  }
+
+  // Presses the button (when one is named) and, in the same task, drops the file or presses
+  // Import participants….
+  const pressThen = (page, testId, next, name, text) =>
+    page.evaluate(
+      ({ testId, next, name, text }) => {
+        if (testId) document.querySelector(`[data-testid="${testId}"]`).click();
+        if (next === 'choose') {
+          document.querySelector('[data-testid="import-participants"]').click();
+          return;
+        }
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([text], name, { type: 'text/csv' }));
+        document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+      },
+      { testId, next, name, text },
+    );
+
+  const cases = [
+    { closed: 'Cancel', next: 'drop' },
+    { closed: 'Import', next: 'drop' },
+    { closed: 'Cancel', next: 'choose' },
+    { closed: 'Import', next: 'choose' },
+  ];
+  for (const { closed, next } of cases) {
+    it(`previews the file ${next === 'drop' ? 'dropped' : 'chosen'} at once after ${closed}, whenever the discard before it arrives`, async () => {
+      const text = 'Surname\nBirch\n';
+      const folder = mkdtempSync(path.join(tmpdir(), 'brenmoor-import-'));
+      writeFileSync(path.join(folder, 'birch.csv'), text);
+      await newTournament(desk.host, []);
+      const page = await openDesk(desk);
+      await dropAndPreview(page, 'alder.csv', utf8('Surname\nAlder\n'));
+      await previewShown(page, 'alder.csv');
+      await discardAfter(page, next === 'drop' ? 'load_participants_file' : 'choose_participants_file');
+      if (next === 'choose') await desk.host.answerDialog({ path: path.join(folder, 'birch.csv') });
+      const mark = page.sent.length;
+      if (closed === 'Cancel') {
+        await pressThen(page, 'import-cancel', next, 'birch.csv', text);
+      } else {
+        await page.getByTestId('import-confirm').click();
+        await waitOn(page, 'the dialog of alder.csv to close', () => page.getByTestId('import-dialog').waitFor({ state: 'detached' }));
+        // Not busy once the add is answered; the discard may still be on its way.
+        await notBusy(page, 'the end of the import of alder.csv');
+        await pressThen(page, null, next, 'birch.csv', text);
+      }
+      await waitOn(page, 'the import dialog of birch.csv', () =>
+        page.getByTestId('import-dialog').locator('h3', { hasText: 'birch.csv' }).waitFor());
+      await previewShown(page, 'birch.csv');
+      assert.equal(await cell(page, 'surname', 2), 'Birch');
+      assert.equal(await textOf(page, 'import-counts'), 'Rows in the file: 1. To import: 1. Left out: 0. With findings: 0.');
+      const discard = sentSince(page, mark).find((entry) => entry.name === 'discard_participants_file');
+      assert.equal(typeof discard?.args.file, 'number', `the discard names the file closed: ${JSON.stringify(discard)}`);
+      await closePage(page);
+    });
+  }
 });
 
 describe('the preview at 1100 × 760', () => {

@@ -99,7 +99,9 @@ describe('commands over HTTP', () => {
 
   it('hands load_participants_file the raw bytes', async () => {
     const bytes = new Uint8Array([0xef, 0xbb, 0xbf, 0x41, 0x3b, 0x00, 0xff, 0x0a]);
-    assert.deepEqual(await host.call('load_participants_file', bytes), { status: 200, value: bytes.length });
+    const { status, value } = await host.call('load_participants_file', bytes);
+    assert.equal(status, 200);
+    assert.equal(value.size, bytes.length);
   });
 
   it('queues dialog answers and refuses anything else', async () => {
@@ -143,11 +145,11 @@ describe('the page in Chromium with the injected channel', () => {
     assert.equal(outcomes.reply.ok.kind, 'native');
     assert.deepEqual(outcomes.unknown, { error: 'Command nothing_like_it not found' });
     assert.ok(isErrorRecord(outcomes.record.error), JSON.stringify(outcomes.record));
-    assert.deepEqual(outcomes.bytes, { ok: 3 });
+    assert.equal(outcomes.bytes.ok.size, 3);
     assert.equal(outcomes.notBytes.error.code, 'BRIDGE_FAILURE');
     assert.equal(outcomes.notBytes.error.message, 'The participants file was not sent as bytes.');
     assert.match(outcomes.bytesElsewhere.error, /^invalid args `round` for command `games`: .*bytes payload/);
-    assert.deepEqual(outcomes.buffer, { ok: 2 });
+    assert.equal(outcomes.buffer.ok.size, 2);
 
     // The policy is in force: an inline style element and a connection elsewhere are refused.
     const refused = await page.evaluate(async () => {

@@ -208,10 +208,10 @@ describe('the command client', () => {
     await assert.rejects(client.publicationSettings(), SyntaxError);
   });
 
-  it('sends at most 16,777,217 bytes of a participants file and answers the size the native side kept', async () => {
-    const { client, sent } = recordingClient({ load_participants_file: 5 });
+  it('sends at most 16,777,217 bytes of a participants file and answers the size the native side kept and the number it keeps the file under', async () => {
+    const { client, sent } = recordingClient({ load_participants_file: { size: 5, file: 7 } });
     const file = new File([new Uint8Array(20_000_000)], 'players.csv');
-    assert.deepEqual(await client.loadParticipantsFile(file), { completed: true, name: 'players.csv', size: 5 });
+    assert.deepEqual(await client.loadParticipantsFile(file), { completed: true, name: 'players.csv', size: 5, file: 7 });
     assert.equal(sent[0][0], 'load_participants_file');
     assert.ok(sent[0][1] instanceof Uint8Array);
     assert.equal(sent[0][1].length, PARTICIPANTS_FILE_LIMIT);

@@ -471,7 +471,7 @@ export function ParticipantsImport({ tournament, busy, controls, participantsFil
     if (!mounted.current) return;
     serial.current += 1;
     setStatus(null);
-    setFile({ name: choice.name, size: choice.size, serial: serial.current });
+    setFile({ name: choice.name, size: choice.size, kept: choice.file, serial: serial.current });
   };
 
   const choose = async () => {
@@ -514,9 +514,12 @@ export function ParticipantsImport({ tournament, busy, controls, participantsFil
     };
   }, []);
 
+  // The discard names the file closed: sent without waiting, it may reach the native side after
+  // a file chosen or dropped at once, and must leave that one.
   const close = () => {
+    const kept = file.kept;
     Promise.resolve()
-      .then(() => files.discard())
+      .then(() => files.discard(kept))
       .catch(() => {});
     setFile(null);
   };
