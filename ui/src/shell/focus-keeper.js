@@ -35,9 +35,10 @@ import { SETTLE_MS } from './key-clock.js';
 
 /**
  * How soon after an answering key a spell begins when that key began it: the spell begins in the
- * handler of the key's own click or submission, so this only has to cover a slow handler.
+ * handler of the key's own click or submission, which a busy machine may run a while after the
+ * key's press (no other key pressed meanwhile).
  */
-const SAME_PRESS_MS = 250;
+const SAME_PRESS_MS = 2000;
 
 /** The element that has the focus, or null when the page itself has it. */
 export function focusedControl(doc) {

@@ -80,7 +80,7 @@ export function createKeyClock(win = window) {
   const dropped = new Set(); // the keys whose press was dropped, until their release
   const marked = new Set(); // the elements carrying data-held
   let marking = null; // the timer that marks the end of the holds
-  let lastAnswer = null; // {target, arrival} of the last answering key taken
+  let lastAnswer = null; // {target, arrival, id} of the last answering key taken, until another key is pressed
 
   /** The last moment the hold holds anything (its moment when blind, the end of its answering keys). */
   const end = (hold) => Math.max(hold.blind ? hold.until : -Infinity, hold.until + hold.settle, hold.extended);
@@ -142,7 +142,7 @@ export function createKeyClock(win = window) {
       // The character or the release of a key: dropped with its press.
       const id = keyOf(event);
       if (!dropped.has(id)) {
-        if (event.type === 'keyup' && answers(event)) lastAnswer = { target: event.target, arrival };
+        if (event.type === 'keyup' && answers(event)) lastAnswer = { target: event.target, arrival, id };
         return;
       }
       if (event.type === 'keyup') dropped.delete(id);
@@ -151,6 +151,7 @@ export function createKeyClock(win = window) {
       return;
     }
     const answering = answers(event);
+    if (lastAnswer !== null && lastAnswer.id !== keyOf(event)) lastAnswer = null;
     let held = false;
     if (holds.size > 0) {
       const moment = pressed(event, arrival);
@@ -162,7 +163,7 @@ export function createKeyClock(win = window) {
     }
     if (!held) {
       dropped.delete(keyOf(event));
-      if (answering) lastAnswer = { target: event.target, arrival };
+      if (answering) lastAnswer = { target: event.target, arrival, id: keyOf(event) };
       return;
     }
     dropped.add(keyOf(event));
@@ -177,8 +178,10 @@ export function createKeyClock(win = window) {
     /** When the key of `event` was pressed, on the page's clock. */
     pressedAt: (event) => pressed(event, win.performance.now()),
     /**
-     * The control the last answering key taken was aimed at, when it arrived no more than `within`
-     * ms ago (the press that started what is now beginning); null otherwise.
+     * The control the last answering key taken was aimed at, when no other key has been pressed
+     * since and it arrived no more than `within` ms ago: the press that started what is now
+     * beginning (the engine hands its press, its character and its release over one by one, which
+     * a busy machine may hold apart); null otherwise.
      */
     answeredBy(within) {
       if (lastAnswer === null || win.performance.now() - lastAnswer.arrival > within) return null;
