@@ -8,6 +8,21 @@ import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import { createKeyClock } from '../src/shell/key-clock.js';
 
+/** Fake elements a key is aimed at: a button, a text field, and another button. */
+function element(tagName, type = '') {
+  const attributes = new Set();
+  return {
+    tagName,
+    type,
+    setAttribute: (name) => attributes.add(name),
+    removeAttribute: (name) => attributes.delete(name),
+    held: () => attributes.has('data-held'),
+  };
+}
+const BUTTON = element('BUTTON');
+const FIELD = element('INPUT', 'text');
+const OTHER = element('BUTTON');
+
 /** A window whose clock the test sets (`at`), and a key given to it: whether the page dropped it. */
 function fakeWindow() {
   const target = new EventTarget();
@@ -22,13 +37,20 @@ function fakeWindow() {
     document: { documentElement: { toggleAttribute: (name, on) => (on ? attributes.add(name) : attributes.delete(name)) } },
     held: () => attributes.has('data-keys-held'),
   };
-  /** Key `type` handed over now, pressed at `stamp` on the engine's clock: whether it was dropped. */
-  win.key = (stamp, type = 'keydown') => {
+  /**
+   * Key `type` handed over now, pressed at `stamp` on the engine's clock, aimed at `at` (a fake
+   * element): whether it was dropped. Enter unless `key` says otherwise.
+   */
+  win.key = (stamp, type = 'keydown', { key = 'Enter', code = key, at = BUTTON, altKey = false } = {}) => {
     const event = new Event(type, { cancelable: true });
     Object.defineProperty(event, 'timeStamp', { value: stamp });
+    for (const [name, value] of Object.entries({ key, code, altKey, ctrlKey: false, metaKey: false })) Object.defineProperty(event, name, { value });
+    Object.defineProperty(event, 'target', { value: at });
     target.dispatchEvent(event);
     return event.defaultPrevented;
   };
+  /** Press and release of `key` at `stamp`: whether each was dropped. */
+  win.press = (stamp, options) => [win.key(stamp, 'keydown', options), win.key(stamp, 'keyup', options)];
   return win;
 }
 
@@ -78,11 +100,11 @@ describe('the key clock judges a key by when it was pressed', () => {
     assert.equal(win.key(2199 - 2 ** 32), false, 'arriving after it: never held for ever');
   });
 
-  it('holds on after each key a settling hold drops, so that a burst of presses goes whole', () => {
+  it('holds on after each answering key a settling hold drops, so that a burst of presses goes whole', () => {
     const win = fakeWindow();
     const clock = createKeyClock(win);
     win.at = 2000;
-    clock.hold(2700, { again: 700 });
+    clock.hold({ until: 2000, settle: 700 });
     // Return three times, half a second apart.
     for (const at of [2500, 3000, 3500]) {
       win.at = at;
@@ -91,5 +113,94 @@ describe('the key clock judges a key by when it was pressed', () => {
     assert.equal(win.held(), true);
     win.at = 4300;
     assert.equal(win.key(4300), false, 'a press after a pause');
+  });
+});
+
+describe('a hold takes what a person types once there is something to see, and holds only what would answer it', () => {
+  // Each key: [what, options, pressed at]; the hold: blind until 2000, answering keys held 700 ms after.
+  const KEYS = [
+    ['Return typed ahead', { key: 'Enter' }, 1900, true],
+    ['a letter typed ahead', { key: 'a', at: FIELD }, 1950, true],
+    ['a letter once shown', { key: 'a', at: FIELD }, 2010, false],
+    ['Backspace once shown', { key: 'Backspace', at: FIELD }, 2020, false],
+    ['Tab once shown', { key: 'Tab' }, 2030, false],
+    ['an arrow once shown', { key: 'ArrowDown' }, 2040, false],
+    ['Space in a text field', { key: ' ', code: 'Space', at: FIELD }, 2050, false],
+    ['Space on a button', { key: ' ', code: 'Space' }, 2060, true],
+    ['Escape', { key: 'Escape' }, 2070, true],
+    ['an access key', { key: 'o', altKey: true }, 2080, true],
+    ['Return in its first moments', { key: 'Enter', at: FIELD }, 2600, true],
+  ];
+  for (const [what, options, pressed, dropped] of KEYS) {
+    it(`${dropped ? 'drops' : 'takes'} ${what}`, () => {
+      const win = fakeWindow();
+      const clock = createKeyClock(win);
+      // A key handed over at once tells the distance between the clocks, so that a key is late.
+      win.key(win.at - 4, 'keydown', { key: 'Shift' });
+      clock.hold({ until: 2000, settle: 700 });
+      win.at = 2100;
+      assert.deepEqual(win.press(pressed, options), [dropped, dropped]);
+    });
+  }
+
+  it('lets typing at any pace through without holding on, and holds Return until a pause once seen', () => {
+    const win = fakeWindow();
+    const clock = createKeyClock(win);
+    clock.hold({ until: 2000, settle: 700 });
+    // Eight letters from 100 ms on, 60 ms apart: none held, and the hold ends at 2700 all the same.
+    for (let i = 0; i < 8; i += 1) {
+      win.at = 2100 + i * 60;
+      assert.deepEqual(win.press(win.at, { key: 'abcdefgh'[i], at: FIELD }), [false, false], `letter ${i + 1}`);
+    }
+    win.at = 2650;
+    assert.equal(win.held(), true);
+    assert.deepEqual(win.press(2650, { key: 'Enter', at: FIELD }), [true, true], 'Return before the first moments end');
+    win.at = 3300;
+    assert.deepEqual(win.press(3300, { key: 'Enter', at: FIELD }), [true, true], 'Return held on by the one before');
+    win.at = 4100;
+    assert.deepEqual(win.press(4100, { key: 'Enter', at: FIELD }), [false, false], 'Return after a pause');
+  });
+
+  it('holds every key while what it waits for is not yet shown, and only answering keys once it is', () => {
+    const win = fakeWindow();
+    const clock = createKeyClock(win);
+    const hold = clock.hold({ settle: 700 });
+    win.at = 5000;
+    assert.deepEqual(win.press(5000, { key: 'Tab' }), [true, true], 'Tab while under way');
+    hold.lift(5100);
+    win.at = 5200;
+    assert.deepEqual(win.press(5200, { key: 'Tab' }), [false, false], 'Tab once shown');
+    assert.deepEqual(win.press(5210), [true, true], 'Return once shown');
+  });
+
+  it('holds again only the answering keys aimed at the control a hold is on, and marks it', () => {
+    const win = fakeWindow();
+    const clock = createKeyClock(win);
+    win.at = 2000;
+    const hold = clock.hold({ blind: false, on: BUTTON, settle: 700, mark: BUTTON });
+    assert.equal(BUTTON.held(), true);
+    assert.equal(win.held(), false, 'the page is not marked');
+    win.at = 2040;
+    hold.lift();
+    win.at = 2300;
+    assert.deepEqual(win.press(2300), [true, true], 'Return on the same button');
+    assert.deepEqual(win.press(2310, { key: 'Enter', at: OTHER }), [false, false], 'Return on another');
+    assert.deepEqual(win.press(2320, { key: 'Tab' }), [false, false], 'Tab on the same button');
+    win.at = 2900;
+    assert.deepEqual(win.press(2900), [true, true], 'held on by the press at 2300');
+    win.at = 3700;
+    assert.deepEqual(win.press(3700), [false, false], 'after a pause');
+    assert.equal(BUTTON.held(), false);
+  });
+
+  it('drops the release of a key whose press it dropped, also once the hold is over', () => {
+    const win = fakeWindow();
+    const clock = createKeyClock(win);
+    clock.hold({ until: 2000, settle: 700 });
+    win.at = 2500;
+    assert.equal(win.key(2500, 'keydown', { key: ' ', code: 'Space' }), true);
+    win.at = 4000;
+    assert.equal(win.key(4000, 'keyup', { key: ' ', code: 'Space' }), true, 'its release');
+    assert.equal(win.key(4000, 'keyup', { key: 'a', at: FIELD }), false, 'the release of a key taken');
   });
 });

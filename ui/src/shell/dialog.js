@@ -25,17 +25,22 @@
 //   focus on to the next control; should the focused control go or be disabled all the same, the
 //   dialog box takes the focus. The answer is shown in the dialog (a refusal in its problem line,
 //   the focus where it was or, when the answer disabled that control, on the box), or the dialog
-//   closes with it. Either changes what a key would act on before the arbiter can have seen it:
-//   a key pressed before the answer has been shown for SETTLE_MS is dropped too, also when it
-//   arrives later, after the dialog has closed (the key clock, key-clock.js), and each key dropped
-//   so holds on for SETTLE_MS more. So the second press of the button, or the third, never acts on
-//   the control next to it, on the button again, behind the dialog, or on the opener the focus goes
-//   back to;
+//   closes with it. Either changes what a key would act on before the arbiter can have seen it, so
+//   the keys are held by the page's key clock (key-clock.js), by when they were pressed, also when
+//   they arrive after the dialog has closed: every key pressed before the answer was shown is
+//   dropped, and in the answer's first SETTLE_MS only the keys that would answer or activate
+//   (Enter, Escape, Space on a button) are held, each one held holding on for SETTLE_MS more. So
+//   the second press of the button, or the third, never acts on the control next to it, on the
+//   button again, behind the dialog, or on the opener the focus goes back to; while Tab, and
+//   whatever types into a field, pressed once the answer is on the screen, are taken at once;
 // - a dialog that comes up as the answer of a request the arbiter made (a move's changes, the
 //   missing results of a pairing, the findings of a report to acknowledge, a chosen file) takes no
-//   key pressed before it was shown or in its first SETTLE_MS, which each key it drops begins
-//   again: a key typed ahead, the second press of the button that asked, never answers a dialog
-//   the arbiter has not seen.
+//   key pressed before it was shown, and holds the answering keys of its first SETTLE_MS in the
+//   same way: a key typed ahead, the second press of the button that asked, never answers a
+//   dialog the arbiter has not seen, while a person typing or moving through it once it is there
+//   loses nothing;
+// - while its answering keys are held the box carries `data-held`, and its buttons look inactive,
+//   as a browser's own security delay shows it.
 //
 // The phrase inspector's own elements (data-l10n-inspector) are let be: they may take the focus
 // and the pointer while a dialog is open.
@@ -48,13 +53,9 @@
 import { h } from 'preact';
 import { useId, useLayoutEffect, useRef } from 'preact/hooks';
 import { focusedControl, useKeyboard } from './focus-keeper.js';
-import { createKeyClock } from './key-clock.js';
+import { SETTLE_MS, createKeyClock } from './key-clock.js';
 
-/**
- * How long a dialog takes no key once it shows the answer of a request, or came up as one: the
- * moment a person needs to see what came up, the same as the program's own dialog windows take.
- */
-export const SETTLE_MS = 700;
+export { SETTLE_MS };
 
 /** The attributes of a dialog's confirming button: marked busy while its request is under way (`underWay`). */
 export const busyButton = (underWay) => ({ 'aria-disabled': underWay ? 'true' : undefined });
@@ -308,7 +309,8 @@ export function createDialogLayer(doc, given = null) {
      * control that has the focus; with the focus on the page, the one a dialog closed just before
      * was waiting to give it back to, else the one the busy state took it from (`noted()`). A
      * dialog opened while a request of the arbiter's is under way, or as the page draws its
-     * answer, takes no key pressed before SETTLE_MS have passed.
+     * answer, takes no key pressed before it opened, and holds the answering keys of its first
+     * SETTLE_MS.
      */
     open(frame) {
       frame.hold = null;
@@ -321,7 +323,7 @@ export function createDialogLayer(doc, given = null) {
       frame.observer.observe(frame.box, { subtree: true, childList: true, attributes: true, attributeFilter: ['disabled', 'hidden', 'inert'] });
       frames.push(frame);
       if (frames.length === 1) listen(true);
-      if (requests > 0 || answers > 0) clock.hold(clock.now() + SETTLE_MS, { again: SETTLE_MS });
+      if (requests > 0 || answers > 0) clock.hold({ until: clock.now(), settle: SETTLE_MS, mark: frame.box });
       const { box } = frame;
       frame.inside = box.querySelector('[data-autofocus]') || focusableIn(box)[0] || box;
       focusIn(box, frame.inside);
@@ -330,17 +332,17 @@ export function createDialogLayer(doc, given = null) {
     /**
      * Marks the request of `frame` under way (`on`) or over. Meanwhile every key is dropped, and
      * the focus stays on its control or the box; once it is over, the box takes the focus from a
-     * control the answer disabled, and the keys pressed before the answer has shown for SETTLE_MS
-     * are dropped as they come.
+     * control the answer disabled, the keys pressed before the answer was shown are dropped as
+     * they come, and the answering keys of its first SETTLE_MS are held.
      */
     request(frame, on) {
       if (on) {
-        if (!frame.hold) frame.hold = clock.hold(Infinity, { again: SETTLE_MS });
+        if (!frame.hold) frame.hold = clock.hold({ settle: SETTLE_MS, mark: frame.box });
         frame.box.setAttribute('aria-busy', 'true');
         return;
       }
       if (!frame.hold) return;
-      frame.hold.lift(clock.now() + SETTLE_MS);
+      frame.hold.lift();
       frame.hold = null;
       frame.box.removeAttribute('aria-busy');
       const active = doc.activeElement;
@@ -369,7 +371,7 @@ export function createDialogLayer(doc, given = null) {
 
     /** Closes `frame`, and gives the keyboard back when it was still in the dialog or on the page (`fallback()`: the screen's place). */
     close(frame, fallback) {
-      if (frame.hold) frame.hold.lift(clock.now() + SETTLE_MS);
+      if (frame.hold) frame.hold.lift();
       frame.hold = null;
       frames.splice(frames.indexOf(frame), 1);
       frame.observer.disconnect();

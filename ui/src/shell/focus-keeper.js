@@ -19,12 +19,26 @@
 //   on the page), drops also the keys pressed before the keyboard had its place again that arrive
 //   only afterwards, as an engine hands over keys typed while the page was busy (by the moment
 //   they were pressed: the key clock, key-clock.js). The second press of a button pressed twice
-//   never presses it again.
+//   never presses it again;
+// - when the spell began with a key that answered the focused control (Enter on Pair, Enter in
+//   the form of a new player), holds the answering keys aimed at that same control (key-clock.js)
+//   from then until SETTLE_MS after the keyboard has its place again, each one held holding on for
+//   SETTLE_MS more, the control marked `data-held` meanwhile: Pair or Add pressed twice is one
+//   press, however fast the answer, while every other key, and an answering key aimed elsewhere,
+//   is taken as always.
 //
 // No key is ever stored or carried out afterwards.
 
 import { createContext } from 'preact';
 import { useContext } from 'preact/hooks';
+import { SETTLE_MS } from './key-clock.js';
+
+/**
+ * How soon after an answering key a spell begins when that key began it: the spell begins in the
+ * handler of the key's own click or submission, which a busy machine may run a while after the
+ * key's press (no other key pressed meanwhile).
+ */
+const SAME_PRESS_MS = 2000;
 
 /** The element that has the focus, or null when the page itself has it. */
 export function focusedControl(doc) {
@@ -51,6 +65,7 @@ export function createFocusKeeper({ isBusy, lost = () => null, home = () => null
   let taken = false; // the spell took the keyboard's place
   let scheduled = false;
   let watcher = null; // sees the noted control disabled
+  let again = null; // the hold of the answering keys aimed at the control whose key began the spell
 
   const noPlace = () => !usable(focusedControl(doc));
   const onKeyDown = (event) => {
@@ -104,7 +119,9 @@ export function createFocusKeeper({ isBusy, lost = () => null, home = () => null
       const target = (usable(place) ? place : null) || found(lost) || found(aim) || found(home);
       if (target) target.focus();
     }
-    if (taken && !released && place !== null && clock) clock.hold(clock.now());
+    if (taken && !released && place !== null && clock) clock.hold({ until: clock.now() });
+    if (again) again.lift();
+    again = null;
     holding = false;
     released = false;
     taken = false;
@@ -121,6 +138,9 @@ export function createFocusKeeper({ isBusy, lost = () => null, home = () => null
         place = focused;
         released = false;
         watch(place);
+      }
+      if (!holding && clock && focused !== null && clock.answeredBy(SAME_PRESS_MS) === focused) {
+        again = clock.hold({ blind: false, on: focused, settle: SETTLE_MS, mark: focused });
       }
       if (!holding) {
         holding = true;

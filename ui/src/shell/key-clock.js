@@ -1,4 +1,4 @@
-// When a key was pressed, and the keys the page drops by that moment rather than by the moment
+// When a key was pressed, and the keys the page holds back by that moment rather than by the moment
 // they arrive.
 //
 // An engine hands the page a key when the page can take it: keys typed while the page draws, or
@@ -15,35 +15,100 @@
 // ten minutes before its arrival (the window system's clock jumped since the last keys) is taken as
 // its arrival. A key judged wrongly by that is judged by its arrival, as it was before any of this.
 //
-// A hold (`hold(until)`) drops every key pressed by `until`, on the page's clock, whenever it
-// arrives: keydown, keypress and keyup, before anything else of the page sees them. A hold whose
-// moment is not yet known (a request under way) holds every key until it is `lift`ed. A hold made
-// `again` ms long holds on for that long after each key it drops (a burst of presses goes whole). A
-// hold is
-// over once a key pressed after its moment arrives (no later key can be pressed before), or when
-// it is `cancel`led. While a key pressed now would be held, the document element carries the
-// attribute `data-keys-held` (for tests, which wait until keys are taken again).
+// What is held, and why. A hold exists to stop a key that would answer something the person has
+// not seen. So a hold has a moment (`until`): when what it waits for (a dialog, the answer of a
+// request) is on the screen; not yet known (Infinity) while a request is under way.
+//
+// - A blind hold drops every key pressed by its moment, whenever it arrives: the key was typed
+//   before there was anything to see.
+// - After its moment, for `settle` ms, a hold holds only the keys that would answer or activate
+//   (`answers`: Enter, Escape, Space on anything but a text field, an access key with Alt): each
+//   one it drops holds on for `settle` ms more from its own press, so a burst of presses goes whole.
+//   Keys that type into a field or move the focus (letters, digits, Backspace, Tab, the arrows) are
+//   taken at once where the focus is, and never hold anything on: a person typing a name or moving
+//   through a dialog loses nothing.
+// - A hold `on` a control holds only the answering keys aimed at it (the same control pressed again
+//   within its first moments after its own answer), never blind.
+// - The release and the character of a key whose press was dropped are dropped with it, whenever
+//   they come, so that no half of a dropped key acts (Space activates a button on its release).
+//
+// A hold is over once a key pressed after its last moment arrives (no later key can be pressed
+// before), or when it is `cancel`led. While a key pressed now would be held, the person sees it: the
+// element a hold marks (`mark`, a dialog box or the control pressed) carries `data-held`, which the
+// stylesheet dims; and while a hold on no single control lasts, the document element carries
+// `data-keys-held` (for tests, which wait until keys are taken again).
+
+/**
+ * How long what has just come up on the screen holds the keys that would answer it: the moment a
+ * person needs to see it, the same as the program's own dialog windows take.
+ */
+export const SETTLE_MS = 700;
 
 /** The keys whose delays set the distance between the clocks. */
 const DELAYS = 64;
 /** A key pressed longer than this before it arrives is taken to have been pressed as it arrived. */
 const LONGEST_DELAY_MS = 10 * 60 * 1000;
 const KEY_EVENTS = ['keydown', 'keypress', 'keyup'];
+const TEXT_INPUTS = new Set(['text', 'search', 'number', 'email', 'tel', 'url', 'password', 'date', 'time', 'datetime-local', 'month', 'week']);
+
+/** Whether `element` takes typed text, so that Space types a space there. */
+function typesText(element) {
+  if (!element || typeof element.tagName !== 'string') return false;
+  const tag = element.tagName.toLowerCase();
+  if (tag === 'textarea') return true;
+  if (tag === 'input') return TEXT_INPUTS.has((element.type || 'text').toLowerCase());
+  return element.isContentEditable === true;
+}
+
+/**
+ * Whether the key of `event` would answer or activate what has the focus: Enter (but a line break
+ * in a text area), Escape, Space anywhere but in a text field, an access key (Alt and a character).
+ * Every other key types into a field or moves the focus.
+ */
+export function answers(event) {
+  const { key, target } = event;
+  if (key === 'Enter') return !(target && typeof target.tagName === 'string' && target.tagName.toLowerCase() === 'textarea');
+  if (key === 'Escape') return true;
+  if (key === ' ' || event.code === 'Space') return !typesText(target);
+  return Boolean(event.altKey) && !event.ctrlKey && !event.metaKey && typeof key === 'string' && key.length === 1;
+}
 
 /** The key clock of one page: its listener is the first the page adds for keys, so that it sees every key. */
 export function createKeyClock(win = window) {
   const delays = [];
   const holds = new Set();
+  const dropped = new Set(); // the keys whose press was dropped, until their release
+  const marked = new Set(); // the elements carrying data-held
   let marking = null; // the timer that marks the end of the holds
+  let lastAnswer = null; // {target, arrival, id} of the last answering key taken, until another key is pressed
 
-  /** Marks the document while a key pressed now would be held, until the holds' last moment. */
+  /** The last moment the hold holds anything (its moment when blind, the end of its answering keys). */
+  const end = (hold) => Math.max(hold.blind ? hold.until : -Infinity, hold.until + hold.settle, hold.extended);
+
+  /** Marks the document and the holds' elements while a key pressed now would be held, until the holds' last moment. */
   const mark = () => {
     win.clearTimeout(marking);
     marking = null;
     const now = win.performance.now();
-    const until = Math.max(-Infinity, ...Array.from(holds, (hold) => hold.until));
-    win.document.documentElement.toggleAttribute('data-keys-held', until > now);
-    if (until > now && Number.isFinite(until)) marking = win.setTimeout(mark, until - now + 1);
+    let next = Infinity;
+    let page = false;
+    const holding = new Set();
+    for (const hold of holds) {
+      const last = end(hold);
+      if (last <= now) {
+        if (last < now - LONGEST_DELAY_MS) holds.delete(hold);
+        continue;
+      }
+      if (hold.on === null) page = true;
+      if (hold.mark) holding.add(hold.mark);
+      next = Math.min(next, last);
+    }
+    win.document.documentElement.toggleAttribute('data-keys-held', page);
+    for (const element of marked) if (!holding.has(element)) element.removeAttribute('data-held');
+    for (const element of holding) if (!marked.has(element)) element.setAttribute('data-held', '');
+    marked.clear();
+    for (const element of holding) marked.add(element);
+    if (Number.isFinite(next)) marking = win.setTimeout(mark, next - now + 1);
   };
 
   /** When `event`, arriving at `arrival` (the page's clock), was pressed. */
@@ -53,25 +118,55 @@ export function createKeyClock(win = window) {
     return Number.isFinite(moment) && moment >= arrival - LONGEST_DELAY_MS ? moment : arrival;
   };
 
+  /** Whether `hold` drops the key pressed at `moment`, answering or not, aimed at `target`; an answering key dropped holds it on. */
+  const drops = (hold, moment, answering, target) => {
+    if (hold.on !== null && hold.on !== target) return false;
+    if (hold.blind && moment <= hold.until) {
+      if (answering) hold.extended = Math.max(hold.extended, moment + hold.settle);
+      return true;
+    }
+    if (!answering || moment > end(hold)) return false;
+    hold.extended = Math.max(hold.extended, moment + hold.settle);
+    return true;
+  };
+
+  const keyOf = (event) => `${event.code || ''}|${event.key || ''}`;
+
   const onKey = (event) => {
     const arrival = win.performance.now();
     if (Number.isFinite(event.timeStamp)) {
       delays.push(arrival - event.timeStamp);
       if (delays.length > DELAYS) delays.shift();
     }
-    if (holds.size === 0) return;
-    const moment = pressed(event, arrival);
-    let held = false;
-    for (const hold of holds) {
-      if (moment > hold.until) {
-        holds.delete(hold);
-        continue;
+    if (event.type !== 'keydown') {
+      // The character or the release of a key: dropped with its press.
+      const id = keyOf(event);
+      if (!dropped.has(id)) {
+        if (event.type === 'keyup' && answers(event)) lastAnswer = { target: event.target, arrival, id };
+        return;
       }
-      held = true;
-      if (event.type === 'keydown') hold.until = Math.max(hold.until, moment + hold.again);
+      if (event.type === 'keyup') dropped.delete(id);
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      return;
     }
-    mark();
-    if (!held) return;
+    const answering = answers(event);
+    if (lastAnswer !== null && lastAnswer.id !== keyOf(event)) lastAnswer = null;
+    let held = false;
+    if (holds.size > 0) {
+      const moment = pressed(event, arrival);
+      for (const hold of holds) {
+        if (drops(hold, moment, answering, event.target)) held = true;
+        else if (moment > end(hold) && (hold.on === null || hold.on === event.target)) holds.delete(hold);
+      }
+      mark();
+    }
+    if (!held) {
+      dropped.delete(keyOf(event));
+      if (answering) lastAnswer = { target: event.target, arrival, id: keyOf(event) };
+      return;
+    }
+    dropped.add(keyOf(event));
     event.preventDefault();
     event.stopImmediatePropagation();
   };
@@ -83,12 +178,23 @@ export function createKeyClock(win = window) {
     /** When the key of `event` was pressed, on the page's clock. */
     pressedAt: (event) => pressed(event, win.performance.now()),
     /**
-     * Drops every key pressed by `until` (default: until lifted), and with `again` every key pressed
-     * within `again` ms after one it dropped. Answers the hold: `lift(at)` fixes its moment
-     * (default now), `cancel()` ends it at once.
+     * The control the last answering key taken was aimed at, when no other key has been pressed
+     * since and it arrived no more than `within` ms ago: the press that started what is now
+     * beginning (the engine hands its press, its character and its release over one by one, which
+     * a busy machine may hold apart); null otherwise.
      */
-    hold(until = Infinity, { again = 0 } = {}) {
-      const hold = { until, again };
+    answeredBy(within) {
+      if (lastAnswer === null || win.performance.now() - lastAnswer.arrival > within) return null;
+      return lastAnswer.target;
+    },
+    /**
+     * Holds keys as the header says: every key pressed by `until` when `blind` (default: until
+     * lifted), and the answering keys pressed within `settle` ms after it; only those aimed at `on`
+     * when given; `mark` carries `data-held` meanwhile. Answers the hold: `lift(at)` fixes its
+     * moment (default now), `cancel()` ends it at once.
+     */
+    hold({ until = Infinity, settle = 0, blind = true, on = null, mark: element = null } = {}) {
+      const hold = { until, settle, blind: blind && on === null, on, mark: element, extended: -Infinity };
       holds.add(hold);
       mark();
       return {

@@ -16,7 +16,7 @@ import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, describe, it } from 'node:test';
 import { keysTaken, screenshot } from '../support/browser.mjs';
-import { gate, lettered, namesSince, newTournament, openDesk, plain, startDesk } from '../support/uilist-desk.mjs';
+import { gate, lettered, namesSince, newTournament, notBusy, openDesk, plain, startDesk, waitForSent, waitOn } from '../support/uilist-desk.mjs';
 import { cleanTournament } from '../support/uistand-play.mjs';
 
 let desk;
@@ -80,6 +80,9 @@ async function lateKey(page, pressedAt, key = 'Enter') {
   await session.send('Input.dispatchKeyEvent', { type: 'keyUp', ...base });
   await session.detach();
 }
+
+/** Waits until Pair can be pressed: the Rounds screen is not busy reading its games or pairing. */
+const pairReady = (page, what) => waitOn(page, what, () => page.waitForFunction(() => document.querySelector('[data-testid="pair"]')?.disabled === false));
 
 /** Closes the dialog `testId` by Escape when a case left it open. */
 async function closeLeftOpen(page, testId) {
@@ -285,19 +288,24 @@ describe('a key typed ahead never answers a dialog the arbiter has not seen, nor
     await newTournament(desk.host, lettered(6));
     const page = await open();
     await page.getByTestId('nav-rounds').click();
+    // The Rounds screen reads its games with the page busy: Pair is pressed once that is over.
+    await pairReady(page, 'the Rounds screen read');
     await page.getByTestId('pair').focus();
     let mark = page.sent.length;
     const release = (await gate(page, 'generate_next_round')).hold();
     await page.keyboard.press('Enter');
+    await waitForSent(page, (sent) => sent.slice(mark).some((entry) => entry.name === 'generate_next_round'));
     await page.waitForFunction(() => document.querySelector('[data-testid="pair"]').disabled);
     const pressedMeanwhile = Date.now();
     release();
     await page.getByTestId('pairing-status').waitFor();
     await page.waitForFunction(() => document.activeElement?.dataset?.testid === 'pair');
     await sleep(300);
+    await keyNotes(page);
     await lateKey(page, pressedMeanwhile);
     await sleep(500);
-    assert.deepEqual(namesSince(page, mark).filter((name) => name === 'generate_next_round'), ['generate_next_round'], 'the late key pressed Pair again');
+    const pairs = namesSince(page, mark).filter((name) => name === 'generate_next_round');
+    assert.deepEqual(pairs, ['generate_next_round'], `the late key: sent ${namesSince(page, mark).join(', ')}; keys ${(await keyNotes(page)).join('; ')}`);
     // A key pressed now presses Pair.
     const pairings = () => namesSince(page, mark).filter((name) => name === 'generate_next_round').length;
     await page.keyboard.press('Enter');
@@ -324,6 +332,126 @@ describe('a key typed ahead never answers a dialog the arbiter has not seen, nor
     assert.deepEqual(await keyNotes(page), [`Enter at ${opener} dropped`]);
     assert.deepEqual(namesSince(page, mark), ['move_player']);
     assert.equal(await page.getByTestId('changes-dialog').count(), 0);
+    await page.context().close();
+  });
+});
+
+describe('a control answered once is pressed once, however fast its answer, and what a person types once the answer is shown is taken', () => {
+  it('pairs once when Return is pressed twice on Pair, the pairing answering at once', async () => {
+    await newTournament(desk.host, lettered(6));
+    const page = await open();
+    await page.getByTestId('nav-rounds').click();
+    await pairReady(page, 'the Rounds screen read');
+    const problems = [];
+    for (const gap of [0, 100, 300, 500]) {
+      await page.getByTestId('pair').focus();
+      await keyNotes(page);
+      const mark = page.sent.length;
+      await returnTwice(page, gap);
+      await waitForSent(page, (sent) => sent.slice(mark).some((entry) => entry.name === 'generate_next_round'));
+      await page.getByTestId('pairing-status').waitFor();
+      await pairReady(page, 'the pairing answered');
+      await sleep(SEEN_MS);
+      const pairs = namesSince(page, mark).filter((name) => name === 'generate_next_round');
+      const notes = await keyNotes(page);
+      if (pairs.length !== 1) problems.push(`${gap} ms: ${pairs.length} pairings sent; keys ${notes.join('; ')}`);
+      else if (notes.length !== 2 || !notes[1].endsWith(' dropped')) problems.push(`${gap} ms: the keys ${notes.join('; ')}`);
+    }
+    assert.deepEqual(problems, []);
+    // Seen: Return presses Pair again.
+    await page.getByTestId('pair').focus();
+    const mark = page.sent.length;
+    await page.keyboard.press('Enter');
+    await waitForSent(page, (sent) => sent.slice(mark).some((entry) => entry.name === 'generate_next_round'));
+    await page.context().close();
+  });
+
+  it('adds one player when Return is pressed twice in the new player\'s form, the emptied form not submitted', async () => {
+    await newTournament(desk.host, lettered(4));
+    const page = await open();
+    const problems = [];
+    for (const [index, gap] of [0, 100, 300, 500].entries()) {
+      await page.getByTestId('add-player-surname').fill(`Twice${'abcd'[index]}`);
+      await page.getByTestId('add-player-surname').focus();
+      await keyNotes(page);
+      const mark = page.sent.length;
+      await returnTwice(page, gap);
+      await waitForSent(page, (sent) => sent.slice(mark).some((entry) => entry.name === 'add_player'));
+      await notBusy(page, 'the player added');
+      await sleep(SEEN_MS);
+      const adds = namesSince(page, mark).filter((name) => name === 'add_player');
+      const notes = await keyNotes(page);
+      if (adds.length !== 1) problems.push(`${gap} ms: ${adds.length} players sent`);
+      if ((await page.getByTestId('add-player-problem').count()) > 0) {
+        problems.push(`${gap} ms: the form reads ${plain(await page.getByTestId('add-player-problem').textContent())}; keys ${notes.join('; ')}`);
+      }
+    }
+    assert.deepEqual(problems, []);
+    // A name typed at once after the answer is taken whole, and Return after a pause adds it.
+    await page.getByTestId('add-player-surname').fill('Quick');
+    await page.getByTestId('add-player-surname').focus();
+    let mark = page.sent.length;
+    await page.keyboard.press('Enter');
+    await waitForSent(page, (sent) => sent.slice(mark).some((entry) => entry.name === 'add_player'));
+    await page.waitForFunction(() => document.querySelector('[data-testid="add-player-surname"]').value === '');
+    await page.keyboard.type('Newcomer', { delay: 60 });
+    assert.equal(await page.getByTestId('add-player-surname').inputValue(), 'Newcomer');
+    await sleep(SEEN_MS);
+    mark = page.sent.length;
+    await page.keyboard.press('Enter');
+    await waitForSent(page, (sent) => sent.slice(mark).some((entry) => entry.name === 'add_player' && entry.args.player?.surname === 'Newcomer'));
+    await page.context().close();
+  });
+
+  it('takes the Tabs typed once a confirmed dialog\'s answer is shown, while holding those typed before; Pair is not pressed again', async () => {
+    await newTournament(desk.host, lettered(6), { rounds: 2 });
+    const page = await open();
+    await page.getByTestId('nav-rounds').click();
+    await page.waitForFunction(() => document.querySelector('[data-testid="pair"]')?.textContent.includes('3'));
+    await pairReady(page, 'the Rounds screen read');
+    // The dialog that comes up as Pair's answer is marked while it holds the keys that would answer it.
+    await page.evaluate(() => {
+      window.heldMarks = [];
+      new MutationObserver((records) => {
+        for (const record of records) {
+          const id = record.target.dataset?.testid;
+          if (id) window.heldMarks.push(`${id} ${record.target.hasAttribute('data-held') ? 'held' : 'taken'}`);
+        }
+      }).observe(document.body, { subtree: true, attributes: true, attributeFilter: ['data-held'] });
+    });
+    await page.getByTestId('pair').click();
+    await page.getByTestId('missing-results-dialog').waitFor();
+    await screenshot(page, 'pressed-twice-missing-results-held');
+    await page.waitForFunction(() => window.heldMarks.includes('missing-results-dialog taken'));
+    assert.deepEqual(await page.evaluate(() => window.heldMarks), ['missing-results-dialog held', 'missing-results-dialog taken']);
+    await screenshot(page, 'pressed-twice-missing-results-taken');
+    for (const box of await page.locator('[data-testid^="missing-results-acknowledge"]').all()) await box.check();
+    await page.getByTestId('missing-results-confirm').focus();
+    const release = (await gate(page, 'generate_next_round')).hold();
+    await keyNotes(page);
+    const mark = page.sent.length;
+    await page.keyboard.press('Enter');
+    await waitForSent(page, (sent) => sent.slice(mark).some((entry) => entry.name === 'generate_next_round'));
+    // Typed while the pairing is on its way: dropped.
+    for (const key of ['Tab', 'Tab']) await page.keyboard.press(key);
+    release();
+    await came(page.getByTestId('missing-results-dialog'), 'detached');
+    await page.waitForFunction(() => document.activeElement?.dataset?.testid === 'pair');
+    await keyNotes(page);
+    // Typed once the answer is shown, at 150 ms a key: each Tab moves the focus on.
+    const places = [];
+    for (let i = 0; i < 4; i += 1) {
+      await page.keyboard.press('Tab');
+      places.push(await focused(page));
+      await sleep(150);
+    }
+    const notes = await keyNotes(page);
+    assert.deepEqual(notes.filter((note) => note.endsWith(' dropped')), [], `the Tabs: ${notes.join('; ')}`);
+    assert.notEqual(places[0], 'pair', `the focus went ${places.join(', ')}`);
+    assert.equal(new Set(places).size, places.length, `the focus went ${places.join(', ')}`);
+    await sleep(SEEN_MS);
+    assert.deepEqual(namesSince(page, mark).filter((name) => name === 'generate_next_round'), ['generate_next_round']);
+    assert.equal(await page.getByTestId('missing-results-dialog').count(), 0);
     await page.context().close();
   });
 });

@@ -724,6 +724,43 @@ describe('results, round dates and history', () => {
     await close(page);
   });
 
+  it('stores the date saved last when a round\'s date is saved twice without waiting, however the native side orders them', async () => {
+    await field(host, { players: 4, rounds: 4 });
+    const page = await openRounds(browser, host);
+    const dateField = page.getByTestId('round-date-1');
+    await page.waitForFunction(() => !document.querySelector('[data-testid="round-date-1"]').disabled);
+    // The first save is held on its way to the native side, as a busy machine may hold a command.
+    let release;
+    const held = new Promise((resolve) => {
+      release = resolve;
+    });
+    const reached = [];
+    await page.route('**/ipc/set_round_date', async (route) => {
+      const { date } = JSON.parse(route.request().postData());
+      if (reached.length === 0) {
+        reached.push(date);
+        await held;
+      } else reached.push(date);
+      await route.continue();
+    });
+    let answered = 0;
+    page.on('response', (response) => {
+      if (response.url().endsWith('/set_round_date')) answered += 1;
+    });
+    await dateField.fill('2026-03-07');
+    await dateField.press('Enter');
+    await dateField.fill('2026-03-08');
+    await dateField.press('Enter');
+    await page.waitForTimeout(300);
+    assert.deepEqual(reached, ['2026-03-07'], 'the second date was sent before the first was answered');
+    release();
+    for (let waited = 0; answered < 2 && waited < 20_000; waited += 100) await page.waitForTimeout(100);
+    assert.equal(answered, 2, `answered ${answered} of the two saves`);
+    const inputs = JSON.parse(await ok(host, 'report_inputs'));
+    assert.deepEqual(inputs.round_dates, [{ round: 1, date: '2026-03-08' }]);
+    await close(page);
+  });
+
   it('lists the first 999 rounds of a tournament scheduled for as many rounds as set-up takes', async () => {
     await field(host, { players: 4, rounds: 4294967295 });
     await ok(host, 'set_round_date', { round: 999, date: '2026-03-09' });

@@ -70,9 +70,17 @@ export function RoundDates({ tournament, facts, bridge, busy, onSetRoundDate }) 
   };
   useEffect(load, [facts, bridge]);
 
-  // Sent beside the arbiter's other commands; the shell stores the tournament record.
-  const save = async (round) => {
+  // Sent beside the arbiter's other commands; the shell stores the tournament record. Each date is
+  // sent once the one saved before it has been answered: the native side may take two commands
+  // sent together in either order, and the earlier date would then replace the later one.
+  const saved = useRef(Promise.resolve());
+  const save = (round) => {
     const text = (texts[round] ?? '').trim();
+    const sending = saved.current.then(() => send(round, text));
+    saved.current = sending.catch(() => {});
+    return sending;
+  };
+  const send = async (round, text) => {
     const answer = await onSetRoundDate(round, text === '' ? null : text);
     if (answer.ok) {
       setProblems((current) => ({ ...current, [round]: null }));

@@ -1,0 +1,266 @@
+// What an arbiter types once an answer is on the screen is taken, a control answered twice in a
+// hurry acts once, and an old tournament's autosave never acts on the one opened after it: in the
+// real window. Run inside Xvfb (ctest starts it through in-xvfb.sh):
+//
+//   node window-answer-keys.mjs BRENMOOR ARTEFACTS
+//
+// QUORVANE_UI_TEST_HOST names ui_test_host, which makes the documents: six players with round 1
+// paired and no result (pairing round 2 asks about the missing results), four players not yet
+// paired, and a tournament of twelve players saved and exported as an exchange file. openbox
+// manages the display; brenmoor opens each document in a working folder of its own with the key
+// log module (QUORVANE_KEY_LOG_MODULE), which notes every key that reached the page's controls;
+// the test reaches into the page through it (QUORVANE_PAGE_SCRIPTS). Keys are typed by xdotool:
+//
+// - Return on the missing-results confirmation, then Tab at 150 ms a key: the Tabs pressed once
+//   the pairing is shown move the focus on from Pair, and Pair is not pressed again;
+// - Return twice on Pair, 100 to 500 ms apart, the pairing answering at once: one pairing;
+// - a surname typed into the new player's form, then Return twice: one player added, the emptied
+//   form not submitted;
+// - a round's date changed in a saved document, then at once Import TRF… (or Open…), the question
+//   over the unsaved changes answered and a file chosen: the old document's autosave, due
+//   meanwhile, acts on nothing: no save chooser comes, the imported tournament stays unsaved, the
+//   opened file is not rewritten, and the document left is not saved.
+//
+// Some rounds run while busy loops load every core. Pictures: ARTEFACTS/window-answer-*.png.
+
+import { mkdir, mkdtemp, readFile, readdir, rm, stat, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { field, pairAndAccept } from '../../../ui/tests/support/rounds-desk.mjs';
+import {
+  DIALOG_SETTLED_MS, click, closeBrenmoor, deadline, focusOn, focusedTestId, keys, loadMachine, makeDocuments, openInWindow, otherWindowOf,
+  run, runMain, startOpenbox, until,
+} from './window-support.mjs';
+
+const [brenmoor, artefacts] = process.argv.slice(2);
+if (!brenmoor || !artefacts) {
+  console.error('usage: node window-answer-keys.mjs BRENMOOR ARTEFACTS');
+  process.exit(2);
+}
+const end = deadline(900);
+const left = () => Math.max(end - Date.now(), 1000);
+
+const documentsIn = (work) => makeDocuments(work, async ({ host, save }) => {
+  await field(host, { players: 6, rounds: 5, name: 'Answers Open' });
+  await pairAndAccept(host);
+  const missing = await save('missing.brenmoor');
+  await field(host, { players: 4, rounds: 3, name: 'Answers Open' });
+  const fresh = await save('fresh.brenmoor');
+  await field(host, { players: 12, rounds: 7, name: 'Other Open' });
+  const other = await save('other.brenmoor');
+  const trf = path.join(work, 'other.trf');
+  await host.answerDialog({ path: trf });
+  const exported = await host.call('export_trf', { dialog: { filter: 'TRF', fileStem: 'tournament' } });
+  if (exported.status !== 200) throw new Error(`export_trf: ${JSON.stringify(exported.value)}`);
+  return { missing, fresh, other, trf };
+});
+
+/** The log's key lines from `at` on (the system's clock, ms): ["key Tab pair", …], in order. */
+const pageKeysSince = async (log, at) =>
+  (await log.lines()).filter((line) => line.at >= at && line.kind === 'key').sort((one, other) => one.at - other.at).map((line) => `key ${line.rest}`.trim());
+const shown = (testId) => `document.querySelector('[data-testid="${testId}"]') ? 'shown' : 'none'`;
+const textOf = (testId) => `(() => { const e = document.querySelector('[data-testid="${testId}"]'); return e ? e.textContent.replace(/[\\u2068\\u2069]/g, '') : 'none'; })()`;
+const enabled = (testId) => `(() => { const e = document.querySelector('[data-testid="${testId}"]'); return !e ? 'none' : e.disabled ? 'busy' : 'ready'; })()`;
+const keysTaken = `document.documentElement.hasAttribute('data-keys-held') ? 'held' : 'taken'`;
+
+/** Waits until `script` answers `wanted` in the page, at most `limit` ms; answers whether it did. */
+const untilPage = (page, what, script, wanted, limit = 20_000) =>
+  until(what, async () => ((await page(script)) === wanted ? true : null), limit, 200).catch(() => false);
+const press = (page, testId) => until(`the control ${testId}`, async () => ((await page(click(testId))) === 'clicked' ? true : null), left(), 200);
+const activate = (env, window) => run('xdotool', ['windowactivate', '--sync', window], { env });
+
+
+/** Return on the missing-results confirmation, then Tabs at 150 ms a key once the pairing shows. */
+async function tabsAfterAnswer({ env, window, page, log }, name) {
+  const problems = [];
+  await untilPage(page, `${name}: Pair ready`, enabled('pair'), 'ready', left());
+  await press(page, 'pair');
+  await untilPage(page, `${name}: the dialog`, shown('missing-results-dialog'), 'shown', left());
+  await untilPage(page, `${name}: keys taken`, keysTaken, 'taken');
+  await page(`(() => { for (const box of document.querySelectorAll('[data-testid^="missing-results-acknowledge"]')) if (!box.checked) box.click(); return 'ticked'; })()`);
+  await page(focusOn('missing-results-confirm'));
+  await activate(env, window);
+  await keys(env, ['Return']);
+  await untilPage(page, `${name}: the dialog closed`, shown('missing-results-dialog'), 'none', left());
+  await untilPage(page, `${name}: the pairing shown`, `(${shown('pairing-status')}) + ' ' + ${focusedTestId}`, 'shown pair', 60_000);
+  const at = Date.now();
+  await keys(env, Array(6).fill('Tab'), 150);
+  await sleep(1500);
+  const typed = await pageKeysSince(log, at);
+  const focus = await page(focusedTestId);
+  if (typed.filter((line) => line.startsWith('key Tab')).length !== 6) problems.push(`${name}: the Tabs that reached the page: ${typed.join('; ') || 'none'}`);
+  if (focus === 'pair') problems.push(`${name}: the focus stayed on Pair`);
+  if ((await page(shown('missing-results-dialog'))) === 'shown') problems.push(`${name}: the question was asked again`);
+  return problems;
+}
+
+/** The Returns of the log from `at` on that reached the page's control `testId`. */
+const returnsReaching = async (log, at, testId) => (await pageKeysSince(log, at)).filter((line) => line === `key Enter ${testId}`).length;
+
+/** Return twice on Pair, `gap` ms apart: one Return reaches it. */
+async function pairTwice({ env, window, page, log }, gaps) {
+  const problems = [];
+  for (const gap of gaps) {
+    const name = `Pair, Return twice ${gap} ms apart`;
+    await untilPage(page, `${name}: Pair ready`, enabled('pair'), 'ready', left());
+    await sleep(1000);
+    await page(focusOn('pair'));
+    await activate(env, window);
+    const at = Date.now() - 20;
+    await keys(env, ['Return', 'Return'], gap);
+    await sleep(2000);
+    await untilPage(page, `${name}: Pair ready`, enabled('pair'), 'ready', left());
+    const reached = await returnsReaching(log, at, 'pair');
+    if (reached !== 1) problems.push(`${name}: ${reached} Returns reached Pair; the keys ${(await pageKeysSince(log, at)).join('; ')}`);
+    if ((await page(shown('pairing-status'))) !== 'shown') problems.push(`${name}: no pairing shown`);
+  }
+  return problems;
+}
+
+/** A surname typed into the new player's form, then Return twice `gap` ms apart: one Return reaches the form. */
+async function addTwice({ env, window, page, log }, gaps) {
+  const problems = [];
+  for (const [index, gap] of gaps.entries()) {
+    const name = `Add player, Return twice ${gap} ms apart`;
+    await untilPage(page, `${name}: the form ready`, enabled('add-player-submit'), 'ready', left());
+    await sleep(1000);
+    await page(focusOn('add-player-surname'));
+    await activate(env, window);
+    const at = Date.now() - 20;
+    await run('xdotool', ['type', '--delay', '80', `Twice${'abcdefgh'[index]}`], { env });
+    await keys(env, ['Return', 'Return'], gap);
+    await sleep(2500);
+    await untilPage(page, `${name}: the form ready`, enabled('add-player-submit'), 'ready', left());
+    const reached = await returnsReaching(log, at, 'add-player-surname');
+    if (reached !== 1) problems.push(`${name}: ${reached} Returns reached the form; the keys ${(await pageKeysSince(log, at)).join('; ')}`);
+    const problem = await page(textOf('add-player-problem'));
+    if (problem !== 'none') problems.push(`${name}: the form reads ${problem}`);
+    const typed = await pageKeysSince(log, at);
+    if (typed.filter((line) => /^key [A-Za-z](\+shift)? add-player-surname$/.test(line)).length !== 6) problems.push(`${name}: the letters that reached the page: ${typed.join('; ')}`);
+  }
+  return problems;
+}
+
+/**
+ * A round's date changed in the saved document, then at once `button` (Import TRF… or Open…): the
+ * question over the unsaved changes answered OK, `file` typed into the chooser. Nothing of the old
+ * document's autosave acts afterwards.
+ */
+async function switchWhileUnsaved({ app, env, window, page }, button, file, cwd, saved, name) {
+  const problems = [];
+  const filesBefore = (await readdir(cwd)).sort();
+  const savedBefore = await readFile(saved);
+  const fileBefore = await stat(file);
+  await untilPage(page, `${name}: the Rounds screen`, shown('round-date-1'), 'shown', left());
+  await page(focusOn('round-date-1'));
+  await activate(env, window);
+  await keys(env, ['ctrl+a']);
+  await run('xdotool', ['type', '--delay', '20', '2026-04-01'], { env });
+  await keys(env, ['Tab', 'Return']);
+  await untilPage(page, `${name}: unsaved`, `document.querySelector('[data-testid="document-status"]').textContent.includes('unsaved') ? 'unsaved' : 'saved'`, 'unsaved');
+  await page(focusOn(button));
+  await keys(env, ['Return']);
+  const question = await until(`${name}: the question`, () => otherWindowOf(app, env, window), 20_000, 200).catch(() => null);
+  if (question === null) return [`${name}: no question came`];
+  await sleep(DIALOG_SETTLED_MS);
+  await run('xdotool', ['windowactivate', '--sync', question], { env });
+  await keys(env, ['Return']);
+  const chooser = await until(`${name}: the file chooser`, async () => {
+    const other = await otherWindowOf(app, env, window);
+    return other !== null && other !== question ? other : null;
+  }, 20_000, 200).catch(() => null);
+  if (chooser === null) return [`${name}: no file chooser came after the question`];
+  // Past the old document's autosave wait before the file is chosen.
+  await sleep(Math.max(DIALOG_SETTLED_MS, 2500));
+  await run('xdotool', ['windowactivate', '--sync', chooser], { env });
+  await run('xdotool', ['type', '--delay', '60', file], { env });
+  await sleep(500);
+  await keys(env, ['Return']);
+  await until(`${name}: the chooser gone`, async () => ((await otherWindowOf(app, env, window)) === chooser ? null : true), 20_000, 200).catch(() => {});
+  // The autosave would have come 2 s after the change: wait well past it.
+  await sleep(4000);
+  const another = await otherWindowOf(app, env, window);
+  if (another !== null) {
+    await run('import', ['-window', 'root', path.join(artefacts, `window-answer-${button}-unasked.png`)], { env });
+    problems.push(`${name}: a window nobody asked for came (a save chooser?)`);
+    await run('xdotool', ['windowactivate', '--sync', another], { env });
+    await sleep(DIALOG_SETTLED_MS);
+    await keys(env, ['Escape']);
+  }
+  const status = await page(textOf('document-status'));
+  if (button === 'toolbar-import' && status !== 'Not saved yet') problems.push(`${name}: the imported tournament's status reads ${status}`);
+  if (button === 'toolbar-open' && status !== file) problems.push(`${name}: the opened document's status reads ${status}`);
+  const filesAfter = (await readdir(cwd)).sort();
+  if (filesAfter.join() !== filesBefore.join()) problems.push(`${name}: files written: ${filesAfter.filter((entry) => !filesBefore.includes(entry)).join(', ')}`);
+  if (!(await readFile(saved)).equals(savedBefore)) problems.push(`${name}: the document left was saved after all`);
+  const fileAfter = await stat(file);
+  if (fileAfter.mtimeMs !== fileBefore.mtimeMs) problems.push(`${name}: ${path.basename(file)} was rewritten`);
+  return problems;
+}
+
+async function main() {
+  await mkdir(artefacts, { recursive: true });
+  const work = await mkdtemp('/tmp/ba-');
+  try {
+    const documents = await documentsIn(work);
+    await startOpenbox(work);
+    const problems = [];
+    const folder = async (name) => {
+      const cwd = path.join(work, `cwd-${name}`);
+      await mkdir(cwd, { recursive: true });
+      return cwd;
+    };
+    const open = async (document, name, cwd) => openInWindow(brenmoor, document, { work, artefacts, name: `answer-${name}`, left, cwd });
+
+    // Tab after the missing-results answer; then Pair pressed twice, the last beside busy loops.
+    let inWindow = await open(documents.missing, 'rounds', await folder('rounds'));
+    await inWindow.page(click('nav-rounds'));
+    problems.push(...await tabsAfterAnswer(inWindow, 'Tab after the missing results'));
+    console.log(`Tab after the missing results: ${problems.length} problems so far`);
+    problems.push(...await pairTwice(inWindow, [100, 300]));
+    let stopLoad = loadMachine();
+    try {
+      problems.push(...await pairTwice(inWindow, [250]));
+    } finally {
+      stopLoad();
+    }
+    console.log(`Pair twice: ${problems.length} problems so far`);
+    await closeBrenmoor(inWindow);
+
+    // The new player's form.
+    inWindow = await open(documents.fresh, 'players', await folder('players'));
+    problems.push(...await addTwice(inWindow, [100, 400]));
+    stopLoad = loadMachine();
+    try {
+      problems.push(...await addTwice(inWindow, [250]));
+    } finally {
+      stopLoad();
+    }
+    console.log(`Add player twice: ${problems.length} problems so far`);
+    await run('import', ['-window', 'root', path.join(artefacts, 'window-answer-players.png')], { env: inWindow.env });
+    await closeBrenmoor(inWindow);
+
+    // Another tournament while the autosave is due: imported, then opened.
+    for (const [button, file] of [['toolbar-import', documents.trf], ['toolbar-open', documents.other]]) {
+      const cwd = await folder(button);
+      const saved = path.join(cwd, 'saved.brenmoor');
+      await writeFile(saved, await readFile(documents.missing));
+      inWindow = await open(saved, button, cwd);
+      await inWindow.page(click('nav-rounds'));
+      problems.push(...await switchWhileUnsaved(inWindow, button, file, cwd, saved, `${button} while the autosave is due`));
+      console.log(`${button} while the autosave is due: ${problems.length} problems so far`);
+      await closeBrenmoor(inWindow);
+    }
+
+    if (problems.length > 0) {
+      console.error(`FAILED:\n${problems.join('\n')}\nthe key logs: ${artefacts}/window-answer-*-keys.log`);
+      return 1;
+    }
+    console.log('Tabs after an answer are taken, Pair and Add pressed twice act once, and an old tournament\'s autosave acts on no tournament opened or imported after it');
+    return 0;
+  } finally {
+    await rm(work, { recursive: true, force: true });
+  }
+}
+
+runMain(main);
