@@ -5,8 +5,8 @@
 // own, which it draws inside the view and which takes a key at once: the second Return of Open…
 // pressed twice answered it, and the file chooser came. The question is GTK's, modal over the main
 // window, with the page's text (its first line as the question, the rest below), "Cancel" and
-// "OK", OK the default as in the web view's; like every dialog window it takes no key in its first
-// moments (settling). Escape or closing it answers Cancel; a window destroyed while it asks answers
+// "OK", OK the default as in the web view's; like every dialog window it takes no key typed before
+// it was on the screen and no answer in its first moments (settling). Escape or closing it answers Cancel; a window destroyed while it asks answers
 // Cancel too.
 
 #include <gtk/gtk.h>

@@ -7,8 +7,8 @@
 // Closing the window with changes not yet saved asks the arbiter (close_guard); otherwise the page
 // is asked (its unload handler may keep work on its way). The page's confirmations are asked in a
 // question window (page_questions). Every dialog window the program shows meanwhile (a question, a
-// file chooser) takes no input for its first moments (settling). The main loop ends with the
-// window.
+// file chooser) takes no key typed before it was on the screen and no answer in its first moments
+// (settling). The main loop ends with the window.
 
 #include <gtk/gtk.h>
 

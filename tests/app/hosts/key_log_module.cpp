@@ -26,6 +26,16 @@
 //   T window KEY main           a key handed to the main window (which gives it to the page)
 //   T window KEY dialog TITLE   a key handed to another window (a question, a file chooser)
 //
+// and, of the other windows, what shows where their keys go and whether they take them:
+//
+//   T dialog-drawn dialog TITLE           the window on the screen: its first picture since it
+//                                         was mapped handed to the X server (noted after whatever
+//                                         the program does then)
+//   T dialog-focus TYPE dialog TITLE      the keyboard's move to another widget (its GTK type,
+//                                         "none" when no widget has it)
+//   T opacity VALUE LABEL dialog TITLE    its default button drawn more or less faded (VALUE 0.00
+//                                         to 1.00; LABEL the button's label, or its GTK type)
+//
 // Without QUORVANE_KEY_LOG the module does nothing.
 //
 // With QUORVANE_PAGE_SCRIPTS naming a file, a test also reaches into the page: each line added to
@@ -242,6 +252,87 @@ gboolean on_window_key(GSignalInvocationHint*, guint count, const GValue* values
     return TRUE;
 }
 
+/** The title of the window of the program `widget` is in, when that is another than the main window; else null. */
+const char* dialog_title(const KeyLog& log, GtkWidget* widget) {
+    GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
+    if (!GTK_IS_WINDOW(toplevel) || toplevel == log.main) return nullptr;
+    const gchar* title = gtk_window_get_title(GTK_WINDOW(toplevel));
+    return title != nullptr ? title : "";
+}
+
+/// The keyboard's move to another widget of another window than the main one.
+gboolean on_dialog_focus(GSignalInvocationHint*, guint count, const GValue* values, gpointer data) {
+    const auto& log = *static_cast<KeyLog*>(data);
+    if (count < 2) return TRUE;
+    auto* window = static_cast<GObject*>(g_value_get_object(&values[0]));
+    auto* focus = static_cast<GObject*>(g_value_get_object(&values[1]));
+    if (!GTK_IS_WINDOW(window)) return TRUE;
+    const char* title = dialog_title(log, GTK_WIDGET(window));
+    if (title == nullptr) return TRUE;
+    const std::string line = std::to_string(g_get_real_time() / 1000) + " dialog-focus " +
+                             (focus != nullptr ? G_OBJECT_TYPE_NAME(focus) : "none") + " dialog " + title + "\n";
+    append(log, line.c_str());
+    return TRUE;
+}
+
+constexpr const char* kAwaitingPicture = "quorvane-key-log-awaiting-picture";
+constexpr const char* kWatched = "quorvane-key-log-watched";
+
+void on_dialog_after_paint(GdkFrameClock* clock, gpointer data) {
+    auto* window = static_cast<GtkWidget*>(data);
+    auto* log = static_cast<KeyLog*>(g_object_get_data(G_OBJECT(window), kWatched));
+    g_signal_handlers_disconnect_by_func(clock, reinterpret_cast<gpointer>(on_dialog_after_paint), window);
+    const char* title = dialog_title(*log, window);
+    if (title == nullptr) return;
+    const std::string line = std::to_string(g_get_real_time() / 1000) + " dialog-drawn dialog " + title + "\n";
+    append(*log, line.c_str());
+}
+
+/// The first picture of another window since it was mapped: noted once the paint that drew it has
+/// ended. Connected when the window was first mapped, so after the program's own handlers, whose
+/// handlers of the frame's end run first too.
+gboolean on_dialog_draw(GtkWidget* window, cairo_t*, gpointer) {
+    if (g_object_get_data(G_OBJECT(window), kAwaitingPicture) == nullptr) return FALSE;
+    GdkFrameClock* clock = gtk_widget_get_frame_clock(window);
+    if (clock == nullptr) return FALSE;
+    g_object_set_data(G_OBJECT(window), kAwaitingPicture, nullptr);
+    g_signal_connect_object(clock, "after-paint", G_CALLBACK(on_dialog_after_paint), window, static_cast<GConnectFlags>(0));
+    return FALSE;
+}
+
+/// The default button of another window than the main one drawn more or less faded.
+void on_opacity(GObject* instance, GParamSpec*, gpointer data) {
+    const auto& log = *static_cast<KeyLog*>(data);
+    GtkWidget* widget = GTK_WIDGET(instance);
+    const char* title = dialog_title(log, widget);
+    if (title == nullptr) return;
+    const gchar* label = GTK_IS_BUTTON(widget) ? gtk_button_get_label(GTK_BUTTON(widget)) : nullptr;
+    gchar* value = g_strdup_printf("%.2f", gtk_widget_get_opacity(widget));
+    const std::string line = std::to_string(g_get_real_time() / 1000) + " opacity " + value + " " +
+                             (label != nullptr ? label : G_OBJECT_TYPE_NAME(widget)) + " dialog " + title + "\n";
+    g_free(value);
+    append(log, line.c_str());
+}
+
+/// Another window mapped: its next picture is noted.
+gboolean on_dialog_map(GSignalInvocationHint*, guint count, const GValue* values, gpointer data) {
+    auto* log = static_cast<KeyLog*>(data);
+    if (count < 1) return TRUE;
+    auto* instance = static_cast<GObject*>(g_value_get_object(&values[0]));
+    if (!GTK_IS_WINDOW(instance) || dialog_title(*log, GTK_WIDGET(instance)) == nullptr) return TRUE;
+    if (g_object_get_data(instance, kWatched) == nullptr) {
+        g_object_set_data(instance, kWatched, log);
+        g_signal_connect(instance, "draw", G_CALLBACK(on_dialog_draw), nullptr);
+    }
+    GtkWidget* button = gtk_window_get_default_widget(GTK_WINDOW(instance));
+    if (button != nullptr && g_object_get_data(G_OBJECT(button), kWatched) == nullptr) {
+        g_object_set_data(G_OBJECT(button), kWatched, log);
+        g_signal_connect(button, "notify::opacity", G_CALLBACK(on_opacity), log);
+    }
+    g_object_set_data(instance, kAwaitingPicture, GINT_TO_POINTER(1));
+    return TRUE;
+}
+
 }  // namespace
 
 extern "C" G_MODULE_EXPORT void gtk_module_init(gint*, gchar***) {
@@ -259,4 +350,7 @@ extern "C" G_MODULE_EXPORT void gtk_module_init(gint*, gchar***) {
     // The widgets' signals exist once their class does; GTK has made none yet.
     g_type_class_ref(GTK_TYPE_WIDGET);
     g_signal_add_emission_hook(g_signal_lookup("key-press-event", GTK_TYPE_WIDGET), 0, on_window_key, log, nullptr);
+    g_type_class_ref(GTK_TYPE_WINDOW);
+    g_signal_add_emission_hook(g_signal_lookup("map-event", GTK_TYPE_WIDGET), 0, on_dialog_map, log, nullptr);
+    g_signal_add_emission_hook(g_signal_lookup("set-focus", GTK_TYPE_WINDOW), 0, on_dialog_focus, log, nullptr);
 }

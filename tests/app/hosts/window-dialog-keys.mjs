@@ -24,10 +24,19 @@
 // - Open… with changes not yet saved: the question whether to open another tournament stays open,
 //   no file chooser comes, and Escape keeps the document;
 // - Open… and Import TRF… with every change saved: the file chooser opens and stays, a document
-//   in the folder beside it is not opened, the document keeps its path.
+//   in the folder beside it is not opened, the document keeps its path;
+// - Save as…, then, once the chooser is on the screen (its Save button drawn faded: the keys that
+//   answer are held), a name of 8 letters typed at 60 to 200 ms a key, from 0 to 500 ms after it
+//   came, a pause and Return: the document is written under that name in the chooser's folder, and
+//   keeps that path; the file of the name the chooser suggested is neither written nor replaced;
+//   Save is drawn in full again before the Return. Typed as soon as it is on the screen, a Tab
+//   (which GTK's chooser keeps in the name) ends the selection of the suggested stem, so that the
+//   letters after it follow the stem, and a Shift+Tab moves the chooser's focus out of the name
+//   (the key log notes each move of a dialog's focus).
 //
 // Some rounds run while busy loops load every core. Pictures: ARTEFACTS/window-keys-*.png (the
-// file choosers left open, the question left open).
+// file choosers left open, the question left open, the save chooser while it holds Return and
+// after).
 
 import { mkdir, mkdtemp, readFile, readdir, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -263,6 +272,133 @@ async function chooserRounds({ app, env, window, page, log }, button, gaps, cwd,
   return problems;
 }
 
+/** The chooser's default button drawn faded (the keys that answer held) or in full, as the key log notes it from `at` on: [{at, held}]. */
+const fadesSince = async (log, at) => (await since(log, at)).filter((line) => line.kind === 'opacity' && line.rest.includes(' dialog '))
+  .map((line) => ({ at: line.at, held: Number(line.rest.split(' ')[0]) < 1 }));
+
+/**
+ * Return on Save as… with the focus on it; answers {at, drawn, faded}: the moment before the key,
+ * when the chooser was on the screen (its first picture since mapped drawn, as the key log notes
+ * it; null when it never was within 20 s) and when its default button was first drawn faded (null
+ * when it was not by then).
+ */
+async function openSaveChooser({ env, window, page, log }, name) {
+  await untilPage(page, `${name}: Save as… enabled`, `document.querySelector('[data-testid="toolbar-save-as"]').disabled ? 'busy' : 'ready'`, 'ready', left());
+  await page(focusOn('toolbar-save-as'));
+  await run('xdotool', ['windowactivate', '--sync', window], { env });
+  const at = Date.now() - 20;
+  await keys(env, ['Return']);
+  const drawn = await until(`${name}: the file chooser on the screen`, async () =>
+    (await since(log, at)).find((line) => line.kind === 'dialog-drawn') ?? null, 20_000, 50).catch(() => null);
+  const faded = drawn === null ? null : (await fadesSince(log, at)).find((fade) => fade.held) ?? null;
+  return { at, drawn: drawn?.at ?? null, faded: faded?.at ?? null };
+}
+
+/** The window's title, or what xdotool says. */
+const titleOf = async (env, id) => (await run('xdotool', ['getwindowname', id], { env })).stdout.trim();
+
+/** What the key log noted from `at` on, one line each kind and text: for a failure's message. */
+const seenSince = async (log, at) => (await since(log, at)).map((line) => `${line.at - at} ${line.kind} ${line.rest}`).join('; ');
+
+/**
+ * Save as…, and once the chooser is on the screen a name typed into it (`start` ms after it came,
+ * `delay` ms a key), a pause and Return: the document is written under that name in the chooser's
+ * folder `cwd`, and only there; the file of the suggested name in it keeps what it held.
+ */
+async function namedSaveRounds(inWindow, runs, cwd) {
+  const { app, env, window, page, log } = inWindow;
+  const problems = [];
+  const suggested = path.join(cwd, 'tournament.brenmoor');
+  await writeFile(suggested, 'kept as it was\n');
+  for (const { word, start, delay } of runs) {
+    const name = `Save as… named ${word}, from ${start} ms at ${delay} ms a key`;
+    const before = await filesIn(cwd);
+    const { at, drawn, faded } = await openSaveChooser(inWindow, name);
+    if (drawn === null) {
+      const other = await otherWindowOf(app, env, window);
+      problems.push(`${name}: no file chooser on the screen within 20 s (${other === null ? 'no dialog open' : `the dialog "${await titleOf(env, other)}" open`})`);
+      if (!(await cancelDialogs(app, env, window))) problems.push(`${name}: the dialog does not go`);
+      continue;
+    }
+    if (faded === null) problems.push(`${name}: Save was not drawn faded as the chooser came on the screen (the log: ${await seenSince(log, at)})`);
+    await sleep(Math.max(0, drawn + start - Date.now()));
+    const typedAt = Date.now();
+    await keys(env, [...word], delay);
+    // The arbiter pauses to look at the name, then answers.
+    await sleep(1000);
+    const chooser = await otherWindowOf(app, env, window);
+    const answeredAt = Date.now();
+    await keys(env, ['Return']);
+    const file = path.join(cwd, `${word}.brenmoor`);
+    const done = await until(`${name}: the document written`, async () =>
+      (await readFile(file).then(() => true, () => false)) && (await otherWindowOf(app, env, window)) === null, 30_000, 200).catch(() => false);
+    const fades = await fadesSince(log, at);
+    const lastBefore = fades.filter((fade) => fade.at <= answeredAt).at(-1);
+    if (faded !== null && lastBefore?.held !== false) problems.push(`${name}: Save was still drawn faded when Return was pressed (${JSON.stringify(fades)})`);
+    if (!done) {
+      const other = await otherWindowOf(app, env, window);
+      problems.push(`${name}: ${word}.brenmoor was not written (typing began ${typedAt - drawn} ms after the chooser was on the screen; ${chooser === null ? 'no chooser open before the Return' : 'the chooser open before the Return'}; ${other === null ? 'no dialog open now' : `the dialog "${await titleOf(env, other)}" open now`}; the log: ${await seenSince(log, at)})`);
+      if (!(await cancelDialogs(app, env, window))) problems.push(`${name}: the dialog does not go`);
+    }
+    const now = await filesIn(cwd);
+    const written = now.filter((entry) => !before.includes(entry));
+    if (written.join() !== (done ? `${word}.brenmoor` : '')) problems.push(`${name}: files written: ${written.join(', ') || 'none'}`);
+    if ((await readFile(suggested, 'utf8').catch(() => 'gone')) !== 'kept as it was\n') problems.push(`${name}: tournament.brenmoor, the name suggested, was replaced`);
+    const status = await page(textOf('document-status'));
+    if (!status.includes(`${word}.brenmoor`)) problems.push(`${name}: the document's status reads ${status}`);
+    await untilPage(page, `${name}: keys taken`, keysTaken, 'taken');
+  }
+  return problems;
+}
+
+/**
+ * Save as…, and Tab or Shift+Tab typed as soon as the chooser is on the screen. Tab in the name
+ * (GTK's chooser keeps it there) ends the selection of the suggested stem: the letters typed next
+ * follow it, and Return writes tournamentxy.brenmoor. Shift+Tab moves the chooser's focus out of
+ * the name to the control before it. Pictures of the chooser as it holds Return (Save drawn faded)
+ * and once it takes it.
+ */
+async function tabRounds(inWindow, cwd) {
+  const { app, env, window, log } = inWindow;
+  const problems = [];
+  for (const key of ['Tab', 'shift+Tab']) {
+    const name = `Save as…, ${key} at once`;
+    const before = await filesIn(cwd);
+    const { at, drawn, faded } = await openSaveChooser(inWindow, name);
+    if (drawn === null) problems.push(`${name}: no file chooser on the screen within 20 s`);
+    else if (faded === null) problems.push(`${name}: Save was not drawn faded as the chooser came on the screen (the log: ${await seenSince(log, at)})`);
+    const tabAt = Date.now();
+    if (key === 'Tab') {
+      await keys(env, ['Tab', 'x', 'y'], 100);
+      await sleep(1000);
+      await keys(env, ['Return']);
+      const file = path.join(cwd, 'tournamentxy.brenmoor');
+      const done = await until(`${name}: the document written`, async () =>
+        (await readFile(file).then(() => true, () => false)) && (await otherWindowOf(app, env, window)) === null, 30_000, 200).catch(() => false);
+      if (!done) {
+        const other = await otherWindowOf(app, env, window);
+        problems.push(`${name}: tournamentxy.brenmoor was not written (${other === null ? 'no dialog open' : `the dialog "${await titleOf(env, other)}" open`}; the log: ${await seenSince(log, at)})`);
+      }
+      const written = (await filesIn(cwd)).filter((entry) => !before.includes(entry));
+      if (written.join() !== (done ? 'tournamentxy.brenmoor' : '')) problems.push(`${name}: files written: ${written.join(', ') || 'none'}`);
+    } else {
+      await keys(env, [key]);
+      await run('import', ['-window', 'root', path.join(artefacts, 'window-keys-save-as-held.png')], { env });
+      await until(`${name}: Save drawn in full`, async () => (await fadesSince(log, at)).at(-1)?.held === false || null, 10_000, 100).catch(() => null);
+      await run('import', ['-window', 'root', path.join(artefacts, 'window-keys-save-as-taken.png')], { env });
+      // GTK takes the focus from the name before it gives it to the next control.
+      const moved = await until(`${name}: the focus moved`, async () =>
+        (await since(log, tabAt)).find((line) => line.kind === 'dialog-focus' && !line.rest.startsWith('none ')) ?? null, 10_000, 100).catch(() => null);
+      if (moved === null) problems.push(`${name}: the focus did not move to another control (the log: ${await seenSince(log, at)})`);
+      else if (moved.rest.startsWith('GtkFileChooserEntry ')) problems.push(`${name}: the focus went to ${moved.rest}`);
+      const written = (await filesIn(cwd)).filter((entry) => !before.includes(entry));
+      if (written.length > 0) problems.push(`${name}: files written: ${written.join(', ')}`);
+    }
+    if (!(await cancelDialogs(app, env, window))) problems.push(`${name}: the file chooser does not go`);
+  }
+  return problems;
+}
+
 async function main() {
   await mkdir(artefacts, { recursive: true });
   const work = await mkdtemp('/tmp/bk-');
@@ -326,11 +462,26 @@ async function main() {
     }
     await closeBrenmoor(inWindow);
 
+    // A name typed into Save as… once it is on the screen, some runs beside busy loops; a Tab.
+    const naming = await folder('name');
+    inWindow = await open(documents.missing, 'name', naming);
+    problems.push(...await tabRounds(inWindow, naming));
+    problems.push(...await namedSaveRounds(inWindow, [
+      { word: 'kestrels', start: 0, delay: 60 }, { word: 'harbours', start: 250, delay: 200 }, { word: 'lanterns', start: 500, delay: 120 },
+    ], naming));
+    stopLoad = loadMachine();
+    try {
+      problems.push(...await namedSaveRounds(inWindow, [{ word: 'marigold', start: 100, delay: 90 }, { word: 'pinecone', start: 400, delay: 160 }], naming));
+    } finally {
+      stopLoad();
+    }
+    await closeBrenmoor(inWindow);
+
     if (problems.length > 0) {
       console.error(`FAILED:\n${problems.join('\n')}\nthe key logs: ${artefacts}/window-keys-*-keys.log`);
       return 1;
     }
-    console.log('Return twice 0 to 500 ms apart acts once: in the changes, missing-results and acknowledgement dialogs and on Save as…, Export exchange file…, Open… and Import TRF…, no file written, replaced or opened');
+    console.log('Return twice 0 to 500 ms apart acts once: in the changes, missing-results and acknowledgement dialogs and on Save as…, Export exchange file…, Open… and Import TRF…, no file written, replaced or opened; a name and a Tab typed into Save as… once it is on the screen are taken');
     return 0;
   } finally {
     await rm(work, { recursive: true, force: true });

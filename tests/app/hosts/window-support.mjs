@@ -227,9 +227,9 @@ export async function otherWindowOf(app, env, main) {
 }
 
 /**
- * How long to wait after a dialog window has come up before typing into it: the program's dialog
- * windows take no key for their first 700 ms (app/desktop/settling.hpp), with room to spare for a
- * loaded machine.
+ * How long to wait after a dialog window has come up before answering it: the program's dialog
+ * windows hold the keys that answer for their first 700 ms (app/desktop/settling.hpp), with room
+ * to spare for a loaded machine.
  */
 export const DIALOG_SETTLED_MS = 1500;
 
