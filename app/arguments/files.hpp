@@ -27,6 +27,15 @@ struct DialogText {
     bool operator==(const DialogText&) const = default;
 };
 
+/// What "save_document" is told besides its dialog's labels, from two keys beside "dialog", both
+/// optional: "automatic" (true when the page's autosave sends it) and "serial" (the tournament it
+/// was sent for, app/bridge/session.hpp).
+struct SaveOrder {
+    bool automatic = false;
+    std::optional<std::uint64_t> serial;
+    bool operator==(const SaveOrder&) const = default;
+};
+
 /// The labels of the participants-file dialog: its filter and the filter of every file.
 struct ParticipantsDialogText {
     std::string filter;

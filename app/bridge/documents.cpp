@@ -75,9 +75,12 @@ Result<DocumentOutcome, BridgeError> save_document_as(Session& session, AppHandl
     return save_to(session, *chosen);
 }
 
-Result<DocumentOutcome, BridgeError> save_document_command(AppHandle& app, SharedSession& shared, DialogText dialog) {
+Result<DocumentOutcome, BridgeError> save_document_command(AppHandle& app, SharedSession& shared, DialogText dialog,
+                                                           SaveOrder order) {
     auto outcome = shared.frame([&](Session& session) -> Result<DocumentOutcome, BridgeError> {
+        TRY(session.sent_for(order.serial));
         if (session.document_path) return save_to(session, *session.document_path);
+        if (order.automatic) return outcomes::cancelled_outcome(session);
         return save_document_as(session, app, dialog);
     });
     if (!outcome.ok()) return outcome;

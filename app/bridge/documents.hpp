@@ -25,6 +25,7 @@
 namespace quorvane_app::bridge::documents {
 
 using arguments::files::DialogText;
+using arguments::files::SaveOrder;
 using error::BridgeError;
 using platform::app_handle::AppHandle;
 using quorvane_core::Result;
@@ -62,7 +63,13 @@ Result<DocumentOutcome, BridgeError> save_to(Session& session, const std::filesy
 Result<DocumentOutcome, BridgeError> save_document_as(Session& session, AppHandle& app, const DialogText& dialog);
 
 /// The commands, each in the command frame, then the recent-documents update.
-Result<DocumentOutcome, BridgeError> save_document_command(AppHandle& app, SharedSession& shared, DialogText dialog);
+///
+/// "save_document" first refuses a command sent for another tournament (`order.serial`,
+/// session.hpp); then it writes to the document path, or, without one, asks for a name as
+/// "save_document_as" does, but an automatic save shows no dialog: it writes nothing and answers
+/// the outcome of a cancelled dialog.
+Result<DocumentOutcome, BridgeError> save_document_command(AppHandle& app, SharedSession& shared, DialogText dialog,
+                                                           SaveOrder order = {});
 Result<DocumentOutcome, BridgeError> save_document_as_command(AppHandle& app, SharedSession& shared,
                                                               DialogText dialog);
 Result<DocumentOutcome, BridgeError> open_document_command(AppHandle& app, SharedSession& shared, DialogText dialog);

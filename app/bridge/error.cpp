@@ -54,6 +54,11 @@ BridgeError session_lost() {
 
 BridgeError no_tournament() { return BridgeError::session_with("BRIDGE_NO_TOURNAMENT", "No tournament is open."); }
 
+BridgeError other_tournament() {
+    return BridgeError::session_with("BRIDGE_OTHER_TOURNAMENT",
+                                     "The command was sent for another tournament than the one open.");
+}
+
 BridgeError no_pairing() {
     return BridgeError::session_with("BRIDGE_NO_PAIRING", "No generated round waits to be accepted.");
 }

@@ -116,6 +116,8 @@ private:
 BridgeError session_lost();
 /// BRIDGE_NO_TOURNAMENT.
 BridgeError no_tournament();
+/// BRIDGE_OTHER_TOURNAMENT: the command was sent for another tournament than the one open.
+BridgeError other_tournament();
 /// BRIDGE_NO_PAIRING: no generated round waits to be accepted.
 BridgeError no_pairing();
 /// BRIDGE_NO_EXPLANATION.

@@ -11,9 +11,15 @@ void Session::changed() {
 
 void Session::install(Tournament opened) {
     tournament = std::move(opened);
+    ++serial;
     generated_round.reset();
     manual_pairing.reset();
     manual_report.reset();
+}
+
+Result<void, BridgeError> Session::sent_for(std::optional<std::uint64_t> sent) const {
+    if (sent && (!tournament || *sent != serial)) return quorvane_core::fail(error::other_tournament());
+    return {};
 }
 
 Result<Tournament*, BridgeError> Session::open_tournament() {

@@ -5,6 +5,17 @@
 // document path and the unsaved flag, the chosen participants file and the notices of the
 // document opened at launch. There is one session for the life of the process; once a
 // tournament is open one stays open (it may be replaced).
+//
+// Which tournament is open: each one put in place (created, opened or imported) gets the next
+// serial number, and the page holds the serial of the tournament it shows (the view carries it).
+// A command sent for one tournament may reach the session after another was put in place: the
+// workers take the session's lock in the order their requests reach it, not the order the page
+// sent them, and a command waits there while an open or import holds the lock for its file
+// dialog. So a command that names the serial it was sent for acts only on that tournament; under
+// another it is refused with BRIDGE_OTHER_TOURNAMENT and changes nothing (the page drops every
+// answer meant for a tournament it no longer shows, so the refusal is never shown). The page's
+// autosave names it on every save, and says that the save is automatic: an automatic save never
+// shows a dialog, so a tournament that has no document path is never saved automatically.
 
 #include <cstdint>
 #include <filesystem>
@@ -37,6 +48,8 @@ struct ParticipantsFile {
 };
 
 struct Session {
+    /// The serial of the open tournament: how many tournaments have been put in place so far.
+    std::uint64_t serial = 0;
     /// The notices of reading the document named on the command line, until the page takes them.
     std::vector<NoticeView> launch_notices;
     std::optional<Tournament> tournament;
@@ -59,8 +72,12 @@ struct Session {
     void changed();
     /// Puts a tournament in place of the open one (created, opened or imported); the waiting
     /// round, the manual pairing and its report go with the old one. The document path, the
-    /// unsaved flag, the participants file and the launch notices are the caller's.
+    /// unsaved flag, the participants file and the launch notices are the caller's. The new
+    /// tournament gets the next serial.
     void install(Tournament opened);
+    /// Nothing when the command names no serial or the open tournament's;
+    /// BRIDGE_OTHER_TOURNAMENT when it was sent for another (also with no tournament open).
+    Result<void, BridgeError> sent_for(std::optional<std::uint64_t> serial) const;
     /// The open tournament, or BRIDGE_NO_TOURNAMENT.
     Result<Tournament*, BridgeError> open_tournament();
 };

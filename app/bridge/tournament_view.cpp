@@ -113,7 +113,9 @@ TournamentView view_of(const Tournament& tournament, const std::optional<std::fi
 
 std::optional<TournamentView> tournament_view(const session::Session& session) {
     if (!session.tournament) return std::nullopt;
-    return view_of(*session.tournament, session.document_path, session.unsaved);
+    TournamentView view = view_of(*session.tournament, session.document_path, session.unsaved);
+    view.serial = session.serial;
+    return view;
 }
 
 EngineInfo engine_info() {

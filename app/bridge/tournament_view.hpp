@@ -19,13 +19,13 @@ using views::TournamentView;
 /// The one ruleset, "fide:dutch:2026-02-01".
 inline constexpr std::string_view kRuleset = "fide:dutch:2026-02-01";
 
-/// The view of the open tournament with the session's document path and unsaved flag; none
-/// when no tournament is open. Changes nothing.
+/// The view of the open tournament with the session's document path, unsaved flag and serial;
+/// none when no tournament is open. Changes nothing.
 std::optional<TournamentView> tournament_view(const session::Session& session);
 
-/// The view of a tournament with the document path and unsaved flag given. The announcements
-/// are those of the rounds still to be paired, taken from the stored announcements in that
-/// range only, so a tournament of 4,294,967,295 rounds costs no more than one of nine.
+/// The view of a tournament with the document path and unsaved flag given, and serial 0. The
+/// announcements are those of the rounds still to be paired, taken from the stored announcements
+/// in that range only, so a tournament of 4,294,967,295 rounds costs no more than one of nine.
 TournamentView view_of(const Tournament& tournament, const std::optional<std::filesystem::path>& document_path,
                        bool unsaved);
 

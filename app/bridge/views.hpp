@@ -98,8 +98,9 @@ struct RenumberingRecordView {
     bool operator==(const RenumberingRecordView&) const = default;
 };
 
-/// The whole open tournament as the page sees it. Two views are equal when all twelve fields
-/// are, the unsaved flag and the document path included.
+/// The whole open tournament as the page sees it, with the session's serial of it (which
+/// tournament it is, session.hpp). Two views are equal when all thirteen fields are, the unsaved
+/// flag and the document path included.
 struct TournamentView {
     std::string ruleset;
     std::uint32_t number_of_rounds = 0;
@@ -113,6 +114,7 @@ struct TournamentView {
     std::vector<OrderKeyView> order_specification;
     bool numbered_by_order = false;
     std::vector<RenumberingRecordView> renumberings;
+    std::uint64_t serial = 0;
     bool operator==(const TournamentView&) const = default;
 };
 

@@ -74,7 +74,7 @@ struct Operations {
     StateOperation<View, players::Announcement> announce_absence;
     StateOperation<View, players::RequestedBye> request_bye;
     StateOperation<View, players::Announcement> cancel_announcement;
-    AppStateOperation<views::DocumentOutcome, files::DialogText> save_document;
+    AppStateOperation<views::DocumentOutcome, files::DialogText, files::SaveOrder> save_document;
     AppStateOperation<views::DocumentOutcome, files::DialogText> save_document_as;
     AppStateOperation<views::DocumentOutcome, files::DialogText> open_document;
     AppStateOperation<views::DocumentOutcome, files::DialogText> import_trf;

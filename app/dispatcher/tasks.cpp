@@ -152,8 +152,13 @@ Result<Answer, ArgumentFailure> task(Command command, const Context& context, re
             return answer(o.request_bye(s, TRY(a.required("request", players::read_requested_bye))));
         case Command::CancelAnnouncement:
             return answer(o.cancel_announcement(s, TRY(a.required("announcement", players::read_announcement))));
-        case Command::SaveDocument:
-            return answer(o.save_document(app, s, TRY(a.required("dialog", files::read_dialog))));
+        case Command::SaveDocument: {
+            auto dialog = TRY(a.required("dialog", files::read_dialog));
+            files::SaveOrder order;
+            order.automatic = TRY(a.optional("automatic", read::boolean)).value_or(false);
+            order.serial = TRY(a.optional("serial", read::u64));
+            return answer(o.save_document(app, s, std::move(dialog), std::move(order)));
+        }
         case Command::SaveDocumentAs:
             return answer(o.save_document_as(app, s, TRY(a.required("dialog", files::read_dialog))));
         case Command::OpenDocument:

@@ -143,6 +143,7 @@ void put(JsonWriter& w, const TournamentView& view) {
     member(w, "orderSpecification", view.order_specification);
     member(w, "numberedByOrder", view.numbered_by_order);
     member(w, "renumberings", view.renumberings);
+    member(w, "serial", view.serial);
     w.end_object();
 }
 

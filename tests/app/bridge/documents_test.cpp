@@ -248,6 +248,7 @@ TEST(OpenDocument, ReadsTheDocumentBackAndReplacesTheOpenTournament) {
     desk.app.dialogs().answer(path);
     const auto outcome = open_document_command(desk.app, desk.shared, desk.dialog);
     ASSERT_TRUE(outcome.ok()) << outcome.error().message();
+    saved_view.serial += 2;  // read back as the tournament put in place after the one installed above
     EXPECT_EQ(outcome.value(), (views::DocumentOutcome{saved_view, path.native(), true, {}}));
     desk.look([](Session& session) { EXPECT_TRUE(session.participants_file) << "the participants file stays"; });
 

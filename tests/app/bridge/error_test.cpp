@@ -30,6 +30,8 @@ TEST(BridgeCodes, HaveTheirExactMessagesAndArguments) {
     const Row rows[] = {
         {session_lost(), "BRIDGE_SESSION_LOST", "An earlier operation failed unexpectedly; restart the application.", 0},
         {no_tournament(), "BRIDGE_NO_TOURNAMENT", "No tournament is open.", 0},
+        {other_tournament(), "BRIDGE_OTHER_TOURNAMENT", "The command was sent for another tournament than the one open.",
+         0},
         {no_pairing(), "BRIDGE_NO_PAIRING", "No generated round waits to be accepted.", 0},
         {no_explanation(), "BRIDGE_NO_EXPLANATION", "The pairing carries no diagnostics to explain.", 0},
         {no_manual_pairing(), "BRIDGE_NO_MANUAL_PAIRING", "No validated manual pairing waits to be recorded.", 0},

@@ -51,7 +51,7 @@ TEST(TournamentView, WithoutPlayersWritesEveryKeyInOrder) {
               R"("orderSpecification":[{"key":"international_rating","direction":"descending"},)"
               R"({"key":"title","direction":"descending"},{"key":"national_rating","direction":"descending"},)"
               R"({"key":"surname","direction":"ascending"},{"key":"given_name","direction":"ascending"}],)"
-              R"("numberedByOrder":true,"renumberings":[]})");
+              R"("numberedByOrder":true,"renumberings":[],"serial":1})");
 }
 
 TEST(TournamentView, ShowsPlayersAsStored) {

@@ -90,8 +90,9 @@ TEST(DeskWholeTournament, FortyPlayersNineRoundsThroughCommandsAlone) {
 
     const auto same_view = [&](std::string_view when) {
         SCOPED_TRACE(when);
-        const std::string expected =
-            replies::records::reply_text(bridge::tournament_view::view_of(shadow, std::nullopt, true));
+        auto view = bridge::tournament_view::view_of(shadow, std::nullopt, true);
+        view.serial = 1;  // the one tournament the desk has created
+        const std::string expected = replies::records::reply_text(view);
         EXPECT_EQ(desk.ok("tournament"), expected);
     };
 

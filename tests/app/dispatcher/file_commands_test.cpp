@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/app_support.hpp"
 #include "app/dispatcher/dispatcher.hpp"
 #include "app/files/files_support.hpp"
@@ -323,6 +325,92 @@ TEST(TrfImportCommand, ATeamFileWithARepeatedStartingRankIsRefusedAsATeamFile) {
     EXPECT_EQ(error.root().find("message")->text(), "team tournaments are not supported (013)");
     const Answer view = channel.call("tournament", "{}");
     EXPECT_NE(view.json.find("Falk, Di"), std::string::npos);
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// A save sent for one tournament never acts on another, also when it waits for the session behind
+// the file dialog that opens or imports the other; an automatic save never shows a dialog.
+
+const std::string kDocumentDialog = R"({"dialog":{"filter":"Tournaments","fileStem":"Club"}})";
+
+/// The arguments of the page's autosave, sent for the tournament of that serial.
+std::string autosave(std::uint64_t serial) {
+    return fmt::format(R"({{"dialog":{{"filter":"Tournaments","fileStem":"Club"}},"automatic":true,"serial":{}}})",
+                       serial);
+}
+
+/// The serial of the open tournament, as its view gives it.
+std::uint64_t serial_of(FileChannel& channel) {
+    const Answer view = channel.call("tournament", "{}");
+    return ParsedAnswer(view.json).root().find("serial")->as_unsigned().value();
+}
+
+std::string code_of(const Answer& answer) {
+    if (answer.ok) return "ok " + answer.json;
+    return std::string(ParsedAnswer(answer.json).root().find("code")->text());
+}
+
+TEST(DocumentCommands, ASaveSentForTheTournamentBeforeDoesNothingToTheOneOpenedOrImportedBehindIt) {
+    const struct {
+        const char* name;
+        const char* command;
+        const char* file;
+        std::string_view status;  // of the tournament shown once the save has run
+    } cases[] = {
+        {"Opened", "open_document", "other.brenmoor", R"("unsavedChanges":false)"},
+        {"Imported", "import_trf", "other.trf", R"("documentPath":null,"unsavedChanges":true)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileChannel channel(Operations::standard());
+        // The other tournament, saved and exported; then the one shown, saved and changed.
+        set_up(channel, 5, kFour);
+        channel.app.dialogs().answer(channel.scratch / "other.brenmoor");
+        ASSERT_TRUE(channel.call("save_document", kDocumentDialog).ok);
+        ASSERT_TRUE(export_as(channel, "other.trf").ok);
+        set_up(channel, 7, {{"Gran", "Ea"}});
+        channel.app.dialogs().answer(channel.scratch / "shown.brenmoor");
+        ASSERT_TRUE(channel.call("save_document", kDocumentDialog).ok);
+        ASSERT_TRUE(channel.call("add_player", R"({"player":{"surname":"Holm","givenName":"Fi"}})").ok);
+        const std::uint64_t shown = serial_of(channel);
+        std::map<std::string, std::string> before;
+        for (const char* name : {"other.brenmoor", "other.trf", "shown.brenmoor"})
+            before[name] = files::testing::file_bytes(channel.scratch / name);
+        const std::size_t dialogs = channel.app.dialogs().shown();
+
+        // The other file's dialog holds the session; the save sent meanwhile waits behind it. A
+        // second answer is queued for a dialog the save must never show.
+        testing_support::Recorder recorder;
+        channel.dispatcher.dispatch_command(c.command, Body::json(c.command == std::string_view("import_trf") ? kTrfDialog
+                                                                                                             : kDocumentDialog),
+                                            recorder.reply(c.command));
+        channel.app.dialogs().wait_shown(dialogs + 1);
+        channel.dispatcher.dispatch_command("save_document", Body::json(autosave(shown)), recorder.reply("autosave"));
+        channel.app.dialogs().answer(channel.scratch / c.file);
+        channel.app.dialogs().answer(channel.scratch / "unasked.brenmoor");
+        std::map<std::string, Answer> answers;
+        for (auto& entry : recorder.wait(2)) answers[entry.tag] = entry.answer;
+        ASSERT_EQ(answers.size(), 2U);
+        ASSERT_TRUE(answers[c.command].ok) << answers[c.command].json;
+        ASSERT_EQ(code_of(answers["autosave"]), "BRIDGE_OTHER_TOURNAMENT");
+        EXPECT_EQ(channel.app.dialogs().shown(), dialogs + 1) << "no dialog but the other file's";
+        EXPECT_FALSE(std::filesystem::exists(channel.scratch / "unasked.brenmoor"));
+        for (const auto& [name, bytes] : before)
+            EXPECT_EQ(files::testing::file_bytes(channel.scratch / name), bytes) << name << " was written";
+        const Answer view = channel.call("tournament", "{}");
+        EXPECT_NE(view.json.find(c.status), std::string::npos) << view.json;
+        EXPECT_EQ(serial_of(channel), shown + 1);
+
+        // A save sent for the tournament now open acts on it; an automatic one only with a path.
+        const Answer automatic = channel.call("save_document", autosave(shown + 1));
+        ASSERT_TRUE(automatic.ok) << automatic.json;
+        const bool has_path = std::string_view(c.command) == "open_document";
+        EXPECT_NE(automatic.json.find(has_path ? R"("completed":true)" : R"("completed":false)"), std::string::npos)
+            << automatic.json;
+        EXPECT_EQ(channel.app.dialogs().shown(), dialogs + 1) << "an automatic save shows no dialog";
+        EXPECT_FALSE(std::filesystem::exists(channel.scratch / "unasked.brenmoor"));
+    }
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 //                                  unknown command or unreadable arguments)
 //   POST /__test/dialog            {"path": "..."} or {"cancel": true}: the answer of the next
 //                                  file dialog, queued in order
+//   GET  /__test/dialogs           {"open": N, "save": M}: how many open and save dialogs the
+//                                  commands have shown so far, answered or still waiting
 //
 // It exits with status 0 on SIGTERM or SIGINT, dropping the commands still running.
 
@@ -136,6 +138,10 @@ void handle(SoupServer*, SoupServerMessage* message, const char* raw_path, GHash
         g_free(name);
     } else if (method == "POST" && path == "/__test/dialog") {
         serve_dialog(host, message);
+    } else if (method == "GET" && path == "/__test/dialogs") {
+        const auto& dialogs = host.app.dialogs();
+        respond(message, 200, "application/json",
+                nlohmann::json{{"open", dialogs.opened().size()}, {"save", dialogs.saved().size()}}.dump());
     } else if (method == "GET" && path == "/__test/channel.js") {
         respond(message, 200, "text/javascript; charset=utf-8",
                 quorvane_app::shell::channel_script::script(host.origin + "/ipc/"));

@@ -365,6 +365,17 @@ function Root({ l10n, bridge, settings, template, now, language }) {
   // record, a count) is taken only while its tournament is shown. The screens themselves are drawn
   // anew for another tournament (their key), so nothing they showed of the old one stays, and the
   // answers of what they asked the client directly go to a screen that is no more.
+  //
+  // Creating, opening or importing another tournament first ends every wait of the one shown
+  // (`switching`): the autosave's wait is cancelled, and a save already sent is answered to
+  // nobody, before the question over unsaved changes and before the command is sent, so nothing
+  // of the old tournament is sent after that moment. What was sent before may still reach the
+  // native side after the new tournament is in (it takes the requests in the order they reach
+  // its workers, and one may wait there behind the file dialog): the autosave's save names the
+  // tournament it was sent for (the view's `serial`) and says that it is automatic, so the native
+  // side refuses it under another tournament and never shows a dialog for it
+  // (app/bridge/session.hpp); the refusal is an answer for a tournament no longer shown, dropped
+  // like any other.
   const opened = state.opened;
   const desk = useMemo(() => {
     const live = () => current.current.opened === opened;
@@ -380,6 +391,31 @@ function Root({ l10n, bridge, settings, template, now, language }) {
       whileShown: (apply) => (...args) => (live() ? apply(...args) : undefined),
     };
   }, [opened, run, tryRun, beside]);
+
+  // The autosave's wait, the record it waits for, whether a save is under way, `round`, which
+  // counts the switches to another tournament, and `switching`, those under way (the rule is with
+  // the effect below).
+  const autosave = useRef({ timer: null, key: null, saving: false, round: 0, switching: 0 });
+  const [autosaveTurn, nextAutosaveTurn] = useReducer((turn) => turn + 1, 0);
+  /**
+   * The action, which may show another tournament, after the autosave's wait is cancelled and a
+   * save under way is given over to nobody; no wait starts while it runs. Once it is over the
+   * tournament then shown is looked at again: one that stays (the question declined, the dialog
+   * cancelled, the command refused) is saved 2,000 ms later.
+   */
+  const switching = useCallback((action) => async (...args) => {
+    const pending = autosave.current;
+    clearTimeout(pending.timer);
+    pending.timer = null;
+    pending.round += 1;
+    pending.switching += 1;
+    try {
+      return await action(...args);
+    } finally {
+      pending.switching -= 1;
+      nextAutosaveTurn();
+    }
+  }, []);
 
   const refreshRecent = useCallback(() => {
     bridge.recentDocuments().then(
@@ -439,14 +475,14 @@ function Root({ l10n, bridge, settings, template, now, language }) {
       return result;
     };
     return {
-      onCreate: async (setup) => {
+      onCreate: switching(async (setup) => {
         if (!guard('create')) return false;
         const view = await desk.run(() => bridge.createTournament(setup));
         if (view === undefined) return false;
         showTournament(view, null);
         refreshEngine();
         return true;
-      },
+      }),
       onAddPlayer: dropping((player) => bridge.addPlayer(player)),
       onAddLateEntry: dropping((player, round) => bridge.addLateEntry({ player, round })),
       onWithdrawPlayer: dropping((id) => bridge.withdrawPlayer(id)),
@@ -508,7 +544,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
         }
       })()),
     };
-  }, [desk, bridge, set, storeTournament, showTournament, guard, refreshEngine, checkPublishOffer]);
+  }, [desk, bridge, set, storeTournament, showTournament, guard, refreshEngine, checkPublishOffer, switching]);
 
   // Toolbar actions.
   const documents = useMemo(() => {
@@ -517,26 +553,29 @@ function Root({ l10n, bridge, settings, template, now, language }) {
       refreshRecent();
     };
     return {
-      onOpen: async () => {
+      onOpen: switching(async () => {
         if (!guard('open')) return;
         const outcome = await run(() => bridge.openDocument());
         if (!outcome || !outcome.completed) return;
         opened(outcome);
         refreshEngine();
-      },
+      }),
       onOpenRecent: async (path) => {
-        if (!path || !guard('open')) return;
-        const outcome = await run(() => bridge.openRecentDocument(path));
-        if (!outcome || !outcome.completed) return;
-        opened(outcome);
+        if (!path) return;
+        await switching(async () => {
+          if (!guard('open')) return;
+          const outcome = await run(() => bridge.openRecentDocument(path));
+          if (!outcome || !outcome.completed) return;
+          opened(outcome);
+        })();
       },
-      onImport: async () => {
+      onImport: switching(async () => {
         if (!guard('import')) return;
         const outcome = await run(() => bridge.importTrf());
         if (!outcome || !outcome.completed) return;
         showTournament(outcome.tournament, noticesOf('import', outcome.notices));
         refreshRecent();
-      },
+      }),
       onSave: async () => {
         const outcome = await run(() => bridge.saveDocument());
         if (!outcome || !outcome.completed) return;
@@ -556,7 +595,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
         refreshRecent();
       },
     };
-  }, [bridge, run, set, storeTournament, showTournament, guard, refreshRecent, refreshEngine]);
+  }, [bridge, run, set, storeTournament, showTournament, guard, refreshRecent, refreshEngine, switching]);
 
   // Start-up: engine, tournament and the notices of a document opened at launch, in one run;
   // the recent list beside it.
@@ -593,33 +632,38 @@ function Root({ l10n, bridge, settings, template, now, language }) {
   // a save's answer and a later result's can reach the page together and be drawn as one, the
   // document never shown saved in between, and the result must still be saved. After a save the
   // record shown then is looked at again; a refused save is tried again only after a new change.
-  const autosave = useRef({ timer: null, key: null, saving: false });
-  const [autosaveTurn, nextAutosaveTurn] = useReducer((turn) => turn + 1, 0);
+  // The save is sent for the tournament shown and says it is automatic, so it never asks for a
+  // name; another tournament about to be shown ends the wait first and takes the answer of a save
+  // under way from it (`switching`, with `desk`).
   useLayoutEffect(() => {
     const pending = autosave.current;
     if (pending.timer !== null && pending.key !== autosaveKey) {
       clearTimeout(pending.timer);
       pending.timer = null;
     }
-    if (autosaveKey === null || pending.timer !== null || pending.saving) return;
+    if (autosaveKey === null || pending.timer !== null || pending.saving || pending.switching > 0) return;
     pending.key = autosaveKey;
     pending.timer = setTimeout(async () => {
       pending.timer = null;
       pending.saving = true;
-      let saved = false;
-      const opened = current.current.opened;
+      let again = false;
+      const round = pending.round;
+      const serial = current.current.tournament?.serial;
       try {
-        const outcome = await beside(() => bridge.saveDocument());
-        // Another tournament shown meanwhile: the save was the one before's.
-        if (current.current.opened !== opened) return;
+        const outcome = await beside(() => bridge.saveDocument({ automatic: true, serial }));
+        // Another tournament was to be shown meanwhile: the answer is nobody's.
+        if (pending.round !== round) {
+          again = true;
+          return;
+        }
         if (!outcome.ok) set({ error: outcome.error });
         else if (outcome.value && outcome.value.completed) {
-          saved = true;
+          again = true;
           storeTournament(outcome.value.tournament);
         }
       } finally {
         pending.saving = false;
-        if (saved) nextAutosaveTurn();
+        if (again) nextAutosaveTurn();
       }
     }, AUTOSAVE_DELAY_MS);
   }, [autosaveKey, state.tournament, autosaveTurn]);

@@ -172,7 +172,16 @@ export class CommandClient {
   roundStatuses() { return this.call('round_statuses'); }
 
   // Documents
-  saveDocument() { return this.call('save_document', { dialog: this.dialog('document') }); }
+  /**
+   * `order`: `automatic` (the autosave's: never a dialog) and `serial` (the tournament it is sent
+   * for), each sent only when given.
+   */
+  saveDocument(order = {}) {
+    const args = { dialog: this.dialog('document') };
+    if (order.automatic !== undefined) args.automatic = order.automatic;
+    if (order.serial !== undefined) args.serial = order.serial;
+    return this.call('save_document', args);
+  }
   saveDocumentAs() { return this.call('save_document_as', { dialog: this.dialog('document') }); }
   openDocument() { return this.call('open_document', { dialog: this.dialog('document') }); }
   importTrf() { return this.call('import_trf', { dialog: this.dialog('trf') }); }

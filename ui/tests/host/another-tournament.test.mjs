@@ -1,16 +1,17 @@
 // Another tournament shown (opened or imported) drops what the screens showed of the one before,
 // and a request made for the tournament before is never answered in the new one: neither its
-// refusal in the banner nor its tournament record. In Chromium against the real commands, the
-// documents saved and the file dialogs answered through the test host. Needs QUORVANE_UI_TEST_HOST
-// (ctest sets it).
+// refusal in the banner nor its tournament record; the autosave of the one before never saves the
+// new one. In Chromium against the real commands, the documents saved and the file dialogs
+// answered through the test host. Needs QUORVANE_UI_TEST_HOST (ctest sets it).
 
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, describe, it } from 'node:test';
 import { screenshot } from '../support/browser.mjs';
+import { timeLeft } from '../support/time-limit.mjs';
 import { command, gate, lettered, namesSince, newTournament, openDesk, plain, startDesk, waitOn } from '../support/uilist-desk.mjs';
 
 let desk;
@@ -43,15 +44,16 @@ async function exportTrf(name) {
 }
 
 /**
- * Six players and round 1 paired and accepted, shown in the page on the Rounds screen with round
- * 1's games; `before`, a document or TRF file of four players and no round paired. Answers the page.
+ * Six players and round 1 paired and accepted, saved as six.brenmoor and shown in the page on the
+ * Rounds screen with round 1's games; `other`, a document or TRF file of four players and no round
+ * paired. `options` go to openDesk. Answers the page.
  */
-async function roundOneShown() {
+async function roundOneShown(options = {}) {
   await newTournament(desk.host, lettered(4));
   const other = { document: await saveAs('four.brenmoor'), trf: await exportTrf('four.trf') };
   await newTournament(desk.host, lettered(6), { rounds: 1 });
   await saveAs('six.brenmoor');
-  const page = await openDesk(desk);
+  const page = await openDesk(desk, options);
   await page.getByTestId('nav-rounds').click();
   await page.getByTestId('round-entry-1').click();
   await waitOn(page, 'round 1\'s games', () => page.locator('[data-testid^="game-"]').first().waitFor());
@@ -106,4 +108,87 @@ describe('another tournament shown', () => {
     assert.deepEqual(namesSince(page, mark).filter((name) => name === 'games'), []);
     await page.context().close();
   });
+});
+
+/** Waits until `check()` holds, polling, at most the time the test has left. */
+async function until(check) {
+  const end = Date.now() + timeLeft();
+  while (!(await check())) {
+    if (Date.now() > end) throw new Error('not within the time the test has left');
+    await sleep(20);
+  }
+}
+
+/** The first game's result typed (White wins); answers once the document shows it unsaved. */
+async function recordResult(page) {
+  const game = page.locator('[data-testid^="game-"]').first();
+  await game.getByTestId('edit-result').click();
+  for (const key of ['w', 'Tab', 'Enter']) await page.keyboard.press(key);
+  await waitOn(page, 'the document shown with unsaved changes', () => page.getByTestId('document-status').filter({ hasText: 'unsaved changes' }).waitFor());
+}
+
+/** A file's bytes and when it was last written. */
+const written = (file) => ({ bytes: readFileSync(file, 'utf8'), at: statSync(file).mtimeMs });
+
+describe('the autosave of the tournament before', () => {
+  // The arbiter presses the button within the autosave's wait (`sent` false), or the wait has run
+  // out and its save is on its way, held back until the other file's dialog is open (`sent` true):
+  // the native side then takes it behind that dialog, once the other tournament is in.
+  for (const c of SHOWING) {
+    for (const sent of [false, true]) {
+      const when = sent ? 'a save sent before and taken behind its dialog' : 'the wait of a result recorded just before';
+      it(`${c.name} answered over unsaved changes: ${when} saves nothing, asks for no file name and leaves the file alone`, async () => {
+        const { page, other } = await roundOneShown({ clock: true });
+        // From here on the page's time moves only when the test moves it.
+        await page.clock.pauseAt(Date.now() + 60_000);
+        await recordResult(page);
+        const files = { document: written(other.document), trf: written(other.trf) };
+        const dialogs = await desk.host.dialogs();
+        const mark = page.commands.length;
+        const saves = () => page.commands.slice(mark).filter((entry) => entry.name === 'save_document');
+        let release = () => {};
+        if (sent) {
+          release = (await gate(page, 'save_document')).hold();
+          await page.clock.runFor(2_000);
+          await waitOn(page, 'the autosave sent', () => until(() => saves().length === 1));
+        } else {
+          await page.clock.runFor(1_000);
+        }
+        const questions = [];
+        page.once('dialog', (question) => {
+          questions.push(question.message());
+          question.accept();
+        });
+        await page.getByTestId(c.button).click();
+        await waitOn(page, `the file dialog of ${c.command}`, () => until(async () => (await desk.host.dialogs()).open > dialogs.open));
+        assert.equal(questions.length, 1, 'the question over unsaved changes was asked');
+        // The file dialog stays open while the page's time runs past any wait of the tournament before.
+        await page.clock.runFor(5_000);
+        release();
+        await desk.host.answerDialog({ path: c.file(other) });
+        await waitOn(page, 'the other tournament', () => page.waitForFunction(() => /\b1\b/.test(document.querySelector('[data-testid="pair"]')?.textContent ?? '')));
+        await waitOn(page, 'every save answered, or a file name asked for', () => until(async () => saves().every((entry) => entry.answered !== null) || (await desk.host.dialogs()).save > dialogs.save));
+        await page.clock.runFor(5_000);
+        await idle(page);
+
+        const now = await desk.host.dialogs();
+        const shown = { open: now.open - dialogs.open, save: now.save - dialogs.save };
+        // A worker left waiting on a file name would answer the next case's dialog.
+        for (let i = 0; i < shown.save; i += 1) await desk.host.answerDialog({ cancel: true });
+        await screenshot(page, `another-tournament-autosave-${c.button}-${sent ? 'sent' : 'waiting'}`);
+        assert.deepEqual(shown, { open: 1, save: 0 }, `the dialogs shown: ${JSON.stringify(shown)}; the saves sent: ${saves().length}`);
+        assert.deepEqual({ document: written(other.document), trf: written(other.trf) }, files, 'the other files were written');
+        const view = await command(desk.host, 'tournament');
+        assert.equal(view.players.length, 4);
+        assert.deepEqual(
+          { path: view.documentPath, unsaved: view.unsavedChanges },
+          c.command === 'open_document' ? { path: other.document, unsaved: false } : { path: null, unsaved: true },
+        );
+        assert.equal(saves().length, sent ? 1 : 0, 'saves sent by the page');
+        const banner = (await page.getByTestId('error-banner').count()) > 0 ? plain(await page.getByTestId('error-banner').textContent()) : null;
+        assert.equal(banner, null);
+        await page.context().close();
+      });
+    }
+  }
 });

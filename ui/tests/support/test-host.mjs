@@ -15,7 +15,7 @@ export function testHostPath() {
 }
 
 /**
- * Starts the host; returns {origin, dataDir, call, answerDialog, channelScript, stop}. `document`:
+ * Starts the host; returns {origin, dataDir, call, answerDialog, dialogs, channelScript, stop}. `document`:
  * a path the host opens as the program opens a document named on its command line.
  */
 export async function startTestHost({ document } = {}) {
@@ -59,6 +59,11 @@ export async function startTestHost({ document } = {}) {
     return { status: response.status, value: JSON.parse(await response.text()) };
   }
 
+  /** How many file dialogs the commands have shown so far: {open, save}. */
+  async function dialogs() {
+    return (await fetch(`${origin}/__test/dialogs`)).json();
+  }
+
   async function channelScript() {
     return (await fetch(`${origin}/__test/channel.js`)).text();
   }
@@ -68,7 +73,7 @@ export async function startTestHost({ document } = {}) {
     return exited;
   }
 
-  return { origin, dataDir, call, answerDialog, channelScript, stop, readData: (name) => readFile(path.join(dataDir, name), 'utf8') };
+  return { origin, dataDir, call, answerDialog, dialogs, channelScript, stop, readData: (name) => readFile(path.join(dataDir, name), 'utf8') };
 }
 
 /**

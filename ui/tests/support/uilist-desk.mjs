@@ -72,13 +72,15 @@ const BACKGROUND = new Set([
  * The page on the open tournament, with `page.sent` the commands it sent ({name, args}, args
  * {bytes: n} for a raw body) but those of the background, `page.problems` its console errors and
  * `page.commands` every command with when it was sent and how it was answered (for `waitOn`).
- * `init`, when given, is a script run at document start, before the page's own.
+ * `init`, when given, is a script run at document start, before the page's own; `clock`: install
+ * the page clock first (it runs on until the test pauses it).
  */
-export async function openDesk(desk, { width = 1100, height = 760, colorScheme = 'light', init = null } = {}) {
+export async function openDesk(desk, { width = 1100, height = 760, colorScheme = 'light', init = null, clock = false } = {}) {
   const context = await desk.browser.newContext({ viewport: { width, height }, locale: 'en-GB', colorScheme });
   await context.addInitScript({ content: desk.channel });
   if (init) await context.addInitScript({ content: init });
   const page = await context.newPage();
+  if (clock) await page.clock.install();
   page.sent = [];
   page.problems = [];
   page.commands = [];
