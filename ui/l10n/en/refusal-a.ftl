@@ -238,6 +238,7 @@ refusal__bridge-no-manual-pairing = No validated manual pairing waits to be reco
 refusal__bridge-no-pairing = No generated round waits to be accepted.
 refusal__bridge-no-participants-file = No participants file has been chosen.
 refusal__bridge-no-tournament = No tournament is open.
+refusal__bridge-other-tournament = The command was sent for another tournament than the one open.
 # args: detail=text
 refusal__bridge-recent-files-location = Could not find the application's data directory: { $detail }
 refusal__bridge-round-not-paired = This round has not been paired.

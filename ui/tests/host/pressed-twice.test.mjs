@@ -311,6 +311,8 @@ describe('a key typed ahead never answers a dialog the arbiter has not seen, nor
     await page.keyboard.press('Enter');
     for (let waited = 0; pairings() < 2 && waited < 10_000; waited += 100) await sleep(100);
     assert.equal(pairings(), 2);
+    // Its answer redraws the screens: the next case begins once it is in.
+    await pairReady(page, 'the second pairing answered');
 
     // The changes dialog before round 1 confirmed by Return; a key pressed while its move was on its
     // way, handed over once the dialog has closed and its answer has long been shown, acts nowhere.
