@@ -29,7 +29,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { field, pairAndAccept } from '../../../ui/tests/support/rounds-desk.mjs';
 import {
   DIALOG_SETTLED_MS, click, closeBrenmoor, deadline, focusOn, focusedTestId, keys, loadMachine, makeDocuments, openInWindow, otherWindowOf,
-  run, runMain, startOpenbox, until,
+  keysSince, keysTaken, pressIn, run, runMain, shown, startOpenbox, textOf, until, untilPage, workFolder,
 } from './window-support.mjs';
 
 const [brenmoor, artefacts] = process.argv.slice(2);
@@ -39,6 +39,7 @@ if (!brenmoor || !artefacts) {
 }
 const end = deadline(900);
 const left = () => Math.max(end - Date.now(), 1000);
+const press = (page, testId) => pressIn(page, testId, left());
 
 const documentsIn = (work) => makeDocuments(work, async ({ host, save }) => {
   await field(host, { players: 6, rounds: 5, name: 'Answers Open' });
@@ -56,17 +57,9 @@ const documentsIn = (work) => makeDocuments(work, async ({ host, save }) => {
 });
 
 /** The log's key lines from `at` on (the system's clock, ms): ["key Tab pair", …], in order. */
-const pageKeysSince = async (log, at) =>
-  (await log.lines()).filter((line) => line.at >= at && line.kind === 'key').sort((one, other) => one.at - other.at).map((line) => `key ${line.rest}`.trim());
-const shown = (testId) => `document.querySelector('[data-testid="${testId}"]') ? 'shown' : 'none'`;
-const textOf = (testId) => `(() => { const e = document.querySelector('[data-testid="${testId}"]'); return e ? e.textContent.replace(/[\\u2068\\u2069]/g, '') : 'none'; })()`;
+const pageKeysSince = async (log, at) => (await keysSince(log, at)).filter((line) => line.startsWith('key '));
 const enabled = (testId) => `(() => { const e = document.querySelector('[data-testid="${testId}"]'); return !e ? 'none' : e.disabled ? 'busy' : 'ready'; })()`;
-const keysTaken = `document.documentElement.hasAttribute('data-keys-held') ? 'held' : 'taken'`;
 
-/** Waits until `script` answers `wanted` in the page, at most `limit` ms; answers whether it did. */
-const untilPage = (page, what, script, wanted, limit = 20_000) =>
-  until(what, async () => ((await page(script)) === wanted ? true : null), limit, 200).catch(() => false);
-const press = (page, testId) => until(`the control ${testId}`, async () => ((await page(click(testId))) === 'clicked' ? true : null), left(), 200);
 const activate = (env, window) => run('xdotool', ['windowactivate', '--sync', window], { env });
 
 
@@ -205,11 +198,7 @@ async function main() {
     const documents = await documentsIn(work);
     await startOpenbox(work);
     const problems = [];
-    const folder = async (name) => {
-      const cwd = path.join(work, `cwd-${name}`);
-      await mkdir(cwd, { recursive: true });
-      return cwd;
-    };
+    const folder = (name) => workFolder(work, name);
     const open = async (document, name, cwd) => openInWindow(brenmoor, document, { work, artefacts, name: `answer-${name}`, left, cwd });
 
     // Tab after the missing-results answer; then Pair pressed twice, the last beside busy loops.

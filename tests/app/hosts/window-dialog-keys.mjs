@@ -45,7 +45,7 @@ import { field, pairAndAccept, recordAll } from '../../../ui/tests/support/round
 import { cleanTournament } from '../../../ui/tests/support/uistand-play.mjs';
 import {
   DIALOG_SETTLED_MS, click, closeBrenmoor, deadline, focusOn, focusedTestId, keys, loadMachine, makeDocuments, openInWindow, otherWindowOf,
-  run, runMain, startOpenbox, until,
+  keysSince, keysTaken, logSince, otherWindowShown, pressIn, run, runMain, shown, startOpenbox, textOf, until, untilPage, workFolder,
 } from './window-support.mjs';
 
 const [brenmoor, artefacts] = process.argv.slice(2);
@@ -55,6 +55,7 @@ if (!brenmoor || !artefacts) {
 }
 const end = deadline(900);
 const left = () => Math.max(end - Date.now(), 1000);
+const press = (page, testId) => pressIn(page, testId, left());
 
 const documentsIn = (work) => makeDocuments(work, async ({ host, save }) => {
   await field(host, { players: 12, rounds: 7, name: 'Keys Open' });
@@ -68,23 +69,9 @@ const documentsIn = (work) => makeDocuments(work, async ({ host, save }) => {
   return { four, missing, report };
 });
 
-/** The log's lines from `at` on (the system's clock, ms), in the order of their moments. */
-const since = async (log, at) => (await log.lines()).filter((line) => line.at >= at).sort((one, other) => one.at - other.at);
-/** The keys handed to windows and the keys that reached the page, from `at` on: ["window Return main", "key Enter changes-confirm", …]. */
-const keysSince = async (log, at) => (await since(log, at)).filter((line) => line.kind === 'window' || line.kind === 'key').map((line) => `${line.kind} ${line.rest}`.trim());
-const shown = (testId) => `document.querySelector('[data-testid="${testId}"]') ? 'shown' : 'none'`;
-const textOf = (testId) => `(() => { const e = document.querySelector('[data-testid="${testId}"]'); return e ? e.textContent.replace(/[\\u2068\\u2069]/g, '') : 'none'; })()`;
-const keysTaken = `document.documentElement.hasAttribute('data-keys-held') ? 'held' : 'taken'`;
 
-/** Waits until `script` answers `wanted` in the page, at most `limit` ms; answers whether it did. */
-const untilPage = (page, what, script, wanted, limit = 20_000) =>
-  until(what, async () => ((await page(script)) === wanted ? true : null), limit, 200).catch(() => false);
 
-/** The other window of `app` (a file chooser, a question) once it shows, at most 20 s; null when none came. */
-const otherWindowShown = (app, env, main, what) => until(what, () => otherWindowOf(app, env, main), 20_000, 200).catch(() => null);
 
-/** Clicks the page's control `testId` once it is there and enabled. */
-const press = (page, testId) => until(`the control ${testId}`, async () => ((await page(click(testId))) === 'clicked' ? true : null), left(), 200);
 
 /** The files of `folder`. */
 const filesIn = async (folder) => (await readdir(folder)).sort();
@@ -273,7 +260,7 @@ async function chooserRounds({ app, env, window, page, log }, button, gaps, cwd,
 }
 
 /** The chooser's default button drawn faded (the keys that answer held) or in full, as the key log notes it from `at` on: [{at, held}]. */
-const fadesSince = async (log, at) => (await since(log, at)).filter((line) => line.kind === 'opacity' && line.rest.includes(' dialog '))
+const fadesSince = async (log, at) => (await logSince(log, at)).filter((line) => line.kind === 'opacity' && line.rest.includes(' dialog '))
   .map((line) => ({ at: line.at, held: Number(line.rest.split(' ')[0]) < 1 }));
 
 /**
@@ -289,7 +276,7 @@ async function openSaveChooser({ env, window, page, log }, name) {
   const at = Date.now() - 20;
   await keys(env, ['Return']);
   const drawn = await until(`${name}: the file chooser on the screen`, async () =>
-    (await since(log, at)).find((line) => line.kind === 'dialog-drawn') ?? null, 20_000, 50).catch(() => null);
+    (await logSince(log, at)).find((line) => line.kind === 'dialog-drawn') ?? null, 20_000, 50).catch(() => null);
   const faded = drawn === null ? null : (await fadesSince(log, at)).find((fade) => fade.held) ?? null;
   return { at, drawn: drawn?.at ?? null, faded: faded?.at ?? null };
 }
@@ -298,7 +285,7 @@ async function openSaveChooser({ env, window, page, log }, name) {
 const titleOf = async (env, id) => (await run('xdotool', ['getwindowname', id], { env })).stdout.trim();
 
 /** What the key log noted from `at` on, one line each kind and text: for a failure's message. */
-const seenSince = async (log, at) => (await since(log, at)).map((line) => `${line.at - at} ${line.kind} ${line.rest}`).join('; ');
+const seenSince = async (log, at) => (await logSince(log, at)).map((line) => `${line.at - at} ${line.kind} ${line.rest}`).join('; ');
 
 /**
  * Save as…, and once the chooser is on the screen a name typed into it (`start` ms after it came,
@@ -388,7 +375,7 @@ async function tabRounds(inWindow, cwd) {
       await run('import', ['-window', 'root', path.join(artefacts, 'window-keys-save-as-taken.png')], { env });
       // GTK takes the focus from the name before it gives it to the next control.
       const moved = await until(`${name}: the focus moved`, async () =>
-        (await since(log, tabAt)).find((line) => line.kind === 'dialog-focus' && !line.rest.startsWith('none ')) ?? null, 10_000, 100).catch(() => null);
+        (await logSince(log, tabAt)).find((line) => line.kind === 'dialog-focus' && !line.rest.startsWith('none ')) ?? null, 10_000, 100).catch(() => null);
       if (moved === null) problems.push(`${name}: the focus did not move to another control (the log: ${await seenSince(log, at)})`);
       else if (moved.rest.startsWith('GtkFileChooserEntry ')) problems.push(`${name}: the focus went to ${moved.rest}`);
       const written = (await filesIn(cwd)).filter((entry) => !before.includes(entry));
@@ -406,11 +393,7 @@ async function main() {
     const documents = await documentsIn(work);
     await startOpenbox(work);
     const problems = [];
-    const folder = async (name) => {
-      const cwd = path.join(work, `cwd-${name}`);
-      await mkdir(cwd, { recursive: true });
-      return cwd;
-    };
+    const folder = (name) => workFolder(work, name);
     const open = async (document, name, cwd) => openInWindow(brenmoor, document, { work, artefacts, name: `keys-${name}`, left, cwd });
 
     // The refused correction, the last round beside busy loops.

@@ -226,6 +226,32 @@ export async function otherWindowOf(app, env, main) {
   return null;
 }
 
+/** The key log's lines from `at` on (the system's clock, ms), in the order of their moments. */
+export const logSince = async (log, at) => (await log.lines()).filter((line) => line.at >= at).sort((one, other) => one.at - other.at);
+/** The keys handed to windows and the keys that reached the page, from `at` on: ["window Return main", "key Enter changes-confirm", …]. */
+export const keysSince = async (log, at) => (await logSince(log, at)).filter((line) => line.kind === 'window' || line.kind === 'key').map((line) => `${line.kind} ${line.rest}`.trim());
+/** Page scripts: whether the control `testId` is shown, its text, whether the page holds the keys that answer. */
+export const shown = (testId) => `document.querySelector('[data-testid="${testId}"]') ? 'shown' : 'none'`;
+export const textOf = (testId) => `(() => { const e = document.querySelector('[data-testid="${testId}"]'); return e ? e.textContent.replace(/[\\u2068\\u2069]/g, '') : 'none'; })()`;
+export const keysTaken = `document.documentElement.hasAttribute('data-keys-held') ? 'held' : 'taken'`;
+
+/** Waits until `script` answers `wanted` in the page, at most `limit` ms; answers whether it did. */
+export const untilPage = (page, what, script, wanted, limit = 20_000) =>
+  until(what, async () => ((await page(script)) === wanted ? true : null), limit, 200).catch(() => false);
+
+/** Clicks the page's control `testId` once it is there and enabled, waiting at most `limit` ms. */
+export const pressIn = (page, testId, limit) => until(`the control ${testId}`, async () => ((await page(click(testId))) === 'clicked' ? true : null), limit, 200);
+
+/** The other window of `app` (a file chooser, a question) once it shows, at most 20 s; null when none came. */
+export const otherWindowShown = (app, env, main, what) => until(what, () => otherWindowOf(app, env, main), 20_000, 200).catch(() => null);
+
+/** A working folder of its own under `work`, where brenmoor's save dialog opens. */
+export async function workFolder(work, name) {
+  const cwd = path.join(work, `cwd-${name}`);
+  await mkdir(cwd, { recursive: true });
+  return cwd;
+}
+
 /**
  * How long to wait after a dialog window has come up before answering it: the program's dialog
  * windows hold the keys that answer for their first 700 ms (app/desktop/settling.hpp), with room
