@@ -31,7 +31,7 @@ export const PRINT_COPIES = [
 // How many phrases of each kind the catalogs hold. A phrase lost with a file, or one added by
 // mistake, changes a count and stops the build; a deliberate change updates this table. There
 // is one error phrase per error code the native side can send.
-export const EXPECTED_COUNTS = { app: 681, help: 65, print: 129, refusal: 457, parameter: 15 };
+export const EXPECTED_COUNTS = { app: 681, help: 65, print: 129, refusal: 458, parameter: 15 };
 
 const ROLES = new Set([
   'label', 'message', 'heading', 'button', 'paragraph', 'option', 'column', 'item', 'cell',

@@ -179,7 +179,6 @@ describe('a hold takes what a person types once there is something to see, and h
     win.at = 2000;
     const hold = clock.hold({ blind: false, on: BUTTON, settle: 700, mark: BUTTON });
     assert.equal(BUTTON.held(), true);
-    assert.equal(win.held(), false, 'the page is not marked');
     win.at = 2040;
     hold.lift();
     win.at = 2300;

@@ -271,6 +271,8 @@ const fadesSince = async (log, at) => (await logSince(log, at)).filter((line) =>
  */
 async function openSaveChooser({ env, window, page, log }, name) {
   await untilPage(page, `${name}: Save as… enabled`, `document.querySelector('[data-testid="toolbar-save-as"]').disabled ? 'busy' : 'ready'`, 'ready', left());
+  // Save as… answered by Return a moment ago holds Return until that moment has passed.
+  await untilPage(page, `${name}: keys taken`, keysTaken, 'taken');
   await page(focusOn('toolbar-save-as'));
   await run('xdotool', ['windowactivate', '--sync', window], { env });
   const at = Date.now() - 20;

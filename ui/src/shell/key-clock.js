@@ -35,8 +35,8 @@
 // A hold is over once a key pressed after its last moment arrives (no later key can be pressed
 // before), or when it is `cancel`led. While a key pressed now would be held, the person sees it: the
 // element a hold marks (`mark`, a dialog box or the control pressed) carries `data-held`, which the
-// stylesheet dims; and while a hold on no single control lasts, the document element carries
-// `data-keys-held` (for tests, which wait until keys are taken again).
+// stylesheet dims; and while any hold lasts, the document element carries `data-keys-held` (for
+// tests, which wait until keys are taken again).
 
 /**
  * How long what has just come up on the screen holds the keys that would answer it: the moment a
@@ -99,7 +99,7 @@ export function createKeyClock(win = window) {
         if (last < now - LONGEST_DELAY_MS) holds.delete(hold);
         continue;
       }
-      if (hold.on === null) page = true;
+      page = true;
       if (hold.mark) holding.add(hold.mark);
       next = Math.min(next, last);
     }
