@@ -29,7 +29,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { field, pairAndAccept } from '../../../ui/tests/support/rounds-desk.mjs';
 import {
   DIALOG_SETTLED_MS, click, closeBrenmoor, deadline, focusOn, focusedTestId, keys, loadMachine, makeDocuments, openInWindow, otherWindowOf,
-  keysSince, keysTaken, pressIn, run, runMain, shown, startOpenbox, textOf, until, untilPage, workFolder,
+  keysSince, keysTaken, logSince, pressIn, run, runMain, shown, startOpenbox, textOf, until, untilPage, workFolder,
 } from './window-support.mjs';
 
 const [brenmoor, artefacts] = process.argv.slice(2);
@@ -87,6 +87,12 @@ async function tabsAfterAnswer({ env, window, page, log }, name) {
   return problems;
 }
 
+/** Whether a dialog window came on the screen (its first picture drawn) since `at`, waiting at most 20 s. */
+const onScreen = (log, at, what) =>
+  until(`${what} on the screen`, async () => (await logSince(log, at)).some((line) => line.kind === 'dialog-drawn') || null, 20_000, 50).catch(() => false);
+/** What the key log noted from `at` on: for a failure's message. */
+const seenSince = async (log, at) => (await logSince(log, at)).map((line) => `${line.at - at} ${line.kind} ${line.rest}`).join('; ');
+
 /** The Returns of the log from `at` on that reached the page's control `testId`. */
 const returnsReaching = async (log, at, testId) => (await pageKeysSince(log, at)).filter((line) => line === `key Enter ${testId}`).length;
 
@@ -139,7 +145,7 @@ async function addTwice({ env, window, page, log }, gaps) {
  * question over the unsaved changes answered OK, `file` typed into the chooser. Nothing of the old
  * document's autosave acts afterwards.
  */
-async function switchWhileUnsaved({ app, env, window, page }, button, file, cwd, saved, name) {
+async function switchWhileUnsaved({ app, env, window, page, log }, button, file, cwd, saved, name) {
   const problems = [];
   const filesBefore = (await readdir(cwd)).sort();
   const savedBefore = await readFile(saved);
@@ -153,23 +159,31 @@ async function switchWhileUnsaved({ app, env, window, page }, button, file, cwd,
   await untilPage(page, `${name}: unsaved`, `document.querySelector('[data-testid="document-status"]').textContent.includes('unsaved') ? 'unsaved' : 'saved'`, 'unsaved');
   await page(focusOn(button));
   await keys(env, ['Return']);
+  const askedAt = Date.now();
   const question = await until(`${name}: the question`, () => otherWindowOf(app, env, window), 20_000, 200).catch(() => null);
   if (question === null) return [`${name}: no question came`];
+  if (!(await onScreen(log, askedAt, `${name}: the question`))) return [`${name}: the question never came on the screen (the log: ${await seenSince(log, askedAt)})`];
   await sleep(DIALOG_SETTLED_MS);
   await run('xdotool', ['windowactivate', '--sync', question], { env });
+  const answeredAt = Date.now();
   await keys(env, ['Return']);
   const chooser = await until(`${name}: the file chooser`, async () => {
     const other = await otherWindowOf(app, env, window);
     return other !== null && other !== question ? other : null;
   }, 20_000, 200).catch(() => null);
-  if (chooser === null) return [`${name}: no file chooser came after the question`];
+  if (chooser === null) return [`${name}: no file chooser came after the question (the log: ${await seenSince(log, askedAt)})`];
+  if (!(await onScreen(log, answeredAt, `${name}: the file chooser`))) return [`${name}: the file chooser never came on the screen (the log: ${await seenSince(log, askedAt)})`];
   // Past the old document's autosave wait before the file is chosen.
   await sleep(Math.max(DIALOG_SETTLED_MS, 2500));
   await run('xdotool', ['windowactivate', '--sync', chooser], { env });
   await run('xdotool', ['type', '--delay', '60', file], { env });
-  await sleep(500);
+  await sleep(DIALOG_SETTLED_MS);
   await keys(env, ['Return']);
-  await until(`${name}: the chooser gone`, async () => ((await otherWindowOf(app, env, window)) === chooser ? null : true), 20_000, 200).catch(() => {});
+  const chosen = await until(`${name}: the chooser gone`, async () => ((await otherWindowOf(app, env, window)) === chooser ? null : true), 20_000, 200).catch(() => false);
+  if (!chosen) {
+    await run('import', ['-window', 'root', path.join(artefacts, `window-answer-${button}-chooser.png`)], { env });
+    return [`${name}: the file chooser did not take ${file} (the log: ${await seenSince(log, askedAt)})`];
+  }
   // The autosave would have come 2 s after the change: wait well past it.
   await sleep(4000);
   const another = await otherWindowOf(app, env, window);

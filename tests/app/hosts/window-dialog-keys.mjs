@@ -252,8 +252,10 @@ async function chooserRounds({ app, env, window, page, log }, button, gaps, cwd,
     if (now.join() !== before.join()) problems.push(`${name}: files written: ${now.filter((file) => !before.includes(file)).join(', ')}`);
     const kept = await Promise.all(before.map((file) => readFile(path.join(cwd, file), 'utf8').catch(() => null)));
     for (const [index, file] of before.entries()) if (kept[index] !== contents[index]) problems.push(`${name}: ${file} was replaced`);
+    // The document keeps its path; the autosave may meanwhile save a change made before the case.
     const after = await page(textOf('document-status'));
-    if (after !== status) problems.push(`${name}: the document's status reads ${after}, not ${status}`);
+    const path_ = (text) => text.replace(' (unsaved changes)', '');
+    if (path_(after) !== path_(status)) problems.push(`${name}: the document's status reads ${after}, not ${status}`);
     await untilPage(page, `${name}: keys taken`, keysTaken, 'taken');
   }
   return problems;
