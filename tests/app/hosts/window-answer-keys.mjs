@@ -158,8 +158,8 @@ async function switchWhileUnsaved({ app, env, window, page, log }, button, file,
   await keys(env, ['Tab', 'Return']);
   await untilPage(page, `${name}: unsaved`, `document.querySelector('[data-testid="document-status"]').textContent.includes('unsaved') ? 'unsaved' : 'saved'`, 'unsaved');
   await page(focusOn(button));
+  const askedAt = Date.now() - 20;
   await keys(env, ['Return']);
-  const askedAt = Date.now();
   const question = await until(`${name}: the question`, () => otherWindowOf(app, env, window), 20_000, 200).catch(() => null);
   if (question === null) return [`${name}: no question came`];
   if (!(await onScreen(log, askedAt, `${name}: the question`))) return [`${name}: the question never came on the screen (the log: ${await seenSince(log, askedAt)})`];
