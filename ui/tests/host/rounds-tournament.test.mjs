@@ -90,8 +90,10 @@ async function createThroughPage(page) {
     await surname.fill(`Player${String(index + 1).padStart(2, '0')}`);
     await page.getByTestId('add-player-international-rating').fill(String(2400 - 10 * index));
     // Enter submits only once the page is no longer busy with the previous player: while the
-    // form's button is disabled the browser ignores it, as it would the arbiter's key.
-    await page.waitForFunction(() => !document.querySelector('[data-testid="add-player-submit"]').disabled);
+    // form's button is disabled the browser ignores it, as it would the arbiter's key; and only once
+    // the previous Enter's moment is over, which holds an Enter into the same field meanwhile.
+    await page.waitForFunction(() => !document.querySelector('[data-testid="add-player-submit"]').disabled
+      && !document.documentElement.hasAttribute('data-keys-held'));
     await page.getByTestId('add-player-international-rating').press('Enter');
     await page.waitForFunction(() => document.querySelector('[data-testid="add-player-surname"]').value === '');
   }
