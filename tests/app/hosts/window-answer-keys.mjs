@@ -23,13 +23,14 @@
 //
 // Some rounds run while busy loops load every core. Pictures: ARTEFACTS/window-answer-*.png.
 
-import { mkdir, mkdtemp, readFile, readdir, rm, stat, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, readFile, readdir, stat, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { field, pairAndAccept } from '../../../ui/tests/support/rounds-desk.mjs';
 import {
-  DIALOG_SETTLED_MS, click, closeBrenmoor, deadline, focusOn, focusedTestId, keys, loadMachine, makeDocuments, openInWindow, otherWindowOf,
+  DIALOG_SETTLED_MS, click, closeBrenmoor, deadline, focusOn, focusedTestId, keys, loadMachine, makeDocuments, openInWindow, otherWindowOf, otherWindowsOf,
   keysSince, keysTaken, logSince, pressIn, run, runMain, shown, startOpenbox, textOf, until, untilPage, workFolder,
+  removeWork,
 } from './window-support.mjs';
 
 const [brenmoor, artefacts] = process.argv.slice(2);
@@ -92,6 +93,41 @@ const onScreen = (log, at, what) =>
   until(`${what} on the screen`, async () => (await logSince(log, at)).some((line) => line.kind === 'dialog-drawn') || null, 20_000, 50).catch(() => false);
 /** What the key log noted from `at` on: for a failure's message. */
 const seenSince = async (log, at) => (await logSince(log, at)).map((line) => `${line.at - at} ${line.kind} ${line.rest}`).join('; ');
+
+/** The widget the key log last saw take the keyboard in a dialog window ('GtkFileChooserEntry', …), or 'none'. */
+const dialogFocus = async (log) => (await log.lines()).filter((line) => line.kind === 'dialog-focus').map((line) => line.rest.split(' ')[0]).pop() ?? 'none';
+
+/**
+ * `file` chosen in the file chooser `chooser` as a person would: Ctrl+L, which shows the location
+ * field and puts the keyboard there, then the path typed at 60 ms a key, a pause, Return. (A '/'
+ * typed into the file list opens the field as well, but under load GTK loses the key after it.)
+ * Under load GTK's field, completing the path from folders it reads meanwhile, can still garble a
+ * path typed at speed, and then complains in a window of its own: that window is closed, and the
+ * path typed again over the field's text. Answers whether the chooser took the file; `picture`
+ * names the screenshot of each refusal.
+ */
+async function chooseIn({ app, env, window, log }, chooser, file, what, picture) {
+  for (let attempt = 1; attempt <= 3; attempt += 1) {
+    await run('xdotool', ['windowactivate', '--sync', chooser], { env });
+    if (attempt === 1) {
+      await keys(env, ['ctrl+l']);
+      await until(`${what}: the location field`, async () => ((await dialogFocus(log)) === 'GtkFileChooserEntry' ? true : null), 3000, 50).catch(() => false);
+    }
+    await keys(env, ['ctrl+a']);
+    await run('xdotool', ['type', '--delay', '60', file], { env });
+    await sleep(DIALOG_SETTLED_MS);
+    await keys(env, ['Return']);
+    const chosen = await until(`${what} gone`, async () => (!(await otherWindowsOf(app, env, window)).includes(chooser) || null), 5000, 200).catch(() => false);
+    if (chosen) return true;
+    await run('import', ['-window', 'root', path.join(artefacts, `${picture}-${attempt}.png`)], { env });
+    for (const complaint of (await otherWindowsOf(app, env, window)).filter((id) => id !== chooser)) {
+      await run('xdotool', ['windowactivate', '--sync', complaint], { env });
+      await sleep(DIALOG_SETTLED_MS);
+      await keys(env, ['Escape']);
+    }
+  }
+  return false;
+}
 
 /** The Returns of the log from `at` on that reached the page's control `testId`. */
 const returnsReaching = async (log, at, testId) => (await pageKeysSince(log, at)).filter((line) => line === `key Enter ${testId}`).length;
@@ -175,14 +211,8 @@ async function switchWhileUnsaved({ app, env, window, page, log }, button, file,
   if (!(await onScreen(log, answeredAt, `${name}: the file chooser`))) return [`${name}: the file chooser never came on the screen (the log: ${await seenSince(log, askedAt)})`];
   // Past the old document's autosave wait before the file is chosen.
   await sleep(Math.max(DIALOG_SETTLED_MS, 2500));
-  await run('xdotool', ['windowactivate', '--sync', chooser], { env });
-  await run('xdotool', ['type', '--delay', '60', file], { env });
-  await sleep(DIALOG_SETTLED_MS);
-  await keys(env, ['Return']);
-  const chosen = await until(`${name}: the chooser gone`, async () => ((await otherWindowOf(app, env, window)) === chooser ? null : true), 20_000, 200).catch(() => false);
-  if (!chosen) {
-    await run('import', ['-window', 'root', path.join(artefacts, `window-answer-${button}-chooser.png`)], { env });
-    return [`${name}: the file chooser did not take ${file} (the log: ${await seenSince(log, askedAt)})`];
+  if (!(await chooseIn({ app, env, window, log }, chooser, file, `${name}: the file chooser`, `window-answer-${button}-chooser`))) {
+    return [`${name}: the file chooser did not take ${file}, typed three times (the log: ${await seenSince(log, askedAt)})`];
   }
   // The autosave would have come 2 s after the change: wait well past it.
   await sleep(4000);
@@ -262,7 +292,7 @@ async function main() {
     console.log('Tabs after an answer are taken, Pair and Add pressed twice act once, and an old tournament\'s autosave acts on no tournament opened or imported after it');
     return 0;
   } finally {
-    await rm(work, { recursive: true, force: true });
+    await removeWork(work);
   }
 }
 

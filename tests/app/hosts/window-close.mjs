@@ -32,6 +32,7 @@ import { startTestHost } from '../../../ui/tests/support/test-host.mjs';
 import {
   click, deadline, keyLogReader, keys, loadMachine, mainWindow, pageOf, run, running, runMain, startBrenmoor, startOpenbox, until,
   windowsNamed,
+  removeWork,
 } from './window-support.mjs';
 
 const [brenmoor, artefacts, ...options] = process.argv.slice(2);
@@ -246,7 +247,7 @@ async function main() {
     }
     return 0;
   } finally {
-    await rm(work, { recursive: true, force: true });
+    await removeWork(work);
   }
 }
 

@@ -38,7 +38,7 @@
 // file choosers left open, the question left open, the save chooser while it holds Return and
 // after).
 
-import { mkdir, mkdtemp, readFile, readdir, rm, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, readFile, readdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { field, pairAndAccept, recordAll } from '../../../ui/tests/support/rounds-desk.mjs';
@@ -46,6 +46,7 @@ import { cleanTournament } from '../../../ui/tests/support/uistand-play.mjs';
 import {
   DIALOG_SETTLED_MS, click, closeBrenmoor, deadline, focusOn, focusedTestId, keys, loadMachine, makeDocuments, openInWindow, otherWindowOf,
   keysSince, keysTaken, logSince, otherWindowShown, pressIn, run, runMain, shown, startOpenbox, textOf, until, untilPage, workFolder,
+  removeWork,
 } from './window-support.mjs';
 
 const [brenmoor, artefacts] = process.argv.slice(2);
@@ -471,7 +472,7 @@ async function main() {
     console.log('Return twice 0 to 500 ms apart acts once: in the changes, missing-results and acknowledgement dialogs and on Save as…, Export exchange file…, Open… and Import TRF…, no file written, replaced or opened; a name and a Tab typed into Save as… once it is on the screen are taken');
     return 0;
   } finally {
-    await rm(work, { recursive: true, force: true });
+    await removeWork(work);
   }
 }
 

@@ -25,7 +25,7 @@
 // Escape must close the menu and then the dialog, and the focus must be back on Import
 // participants…, where the next round starts. A picture: ARTEFACTS/window-dialog-import-<n>.png.
 
-import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { field, pairAndAccept } from '../../../ui/tests/support/rounds-desk.mjs';
@@ -33,6 +33,7 @@ import { cleanTournament } from '../../../ui/tests/support/uistand-play.mjs';
 import {
   DIALOG_SETTLED_MS, click, closeBrenmoor as close, deadline, focusOn, focusedTestId, keys, loadMachine, makeDocuments, openInWindow,
   otherWindowOf as chooserOf, run, runMain, startOpenbox, until,
+  removeWork,
 } from './window-support.mjs';
 
 const [brenmoor, artefacts] = process.argv.slice(2);
@@ -284,7 +285,7 @@ async function main() {
     console.log('Tab and Shift+Tab stay inside the four dialogs, from each control of the changes dialog; the import dialog keeps the keyboard and gives it back');
     return 0;
   } finally {
-    await rm(work, { recursive: true, force: true });
+    await removeWork(work);
   }
 }
 

@@ -48,7 +48,7 @@ import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { RESULT_LETTERS as LETTERS, field, finalKind, ok, pairAndAccept, scoresheets } from '../../../ui/tests/support/rounds-desk.mjs';
 import { startTestHost } from '../../../ui/tests/support/test-host.mjs';
-import { busyLoop, deadline as deadlineOf, loadMachine, mainWindow, run, runMain, running, startBrenmoor, startOpenbox, until } from './window-support.mjs';
+import { busyLoop, deadline as deadlineOf, loadMachine, mainWindow, run, runMain, running, startBrenmoor, startOpenbox, until, removeWork } from './window-support.mjs';
 
 const [brenmoor, artefacts, ...options] = process.argv.slice(2);
 if (!brenmoor || !artefacts) {
@@ -479,7 +479,7 @@ async function main() {
     console.log(`every game holds its result at ${paces.join(' and ')} ms a key; pictures in ${artefacts}`);
     return 0;
   } finally {
-    await rm(work, { recursive: true, force: true });
+    await removeWork(work);
   }
 }
 

@@ -216,15 +216,30 @@ export async function closeBrenmoor({ app }) {
   await until('brenmoor to end', () => !running(app), 30_000, 100).catch(() => app.kill('SIGKILL'));
 }
 
-/** The visible window of `app` with a real size other than its main window `main` (a file chooser, a question), or null. */
-export async function otherWindowOf(app, env, main) {
+/**
+ * Removes a test's working folder. The web view's helper processes may still be writing their
+ * caches into it for a moment after brenmoor ended: the removal is tried again, and a folder that
+ * still cannot go is left with a warning (it is only a leftover in /tmp, not a failure of the test).
+ */
+export async function removeWork(work) {
+  await rm(work, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 })
+    .catch((error) => console.warn(`left ${work}: ${error.message}`));
+}
+
+/** The visible windows of `app` with a real size other than its main window `main` (a file chooser, a question). */
+export async function otherWindowsOf(app, env, main, { first = false } = {}) {
   const found = await run('xdotool', ['search', '--onlyvisible', '--pid', String(app.pid)], { env, timeout: 10_000 });
+  const windows = [];
   for (const id of found.stdout.split('\n').filter((line) => line && line !== main)) {
     const info = await run('xwininfo', ['-id', id], { env, timeout: 10_000 });
-    if (Number(/Width: (\d+)/.exec(info.stdout)?.[1] ?? 0) >= 200) return id;
+    if (Number(/Width: (\d+)/.exec(info.stdout)?.[1] ?? 0) >= 200) windows.push(id);
+    if (first && windows.length > 0) break;
   }
-  return null;
+  return windows;
 }
+
+/** One visible window of `app` with a real size other than its main window `main`, or null. */
+export const otherWindowOf = async (app, env, main) => (await otherWindowsOf(app, env, main, { first: true }))[0] ?? null;
 
 /** The key log's lines from `at` on (the system's clock, ms), in the order of their moments. */
 export const logSince = async (log, at) => (await log.lines()).filter((line) => line.at >= at).sort((one, other) => one.at - other.at);
