@@ -13,9 +13,11 @@
 // sent them, and a command waits there while an open or import holds the lock for its file
 // dialog. So a command that names the serial it was sent for acts only on that tournament; under
 // another it is refused with BRIDGE_OTHER_TOURNAMENT and changes nothing (the page drops every
-// answer meant for a tournament it no longer shows, so the refusal is never shown). The page's
-// autosave names it on every save, and says that the save is automatic: an automatic save never
-// shows a dialog, so a tournament that has no document path is never saved automatically.
+// answer meant for a tournament it no longer shows, so the refusal is never shown). The page names
+// it on every command (the dispatcher checks it, see `shared_session` for the gate that makes the
+// check hold for the command's whole run); its autosave also says that the save is automatic: an
+// automatic save never shows a dialog, so a tournament that has no document path is never saved
+// automatically.
 
 #include <cstdint>
 #include <filesystem>

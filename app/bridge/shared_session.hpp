@@ -9,10 +9,22 @@
 // marks the session lost (its state may be half changed, so no later operation may trust it) and
 // answers the failing command itself with BRIDGE_FAILURE; nothing passes the command boundary.
 // The lost mark lasts until the process ends.
+//
+// Which tournament a command acts on (see `session` for the serials): the frame alone cannot
+// tell, since a command that locks twice (around a file dialog) or reaches the lock late may find
+// another tournament in place. So a second lock, the gate, stands before the session's: a command
+// that acts on the open tournament passes it shared for its whole run, after its serial, if it
+// names one, was checked against the open tournament's; a command that puts another tournament in
+// place passes it alone. Thus a command sent for a tournament either runs whole while that
+// tournament is open or is refused with BRIDGE_OTHER_TOURNAMENT before it changes anything. The
+// gate is always taken before the session's lock, and only by command tasks: the window's main
+// thread never waits for it.
 
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <optional>
+#include <shared_mutex>
 #include <type_traits>
 #include <utility>
 
@@ -46,6 +58,22 @@ public:
     auto frame_unresolved(Operation&& operation) -> std::invoke_result_t<Operation, Session&> {
         return locked(std::forward<Operation>(operation), false);
     }
+
+    /// The gate of a command that acts on the open tournament, held while the command runs; none
+    /// other may put another tournament in place meanwhile. BRIDGE_OTHER_TOURNAMENT when `serial`
+    /// names another tournament than the open one. A lost session passes: its frame answers.
+    Result<std::shared_lock<std::shared_mutex>, BridgeError> enter_for(std::optional<std::uint64_t> serial) {
+        std::shared_lock gate(gate_);
+        {
+            std::lock_guard lock(mutex_);
+            if (!lost_) TRY(session_.sent_for(serial));
+        }
+        return gate;
+    }
+
+    /// The gate of a command that puts another tournament in place, held while the command runs:
+    /// it waits until no command acting on the open tournament is under way.
+    std::unique_lock<std::shared_mutex> enter_alone() { return std::unique_lock(gate_); }
 
     /// Whether an operation has ended abnormally while it held the lock.
     bool lost() const {
@@ -86,6 +114,7 @@ private:
     }
 
     std::atomic<bool> unsaved_;
+    std::shared_mutex gate_;  // taken before mutex_, never by the main thread
     mutable std::mutex mutex_;
     Session session_;   // guarded by mutex_
     bool lost_ = false;  // guarded by mutex_

@@ -2,7 +2,8 @@
 
 // The 61 commands of the command channel, in one list: the name the page calls each by, byte
 // for byte, and the identifier the native side knows it as. `engine_info` is answered at once;
-// every other command runs as a task.
+// every other command runs as a task. Each command's reach says what it does with the open
+// tournament (see `tasks` for what follows from it).
 
 #include <array>
 #include <cstdint>
@@ -95,5 +96,30 @@ std::optional<Command> command_named(std::string_view text);
 
 /// Whether the command is answered at once rather than as a task: `engine_info` alone.
 constexpr bool immediate(Command command) { return command == Command::EngineInfo; }
+
+/// What a command does with the open tournament.
+enum class Reach : std::uint8_t {
+    /// Nothing: it keeps to the application's own records (settings, recent documents).
+    application,
+    /// It reads or changes the open tournament, or the session's state that goes with it.
+    tournament,
+    /// It puts another tournament in place of the open one (created, opened or imported).
+    replacement,
+};
+
+constexpr Reach reach(Command command) {
+    switch (command) {
+        case Command::EngineInfo:
+        case Command::RecentDocuments:
+        case Command::InterfaceSettings:
+        case Command::SetInterfaceSettings:
+        case Command::SetMenuLabels: return Reach::application;
+        case Command::CreateTournament:
+        case Command::OpenDocument:
+        case Command::OpenRecentDocument:
+        case Command::ImportTrf: return Reach::replacement;
+        default: return Reach::tournament;
+    }
+}
 
 }  // namespace quorvane_app::dispatcher::command_table

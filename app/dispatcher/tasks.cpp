@@ -1,6 +1,9 @@
 #include "app/dispatcher/tasks.hpp"
 
+#include <cstdint>
+#include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 
 #include <fmt/format.h>
@@ -61,6 +64,18 @@ public:
         return std::optional<T>(std::move(taken).value());
     }
 
+    /// The serial of the tournament the command was sent for (the optional key "serial"). None for
+    /// a raw body or a text that is not JSON: the command's own arguments answer for those.
+    Result<std::optional<std::uint64_t>, ArgumentFailure> serial() {
+        if (body_.is_bytes()) return std::optional<std::uint64_t>();
+        if (!document_) {
+            auto parsed = wire::value::parse(body_.text());
+            if (!parsed.ok()) return std::optional<std::uint64_t>();
+            document_.emplace(std::move(parsed).value());
+        }
+        return optional("serial", read::u64);
+    }
+
 private:
     quorvane_core::Failure<ArgumentFailure> fail(std::string_view key, const std::string& reason) const {
         return quorvane_core::fail(
@@ -97,6 +112,20 @@ Answer answer(Result<T, BridgeError> result) {
 
 Result<Answer, ArgumentFailure> task(Command command, const Context& context, request::Body& body) {
     Arguments a(command_table::name(command), body);
+    // The session's gate, held to the end of the task: a command on the open tournament runs
+    // whole while the tournament it names is open, or is refused before it acts.
+    std::shared_lock<std::shared_mutex> on_tournament;
+    std::unique_lock<std::shared_mutex> replacing;
+    switch (command_table::reach(command)) {
+        case command_table::Reach::application: break;
+        case command_table::Reach::replacement: replacing = context.session.enter_alone(); break;
+        case command_table::Reach::tournament: {
+            auto entered = context.session.enter_for(TRY(a.serial()));
+            if (!entered.ok()) return Answer{false, replies::records::error_record(entered.error())};
+            on_tournament = std::move(entered).value();
+            break;
+        }
+    }
     const operations::Operations& o = context.operations;
     auto& s = context.session;
     auto& app = context.app;

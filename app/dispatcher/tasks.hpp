@@ -7,6 +7,13 @@
 // "invalid args `KEY` for command `COMMAND`: " and the complaint. A body that is not a JSON
 // object has no keys; a raw body, or a text that is not JSON, fails the first argument read.
 // A command without arguments ignores its body whatever it holds.
+//
+// Every command but the application's own passes the session's gate first (see
+// `shared_session`): one that puts another tournament in place alone, one that acts on the open
+// tournament beside the others, after its optional key "serial" (the tournament the page sent it
+// for, as the view carries it) was checked against the open tournament's. A command sent for
+// another is answered BRIDGE_OTHER_TOURNAMENT and changes nothing; without the key it acts on
+// whichever tournament is open.
 
 #include "app/bridge/shared_session.hpp"
 #include "app/dispatcher/command_table.hpp"

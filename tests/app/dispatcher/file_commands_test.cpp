@@ -413,5 +413,62 @@ TEST(DocumentCommands, ASaveSentForTheTournamentBeforeDoesNothingToTheOneOpenedO
     }
 }
 
+// Every command on the open tournament that names the tournament it was sent for acts only on that
+// one: sent while Open… shows its dialog, each waits and is then refused, and the opened tournament
+// stays as its file has it. Sent for the tournament now open, or naming none, each acts.
+TEST(DocumentCommands, ACommandSentForTheTournamentBeforeActsOnNoOther) {
+    const struct {
+        const char* command;
+        const char* arguments;  // a JSON object's members, without braces
+    } commands[] = {
+        {"add_player", R"("player":{"surname":"Late","givenName":"Ed"})"},
+        {"set_sequence", R"("sequence":[])"},
+        {"set_time_control_code", R"("code":"40/5400+30")"},
+        {"set_unrated_rating", R"("rating":1200)"},
+        {"set_tournament_info", R"("info":{"name":"Renamed"})"},
+        {"clear_sequence", ""},
+    };
+    const auto sent_for = [](const char* arguments, std::optional<std::uint64_t> serial) {
+        std::string text = std::string("{") + arguments;
+        if (serial) text += fmt::format(R"({}"serial":{})", *arguments != '\0' ? "," : "", *serial);
+        return text + "}";
+    };
+    FileChannel channel(Operations::standard());
+    set_up(channel, 5, kFour);
+    channel.app.dialogs().answer(channel.scratch / "other.brenmoor");
+    ASSERT_TRUE(channel.call("save_document", kDocumentDialog).ok);
+    const std::string other = files::testing::file_bytes(channel.scratch / "other.brenmoor");
+    set_up(channel, 7, {{"Gran", "Ea"}, {"Holm", "Fi"}});
+    const std::uint64_t shown = serial_of(channel);
+
+    testing_support::Recorder recorder;
+    const std::size_t dialogs = channel.app.dialogs().shown();
+    channel.dispatcher.dispatch_command("open_document", Body::json(kDocumentDialog), recorder.reply("open_document"));
+    channel.app.dialogs().wait_shown(dialogs + 1);
+    for (const auto& c : commands)
+        channel.dispatcher.dispatch_command(c.command, Body::json(sent_for(c.arguments, shown)), recorder.reply(c.command));
+    channel.app.dialogs().answer(channel.scratch / "other.brenmoor");
+    std::map<std::string, Answer> answers;
+    for (auto& entry : recorder.wait(std::size(commands) + 1)) answers[entry.tag] = entry.answer;
+    ASSERT_TRUE(answers["open_document"].ok) << answers["open_document"].json;
+    for (const auto& c : commands) EXPECT_EQ(code_of(answers[c.command]), "BRIDGE_OTHER_TOURNAMENT") << c.command;
+    const Answer view = channel.call("tournament", "{}");
+    EXPECT_NE(view.json.find(R"("unsavedChanges":false)"), std::string::npos) << view.json;
+    EXPECT_EQ(view.json.find("Late"), std::string::npos) << view.json;
+    EXPECT_EQ(serial_of(channel), shown + 1);
+    EXPECT_EQ(files::testing::file_bytes(channel.scratch / "other.brenmoor"), other);
+
+    // A serial that is not a number is a bad argument; one of no tournament ever open is refused.
+    EXPECT_EQ(channel.call("clear_sequence", R"({"serial":"now"})").json,
+              R"("invalid args `serial` for command `clear_sequence`: invalid type: string \"now\", expected u64")");
+    EXPECT_EQ(code_of(channel.call("clear_sequence", sent_for("", shown + 2))), "BRIDGE_OTHER_TOURNAMENT");
+
+    for (const auto& c : commands) {
+        const Answer named = channel.call(c.command, sent_for(c.arguments, shown + 1));
+        EXPECT_TRUE(named.ok) << c.command << ": " << named.json;
+    }
+    EXPECT_TRUE(channel.call("clear_sequence", "{}").ok) << "a command naming no tournament acts on the open one";
+}
+
 }  // namespace
 }  // namespace quorvane_app::dispatcher::dispatcher
