@@ -371,11 +371,11 @@ function Root({ l10n, bridge, settings, template, now, language }) {
   // nobody, before the question over unsaved changes and before the command is sent, so nothing
   // of the old tournament is sent after that moment. What was sent before may still reach the
   // native side after the new tournament is in (it takes the requests in the order they reach
-  // its workers, and one may wait there behind the file dialog): the autosave's save names the
-  // tournament it was sent for (the view's `serial`) and says that it is automatic, so the native
-  // side refuses it under another tournament and never shows a dialog for it
-  // (app/bridge/session.hpp); the refusal is an answer for a tournament no longer shown, dropped
-  // like any other.
+  // its workers, and one may wait there behind the file dialog): every command names the
+  // tournament it was sent for (the client adds the view's `serial`), so the native side refuses
+  // it under another tournament (app/dispatcher/tasks.hpp); the autosave's save also says that it
+  // is automatic, so it never shows a dialog. The refusal is an answer for a tournament no longer
+  // shown, dropped like any other.
   const opened = state.opened;
   const desk = useMemo(() => {
     const live = () => current.current.opened === opened;

@@ -109,14 +109,30 @@ export function convertPreview(dto) {
   };
 }
 
+/** The serial of the tournament a reply carries: a view's own, or that of the view within it. */
+function servedSerial(reply) {
+  if (reply === null || typeof reply !== 'object') return undefined;
+  if (Number.isSafeInteger(reply.serial)) return reply.serial;
+  const view = reply.tournament;
+  return view !== null && typeof view === 'object' && Number.isSafeInteger(view.serial) ? view.serial : undefined;
+}
+
 /**
  * One method per command. `labels` is the record of `dialogLabels` or a function building it afresh
  * (the page passes one, so a change of language reaches the next dialog); `send` is the channel.
+ *
+ * Every command is sent for the tournament the native side last said is open: its arguments name
+ * that tournament's serial (unless they name one themselves), and the native side refuses a command
+ * sent for another one with BRIDGE_OTHER_TOURNAMENT. So a command sent just before another
+ * tournament was created, opened or imported never acts on that one, whenever it reaches it. The
+ * serial is the highest any reply's view carried: each tournament put in place gets a higher one,
+ * and a reply of the tournament before may come after the one that put the next in place.
  */
 export class CommandClient {
   constructor(labels, send = invoke) {
     this.labels = labels;
     this.send = send;
+    this.serial = undefined;
   }
 
   dialog(set) {
@@ -124,8 +140,15 @@ export class CommandClient {
     return labels[set];
   }
 
-  call(name, args) {
-    return callCommand(name, args, this.send);
+  async call(name, args) {
+    const named = args === undefined ? {} : args;
+    const sent = this.serial !== undefined && named !== null && Object.getPrototypeOf(named) === Object.prototype && !('serial' in named)
+      ? { ...named, serial: this.serial }
+      : named;
+    const reply = await callCommand(name, sent, this.send);
+    const serial = servedSerial(reply);
+    if (serial !== undefined && (this.serial === undefined || serial > this.serial)) this.serial = serial;
+    return reply;
   }
 
   // Set-up and players

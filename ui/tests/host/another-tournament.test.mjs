@@ -108,6 +108,39 @@ describe('another tournament shown', () => {
     assert.deepEqual(namesSince(page, mark).filter((name) => name === 'games'), []);
     await page.context().close();
   });
+
+  it('never lets a change sent for the tournament before act on the one opened after it, however late it reaches the native side', async () => {
+    const { page, other } = await roundOneShown();
+    page.on('dialog', (question) => question.accept());
+    // A round's date saved, its request held on its way while another document is opened.
+    const release = (await gate(page, 'set_round_date')).hold();
+    await page.waitForFunction(() => document.querySelector('[data-testid="round-date-1"]')?.disabled === false);
+    await page.getByTestId('round-date-1').fill('2026-03-07');
+    await page.getByTestId('round-date-1').press('Enter');
+    await waitOn(page, 'the date sent', () => until(() => page.commands.some((entry) => entry.name === 'set_round_date')));
+    const sent = page.commands.find((entry) => entry.name === 'set_round_date');
+    await desk.host.answerDialog({ path: other.document });
+    await page.getByTestId('toolbar-open').click();
+    await waitOn(page, 'the other document', () => page.waitForFunction((file) => document.querySelector('[data-testid="document-status"]')?.textContent.includes(file), other.document));
+    const mark = page.sent.length;
+    release();
+    await waitOn(page, 'the date answered', () => until(() => sent.answered !== null));
+    await sleep(500);
+    await idle(page);
+    const view = await command(desk.host, 'tournament');
+    assert.deepEqual(
+      { players: view.players.length, path: view.documentPath, unsaved: view.unsavedChanges },
+      { players: 4, path: other.document, unsaved: false },
+    );
+    assert.doesNotMatch(JSON.stringify(await command(desk.host, 'report_inputs')), /2026-03-07/);
+    const banner = (await page.getByTestId('error-banner').count()) > 0 ? plain(await page.getByTestId('error-banner').textContent()) : null;
+    assert.equal(banner, null);
+    // The date named the tournament it was meant for; what the page sent since names the one open.
+    const date = page.sent.find((entry) => entry.name === 'set_round_date');
+    assert.equal(date.serial, view.serial - 1);
+    assert.deepEqual(page.sent.slice(mark).map((entry) => [entry.name, entry.serial]), page.sent.slice(mark).map((entry) => [entry.name, view.serial]));
+    await page.context().close();
+  });
 });
 
 /** Waits until `check()` holds, polling, at most the time the test has left. */

@@ -183,6 +183,38 @@ describe('the command client', () => {
     ]);
   });
 
+  it('sends each command for the tournament the native side last said is open', async () => {
+    const view = (serial) => ({ name: 'Open', serial });
+    const { client, sent } = recordingClient({
+      tournament: null,
+      create_tournament: view(4),
+      add_player: view(4),
+      open_document: { tournament: view(5), path: '/a.brenmoor', completed: true, notices: [] },
+      record_result: view(4), // the answer of a result sent before the open, come after it
+      save_document: { tournament: view(5), completed: true },
+      load_participants_file: { size: 3, file: 1 },
+    });
+    await client.tournament();
+    await client.createTournament({ numberOfRounds: 3 });
+    await client.addPlayer({ surname: 'Aa' });
+    await client.openDocument();
+    await client.recordResult({ game: 1 });
+    await client.games(1);
+    await client.saveDocument({ automatic: true, serial: 4 });
+    await client.loadParticipantsFile(new Blob(['a;b']));
+    assert.deepEqual(sent.map(([name, args]) => [name, args instanceof Uint8Array ? 'bytes' : args.serial]), [
+      ['tournament', undefined],
+      ['create_tournament', undefined],
+      ['add_player', 4],
+      ['open_document', 4],
+      ['record_result', 5],
+      ['games', 5],
+      ['save_document', 4],
+      ['load_participants_file', 'bytes'],
+    ]);
+    assert.deepEqual(sent[2][1], { player: { surname: 'Aa' }, serial: 4 });
+  });
+
   it('builds the dialog labels afresh for each dialog', async () => {
     let language = 'one';
     const labels = () => ({ document: { filter: `filter ${language}`, fileStem: 'tournament' } });

@@ -78,7 +78,7 @@ export async function startTestHost({ document } = {}) {
 
 /**
  * Keeps in `list` every command the page sends, in order, as {name, args}: the arguments decoded
- * from JSON (null for an empty body), or the body's text when it is not JSON.
+ * from JSON (null for an empty body), or the body's text when it is not JSON (see `commandRecord`).
  */
 export function recordCommands(page, list) {
   page.on('request', (request) => {
@@ -90,6 +90,20 @@ export function recordCommands(page, list) {
     } catch {
       args = request.postData();
     }
-    list.push({ name: match[1], args });
+    list.push(commandRecord(match[1], args));
   });
+}
+
+/**
+ * The record of a command the page sent, {name, args}, with the serial of the tournament it was
+ * sent for taken out of its arguments and kept as `serial`, not enumerable: records compared whole
+ * compare what each command asks.
+ */
+export function commandRecord(name, sent) {
+  let args = sent;
+  let serial;
+  if (args !== null && typeof args === 'object' && !Array.isArray(args) && 'serial' in args) ({ serial, ...args } = args);
+  const record = { name, args };
+  Object.defineProperty(record, 'serial', { value: serial, enumerable: false });
+  return record;
 }

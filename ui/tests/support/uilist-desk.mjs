@@ -3,7 +3,7 @@
 // synthetic file drops.
 
 import { launchBrowser } from './browser.mjs';
-import { startTestHost } from './test-host.mjs';
+import { commandRecord, startTestHost } from './test-host.mjs';
 import { timeLeft } from './time-limit.mjs';
 
 export const NO_DETAILS = Object.freeze({ federation: null, title: null, unrecognizedTitle: null, fideId: null, sex: null, birthDate: null });
@@ -95,7 +95,7 @@ export async function openDesk(desk, { width = 1100, height = 760, colorScheme =
     const type = request.headers()['content-type'] || '';
     const body = request.postDataBuffer();
     const args = type.startsWith('application/octet-stream') ? { bytes: body ? body.length : 0 } : JSON.parse(body ? body.toString('utf8') : '{}');
-    page.sent.push({ name: match[1], args });
+    page.sent.push(commandRecord(match[1], args));
   });
   const answered = (request, how) => {
     const command = commands.get(request);
