@@ -41,10 +41,10 @@ function fakeWindow() {
    * Key `type` handed over now, pressed at `stamp` on the engine's clock, aimed at `at` (a fake
    * element): whether it was dropped. Enter unless `key` says otherwise.
    */
-  win.key = (stamp, type = 'keydown', { key = 'Enter', code = key, at = BUTTON, altKey = false } = {}) => {
+  win.key = (stamp, type = 'keydown', { key = 'Enter', code = key, at = BUTTON, altKey = false, ctrlKey = false } = {}) => {
     const event = new Event(type, { cancelable: true });
     Object.defineProperty(event, 'timeStamp', { value: stamp });
-    for (const [name, value] of Object.entries({ key, code, altKey, ctrlKey: false, metaKey: false })) Object.defineProperty(event, name, { value });
+    for (const [name, value] of Object.entries({ key, code, altKey, ctrlKey, metaKey: false })) Object.defineProperty(event, name, { value });
     Object.defineProperty(event, 'target', { value: at });
     target.dispatchEvent(event);
     return event.defaultPrevented;
@@ -190,6 +190,36 @@ describe('a hold takes what a person types once there is something to see, and h
     win.at = 3700;
     assert.deepEqual(win.press(3700), [false, false], 'after a pause');
     assert.equal(BUTTON.held(), false);
+  });
+
+  it('ends a hold on a text field once its text is typed anew, and only then', () => {
+    // The form's field, Enter pressed on it, the answer shown at 2040; then what the person does.
+    const cases = [
+      { name: 'a letter typed', keys: [{ key: 'k' }], enter: false },
+      { name: 'Backspace', keys: [{ key: 'Backspace' }], enter: false },
+      { name: 'a space', keys: [{ key: ' ', code: 'Space' }], enter: false },
+      // Handed over late: Shift, handed over at once, sets the clocks' distance.
+      { name: 'a letter pressed while the request was under way', keys: [{ key: 'Shift' }, { key: 'k', stamp: 2020 }], enter: true },
+      { name: 'Ctrl+A', keys: [{ key: 'a', ctrlKey: true }], enter: true },
+      { name: 'Shift alone', keys: [{ key: 'Shift' }], enter: true },
+      { name: 'a letter typed into another field', keys: [{ key: 'k', at: element('INPUT', 'text') }], enter: true },
+    ];
+    for (const c of cases) {
+      const win = fakeWindow();
+      const clock = createKeyClock(win);
+      win.at = 2000;
+      const hold = clock.hold({ blind: false, on: FIELD, settle: 700, mark: FIELD });
+      win.at = 2040;
+      hold.lift();
+      let at = 2100;
+      for (const { stamp = at, ...key } of c.keys) {
+        win.at = at;
+        assert.deepEqual(win.press(stamp, { at: FIELD, ...key }), [false, false], `${c.name}: the key itself is taken`);
+        at += 60;
+      }
+      win.at = at;
+      assert.deepEqual(win.press(at, { at: FIELD })[0], c.enter, `${c.name}: Enter at ${at} ${c.enter ? 'held' : 'taken'}`);
+    }
   });
 
   it('drops the release of a key whose press it dropped, also once the hold is over', () => {

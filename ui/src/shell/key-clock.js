@@ -28,7 +28,9 @@
 //   taken at once where the focus is, and never hold anything on: a person typing a name or moving
 //   through a dialog loses nothing.
 // - A hold `on` a control holds only the answering keys aimed at it (the same control pressed again
-//   within its first moments after its own answer), never blind.
+//   within its first moments after its own answer), never blind. A key that changes the text of
+//   that control (a character, Backspace or Delete in a text field) once its moment is past ends
+//   the hold: what the next Enter answers is what was typed, not the press before.
 // - The release and the character of a key whose press was dropped are dropped with it, whenever
 //   they come, so that no half of a dropped key acts (Space activates a button on its release).
 //
@@ -73,6 +75,12 @@ export function answers(event) {
   return Boolean(event.altKey) && !event.ctrlKey && !event.metaKey && typeof key === 'string' && key.length === 1;
 }
 
+/** Whether the key of `event` changes the text of the field it is aimed at: a character, Backspace or Delete. */
+function edits(event) {
+  if (!typesText(event.target) || event.ctrlKey || event.metaKey || event.altKey) return false;
+  return (typeof event.key === 'string' && event.key.length === 1) || event.key === 'Backspace' || event.key === 'Delete';
+}
+
 /** The key clock of one page: its listener is the first the page adds for keys, so that it sees every key. */
 export function createKeyClock(win = window) {
   const delays = [];
@@ -82,8 +90,8 @@ export function createKeyClock(win = window) {
   let marking = null; // the timer that marks the end of the holds
   let lastAnswer = null; // {target, arrival, id} of the last answering key taken, until another key is pressed
 
-  /** The last moment the hold holds anything (its moment when blind, the end of its answering keys). */
-  const end = (hold) => Math.max(hold.blind ? hold.until : -Infinity, hold.until + hold.settle, hold.extended);
+  /** The last moment the hold holds anything: the end of its answering keys (a blind one's moment is before it). */
+  const end = (hold) => Math.max(hold.until + hold.settle, hold.extended);
 
   /** Marks the document and the holds' elements while a key pressed now would be held, until the holds' last moment. */
   const mark = () => {
@@ -158,6 +166,7 @@ export function createKeyClock(win = window) {
       for (const hold of holds) {
         if (drops(hold, moment, answering, event.target)) held = true;
         else if (moment > end(hold) && (hold.on === null || hold.on === event.target)) holds.delete(hold);
+        else if (hold.on !== null && hold.on === event.target && moment > hold.until && edits(event)) holds.delete(hold);
       }
       mark();
     }
