@@ -402,6 +402,13 @@ describe('a control answered once is pressed once, however fast its answer, and 
     mark = page.sent.length;
     await page.keyboard.press('Enter');
     await waitForSent(page, (sent) => sent.slice(mark).some((entry) => entry.name === 'add_player' && entry.args.player?.surname === 'Newcomer'));
+    // A short name typed and entered at once after the answer: typing anew into the field ends its
+    // hold, so the one Enter adds it.
+    await page.waitForFunction(() => document.querySelector('[data-testid="add-player-surname"]').value === '');
+    await page.keyboard.type('Ngo', { delay: 60 });
+    mark = page.sent.length;
+    await page.keyboard.press('Enter');
+    await waitForSent(page, (sent) => sent.slice(mark).some((entry) => entry.name === 'add_player' && entry.args.player?.surname === 'Ngo'), 5000);
     await page.context().close();
   });
 
