@@ -246,8 +246,11 @@ function Root({ l10n, bridge, settings, template, now, language }) {
   const leaveBusy = useCallback(() => {
     if (busyCount.current === 0) return;
     busyCount.current -= 1;
-    if (busyCount.current === 0) set({ busy: false });
-  }, [set]);
+    if (busyCount.current === 0) {
+      keeper.answered();
+      set({ busy: false });
+    }
+  }, [set, keeper]);
 
   // Changes sent beside each other (results, which do not wait for one another, the autosave,
   // the round dates) or beside the arbiter's busy commands may be answered in another order than

@@ -22,10 +22,12 @@
 //   never presses it again;
 // - when the spell began with a key that answered the focused control (Enter on Pair, Enter in
 //   the form of a new player), holds the answering keys aimed at that same control (key-clock.js)
-//   from then until SETTLE_MS after the keyboard has its place again, each one held holding on for
-//   SETTLE_MS more, the control marked `data-held` meanwhile: Pair or Add pressed twice is one
-//   press, however fast the answer, while every other key, and an answering key aimed elsewhere,
-//   is taken as always.
+//   from then until SETTLE_MS after the last command under way has answered (`answered()`), each
+//   one held holding on for SETTLE_MS more, the control marked `data-held` meanwhile: Pair or Add
+//   pressed twice is one press, however fast the answer, while every other key, and an answering
+//   key aimed elsewhere, is taken as always. Another spell begun before this one is over (a click
+//   in the moment between the answer drawn and the keyboard's place given back) does not carry
+//   the hold on.
 //
 // No key is ever stored or carried out afterwards.
 
@@ -52,10 +54,10 @@ const usable = (element) => Boolean(element) && element.isConnected && !element.
  * The keeper of one page. `isBusy()` tells whether a spell is under way; `lost()` names the
  * element to take the focus when the control that had it is gone and the command was refused,
  * `home()` the one to take it when nothing else can (null: none); `clock` is the page's key clock,
- * which drops the keys that arrive late. The shell calls `begin()` as a spell begins and `end()`
- * after it has drawn the page idle again; a screen calls `after(find)` right after starting its
- * action, `find()` answering the element (or null) where the keyboard goes on when the control
- * used went away with the action.
+ * which drops the keys that arrive late. The shell calls `begin()` as a spell begins, `answered()`
+ * once no command is under way any more, and `end()` after it has drawn the page idle again; a
+ * screen calls `after(find)` right after starting its action, `find()` answering the element (or
+ * null) where the keyboard goes on when the control used went away with the action.
  */
 export function createFocusKeeper({ isBusy, lost = () => null, home = () => null, clock = null, doc = document, win = window }) {
   let holding = false; // from the beginning of a spell until the keyboard has its place again
@@ -146,6 +148,11 @@ export function createFocusKeeper({ isBusy, lost = () => null, home = () => null
         holding = true;
         listen(true);
       }
+    },
+    /** The last command under way has answered: the hold on the control whose key began the spell counts from now. */
+    answered() {
+      if (again) again.lift();
+      again = null;
     },
     end() {
       if (!holding || scheduled) return;

@@ -368,6 +368,40 @@ describe('a control answered once is pressed once, however fast its answer, and 
     await page.context().close();
   });
 
+  it('takes Return on Pair once its own answer is long seen, though another command begun at once kept the page busy', async () => {
+    await newTournament(desk.host, lettered(6));
+    const page = await open();
+    await page.getByTestId('nav-rounds').click();
+    await pairReady(page, 'the Rounds screen read');
+    // Explain is clicked the instant the pairing's answer enables it, before the page has given
+    // the keyboard its place back, and its answer is held for 1.5 s.
+    const release = (await gate(page, 'explain_round')).hold();
+    await page.evaluate(() => {
+      const observer = new MutationObserver(() => {
+        const explain = document.querySelector('[data-testid="explain"]');
+        if (explain && !explain.disabled) {
+          observer.disconnect();
+          explain.click();
+        }
+      });
+      observer.observe(document.body, { subtree: true, childList: true, attributes: true });
+    });
+    await page.getByTestId('pair').focus();
+    let mark = page.sent.length;
+    await page.keyboard.press('Enter');
+    await waitForSent(page, (sent) => sent.slice(mark).some((entry) => entry.name === 'explain_round'));
+    await sleep(1500);
+    release();
+    await page.getByTestId('explanation').waitFor();
+    await pairReady(page, 'the explanation answered');
+    // Pair's own answer came 1.5 s ago: Return on it pairs again.
+    await page.getByTestId('pair').focus();
+    mark = page.sent.length;
+    await page.keyboard.press('Enter');
+    await waitForSent(page, (sent) => sent.slice(mark).some((entry) => entry.name === 'generate_next_round'), 5000);
+    await page.context().close();
+  });
+
   it('adds one player when Return is pressed twice in the new player\'s form, the emptied form not submitted', async () => {
     await newTournament(desk.host, lettered(4));
     const page = await open();

@@ -55,6 +55,7 @@ function KeeperHarness() {
   window.shellProbe.spell = (on, { drop = false, after = null } = {}) => {
     spells.current += on ? 1 : -1;
     if (on) keeper.begin();
+    else if (spells.current === 0) keeper.answered();
     if (after) keeper.after(() => document.getElementById(after));
     if (drop) setSaveShown(false);
     setBusy(spells.current > 0);
