@@ -67,12 +67,7 @@ public:
     /// The serial of the tournament the command was sent for (the optional key "serial"). None for
     /// a raw body or a text that is not JSON: the command's own arguments answer for those.
     Result<std::optional<std::uint64_t>, ArgumentFailure> serial() {
-        if (body_.is_bytes()) return std::optional<std::uint64_t>();
-        if (!document_) {
-            auto parsed = wire::value::parse(body_.text());
-            if (!parsed.ok()) return std::optional<std::uint64_t>();
-            document_.emplace(std::move(parsed).value());
-        }
+        if (body_.is_bytes() || parse()) return std::optional<std::uint64_t>();
         return optional("serial", read::u64);
     }
 
@@ -88,14 +83,19 @@ private:
             return fail(key, fmt::format("command {} expected a value for key {} but the IPC call used a bytes payload",
                                          command_, key));
         }
-        if (!document_) {
-            auto parsed = wire::value::parse(body_.text());
-            if (!parsed.ok()) return fail(key, std::move(parsed).error().text);
-            document_.emplace(std::move(parsed).value());
-        }
+        if (std::optional<std::string> complaint = parse()) return fail(key, *complaint);
         const Json root(document_->root());
         if (!root.is_object()) return std::optional<Json>();
         return root.find(key);
+    }
+
+    /// Parses the JSON body once; the parser's complaint when it is not JSON.
+    std::optional<std::string> parse() {
+        if (document_) return std::nullopt;
+        auto parsed = wire::value::parse(body_.text());
+        if (!parsed.ok()) return std::move(parsed).error().text;
+        document_.emplace(std::move(parsed).value());
+        return std::nullopt;
     }
 
     std::string_view command_;

@@ -122,8 +122,6 @@ export function createFocusKeeper({ isBusy, lost = () => null, home = () => null
       if (target) target.focus();
     }
     if (taken && !released && place !== null && clock) clock.hold({ until: clock.now() });
-    if (again) again.lift();
-    again = null;
     holding = false;
     released = false;
     taken = false;
