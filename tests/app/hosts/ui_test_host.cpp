@@ -23,7 +23,8 @@
 //   GET  /__test/dialogs           {"open": N, "save": M}: how many open and save dialogs the
 //                                  commands have shown so far, answered or still waiting
 //
-// It exits with status 0 on SIGTERM or SIGINT, dropping the commands still running.
+// Each answer closes its connection. It exits with status 0 on SIGTERM or SIGINT, dropping the
+// commands still running.
 
 #include <csignal>
 #include <cstdio>
@@ -67,9 +68,16 @@ struct Host {
     std::string origin;  // known once listening
 };
 
+/// Every answer closes its connection. libsoup 3.2 leaves a kept-alive connection that the client
+/// closes before sending another request unanswered for ever (its next request is never started, so
+/// nothing sees the end of the stream): the connection would stay in CLOSE-WAIT with its
+/// descriptor held, and a client opening a connection per request would bring the host to its
+/// descriptor limit. A connection used for one request is released once answered, whoever closes.
 void respond(SoupServerMessage* message, unsigned status, std::string_view type, std::string_view body) {
     soup_server_message_set_status(message, status, nullptr);
-    soup_message_headers_replace(soup_server_message_get_response_headers(message), "Cache-Control", "no-store");
+    SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
+    soup_message_headers_replace(headers, "Cache-Control", "no-store");
+    soup_message_headers_replace(headers, "Connection", "close");
     soup_server_message_set_response(message, type.data(), SOUP_MEMORY_COPY, body.data(), body.size());
 }
 

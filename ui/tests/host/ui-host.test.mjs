@@ -3,7 +3,9 @@
 // injects. Needs QUORVANE_UI_TEST_HOST (ctest sets it).
 
 import assert from 'node:assert/strict';
+import { readdirSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
+import http from 'node:http';
 import { after, before, describe, it } from 'node:test';
 import { DIAG_CATALOG } from '../../scripts/build.mjs';
 import { launchBrowser, screenshot } from '../support/browser.mjs';
@@ -199,5 +201,38 @@ describe('the host itself', () => {
     assert.match(own.origin, /^http:\/\/127\.0\.0\.1:\d+$/);
     assert.equal((await own.call('engine_info')).status, 200);
     assert.deepEqual(await own.stop(), { code: 0, signal: null });
+  });
+
+  it('releases a connection the client closes after its answer, and answers on', async () => {
+    const own = await startTestHost();
+    const descriptors = () => readdirSync(`/proc/${own.pid}/fd`).length;
+    /** One request on a connection of its own, kept alive by the client and closed once answered. */
+    const once = (method, pathname, body) =>
+      new Promise((resolve, reject) => {
+        const agent = new http.Agent({ keepAlive: true });
+        const request = http.request(`${own.origin}${pathname}`, { method, agent, headers: { 'Content-Type': 'application/json' } }, (response) => {
+          response.resume();
+          response.on('end', () => {
+            agent.destroy();
+            resolve(response.statusCode);
+          });
+        });
+        request.on('error', reject);
+        request.end(body);
+      });
+    try {
+      assert.equal(await once('POST', '/ipc/engine_info', '{}'), 200);
+      const before = descriptors();
+      // A command answered at once, one by a worker, an asset, a refusal.
+      const kinds = [['POST', '/ipc/engine_info', '{}'], ['POST', '/ipc/tournament', '{}'], ['GET', '/', undefined], ['POST', '/ipc/nope', '{}']];
+      for (let i = 0; i < 300; i += 1) await once(...kinds[i % kinds.length]);
+      // Released as the client goes: a short while for the host to see each close.
+      const end = Date.now() + 5000;
+      while (descriptors() > before + 5 && Date.now() < end) await new Promise((resolve) => setTimeout(resolve, 50));
+      assert.ok(descriptors() <= before + 5, `descriptors held: ${descriptors()}, ${before} before the 300 connections`);
+      assert.equal((await own.call('engine_info')).status, 200);
+    } finally {
+      await own.stop();
+    }
   });
 });

@@ -15,7 +15,7 @@ export function testHostPath() {
 }
 
 /**
- * Starts the host; returns {origin, dataDir, call, answerDialog, dialogs, channelScript, stop}. `document`:
+ * Starts the host; returns {origin, pid, dataDir, call, answerDialog, dialogs, channelScript, stop}. `document`:
  * a path the host opens as the program opens a document named on its command line.
  */
 export async function startTestHost({ document } = {}) {
@@ -73,7 +73,7 @@ export async function startTestHost({ document } = {}) {
     return exited;
   }
 
-  return { origin, dataDir, call, answerDialog, dialogs, channelScript, stop, readData: (name) => readFile(path.join(dataDir, name), 'utf8') };
+  return { origin, pid: child.pid, dataDir, call, answerDialog, dialogs, channelScript, stop, readData: (name) => readFile(path.join(dataDir, name), 'utf8') };
 }
 
 /**
