@@ -252,13 +252,9 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     }
   }, [set, keeper]);
 
-  // Changes sent beside each other (results, which do not wait for one another, the autosave,
-  // the round dates) or beside the arbiter's busy commands may be answered in another order than
-  // the native side took them, and a tournament record answered earlier could then be shown
-  // last: a document shown saved while a result is still unsaved, say. Once the last of
-  // overlapping changes has answered, the tournament is read again, unless a newer change is
-  // under way to answer for itself.
-  const flight = useRef({ open: 0, overlapped: false, sent: 0 });
+  // The client sends every command on the session in its turn (client.js, `CommandOrder`): the
+  // changes are answered in the order sent, and a reading answers what the changes before it
+  // made, so the record answered last is the tournament as it stands.
   // A record that reads as the one shown is not stored again, so that nothing is drawn or asked
   // again for it: results are not part of the record, and a burst of them answers the same one.
   const storeTournament = useCallback((view) => {
@@ -269,35 +265,6 @@ function Root({ l10n, bridge, settings, template, now, language }) {
   const showTournament = useCallback((view, notices) => {
     set((s) => ({ tournament: view, opened: s.opened + 1, pairing: null, reportFile: null, notices }));
   }, [set]);
-  const readAgain = useCallback(() => {
-    const sent = flight.current.sent;
-    bridge.tournament().then(
-      (view) => {
-        if (flight.current.sent !== sent || flight.current.open > 0) return;
-        storeTournament(view);
-      },
-      () => {},
-    );
-  }, [bridge, storeTournament]);
-  const tracked = useCallback(
-    async (action) => {
-      const now = flight.current;
-      now.open += 1;
-      now.sent += 1;
-      if (now.open > 1) now.overlapped = true;
-      try {
-        return await action();
-      } finally {
-        now.open -= 1;
-        if (now.open === 0 && now.overlapped) {
-          now.overlapped = false;
-          readAgain();
-        }
-      }
-    },
-    [readAgain],
-  );
-
   /** {ok, value} or {ok: false, error}, shows nothing. */
   const attempt = useCallback(async (action) => {
     try {
@@ -329,7 +296,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
       enterBusy();
       set({ error: null });
       try {
-        return await asked(() => tracked(action));
+        return await asked(action);
       } catch (failure) {
         if (current.current.opened === opened) set({ error: BridgeError.from(failure) });
         return undefined;
@@ -337,7 +304,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
         leaveBusy();
       }
     },
-    [set, enterBusy, leaveBusy, tracked, asked],
+    [set, enterBusy, leaveBusy, asked],
   );
 
   /** {ok, value} or {ok: false, error}; shows nothing. */
@@ -345,40 +312,40 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     async (action, busy = false) => {
       if (busy) enterBusy();
       try {
-        return await attempt(() => asked(busy ? () => tracked(action) : action));
+        return await attempt(() => asked(action));
       } finally {
         if (busy) leaveBusy();
       }
     },
-    [enterBusy, leaveBusy, tracked, attempt, asked],
+    [enterBusy, leaveBusy, attempt, asked],
   );
 
   /**
    * A change sent beside the arbiter's other commands, without the busy flag: {ok, value} or
    * {ok: false, error}; shows nothing.
    */
-  const beside = useCallback((action) => attempt(() => tracked(action)), [attempt, tracked]);
+  const beside = useCallback((action) => attempt(action), [attempt]);
 
   // Every request a screen makes through the handlers or the wrappers is asked for the tournament
   // shown when it is sent. Once another tournament is shown (created, opened or imported: `opened`
   // counts them) its answer is never given: the promise stays pending, so that no refusal or reply
   // of a request made for the tournament before is ever shown or stored, whatever screen asked and
-  // whenever the native side answers; the wrappers' own bookkeeping (busy, the flight of changes)
-  // is done before. What a screen reports to the shell (a refusal for the banner, a tournament
+  // whenever the native side answers; the wrappers' own bookkeeping (busy) is done before. What a
+  // screen reports to the shell (a refusal for the banner, a tournament
   // record, a count) is taken only while its tournament is shown. The screens themselves are drawn
   // anew for another tournament (their key), so nothing they showed of the old one stays, and the
   // answers of what they asked the client directly go to a screen that is no more.
   //
   // Creating, opening or importing another tournament first ends every wait of the one shown
-  // (`switching`): the autosave's wait is cancelled, and a save already sent is answered to
-  // nobody, before the question over unsaved changes and before the command is sent, so nothing
-  // of the old tournament is sent after that moment. What was sent before may still reach the
-  // native side after the new tournament is in (it takes the requests in the order they reach
-  // its workers, and one may wait there behind the file dialog): every command names the
-  // tournament it was sent for (the client adds the view's `serial`), so the native side refuses
-  // it under another tournament (app/dispatcher/tasks.hpp); the autosave's save also says that it
-  // is automatic, so it never shows a dialog. The refusal is an answer for a tournament no longer
-  // shown, dropped like any other.
+  // (`switching`): the autosave's wait is cancelled before the question over unsaved changes and
+  // before the command is sent, so nothing of the old tournament is sent after that moment. What
+  // was sent before is answered before the command that shows another tournament is sent (the
+  // client sends every change in its turn), and the question is asked once it has been: a result
+  // on its way is an unsaved change too. Besides, every command names the tournament it was sent
+  // for (the client adds the view's `serial`), so the native side refuses it under another
+  // tournament (app/dispatcher/tasks.hpp), however it reaches it; the autosave's save also says
+  // that it is automatic, so it never shows a dialog. Such a refusal is an answer for a tournament
+  // no longer shown, dropped like any other.
   const opened = state.opened;
   const desk = useMemo(() => {
     const live = () => current.current.opened === opened;
@@ -395,14 +362,13 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     };
   }, [opened, run, tryRun, beside]);
 
-  // The autosave's wait, the record it waits for, whether a save is under way, `round`, which
-  // counts the switches to another tournament, and `switching`, those under way (the rule is with
-  // the effect below).
-  const autosave = useRef({ timer: null, key: null, saving: false, round: 0, switching: 0 });
+  // The autosave's wait, the record it waits for, whether a save is under way, and `switching`, the
+  // switches to another tournament under way (the rule is with the effect below).
+  const autosave = useRef({ timer: null, key: null, saving: false, switching: 0 });
   const [autosaveTurn, nextAutosaveTurn] = useReducer((turn) => turn + 1, 0);
   /**
-   * The action, which may show another tournament, after the autosave's wait is cancelled and a
-   * save under way is given over to nobody; no wait starts while it runs. Once it is over the
+   * The action, which may show another tournament, after the autosave's wait is cancelled; no
+   * wait starts while it runs. Once it is over the
    * tournament then shown is looked at again: one that stays (the question declined, the dialog
    * cancelled, the command refused) is saved 2,000 ms later.
    */
@@ -410,7 +376,6 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     const pending = autosave.current;
     clearTimeout(pending.timer);
     pending.timer = null;
-    pending.round += 1;
     pending.switching += 1;
     try {
       return await action(...args);
@@ -441,10 +406,16 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     );
   }, [bridge, set]);
 
-  /** The web view's confirmation when the open tournament has unsaved changes. */
+  /**
+   * The web view's confirmation when the open tournament has unsaved changes, asked once the
+   * changes sent before have been answered: a result still on its way is an unsaved change too.
+   */
   const guard = useCallback(
-    (kind) => !hasUnsavedChanges(current.current) || window.confirm(t(UNSAVED_CONFIRMATIONS[kind])),
-    [t],
+    async (kind) => {
+      await bridge.settled();
+      return !hasUnsavedChanges(current.current) || window.confirm(t(UNSAVED_CONFIRMATIONS[kind]));
+    },
+    [bridge, t],
   );
 
   const store = (tournament) => set({ tournament });
@@ -479,7 +450,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     };
     return {
       onCreate: switching(async (setup) => {
-        if (!guard('create')) return false;
+        if (!(await guard('create'))) return false;
         const view = await desk.run(() => bridge.createTournament(setup));
         if (view === undefined) return false;
         showTournament(view, null);
@@ -557,7 +528,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
     };
     return {
       onOpen: switching(async () => {
-        if (!guard('open')) return;
+        if (!(await guard('open'))) return;
         const outcome = await run(() => bridge.openDocument());
         if (!outcome || !outcome.completed) return;
         opened(outcome);
@@ -566,14 +537,14 @@ function Root({ l10n, bridge, settings, template, now, language }) {
       onOpenRecent: async (path) => {
         if (!path) return;
         await switching(async () => {
-          if (!guard('open')) return;
+          if (!(await guard('open'))) return;
           const outcome = await run(() => bridge.openRecentDocument(path));
           if (!outcome || !outcome.completed) return;
           opened(outcome);
         })();
       },
       onImport: switching(async () => {
-        if (!guard('import')) return;
+        if (!(await guard('import'))) return;
         const outcome = await run(() => bridge.importTrf());
         if (!outcome || !outcome.completed) return;
         showTournament(outcome.tournament, noticesOf('import', outcome.notices));
@@ -636,8 +607,10 @@ function Root({ l10n, bridge, settings, template, now, language }) {
   // document never shown saved in between, and the result must still be saved. After a save the
   // record shown then is looked at again; a refused save is tried again only after a new change.
   // The save is sent for the tournament shown and says it is automatic, so it never asks for a
-  // name; another tournament about to be shown ends the wait first and takes the answer of a save
-  // under way from it (`switching`, with `desk`).
+  // name; another tournament about to be shown ends the wait first (`switching`). A save already
+  // under way is answered before the command that shows another tournament is sent (the client
+  // sends that change in its turn), and the question over unsaved changes is asked after it: its
+  // answer is the tournament's still shown, and a tournament it saved is not asked about.
   useLayoutEffect(() => {
     const pending = autosave.current;
     if (pending.timer !== null && pending.key !== autosaveKey) {
@@ -650,12 +623,12 @@ function Root({ l10n, bridge, settings, template, now, language }) {
       pending.timer = null;
       pending.saving = true;
       let again = false;
-      const round = pending.round;
+      const { opened } = current.current;
       const serial = current.current.tournament?.serial;
       try {
         const outcome = await beside(() => bridge.saveDocument({ automatic: true, serial }));
-        // Another tournament was to be shown meanwhile: the answer is nobody's.
-        if (pending.round !== round) {
+        // Another tournament shown meanwhile: the answer is nobody's.
+        if (current.current.opened !== opened) {
           again = true;
           return;
         }
@@ -681,7 +654,7 @@ function Root({ l10n, bridge, settings, template, now, language }) {
   // is on its way: its answer will make the tournament unsaved.
   useEffect(() => {
     const onBeforeUnload = (event) => {
-      const sending = isNative(current.current) && current.current.tournament !== null && flight.current.open > 0;
+      const sending = isNative(current.current) && current.current.tournament !== null && bridge.changing();
       if (!hasUnsavedChanges(current.current) && !sending) return;
       event.preventDefault();
       event.returnValue = '';

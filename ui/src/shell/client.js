@@ -109,6 +109,130 @@ export function convertPreview(dto) {
   };
 }
 
+/**
+ * The commands that use no tournament and no session: answered beside every other command, in any
+ * order. (`engine_info` touches no state; the other four are the per-user records.)
+ */
+export const UNORDERED_COMMANDS = new Set(['engine_info', 'recent_documents', 'interface_settings', 'set_interface_settings', 'set_menu_labels']);
+
+/**
+ * The commands that only read the open tournament or the session: each answers what the changes
+ * sent before it made, and several may be on their way together. Every other command of the
+ * session is a change: it changes the tournament or what the session keeps (a pairing waiting for
+ * acceptance, a chosen participants file, the notices handed over once), or holds the session with
+ * a file dialog.
+ */
+export const READING_COMMANDS = new Set([
+  'tournament', 'games', 'round_history', 'round_statuses', 'explain_round', 'starting_order', 'move_changes', 'rank_order',
+  'standings', 'report_inputs', 'rating_report', 'publication_settings', 'publication', 'preview_participants_file',
+]);
+
+/**
+ * A promise answered in a task of its own, after every reaction already queued: through a message
+ * port rather than a timer, which a page whose clock is stopped (a test's) would never run.
+ */
+function nextTask() {
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      resolve();
+    };
+    channel.port2.postMessage(null);
+  });
+}
+
+/**
+ * The order in which the commands on the session reach it: the order in which the page sent them.
+ * The native side takes the commands in the order they reach its workers, which need not be the
+ * order sent, and answers them in any order; so a change sent right behind another (a field saved
+ * twice, a result then Pair, a date then Pair) could be taken first and be undone by the one
+ * before, or Pair could read the round without the result typed just before it. Here, once for
+ * every screen:
+ *
+ * - a change is sent once every command sent before it has been answered;
+ * - a reading command is sent once every change sent before it has been answered; readings sent
+ *   one after another go together;
+ * - commands that use no session (`UNORDERED_COMMANDS`) go at once.
+ *
+ * So every command is taken after each change sent before it and before each change sent after
+ * it, and the answers of the changes come in the order sent. A command waits only for answers,
+ * never for a person: what a screen does meanwhile (the keyboard moving on to the next game, say)
+ * is the screen's. A command that is never answered holds those behind it, as the native side's
+ * lock holds them while a file dialog is open. `settled()` answers once every change sent so far
+ * has been answered; `changing()` tells whether a change is on its way or waiting.
+ */
+export class CommandOrder {
+  constructor() {
+    this.waiting = []; // {change, start}, in the order sent
+    this.reading = 0; // readings on their way
+    this.changes = 0; // changes on their way (at most one) or waiting
+    this.busy = false; // a change on its way
+  }
+
+  /** `send()` in its turn; answers what it answers. */
+  take(change, send) {
+    return new Promise((resolve, reject) => {
+      const start = () => {
+        let sent;
+        try {
+          sent = Promise.resolve(send());
+        } catch (failure) {
+          sent = Promise.reject(failure);
+        }
+        sent.then(
+          (value) => {
+            this.done(change);
+            resolve(value);
+          },
+          (failure) => {
+            this.done(change);
+            reject(failure);
+          },
+        );
+      };
+      if (change) this.changes += 1;
+      this.waiting.push({ change, start });
+      this.next();
+    });
+  }
+
+  /** Sends the commands whose turn has come. */
+  next() {
+    while (this.waiting.length > 0 && !this.busy) {
+      const first = this.waiting[0];
+      if (first.change && this.reading > 0) return;
+      this.waiting.shift();
+      if (first.change) this.busy = true;
+      else this.reading += 1;
+      first.start();
+    }
+  }
+
+  done(change) {
+    if (change) {
+      this.busy = false;
+      this.changes -= 1;
+    } else {
+      this.reading -= 1;
+    }
+    this.next();
+  }
+
+  /**
+   * Answers once every change sent so far has been answered, and what the page does with those
+   * answers at once has been done (a task later).
+   */
+  settled() {
+    return this.take(false, nextTask);
+  }
+
+  /** Whether a change is on its way or waiting for its turn. */
+  changing() {
+    return this.changes > 0;
+  }
+}
+
 /** The serial of the tournament a reply carries: a view's own, or that of the view within it. */
 function servedSerial(reply) {
   if (reply === null || typeof reply !== 'object') return undefined;
@@ -127,12 +251,27 @@ function servedSerial(reply) {
  * tournament was created, opened or imported never acts on that one, whenever it reaches it. The
  * serial is the highest any reply's view carried: each tournament put in place gets a higher one,
  * and a reply of the tournament before may come after the one that put the next in place.
+ *
+ * Every command on the session is sent in its turn (`order`, a `CommandOrder`): it takes effect
+ * after the changes sent before it, whatever screen sent them and however slowly they travel. The
+ * serial a command names is the one of the moment it was asked for, not of its turn.
  */
 export class CommandClient {
   constructor(labels, send = invoke) {
     this.labels = labels;
     this.send = send;
     this.serial = undefined;
+    this.order = new CommandOrder();
+  }
+
+  /** Answers once every change sent so far has been answered (a pending change read by the page first). */
+  settled() {
+    return this.order.settled();
+  }
+
+  /** Whether a change is on its way or waiting for its turn. */
+  changing() {
+    return this.order.changing();
   }
 
   dialog(set) {
@@ -145,7 +284,9 @@ export class CommandClient {
     const sent = this.serial !== undefined && named !== null && Object.getPrototypeOf(named) === Object.prototype && !('serial' in named)
       ? { ...named, serial: this.serial }
       : named;
-    const reply = await callCommand(name, sent, this.send);
+    const reply = UNORDERED_COMMANDS.has(name)
+      ? await callCommand(name, sent, this.send)
+      : await this.order.take(!READING_COMMANDS.has(name), () => callCommand(name, sent, this.send));
     const serial = servedSerial(reply);
     if (serial !== undefined && (this.serial === undefined || serial > this.serial)) this.serial = serial;
     return reply;

@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, describe, it } from 'node:test';
 import { UI_ROOT, keysTaken, screenshot } from '../support/browser.mjs';
 import {
@@ -491,34 +492,23 @@ describe('files dropped and chosen', () => {
 
 describe('a file right after the one closed', () => {
   /**
-   * Holds the page's discard back until the command of the next file (`next`) has been answered,
-   * and every preview until the discard has: the order a loaded machine may give the commands the
-   * page sends without waiting.
+   * Holds the page's discard back on its way a while, as a loaded machine may, and notes whether
+   * the command of the next file (`next`) was sent before the discard was answered: the page sends
+   * it in its turn, after, so that the discard can never clear the next file.
    */
-  async function discardAfter(page, next) {
-    let nextAnswered;
-    const afterNext = new Promise((resolve) => {
-      nextAnswered = resolve;
-    });
-    let discardAnswered;
-    const afterDiscard = new Promise((resolve) => {
-      discardAnswered = resolve;
-    });
+  async function discardHeld(page, next) {
+    const seen = { discardAnswered: false, nextBeforeDiscard: false };
     await page.route(`**/ipc/${next}`, async (route) => {
-      const response = await route.fetch();
-      nextAnswered();
-      await route.fulfill({ response });
-    });
-    await page.route('**/ipc/discard_participants_file', async (route) => {
-      await afterNext;
-      const response = await route.fetch();
-      discardAnswered();
-      await route.fulfill({ response });
-    });
-    await page.route('**/ipc/preview_participants_file', async (route) => {
-      await afterDiscard;
+      if (!seen.discardAnswered) seen.nextBeforeDiscard = true;
       await route.continue();
     });
+    await page.route('**/ipc/discard_participants_file', async (route) => {
+      await sleep(500);
+      const response = await route.fetch();
+      seen.discardAnswered = true;
+      await route.fulfill({ response });
+    });
+    return seen;
   }
 
   // Presses the button (when one is named) and, in the same task, drops the file or presses
@@ -545,7 +535,7 @@ describe('a file right after the one closed', () => {
     { closed: 'Import', next: 'choose' },
   ];
   for (const { closed, next } of cases) {
-    it(`previews the file ${next === 'drop' ? 'dropped' : 'chosen'} at once after ${closed}, whenever the discard before it arrives`, async () => {
+    it(`previews the file ${next === 'drop' ? 'dropped' : 'chosen'} at once after ${closed}, sent once the discard on its way before it is answered`, async () => {
       const text = 'Surname\nBirch\n';
       const folder = mkdtempSync(path.join(tmpdir(), 'brenmoor-import-'));
       writeFileSync(path.join(folder, 'birch.csv'), text);
@@ -553,7 +543,7 @@ describe('a file right after the one closed', () => {
       const page = await openDesk(desk);
       await dropAndPreview(page, 'alder.csv', utf8('Surname\nAlder\n'));
       await previewShown(page, 'alder.csv');
-      await discardAfter(page, next === 'drop' ? 'load_participants_file' : 'choose_participants_file');
+      const seen = await discardHeld(page, next === 'drop' ? 'load_participants_file' : 'choose_participants_file');
       if (next === 'choose') await desk.host.answerDialog({ path: path.join(folder, 'birch.csv') });
       const mark = page.sent.length;
       if (closed === 'Cancel') {
@@ -572,6 +562,7 @@ describe('a file right after the one closed', () => {
       assert.equal(await textOf(page, 'import-counts'), 'Rows in the file: 1. To import: 1. Left out: 0. With findings: 0.');
       const discard = sentSince(page, mark).find((entry) => entry.name === 'discard_participants_file');
       assert.equal(typeof discard?.args.file, 'number', `the discard names the file closed: ${JSON.stringify(discard)}`);
+      assert.equal(seen.nextBeforeDiscard, false, 'the next file was sent before the discard was answered');
       await closePage(page);
     });
   }

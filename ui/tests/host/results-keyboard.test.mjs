@@ -233,12 +233,12 @@ describe('results typed from the keyboard', () => {
     await page.context().close();
   });
 
-  it('shows the document unsaved when the autosave is answered after a result it did not hold, and saves it again', async () => {
+  it('records a result typed while the autosave is on its way after the save, shows the document unsaved and saves it again', async () => {
     const games = await savedRound(2, 'late-save');
     const file = `${host.dataDir}/late-save.brenmoor`;
     const page = await openGames(games);
     // The first autosave reaches the native side at once; its answer (saved, without game 2's
-    // result) comes back only after game 2's result has been recorded and answered.
+    // result) is held back while game 2's result is typed.
     let saved;
     const savedNatively = new Promise((resolve) => { saved = resolve; });
     let release;
@@ -251,13 +251,16 @@ describe('results typed from the keyboard', () => {
     }, { times: 1 });
     await typeGame(page, 'draw', 30);
     await savedNatively;
-    const recorded = page.waitForResponse((response) => response.url().endsWith('/ipc/record_result'));
+    const results = () => page.sent.filter((command) => command.name === 'record_result').length;
     await typeGame(page, 'blackWins', 30);
+    // The keyboard went on; the result waits for the save before it, however long.
+    assert.equal(await focusedTestId(page), `game-${games[1].id} edit-result`);
+    await sleep(300);
+    assert.equal(results(), 1, 'the result was sent before the save on its way was answered');
+    const recorded = page.waitForResponse((response) => response.url().endsWith('/ipc/record_result'));
+    release();
     await recorded;
     await waitText(page.getByTestId(`game-${games[1].id}`).getByTestId('result'), SHOWN.blackWins);
-    const answered = page.waitForResponse((response) => response.url().endsWith('/ipc/save_document'));
-    release();
-    await answered;
     await waitText(page.getByTestId('document-status'), `${file} (unsaved changes)`);
     // Saved again by the autosave, game 2's result with it.
     assert.deepEqual(await savedTwice(page, file), [2, file]);

@@ -285,6 +285,97 @@ describe('the command client', () => {
   });
 });
 
+describe('the order of the commands on the session', () => {
+  /** A channel whose answers the test gives (`answer(index, value)`, `refuse(index, error)`); `sent` in the order sent. */
+  function heldChannel() {
+    const sent = [];
+    const send = (name, args) =>
+      new Promise((resolve, reject) => {
+        sent.push({ name, args, resolve, reject });
+      });
+    return { sent, send, names: () => sent.map((entry) => entry.name) };
+  }
+  const turn = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+  it('sends a change once every command before it is answered, and a reading once every change before it is', async () => {
+    const channel = heldChannel();
+    const client = new CommandClient({ document: {}, trf: {}, page: {}, report: {}, participants: {} }, channel.send);
+    const answers = [];
+    const note = (name) => (value) => answers.push([name, value]);
+    client.setTimeControlCode('5400+30').then(note('first code'));
+    client.setTimeControlCode('3600+30').then(note('second code'));
+    client.reportInputs().catch(() => {});
+    client.games(1).then(note('games'));
+    client.recordResult({ game: 1 }).then(note('result'), note('result refused'));
+    client.generateNextRound().then(note('pairing'));
+    client.engineInfo().then(note('engine'));
+    await turn();
+    // The engine's record goes at once; the first change alone of the session's commands.
+    assert.deepEqual(channel.names(), ['set_time_control_code', 'engine_info']);
+    assert.equal(client.changing(), true);
+    channel.sent[1].resolve('engine');
+    channel.sent[0].resolve({ code: 1 });
+    await turn();
+    assert.deepEqual(channel.names().slice(2), ['set_time_control_code']);
+    channel.sent[2].resolve({ code: 2 });
+    await turn();
+    // The two readings go together; the result waits for both.
+    assert.deepEqual(channel.names().slice(3), ['report_inputs', 'games']);
+    channel.sent[4].resolve([]);
+    await turn();
+    assert.equal(channel.sent.length, 5);
+    channel.sent[3].reject({ code: 'X', message: 'x', violations: [] });
+    await turn();
+    assert.deepEqual(channel.names().slice(5), ['record_result']);
+    // A refused change lets the next go all the same.
+    channel.sent[5].reject({ code: 'APP_X', message: 'no', violations: [] });
+    await turn();
+    assert.deepEqual(channel.names().slice(6), ['generate_next_round']);
+    channel.sent[6].resolve({ status: 'SUCCESS' });
+    await turn();
+    assert.equal(client.changing(), false);
+    assert.deepEqual(answers.map(([name]) => name), ['engine', 'first code', 'second code', 'games', 'result refused', 'pairing']);
+  });
+
+  it('answers settled() once the changes sent before it are answered, without holding the readings after it', async () => {
+    const channel = heldChannel();
+    const client = new CommandClient({ document: {}, trf: {}, page: {}, report: {}, participants: {} }, channel.send);
+    let settled = false;
+    client.recordResult({ game: 1 });
+    client.settled().then(() => {
+      settled = true;
+    });
+    client.tournament();
+    await turn();
+    assert.deepEqual(channel.names(), ['record_result']);
+    assert.equal(settled, false);
+    channel.sent[0].resolve({});
+    await turn();
+    await turn();
+    assert.equal(settled, true);
+    assert.deepEqual(channel.names(), ['record_result', 'tournament']);
+  });
+
+  it('keeps the order when the channel fails at once, and sends a command for the tournament it was asked for', async () => {
+    const sent = [];
+    const client = new CommandClient({ document: {}, trf: {}, page: {}, report: {}, participants: {} }, (name, args) => {
+      sent.push([name, args.serial]);
+      if (name === 'add_player') throw new Error('the channel is gone');
+      return Promise.resolve(name === 'create_tournament' ? { serial: 3 } : { serial: 4 });
+    });
+    const created = client.createTournament({});
+    const added = client.addPlayer({ surname: 'A' });
+    const opened = client.openDocument();
+    await created;
+    await assert.rejects(added, (error) => error.code === 'BRIDGE_FAILURE' && error.message === 'the channel is gone');
+    await opened;
+    // The add and the open were asked for before the created tournament answered its serial.
+    assert.deepEqual(sent, [['create_tournament', undefined], ['add_player', undefined], ['open_document', undefined]]);
+    await client.recordResult({ game: 1 });
+    assert.deepEqual(sent.at(-1), ['record_result', 4]);
+  });
+});
+
 describe('the shell and the tournament forms, without a page', () => {
   it('keys notices by their place too, so alike notices are all kept', () => {
     const notice = { path: '/a', code: 'APP_OLD', message: 'm', arguments: [{ name: 'player', kind: 'participant', value: { id: 4, tpn: 1, name: 'A' } }] };

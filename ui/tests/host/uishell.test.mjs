@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import * as esbuild from 'esbuild';
-import { UI_ROOT, launchBrowser } from '../support/browser.mjs';
+import { UI_ROOT, keysTaken, launchBrowser } from '../support/browser.mjs';
 import { startTestHost } from '../support/test-host.mjs';
 import { addPlayer, createTournament, holdBack, lastSent, openApp, reply, sentNames } from '../support/uishell-app.mjs';
 
@@ -229,6 +229,9 @@ describe('refusals where the arbiter sees them', () => {
         await row.getByTestId('save-result').waitFor();
         await host.call('record_result', { input: { game: last.id, result: { kind: 'draw' } } });
         await row.getByTestId('save-result').focus();
+        // Put on Save by the test, not by a key of the arbiter's (Tab, which ends the hold of
+        // Record's Enter): Enter once the page takes it again.
+        await keysTaken(page);
         await page.keyboard.press('Enter');
         // Refused, the row stays open with the keyboard on its result choice.
         return 'result-kind';
@@ -747,7 +750,7 @@ describe('the tournament desk', () => {
     await page.context().close();
   });
 
-  it('takes only the reply to the latest reading', async () => {
+  it('reads again after a change, the change sent only once the reading before it is answered, and shows the latest reading', async () => {
     const host = await freshHost();
     await createTournament(host);
     let readingsAsked = 0;
@@ -766,13 +769,17 @@ describe('the tournament desk', () => {
       },
     });
     await page.getByTestId('add-player-surname').fill('Abel');
-    const second = page.waitForResponse((response) => response.url().endsWith('/ipc/report_inputs'));
     await page.getByTestId('add-player-submit').click();
+    // The player is added only once the reading sent before has been answered: its answer could
+    // otherwise be of the tournament before or after the change, whichever the native side took first.
+    await page.waitForTimeout(300);
+    assert.equal(sentNames(page).includes('add_player'), false, 'add_player sent before the reading before it was answered');
+    const second = page.waitForResponse((response) => response.url().endsWith('/ipc/report_inputs') && readingsAsked === 2);
+    releaseFirst();
     await second;
     await page.waitForFunction(() => !document.querySelector('[data-testid="report-input-rating-list"]').disabled);
-    releaseFirst();
-    await page.waitForResponse((response) => response.url().endsWith('/ipc/report_inputs'));
     await page.waitForTimeout(200);
+    assert.equal(readingsAsked, 2);
     assert.equal(await page.getByTestId('report-input-rating-list').inputValue(), '');
     assert.equal(await page.getByTestId('report-input-time-control-code').inputValue(), '');
     await page.context().close();
@@ -844,6 +851,9 @@ describe('the players', () => {
       if (step.open) await page.getByTestId(step.open).click();
       const from = page.sent.length;
       await page.getByTestId(step.press).focus();
+      // The keyboard put there by the test, which is no key of the arbiter's: Enter once the page
+      // takes it again, as after a Tab.
+      await keysTaken(page);
       await page.keyboard.press('Enter');
       // The screen reads the standings order again after each change: the keyboard's place is
       // judged once the page has been idle a while.

@@ -514,13 +514,11 @@ export function ParticipantsImport({ tournament, busy, controls, participantsFil
     };
   }, []);
 
-  // The discard names the file closed: sent without waiting, it may reach the native side after
-  // a file chosen or dropped at once, and must leave that one.
+  // The discard names the file closed, and is sent at once: a file chosen or dropped right after
+  // is sent after it, in its turn, and the discard leaves any file but the one it names.
   const close = () => {
     const kept = file.kept;
-    Promise.resolve()
-      .then(() => files.discard(kept))
-      .catch(() => {});
+    Promise.resolve(files.discard(kept)).catch(() => {});
     setFile(null);
   };
 

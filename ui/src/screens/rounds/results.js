@@ -70,17 +70,10 @@ export function RoundDates({ tournament, facts, bridge, busy, onSetRoundDate }) 
   };
   useEffect(load, [facts, bridge]);
 
-  // Sent beside the arbiter's other commands; the shell stores the tournament record. Each date is
-  // sent once the one saved before it has been answered: the native side may take two commands
-  // sent together in either order, and the earlier date would then replace the later one.
-  const saved = useRef(Promise.resolve());
-  const save = (round) => {
+  // Sent beside the arbiter's other commands; the shell stores the tournament record. The client
+  // sends each date in its turn, after the changes sent before it.
+  const save = async (round) => {
     const text = (texts[round] ?? '').trim();
-    const sending = saved.current.then(() => send(round, text));
-    saved.current = sending.catch(() => {});
-    return sending;
-  };
-  const send = async (round, text) => {
     const answer = await onSetRoundDate(round, text === '' ? null : text);
     if (answer.ok) {
       setProblems((current) => ({ ...current, [round]: null }));
@@ -384,7 +377,8 @@ function GameRow({ game, busy, shownSerial, waitingRows, onSave, onSent }) {
       h(
         'span',
         { class: 'rounds-edit-actions' },
-        h('button', { type: 'button', class: 'primary', 'data-testid': 'save-result', disabled: busy, onClick: save }, t('app.results.save.button')),
+        // Typed ahead: its press hands the keyboard on to the next game (focus-keeper.js).
+        h('button', { type: 'button', class: 'primary', 'data-testid': 'save-result', 'data-typed-ahead': '', disabled: busy, onClick: save }, t('app.results.save.button')),
         h('button', { type: 'button', 'data-testid': 'cancel-result', disabled: busy, onClick: cancel }, t('app.results.cancel.button')),
       ),
     ),

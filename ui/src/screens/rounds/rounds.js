@@ -161,14 +161,12 @@ function OpenRounds({
     );
     return serial;
   };
-  // Results are sent one after another in the order typed, each once the one before has been
-  // answered: the native side takes commands sent together in any order, and a correction must
-  // not reach it before the result it corrects. The keyboard never waits for this queue. The lists
-  // a result changes (the round's games, the round statuses, the history) and the publish offer are
-  // read again once the last result sent has been answered: once for a burst of results typed
-  // ahead, not once each.
+  // Results are sent in the order typed, the keyboard never waiting for them: the client sends each
+  // in its turn, after the changes sent before it, so a correction never reaches the native side
+  // before the result it corrects. The lists a result changes (the round's games, the round
+  // statuses, the history) and the publish offer are read again once the last result sent has been
+  // answered: once for a burst of results typed ahead, not once each.
   // A result answered is shown as stored by the list of games read after its burst (its serial).
-  const resultQueue = useRef(Promise.resolve());
   const burst = useRef(null); // {waiting, read: Promise of the serial, readNow(serial)}
   const afterResults = useRef(() => 0);
   afterResults.current = (round) => {
@@ -188,14 +186,14 @@ function OpenRounds({
     }
     const mine = burst.current;
     mine.waiting += 1;
-    const answered = resultQueue.current.then(() => (correcting ? onCorrectResult(input) : onRecordResult(input)));
+    const answered = correcting ? onCorrectResult(input) : onRecordResult(input);
     const done = () => {
       mine.waiting -= 1;
       if (mine.waiting > 0) return;
       if (burst.current === mine) burst.current = null;
       mine.readNow(live.current ? afterResults.current(round) : 0);
     };
-    resultQueue.current = answered.then(done, done);
+    answered.then(done, done);
     return answered.then(async (answer) => (answer.ok ? { ok: true, serial: await mine.read } : answer));
   };
   const loadHistory = async (round) => {
