@@ -6,7 +6,7 @@
 
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
-import { createKeyClock } from '../src/shell/key-clock.js';
+import { FOCUSED, createKeyClock } from '../src/shell/key-clock.js';
 
 /** Fake elements a key is aimed at: a button, a text field, and another button. */
 function element(tagName, type = '') {
@@ -34,8 +34,9 @@ function fakeWindow() {
     removeEventListener: (...args) => target.removeEventListener(...args),
     setTimeout: () => 0,
     clearTimeout: () => {},
-    document: { documentElement: { toggleAttribute: (name, on) => (on ? attributes.add(name) : attributes.delete(name)) } },
+    document: { body: null, activeElement: null, documentElement: { toggleAttribute: (name, on) => (on ? attributes.add(name) : attributes.delete(name)) } },
     held: () => attributes.has('data-keys-held'),
+    dispatchEvent: (event) => target.dispatchEvent(event),
   };
   /**
    * Key `type` handed over now, pressed at `stamp` on the engine's clock, aimed at `at` (a fake
@@ -173,52 +174,68 @@ describe('a hold takes what a person types once there is something to see, and h
     assert.deepEqual(win.press(5210), [true, true], 'Return once shown');
   });
 
-  it('holds again only the answering keys aimed at the control a hold is on, and marks it', () => {
+  it('holds the key it is of pressed again wherever it is aimed, and marks the control that has the keyboard', () => {
     const win = fakeWindow();
     const clock = createKeyClock(win);
+    win.document.activeElement = BUTTON;
     win.at = 2000;
-    const hold = clock.hold({ blind: false, on: BUTTON, settle: 700, mark: BUTTON });
+    const hold = clock.hold({ key: 'Enter|Enter', settle: 700, mark: FOCUSED });
     assert.equal(BUTTON.held(), true);
+    assert.deepEqual(win.press(2010), [true, true], 'Return while the answer is on its way');
     win.at = 2040;
     hold.lift();
+    // The answer took the pressed button away and put the keyboard on another one.
+    win.document.activeElement = OTHER;
+    win.dispatchEvent(new Event('focusin'));
+    assert.equal(OTHER.held(), true, 'the control that has the keyboard is marked');
     win.at = 2300;
-    assert.deepEqual(win.press(2300), [true, true], 'Return on the same button');
-    assert.deepEqual(win.press(2310, { key: 'Enter', at: OTHER }), [false, false], 'Return on another');
-    assert.deepEqual(win.press(2320, { key: 'Tab' }), [false, false], 'Tab on the same button');
+    assert.deepEqual(win.press(2300, { key: 'Enter', at: OTHER }), [true, true], 'Return on the control that took its place');
+    assert.deepEqual(win.press(2310, { key: 'Enter', at: FIELD }), [true, true], 'Return in a field it brought up');
+    assert.deepEqual(win.press(2320, { key: ' ', code: 'Space', at: OTHER }), [false, false], 'Space, another key');
     win.at = 2900;
-    assert.deepEqual(win.press(2900), [true, true], 'held on by the press at 2300');
+    assert.deepEqual(win.press(2900, { key: 'Enter', at: OTHER }), [true, true], 'held on by the press at 2310');
     win.at = 3700;
-    assert.deepEqual(win.press(3700), [false, false], 'after a pause');
-    assert.equal(BUTTON.held(), false);
+    assert.deepEqual(win.press(3700, { key: 'Enter', at: OTHER }), [false, false], 'after a pause');
+    assert.equal(OTHER.held(), false);
   });
 
-  it('ends a hold on a text field once its text is typed anew, and only then', () => {
-    // The form's field, Enter pressed on it, the answer shown at 2040; then what the person does.
+  it('ends the hold of a key once the person has typed or moved the focus after its moment, and only then', () => {
+    // Enter pressed, the answer shown at 2040; then what the person does, and Enter.
     const cases = [
-      { name: 'a letter typed', keys: [{ key: 'k' }], enter: false },
-      { name: 'Backspace', keys: [{ key: 'Backspace' }], enter: false },
-      { name: 'a space', keys: [{ key: ' ', code: 'Space' }], enter: false },
+      { name: 'a letter typed', keys: [{ key: 'k', at: FIELD }], enter: false },
+      { name: 'Backspace', keys: [{ key: 'Backspace', at: FIELD }], enter: false },
+      { name: 'a space in a text field', keys: [{ key: ' ', code: 'Space', at: FIELD }], enter: false },
+      { name: 'a letter typed into another field', keys: [{ key: 'k', at: element('INPUT', 'text') }], enter: false },
+      { name: 'a letter on a list', keys: [{ key: 'w', at: element('SELECT') }], enter: false },
+      { name: 'Tab', keys: [{ key: 'Tab' }], enter: false },
+      { name: 'Shift+Tab as WebKitGTK hands it over', keys: [{ key: 'Unidentified', code: 'Tab' }], enter: false },
+      { name: 'an arrow', keys: [{ key: 'ArrowDown' }], enter: false },
+      { name: 'a pointer press', keys: [], pointer: true, enter: false },
       // Handed over late: Shift, handed over at once, sets the clocks' distance.
-      { name: 'a letter pressed while the request was under way', keys: [{ key: 'Shift' }, { key: 'k', stamp: 2020 }], enter: true },
-      { name: 'Ctrl+A', keys: [{ key: 'a', ctrlKey: true }], enter: true },
+      { name: 'a letter pressed while the request was under way', keys: [{ key: 'Shift' }, { key: 'k', at: FIELD, stamp: 2020 }], enter: true },
+      { name: 'Ctrl+A', keys: [{ key: 'a', ctrlKey: true, at: FIELD }], enter: true },
       { name: 'Shift alone', keys: [{ key: 'Shift' }], enter: true },
-      { name: 'a letter typed into another field', keys: [{ key: 'k', at: element('INPUT', 'text') }], enter: true },
+      { name: 'Tab dropped by another part of the page', keys: [{ key: 'Tab', thrown: true }], enter: true },
     ];
     for (const c of cases) {
       const win = fakeWindow();
       const clock = createKeyClock(win);
       win.at = 2000;
-      const hold = clock.hold({ blind: false, on: FIELD, settle: 700, mark: FIELD });
+      const hold = clock.hold({ key: 'Enter|Enter', settle: 700, mark: FOCUSED });
       win.at = 2040;
       hold.lift();
       let at = 2100;
-      for (const { stamp = at, ...key } of c.keys) {
+      for (const { stamp = at, thrown = false, ...key } of c.keys) {
         win.at = at;
-        assert.deepEqual(win.press(stamp, { at: FIELD, ...key }), [false, false], `${c.name}: the key itself is taken`);
+        const drop = (event) => clock.drop(event);
+        if (thrown) win.addEventListener('keydown', drop, true);
+        assert.deepEqual(win.press(stamp, key), [thrown, false], `${c.name}: the key itself is ${thrown ? 'dropped' : 'taken'}`);
+        if (thrown) win.removeEventListener('keydown', drop, true);
         at += 60;
       }
+      if (c.pointer) win.dispatchEvent(new Event('pointerdown'));
       win.at = at;
-      assert.deepEqual(win.press(at, { at: FIELD })[0], c.enter, `${c.name}: Enter at ${at} ${c.enter ? 'held' : 'taken'}`);
+      assert.deepEqual(win.press(at, { at: OTHER })[0], c.enter, `${c.name}: Enter at ${at} ${c.enter ? 'held' : 'taken'}`);
     }
   });
 

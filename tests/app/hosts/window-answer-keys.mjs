@@ -148,6 +148,13 @@ async function pairTwice({ env, window, page, log }, gaps) {
     const reached = await returnsReaching(log, at, 'pair');
     if (reached !== 1) problems.push(`${name}: ${reached} Returns reached Pair; the keys ${(await pageKeysSince(log, at)).join('; ')}`);
     if ((await page(shown('pairing-status'))) !== 'shown') problems.push(`${name}: no pairing shown`);
+    // Round 1 has no results: Pair asks about them again. The question, left for the arbiter by
+    // the second Return, is closed before the next round of the case.
+    if ((await page(shown('missing-results-dialog'))) === 'shown') {
+      await untilPage(page, `${name}: keys taken`, keysTaken, 'taken');
+      await keys(env, ['Escape']);
+      await untilPage(page, `${name}: the question closed`, shown('missing-results-dialog'), 'none', left());
+    }
   }
   return problems;
 }
@@ -194,6 +201,9 @@ async function switchWhileUnsaved({ app, env, window, page, log }, button, file,
   await keys(env, ['Tab', 'Return']);
   await untilPage(page, `${name}: unsaved`, `document.querySelector('[data-testid="document-status"]').textContent.includes('unsaved') ? 'unsaved' : 'saved'`, 'unsaved');
   await page(focusOn(button));
+  // The keyboard put on the button by the test, which is no key of the arbiter's: Return once the
+  // page takes it again (a person moves there by keys or the pointer, which end the hold at once).
+  await untilPage(page, `${name}: keys taken`, keysTaken, 'taken');
   const askedAt = Date.now() - 20;
   await keys(env, ['Return']);
   const question = await until(`${name}: the question`, () => otherWindowOf(app, env, window), 20_000, 200).catch(() => null);

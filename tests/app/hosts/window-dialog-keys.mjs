@@ -204,6 +204,10 @@ async function unsavedOpenRounds({ app, env, window, page, log }, gaps) {
     await keys(env, ['Tab', 'Return']);
     await untilPage(page, `${name}: unsaved`, `document.querySelector('[data-testid="document-status"]').textContent.includes('unsaved') ? 'unsaved' : 'saved'`, 'unsaved');
     await page(focusOn('toolbar-open'));
+    // The keyboard put on Open… by the test, which is no key of the arbiter's: Return once the
+    // page takes it again after the date's (a person moves there by keys or the pointer, which
+    // end that hold at once).
+    await untilPage(page, `${name}: keys taken`, keysTaken, 'taken');
     const at = await returnTwice(env, window, gap);
     const question = await otherWindowShown(app, env, window, `${name}: the question`);
     if (question === null) problems.push(`${name}: no question came`);

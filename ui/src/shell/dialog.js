@@ -34,11 +34,12 @@
 //   button again, behind the dialog, or on the opener the focus goes back to; while Tab, and
 //   whatever types into a field, pressed once the answer is on the screen, are taken at once;
 // - a dialog that comes up as the answer of a request the arbiter made (a move's changes, the
-//   missing results of a pairing, the findings of a report to acknowledge, a chosen file) takes no
-//   key pressed before it was shown, and holds the answering keys of its first SETTLE_MS in the
-//   same way: a key typed ahead, the second press of the button that asked, never answers a
-//   dialog the arbiter has not seen, while a person typing or moving through it once it is there
-//   loses nothing;
+//   missing results of a pairing, the findings of a report to acknowledge, a chosen file), or at
+//   once on a key (Move to number…: the answering key taken last, no other key or pointer press
+//   since), takes no key pressed before it was shown, and holds the answering keys of its first
+//   SETTLE_MS in the same way: a key typed ahead, the second press of the button that asked or
+//   opened it, never answers a dialog the arbiter has not seen, while a person typing or moving
+//   through it once it is there loses nothing;
 // - while its answering keys are held the box carries `data-held`, and its buttons look inactive,
 //   as a browser's own security delay shows it.
 //
@@ -53,65 +54,13 @@
 import { h } from 'preact';
 import { useId, useLayoutEffect, useRef } from 'preact/hooks';
 import { focusedControl, useKeyboard } from './focus-keeper.js';
-import { SETTLE_MS, createKeyClock } from './key-clock.js';
+import { SAME_PRESS_MS, SETTLE_MS, createKeyClock } from './key-clock.js';
+import { edgeTabStop, focusableIn, nearestStop, nextTabStop } from './stops.js';
 
 export { SETTLE_MS };
 
 /** The attributes of a dialog's confirming button: marked busy while its request is under way (`underWay`). */
 export const busyButton = (underWay) => ({ 'aria-disabled': underWay ? 'true' : undefined });
-
-const FOCUSABLE = [
-  'button',
-  'input',
-  'select',
-  'textarea',
-  'a[href]',
-  '[tabindex]',
-].join(',');
-
-/**
- * The elements inside `box` that take the focus, in document order: enabled (a disabled fieldset
- * disables what it holds), drawn, and not taken out of the order by a tab index of −1.
- */
-export function focusableIn(box) {
-  return Array.from(box.querySelectorAll(FOCUSABLE)).filter(
-    (element) => element.getAttribute('tabindex') !== '-1' && !element.matches(':disabled') && element.getClientRects().length > 0,
-  );
-}
-
-const isRadio = (element) => element instanceof HTMLInputElement && element.type === 'radio' && element.name !== '';
-const sameGroup = (one, other) => isRadio(one) && isRadio(other) && one.name === other.name && one.form === other.form;
-
-/**
- * Whether Tab from `from` may stop on `element`, as the engines decide it: a radio button only
- * when it is chosen or none of its group is, and never one of the group the focus leaves (the
- * arrow keys move within a group). So a group without a choice is entered at its first button
- * going forwards and at its last going backwards.
- */
-function isStop(element, from, box) {
-  if (!isRadio(element)) return true;
-  if (sameGroup(element, from)) return false;
-  if (element.checked) return true;
-  return !Array.from(box.querySelectorAll('input[type="radio"]')).some((radio) => radio.checked && sameGroup(radio, element));
-}
-
-/**
- * Where Tab (Shift+Tab when `backwards`) takes the focus from `from` inside `box`: the element,
- * or null when the engine would take it out of the box.
- */
-export function nextTabStop(box, from, backwards) {
-  const side = backwards ? Node.DOCUMENT_POSITION_PRECEDING : Node.DOCUMENT_POSITION_FOLLOWING;
-  const items = focusableIn(box).filter((element) => element !== from && (from.compareDocumentPosition(element) & side) !== 0);
-  if (backwards) items.reverse();
-  return items.find((element) => isStop(element, from, box)) || null;
-}
-
-/** Where the focus goes round to in `box`: its first stop going forwards, its last going backwards; the box when it has none. */
-export function edgeTabStop(box, backwards) {
-  const items = focusableIn(box);
-  if (backwards) items.reverse();
-  return items.find((element) => isStop(element, null, box)) || box;
-}
 
 /**
  * Whether a key event is Tab, Shift+Tab included, as the engine gives it: WebKitGTK hands
@@ -133,47 +82,6 @@ function usable(element) {
 
 /** Whether the page itself has the focus: no control has it. */
 const onPage = (doc) => focusedControl(doc) === null;
-
-const FOLLOWING = Node.DOCUMENT_POSITION_FOLLOWING;
-const CONTAINED = Node.DOCUMENT_POSITION_CONTAINED_BY;
-/** Whether `element` is `node`, inside it or after it. */
-const fromOn = (node, element) => node === element || (node.compareDocumentPosition(element) & FOLLOWING) !== 0;
-/** Whether `element` comes after `node` and all that it holds. */
-const beyond = (node, element) => {
-  const position = node.compareDocumentPosition(element);
-  return (position & FOLLOWING) !== 0 && (position & CONTAINED) === 0;
-};
-
-/**
- * Where in `box` the control `lost` was when it lost the focus, as a test of whether an element
- * comes after that place: the control itself while it is there, else the neighbours of its
- * removal (one of `records`, mutation records); null when the place is not known.
- */
-function placeOf(box, lost, records) {
-  if (!lost) return null;
-  if (box.contains(lost)) return (element) => fromOn(lost, element);
-  const removal = records.find(
-    (record) => record.type === 'childList' && Array.from(record.removedNodes).some((node) => node === lost || node.contains(lost)),
-  );
-  if (!removal) return null;
-  const there = (node) => node !== null && box.contains(node);
-  if (there(removal.nextSibling)) return (element) => fromOn(removal.nextSibling, element);
-  if (there(removal.previousSibling)) return (element) => beyond(removal.previousSibling, element);
-  if (there(removal.target)) return (element) => beyond(removal.target, element);
-  return null;
-}
-
-/**
- * The stop of `box` nearest to where the control `lost` lost the focus: the first stop after its
- * place, else the last before it; the first stop when its place is not known, the box when it has
- * no stop.
- */
-function nearestStop(box, lost, records) {
-  const follows = placeOf(box, lost, records);
-  const stops = focusableIn(box).filter((element) => isStop(element, null, box));
-  if (follows === null) return stops[0] || box;
-  return stops.find(follows) || stops.reverse().find((element) => !follows(element)) || box;
-}
 
 /** Gives `element` of `box` the focus; when it cannot take it after all, the box's first stop or the box does. */
 function focusIn(box, element) {
@@ -283,10 +191,14 @@ export function createDialogLayer(doc, given = null) {
     const frame = top();
     const target = event.target;
     if (frame.box.contains(target) || insideInspector(target)) return;
-    event.preventDefault();
-    event.stopImmediatePropagation();
+    if (isTabKey(event)) {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      edgeTabStop(frame.box, event.shiftKey).focus();
+      return;
+    }
+    clock.drop(event);
     if (event.key === 'Escape') frame.cancel();
-    else if (isTabKey(event)) edgeTabStop(frame.box, event.shiftKey).focus();
     else bringBack(frame, frame.observer.takeRecords());
   };
   // A press on the backdrop or anything else outside the dialog leaves the focus where it is.
@@ -308,9 +220,9 @@ export function createDialogLayer(doc, given = null) {
      * Opens `frame` ({box, cancel, noted}) on top and moves the focus into it. Its opener is the
      * control that has the focus; with the focus on the page, the one a dialog closed just before
      * was waiting to give it back to, else the one the busy state took it from (`noted()`). A
-     * dialog opened while a request of the arbiter's is under way, or as the page draws its
-     * answer, takes no key pressed before it opened, and holds the answering keys of its first
-     * SETTLE_MS.
+     * dialog opened while a request of the arbiter's is under way, as the page draws its answer,
+     * or at once on an answering key, takes no key pressed before it opened, and holds the
+     * answering keys of its first SETTLE_MS.
      */
     open(frame) {
       frame.hold = null;
@@ -323,7 +235,7 @@ export function createDialogLayer(doc, given = null) {
       frame.observer.observe(frame.box, { subtree: true, childList: true, attributes: true, attributeFilter: ['disabled', 'hidden', 'inert'] });
       frames.push(frame);
       if (frames.length === 1) listen(true);
-      if (requests > 0 || answers > 0) clock.hold({ until: clock.now(), settle: SETTLE_MS, mark: frame.box });
+      if (requests > 0 || answers > 0 || clock.answeredBy(SAME_PRESS_MS) !== null) clock.hold({ until: clock.now(), settle: SETTLE_MS, mark: frame.box });
       const { box } = frame;
       frame.inside = box.querySelector('[data-autofocus]') || focusableIn(box)[0] || box;
       focusIn(box, frame.inside);

@@ -20,27 +20,50 @@
 //   only afterwards, as an engine hands over keys typed while the page was busy (by the moment
 //   they were pressed: the key clock, key-clock.js). The second press of a button pressed twice
 //   never presses it again;
-// - when the spell began with a key that answered the focused control (Enter on Pair, Enter in
-//   the form of a new player), holds the answering keys aimed at that same control (key-clock.js)
-//   from then until SETTLE_MS after the last command under way has answered (`answered()`), each
-//   one held holding on for SETTLE_MS more, the control marked `data-held` meanwhile: Pair or Add
-//   pressed twice is one press, however fast the answer, while every other key, and an answering
-//   key aimed elsewhere, is taken as always. Another spell begun before this one is over (a click
-//   in the moment between the answer drawn and the keyboard's place given back) does not carry
-//   the hold on.
+// - when the spell began with a key that pressed the focused control (Enter on Pair, Enter in the
+//   form of a new player, Return on Withdraw), holds that same key pressed again (below) until
+//   SETTLE_MS after the last command under way has answered (`answered()`) and the keyboard's
+//   place has been given back, the answer drawn. Another spell begun before that (a click in the
+//   moment between the answer and the keyboard's place given back) does not carry the hold on.
+//
+// A key pressed twice acts once. The rule: a second press is judged by what the first press did,
+// not by the element it happens to land on. When Enter or Space presses a control, the same key
+// pressed again acts nowhere, wherever the keyboard is by then (on the control itself, a toggle
+// that would flip back; on the control that took the pressed one's place, Edit after Withdraw,
+// Cancel announcement after an announcement; in a form, an editor or a dialog the press brought
+// up), until PRESSED_TWICE_MS after the press, and when the press began a spell, until SETTLE_MS
+// after its answer is drawn; each press held holds on for SETTLE_MS more. It assumes that a person
+// pressing a control again on purpose has seen what the first press did, so has either waited or
+// done something between: typing or moving the focus (a key taken, key-clock.js) or a pointer
+// press ends the hold at once, so the next name after Add, the next game's result and Tab on are
+// all taken. The control that has the keyboard is marked `data-held` meanwhile. A control marked
+// `data-typed-ahead` holds nothing: its press hands the keyboard on to the next entry of a list a
+// person types ahead through (Save of a game's result, then Enter on the next game's Record, or on
+// the game's own Correct after the last game).
+//
+// A press that leaves the keyboard on the page, with no spell to give it its place, gives it back
+// to the control pressed when that moved with what it moves (an item of a list put in another
+// place); to the nearest control where the pressed one was when that went with its own action or
+// was disabled by it (the control that took its place, or the next one, stops.js); or to the
+// heading of the screen the press brought up. Never to the page.
 //
 // No key is ever stored or carried out afterwards.
 
 import { createContext } from 'preact';
 import { useContext } from 'preact/hooks';
-import { SETTLE_MS } from './key-clock.js';
+import { FOCUSED, PRESSED_TWICE_MS, SAME_PRESS_MS, SETTLE_MS } from './key-clock.js';
+import { nearestStop } from './stops.js';
 
-/**
- * How soon after an answering key a spell begins when that key began it: the spell begins in the
- * handler of the key's own click or submission, which a busy machine may run a while after the
- * key's press (no other key pressed meanwhile).
- */
-const SAME_PRESS_MS = 2000;
+/** Whether the key of `event` presses a control: Enter (but a line break in a text area), or Space on anything but a text field. */
+function presses(event) {
+  if (event.ctrlKey || event.metaKey || event.altKey) return false;
+  const space = event.key === ' ' || event.code === 'Space';
+  if (event.key !== 'Enter' && !space) return false;
+  const tag = event.target && typeof event.target.tagName === 'string' ? event.target.tagName.toLowerCase() : '';
+  if (event.key === 'Enter') return tag !== 'textarea';
+  if (tag === 'textarea' || event.target.isContentEditable) return false;
+  return tag !== 'input' || ['button', 'submit', 'reset', 'checkbox', 'radio'].includes((event.target.type || '').toLowerCase());
+}
 
 /** The element that has the focus, or null when the page itself has it. */
 export function focusedControl(doc) {
@@ -67,14 +90,18 @@ export function createFocusKeeper({ isBusy, lost = () => null, home = () => null
   let taken = false; // the spell took the keyboard's place
   let scheduled = false;
   let watcher = null; // sees the noted control disabled
-  let again = null; // the hold of the answering keys aimed at the control whose key began the spell
+  let again = null; // the hold of the key that began the spell, pressed again
+  let drawing = null; // that hold, answered, until the keyboard's place is given back
 
   const noPlace = () => !usable(focusedControl(doc));
   const onKeyDown = (event) => {
     if (!holding || !noPlace()) return;
     taken = true;
-    event.preventDefault();
-    event.stopImmediatePropagation();
+    if (clock) clock.drop(event);
+    else {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+    }
   };
   const watch = (element) => {
     if (watcher) watcher.disconnect();
@@ -93,6 +120,52 @@ export function createFocusKeeper({ isBusy, lost = () => null, home = () => null
   const onPointerDown = () => {
     released = true;
   };
+
+  // The press of Enter or Space under watch: what the page adds to or takes from the document
+  // meanwhile, to find the place of a control that went with its own action.
+  let press = null; // {target, records, observer, screen}
+  const screenShown = () => {
+    const main = doc.querySelector('main[data-screen]');
+    return main ? main.getAttribute('data-screen') : null;
+  };
+  const look = () => {
+    const watched = press;
+    if (watched === null) return;
+    press = null;
+    const records = watched.records.concat(watched.observer.takeRecords());
+    watched.observer.disconnect();
+    // A spell gives the keyboard its place itself, once it is over.
+    if (holding || usable(focusedControl(doc))) return;
+    // The control moved with what it moves (a list's item) keeps it; one gone or disabled gives it on.
+    let target = watched.target;
+    if (!usable(target)) target = screenShown() !== watched.screen ? home() : nearestStop(doc.body, target, records);
+    if (target && target !== doc.body) target.focus();
+  };
+  /** A press of Enter or Space taken: its key held against a second press, and looked at once the page has handled it (the release, for Space, which presses on it). */
+  const onPress = (event) => {
+    if (!clock || !presses(event) || event.repeat) return;
+    const space = event.key !== 'Enter';
+    if (event.type === 'keydown') {
+      if (press !== null) look();
+      const observer = new win.MutationObserver((records) => {
+        if (press !== null && press.observer === observer) press.records.push(...records);
+      });
+      observer.observe(doc.body, { childList: true, subtree: true });
+      press = { target: event.target, records: [], observer, screen: screenShown() };
+      if (space) return;
+    } else if (!space || press === null || press.target !== event.target) {
+      return;
+    }
+    const answer = clock.answeredBy(SAME_PRESS_MS);
+    if (answer !== null && !(event.target instanceof win.Element && event.target.closest('[data-typed-ahead]') !== null)) {
+      clock.hold({ key: answer.key, until: answer.at, settle: SETTLE_MS, least: answer.at + PRESSED_TWICE_MS, mark: FOCUSED });
+    }
+    afterSettling(clock.beforeNextKey(look));
+  };
+  if (clock) {
+    win.addEventListener('keydown', onPress, true);
+    win.addEventListener('keyup', onPress, true);
+  }
 
   const listen = (on) => {
     const method = on ? 'addEventListener' : 'removeEventListener';
@@ -115,6 +188,8 @@ export function createFocusKeeper({ isBusy, lost = () => null, home = () => null
   const finish = () => {
     scheduled = false;
     if (!holding || isBusy()) return;
+    if (drawing) drawing.lift();
+    drawing = null;
     if (focusedControl(doc) === null || (place !== null && !place.isConnected)) taken = true;
     // A spell begun with the focus on the page (at start-up, say) leaves it there.
     if (!released && place !== null && focusedControl(doc) === null) {
@@ -139,17 +214,22 @@ export function createFocusKeeper({ isBusy, lost = () => null, home = () => null
         released = false;
         watch(place);
       }
-      if (!holding && clock && focused !== null && clock.answeredBy(SAME_PRESS_MS) === focused) {
-        again = clock.hold({ blind: false, on: focused, settle: SETTLE_MS, mark: focused });
-      }
+      const answer = !holding && clock && focused !== null ? clock.answeredBy(SAME_PRESS_MS) : null;
+      if (answer !== null && answer.target === focused) again = clock.hold({ key: answer.key, settle: SETTLE_MS, mark: FOCUSED });
+      // Another spell begun before the keyboard's place was given back does not carry the hold on.
+      drawing = null;
       if (!holding) {
         holding = true;
         listen(true);
       }
     },
-    /** The last command under way has answered: the hold on the control whose key began the spell counts from now. */
+    /**
+     * The last command under way has answered: the hold of the key that began the spell counts
+     * from now, and from when the keyboard's place is given back, once the answer is drawn.
+     */
     answered() {
       if (again) again.lift();
+      drawing = again;
       again = null;
     },
     end() {

@@ -27,24 +27,45 @@
 //   Keys that type into a field or move the focus (letters, digits, Backspace, Tab, the arrows) are
 //   taken at once where the focus is, and never hold anything on: a person typing a name or moving
 //   through a dialog loses nothing.
-// - A hold `on` a control holds only the answering keys aimed at it (the same control pressed again
-//   within its first moments after its own answer), never blind. A key that changes the text of
-//   that control (a character, Backspace or Delete in a text field) once its moment is past ends
-//   the hold: what the next Enter answers is what was typed, not the press before.
+// - A hold of a `key` holds only that key pressed again, wherever the keyboard is by then (the
+//   second press of a key that pressed a control, which may have moved the keyboard: onto the
+//   control that took the pressed one's place, into a form or a dialog it brought up), never blind,
+//   and whatever the key would do there (Space in a text field too), for `settle` ms after its
+//   moment and in any case until `least`. Once the person has typed or moved the focus after its
+//   moment (`turns`: a character, Backspace, Delete, Tab, an arrow, Home, End, a page key), a key
+//   taken and not dropped by any part of the page (`drop`), or has pressed the pointer, the hold
+//   is over: the next press is the person's next action. It marks the control that has the
+//   keyboard (FOCUSED), or for a text field the submit button Enter there would press.
 // - The release and the character of a key whose press was dropped are dropped with it, whenever
 //   they come, so that no half of a dropped key acts (Space activates a button on its release).
 //
 // A hold is over once a key pressed after its last moment arrives (no later key can be pressed
-// before), or when it is `cancel`led. While a key pressed now would be held, the person sees it: the
-// element a hold marks (`mark`, a dialog box or the control pressed) carries `data-held`, which the
-// stylesheet dims; and while any hold lasts, the document element carries `data-keys-held` (for
-// tests, which wait until keys are taken again).
+// before), or when it is `cancel`led. While a key pressed now would be held, the person sees it:
+// the element a hold marks (`mark`, a dialog box, or the control that has the keyboard) carries
+// `data-held`, which the stylesheet dims; and while any hold lasts, the document element carries
+// `data-keys-held` (for tests, which wait until keys are taken again).
 
 /**
  * How long what has just come up on the screen holds the keys that would answer it: the moment a
  * person needs to see it, the same as the program's own dialog windows take.
  */
 export const SETTLE_MS = 700;
+
+/**
+ * How soon after an answering key what it began begins, for it to count as begun by that key: a
+ * command's spell or a dialog begins in the handler of the key's own click or submission, which a
+ * busy machine may run a while after the key's press (no other key, no pointer press meanwhile).
+ */
+export const SAME_PRESS_MS = 2000;
+
+/**
+ * How long after a key's press the same key pressed again is a second press of it, whatever the
+ * page has drawn meanwhile: a hurried person presses a key twice up to 800 ms apart.
+ */
+export const PRESSED_TWICE_MS = 1000;
+
+/** The `mark` of a hold that marks whatever control has the keyboard while it lasts. */
+export const FOCUSED = 'focused';
 
 /** The keys whose delays set the distance between the clocks. */
 const DELAYS = 64;
@@ -75,10 +96,30 @@ export function answers(event) {
   return Boolean(event.altKey) && !event.ctrlKey && !event.metaKey && typeof key === 'string' && key.length === 1;
 }
 
-/** Whether the key of `event` changes the text of the field it is aimed at: a character, Backspace or Delete. */
-function edits(event) {
-  if (!typesText(event.target) || event.ctrlKey || event.metaKey || event.altKey) return false;
-  return (typeof event.key === 'string' && event.key.length === 1) || event.key === 'Backspace' || event.key === 'Delete';
+const MOVES = new Set(['Tab', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'PageUp', 'PageDown']);
+
+/**
+ * Whether the key of `event` types (a character, Backspace, Delete) or moves the focus or the
+ * choice (Tab and Shift+Tab, which WebKitGTK hands over as "Unidentified" with the code Tab, the
+ * arrows, Home, End, the page keys): what a person does between two actions. Answering keys, keys
+ * with Ctrl or the Meta key (Ctrl+A) and modifiers alone are not.
+ */
+export function turns(event) {
+  if (answers(event) || event.ctrlKey || event.metaKey) return false;
+  const { key } = event;
+  if (MOVES.has(key) || event.code === 'Tab' || event.keyCode === 9) return true;
+  if (event.altKey) return false;
+  return (typeof key === 'string' && key.length === 1) || key === 'Backspace' || key === 'Delete';
+}
+
+/**
+ * The element that shows a key held on the control that has the keyboard (`focused`): the control
+ * itself, or for a text field the button that Enter there would press, its form's submit button.
+ */
+function shownHeld(focused, doc) {
+  if (!focused || focused === doc.body) return null;
+  if (typesText(focused) && focused.form) return focused.form.querySelector('button[type="submit"], input[type="submit"]') || focused;
+  return focused;
 }
 
 /** The key clock of one page: its listener is the first the page adds for keys, so that it sees every key. */
@@ -88,10 +129,12 @@ export function createKeyClock(win = window) {
   const dropped = new Set(); // the keys whose press was dropped, until their release
   const marked = new Set(); // the elements carrying data-held
   let marking = null; // the timer that marks the end of the holds
-  let lastAnswer = null; // {target, arrival, id} of the last answering key taken, until another key is pressed
+  let lastAnswer = null; // {target, arrival, id, moment} of the last answering key taken, until another key or a pointer press
+  const thrown = new WeakSet(); // the key events another part of the page dropped (`drop`)
+  let turning = null; // {event, moment}: the last key that types or moves the focus, until judged taken or not
 
-  /** The last moment the hold holds anything: the end of its answering keys (a blind one's moment is before it). */
-  const end = (hold) => Math.max(hold.until + hold.settle, hold.extended);
+  /** The last moment the hold holds anything: the end of its answering keys (a blind one's moment is before it), never before `least`. */
+  const end = (hold) => Math.max(hold.until + hold.settle, hold.extended, hold.least);
 
   /** Marks the document and the holds' elements while a key pressed now would be held, until the holds' last moment. */
   const mark = () => {
@@ -101,6 +144,7 @@ export function createKeyClock(win = window) {
     let next = Infinity;
     let page = false;
     const holding = new Set();
+    const focused = win.document.activeElement;
     for (const hold of holds) {
       const last = end(hold);
       if (last <= now) {
@@ -108,7 +152,8 @@ export function createKeyClock(win = window) {
         continue;
       }
       page = true;
-      if (hold.mark) holding.add(hold.mark);
+      const element = hold.mark === FOCUSED ? shownHeld(focused, win.document) : hold.mark;
+      if (element) holding.add(element);
       next = Math.min(next, last);
     }
     win.document.documentElement.toggleAttribute('data-keys-held', page);
@@ -126,9 +171,16 @@ export function createKeyClock(win = window) {
     return Number.isFinite(moment) && moment >= arrival - LONGEST_DELAY_MS ? moment : arrival;
   };
 
-  /** Whether `hold` drops the key pressed at `moment`, answering or not, aimed at `target`; an answering key dropped holds it on. */
-  const drops = (hold, moment, answering, target) => {
-    if (hold.on !== null && hold.on !== target) return false;
+  /**
+   * Whether `hold` drops the key `id` pressed at `moment`, answering or not; an answering key (or
+   * the key a hold is of) dropped holds it on.
+   */
+  const drops = (hold, moment, answering, id) => {
+    if (hold.key !== null) {
+      if (hold.key !== id || moment > end(hold)) return false;
+      hold.extended = Math.max(hold.extended, moment + hold.settle);
+      return true;
+    }
     if (hold.blind && moment <= hold.until) {
       if (answering) hold.extended = Math.max(hold.extended, moment + hold.settle);
       return true;
@@ -140,8 +192,39 @@ export function createKeyClock(win = window) {
 
   const keyOf = (event) => `${event.code || ''}|${event.key || ''}`;
 
+  /** The holds of a key whose moment came by `at` are over: the person has done something else since. */
+  const endKeyHolds = (at) => {
+    let ended = false;
+    for (const hold of holds) {
+      if (hold.key !== null && hold.until < at) {
+        holds.delete(hold);
+        ended = true;
+      }
+    }
+    if (ended) mark();
+  };
+
+  /** The last key that types or moves the focus, once its handling is over: taken, it ends the holds of a key whose moment came before its press. */
+  const judgeTurn = () => {
+    const last = turning;
+    turning = null;
+    if (last !== null && !thrown.has(last.event)) endKeyHolds(last.moment);
+  };
+
+  const before = new Set(); // what is to be done before the next key is judged (`beforeNextKey`)
+  const runBefore = () => {
+    for (const task of [...before]) {
+      before.delete(task);
+      task();
+    }
+  };
+
   const onKey = (event) => {
     const arrival = win.performance.now();
+    if (event.type === 'keydown') {
+      runBefore();
+      judgeTurn();
+    }
     if (Number.isFinite(event.timeStamp)) {
       delays.push(arrival - event.timeStamp);
       if (delays.length > DELAYS) delays.shift();
@@ -150,7 +233,7 @@ export function createKeyClock(win = window) {
       // The character or the release of a key: dropped with its press.
       const id = keyOf(event);
       if (!dropped.has(id)) {
-        if (event.type === 'keyup' && answers(event)) lastAnswer = { target: event.target, arrival, id };
+        if (event.type === 'keyup' && answers(event)) lastAnswer = { target: event.target, arrival, id, moment: pressed(event, arrival) };
         return;
       }
       if (event.type === 'keyup') dropped.delete(id);
@@ -159,27 +242,52 @@ export function createKeyClock(win = window) {
       return;
     }
     const answering = answers(event);
-    if (lastAnswer !== null && lastAnswer.id !== keyOf(event)) lastAnswer = null;
+    const id = keyOf(event);
+    if (lastAnswer !== null && lastAnswer.id !== id) lastAnswer = null;
     let held = false;
     if (holds.size > 0) {
       const moment = pressed(event, arrival);
       for (const hold of holds) {
-        if (drops(hold, moment, answering, event.target)) held = true;
-        else if (moment > end(hold) && (hold.on === null || hold.on === event.target)) holds.delete(hold);
-        else if (hold.on !== null && hold.on === event.target && moment > hold.until && edits(event)) holds.delete(hold);
+        if (drops(hold, moment, answering, id)) held = true;
+        else if (moment > end(hold)) holds.delete(hold);
       }
       mark();
     }
     if (!held) {
-      dropped.delete(keyOf(event));
-      if (answering) lastAnswer = { target: event.target, arrival, id: keyOf(event) };
+      dropped.delete(id);
+      if (answering) lastAnswer = { target: event.target, arrival, id, moment: pressed(event, arrival) };
+      if (turns(event)) {
+        const candidate = { event, moment: pressed(event, arrival) };
+        turning = candidate;
+        // Judged once every part of the page has handled it (or by the next key, whichever comes first).
+        win.setTimeout(() => {
+          if (turning === candidate) judgeTurn();
+        }, 0);
+      }
       return;
     }
-    dropped.add(keyOf(event));
+    dropped.add(id);
     event.preventDefault();
     event.stopImmediatePropagation();
   };
+  /** A pointer press: what a key began is over, and the next key begins anew. */
+  const onPointer = () => {
+    lastAnswer = null;
+    for (const hold of holds) if (hold.key !== null) holds.delete(hold);
+    mark();
+  };
+  /** The keyboard moved: a hold that marks the control having it marks the new one. */
+  const onFocus = () => {
+    for (const hold of holds) {
+      if (hold.mark === FOCUSED) {
+        mark();
+        return;
+      }
+    }
+  };
   for (const type of KEY_EVENTS) win.addEventListener(type, onKey, true);
+  win.addEventListener('pointerdown', onPointer, true);
+  win.addEventListener('focusin', onFocus, true);
 
   return {
     /** The page's clock. */
@@ -187,23 +295,46 @@ export function createKeyClock(win = window) {
     /** When the key of `event` was pressed, on the page's clock. */
     pressedAt: (event) => pressed(event, win.performance.now()),
     /**
-     * The control the last answering key taken was aimed at, when no other key has been pressed
-     * since and it arrived no more than `within` ms ago: the press that started what is now
-     * beginning (the engine hands its press, its character and its release over one by one, which
-     * a busy machine may hold apart); null otherwise.
+     * The last answering key taken, {target: the control it was aimed at, key: which key, at: when
+     * it was pressed (its release, for a key handed over as it comes up)}, when no
+     * other key and no pointer press has come since and it arrived no more than `within` ms ago:
+     * the press that started what is now beginning (the engine hands its press, its character and
+     * its release over one by one, which a busy machine may hold apart); null otherwise.
      */
     answeredBy(within) {
       if (lastAnswer === null || win.performance.now() - lastAnswer.arrival > within) return null;
-      return lastAnswer.target;
+      return { target: lastAnswer.target, key: lastAnswer.id, at: lastAnswer.moment };
+    },
+    /**
+     * Runs `task` before the next key is judged, unless it has run by then: what a key did is
+     * looked at once the page has handled it, which may be after the next key has arrived. Answers
+     * a function that runs it now, if it has not run yet.
+     */
+    beforeNextKey(task) {
+      before.add(task);
+      return () => {
+        if (before.delete(task)) task();
+      };
+    },
+    /**
+     * Drops the key of `event` for another part of the page (the focus keeper, the dialog layer):
+     * it acts nowhere and, typing or moving nothing, ends no hold of a key.
+     */
+    drop(event) {
+      thrown.add(event);
+      event.preventDefault();
+      event.stopImmediatePropagation();
     },
     /**
      * Holds keys as the header says: every key pressed by `until` when `blind` (default: until
-     * lifted), and the answering keys pressed within `settle` ms after it; only those aimed at `on`
-     * when given; `mark` carries `data-held` meanwhile. Answers the hold: `lift(at)` fixes its
-     * moment (default now), `cancel()` ends it at once.
+     * lifted), and the answering keys pressed within `settle` ms after it, and in any case until
+     * `least`; only the presses of `key` (an answer of `answeredBy`), wherever they are aimed,
+     * when given. `mark` carries
+     * `data-held` meanwhile (FOCUSED: whatever control has the keyboard). Answers the hold:
+     * `lift(at)` fixes its moment (default now), `cancel()` ends it at once.
      */
-    hold({ until = Infinity, settle = 0, blind = true, on = null, mark: element = null } = {}) {
-      const hold = { until, settle, blind: blind && on === null, on, mark: element, extended: -Infinity };
+    hold({ until = Infinity, settle = 0, blind = true, key = null, least = -Infinity, mark: element = null } = {}) {
+      const hold = { until, settle, blind: blind && key === null, key, least, mark: element, extended: -Infinity };
       holds.add(hold);
       mark();
       return {
@@ -219,7 +350,10 @@ export function createKeyClock(win = window) {
     },
     stop() {
       for (const type of KEY_EVENTS) win.removeEventListener(type, onKey, true);
+      win.removeEventListener('pointerdown', onPointer, true);
+      win.removeEventListener('focusin', onFocus, true);
       holds.clear();
+      before.clear();
       mark();
     },
   };

@@ -308,9 +308,10 @@ describe('a key typed ahead never answers a dialog the arbiter has not seen, nor
     assert.deepEqual(pairs, ['generate_next_round'], `the late key: sent ${namesSince(page, mark).join(', ')}; keys ${(await keyNotes(page)).join('; ')}`);
     // A key pressed now presses Pair.
     const pairings = () => namesSince(page, mark).filter((name) => name === 'generate_next_round').length;
+    await keyNotes(page);
     await page.keyboard.press('Enter');
     for (let waited = 0; pairings() < 2 && waited < 10_000; waited += 100) await sleep(100);
-    assert.equal(pairings(), 2);
+    assert.equal(pairings(), 2, `the key pressed once the answer was long shown: ${(await keyNotes(page)).join('; ')}, the page ${await page.evaluate(() => (document.documentElement.hasAttribute('data-keys-held') ? 'holding keys' : 'taking keys'))}`);
     // Its answer redraws the screens: the next case begins once it is in.
     await pairReady(page, 'the second pairing answered');
 

@@ -165,8 +165,11 @@ describe('the keyboard after an action', () => {
     await field(host, { players: 6, rounds: 3 });
     const engine = (await ok(host, 'generate_next_round', { acknowledgingMissingResults: null })).boards;
     const page = await openRounds(browser, host);
+    // The keyboard put on the control by the test, which is no key of the arbiter's: Enter once the
+    // page takes it again, as after a Tab.
     const pressOn = async (testId) => {
       await page.getByTestId(testId).focus();
+      await keysTaken(page);
       await page.keyboard.press('Enter');
     };
     const focusOn = (testId) => page.waitForFunction((id) => document.activeElement.dataset.testid === id, testId)
@@ -749,7 +752,9 @@ describe('results, round dates and history', () => {
     });
     await dateField.fill('2026-03-07');
     await dateField.press('Enter');
-    await dateField.fill('2026-03-08');
+    // Corrected as a person corrects it: the last character typed again.
+    await dateField.press('Backspace');
+    await dateField.pressSequentially('8');
     await dateField.press('Enter');
     await page.waitForTimeout(300);
     assert.deepEqual(reached, ['2026-03-07'], 'the second date was sent before the first was answered');

@@ -3,8 +3,10 @@
 // request for one of its fields opens the editor afresh.
 
 import { h } from 'preact';
-import { useEffect, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { useTexts } from '../../l10n/texts.js';
+import { useKeyboard } from '../../shell/focus-keeper.js';
+import { byTestId } from '../../shell/go-there.js';
 
 /** The edited keys with their labels and the suffix of their `edit-info-` test ids. */
 export const INFO_FIELDS = [
@@ -37,6 +39,34 @@ export function TournamentInfoEditor({ tournament, busy, focusRequest, onSetTour
     if (request !== null) setTexts(textsOf(info));
   }, [request]);
 
+  // The keyboard follows the editor: into its first field when Edit opens it (a go-there request
+  // puts it on its own field), back to Edit when it closes and the keyboard went with it.
+  const keyboard = useKeyboard();
+  const form = useRef(null);
+  const moving = useRef(null); // 'in' or 'out': where the keyboard goes once the editor is drawn
+  const open = () => {
+    moving.current = 'in';
+    setTexts(textsOf(info));
+  };
+  const close = () => {
+    moving.current = 'out';
+    setTexts(null);
+  };
+  useLayoutEffect(() => {
+    const where = moving.current;
+    if (where === null) return;
+    moving.current = null;
+    const active = document.activeElement;
+    const lost = !active || active === document.body;
+    if (where === 'in' && form.current && (lost || !form.current.contains(active))) {
+      const first = form.current.querySelector('input');
+      if (first) first.focus();
+    } else if (where === 'out' && lost) {
+      const edit = byTestId('edit-info');
+      if (edit) edit.focus();
+    }
+  });
+
   if (texts === null)
     return h(
       'p',
@@ -47,17 +77,19 @@ export function TournamentInfoEditor({ tournament, busy, focusRequest, onSetTour
         ? [' ', t('app.tournament.national-federation.message', { federation: info.nationalRatingFederation })]
         : null,
       ' ',
-      h('button', { type: 'button', 'data-testid': 'edit-info', onClick: () => setTexts(textsOf(info)) }, t('app.tournament.edit.button')),
+      h('button', { type: 'button', 'data-testid': 'edit-info', onClick: open }, t('app.tournament.edit.button')),
     );
 
   const submit = (event) => {
     event.preventDefault();
     onSetTournamentInfo(infoRecord(info, texts));
-    setTexts(null);
+    // The form goes with its Save: the keyboard goes on from Edit, which takes its place.
+    keyboard.after(() => byTestId('edit-info'));
+    close();
   };
   return h(
     'form',
-    { class: 'tournament-info-edit', noValidate: true, onSubmit: submit, 'data-testid': 'tournament-info-edit' },
+    { ref: form, class: 'tournament-info-edit', noValidate: true, onSubmit: submit, 'data-testid': 'tournament-info-edit' },
     h(
       'div',
       { class: 'field-grid' },
@@ -81,7 +113,7 @@ export function TournamentInfoEditor({ tournament, busy, focusRequest, onSetTour
       'div',
       { class: 'form-actions' },
       h('button', { type: 'submit', class: 'primary', disabled: busy, 'data-testid': 'edit-info-save' }, t('app.tournament.edit-save.button')),
-      h('button', { type: 'button', 'data-testid': 'edit-info-cancel', onClick: () => setTexts(null) }, t('app.tournament.edit-cancel.button')),
+      h('button', { type: 'button', 'data-testid': 'edit-info-cancel', onClick: close }, t('app.tournament.edit-cancel.button')),
     ),
   );
 }
