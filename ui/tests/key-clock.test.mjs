@@ -199,6 +199,20 @@ describe('a hold takes what a person types once there is something to see, and h
     assert.equal(OTHER.held(), false);
   });
 
+  it('holds the key it is of at least until its least moment, however soon its own moment was', () => {
+    const win = fakeWindow();
+    const clock = createKeyClock(win);
+    // A press at 2000 whose answer was drawn at once: the second press up to 1 s after it is held.
+    clock.hold({ key: 'Enter|Enter', until: 2000, settle: 700, least: 3000, mark: FOCUSED });
+    win.at = 2850;
+    assert.deepEqual(win.press(2850, { at: OTHER }), [true, true], 'Return 850 ms after the press');
+    // Held on by that press for its own 700 ms.
+    win.at = 3400;
+    assert.deepEqual(win.press(3400, { at: OTHER }), [true, true], 'Return 550 ms after the one held');
+    win.at = 4200;
+    assert.deepEqual(win.press(4200, { at: OTHER }), [false, false], 'after a pause');
+  });
+
   it('ends the hold of a key once the person has typed or moved the focus after its moment, and only then', () => {
     // Enter pressed, the answer shown at 2040; then what the person does, and Enter.
     const cases = [
