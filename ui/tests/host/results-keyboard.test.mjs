@@ -9,7 +9,7 @@
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, screenshot } from '../support/browser.mjs';
+import { keysTaken, launchBrowser, screenshot } from '../support/browser.mjs';
 import { RESULT_LETTERS as LETTERS, field, finalKind, ok, openRounds, pairAndAccept, plain, scoresheets, waitText } from '../support/rounds-desk.mjs';
 import { startTestHost } from '../support/test-host.mjs';
 import { timeLeft } from '../support/time-limit.mjs';
@@ -395,6 +395,9 @@ describe('the result editor from the keyboard', () => {
     for (const [index, [result, [kind, colour = null, white = null, black = null]]] of cases.entries()) {
       const row = page.getByTestId(`game-${games[index].id}`);
       await row.getByTestId('edit-result').focus();
+      // Put on the row's Correct by the test, not by a key of the arbiter's (Tab or an arrow, which
+      // end the hold of the Enter before): Enter once the page takes it again.
+      await keysTaken(page);
       await page.keyboard.press('Enter');
       const opened = {
         kind: await row.getByTestId('result-kind').inputValue(),
@@ -408,6 +411,7 @@ describe('the result editor from the keyboard', () => {
     }
     // Correct, Tab, Enter keeps a stored draw a draw.
     await page.getByTestId(`game-${games[2].id}`).getByTestId('edit-result').focus();
+    await keysTaken(page);
     await press(page, ['Enter', 'Tab', 'Enter'], 30);
     await settled(page);
     assert.deepEqual(resultsSent(page).map((command) => [command.name, command.args]), [['correct_result', { input: { game: games[2].id, result: { kind: 'draw' } } }]]);
