@@ -14,7 +14,7 @@ import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { after, afterEach, before, describe, it } from 'node:test';
 import { screenshot } from '../support/browser.mjs';
-import { field, ok, pairAndAccept, recordAll } from '../support/rounds-desk.mjs';
+import { field, ok, pairAndAccept, recordAll, waitText } from '../support/rounds-desk.mjs';
 import { timeLeft } from '../support/time-limit.mjs';
 import { openDesk, plain, startDesk, waitOn } from '../support/uilist-desk.mjs';
 
@@ -147,18 +147,33 @@ async function saveAs(name) {
   return file;
 }
 
-/** The page on the Rounds screen with round 1's games shown. */
+/**
+ * The page on the Rounds screen with round 1's games shown and their buttons enabled. Until the
+ * rounds' statuses are read the screen offers the next round's games, none yet.
+ */
 async function roundsPage(page) {
   await page.getByTestId('nav-rounds').click();
+  await waitText(page.getByTestId('load-games'), 'Show round 1\'s games');
   await page.waitForFunction(() => document.querySelector('[data-testid="load-games"]')?.disabled === false);
   await page.getByTestId('load-games').click();
-  await waitOn(page, 'round 1\'s games', () => page.locator('[data-testid^="game-"]').first().waitFor());
+  await waitOn(page, 'round 1\'s games, enabled', () =>
+    page.waitForFunction(() => document.querySelector('[data-testid^="game-"] [data-testid="edit-result"]')?.disabled === false));
 }
 
-/** A game's result (Record or Correct) typed from the keyboard: Enter, the letter, Tab, Enter on Save. */
+/**
+ * A game's result (Record or Correct) typed from the keyboard: Enter, the letter, Tab, Enter on
+ * Save. The keyboard is put on the game's button first, as a Tab there would.
+ */
 async function typeResult(page, game, kind) {
-  await page.getByTestId(`game-${game.id}`).getByTestId('edit-result').focus();
+  await keyboardOn(page, game);
   await press(page, ['Enter', LETTERS[kind], 'Tab', 'Enter']);
+}
+
+/** The keyboard put on a game's Record or Correct button. */
+async function keyboardOn(page, game) {
+  await page.getByTestId(`game-${game.id}`).getByTestId('edit-result').focus();
+  await waitOn(page, `the keyboard on game ${game.id}'s button`, () =>
+    page.waitForFunction((id) => document.activeElement === document.querySelector(`[data-testid="game-${id}"] [data-testid="edit-result"]`), game.id));
 }
 
 /** A round's date typed into its field and saved with Enter. */
@@ -489,7 +504,7 @@ describe('a round of results typed quickly, then Pair', () => {
       await sleep(400);
       await route.continue();
     });
-    await page.getByTestId(`game-${games[0].id}`).getByTestId('edit-result').focus();
+    await keyboardOn(page, games[0]);
     for (const kind of plan) await press(page, ['Enter', LETTERS[kind], 'Tab', 'Enter']);
     await page.getByTestId('pair').click();
     await quiet(page);

@@ -220,6 +220,8 @@ describe('refusals where the arbiter sees them', () => {
       act: async (page, { host, games }) => {
         await page.getByRole('navigation').getByRole('button', { name: /^Rounds/ }).click();
         const last = games[games.length - 1];
+        // Until the rounds' statuses are read, the screen offers round 2's games, none yet.
+        await page.waitForFunction(() => document.querySelector('[data-testid="load-games"]')?.textContent.replace(/[\u2068\u2069]/g, '').includes('round 1\'s'));
         await page.getByTestId('load-games').click();
         const row = page.getByTestId(`game-${last.id}`);
         await row.getByTestId('edit-result').waitFor();
