@@ -173,23 +173,10 @@ export class CommandOrder {
   /** `send()` in its turn; answers what it answers. */
   take(change, send) {
     return new Promise((resolve, reject) => {
+      // Sent at once when its turn comes; a send that throws answers its failure. The next command's
+      // turn comes before this one's answer is given.
       const start = () => {
-        let sent;
-        try {
-          sent = Promise.resolve(send());
-        } catch (failure) {
-          sent = Promise.reject(failure);
-        }
-        sent.then(
-          (value) => {
-            this.done(change);
-            resolve(value);
-          },
-          (failure) => {
-            this.done(change);
-            reject(failure);
-          },
-        );
+        new Promise((sent) => sent(send())).finally(() => this.done(change)).then(resolve, reject);
       };
       if (change) this.changes += 1;
       this.waiting.push({ change, start });

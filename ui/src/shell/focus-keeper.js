@@ -51,18 +51,21 @@
 
 import { createContext } from 'preact';
 import { useContext } from 'preact/hooks';
-import { FOCUSED, PRESSED_TWICE_MS, SAME_PRESS_MS, SETTLE_MS } from './key-clock.js';
+import { FOCUSED, PRESSED_TWICE_MS, SAME_PRESS_MS, SETTLE_MS, answers } from './key-clock.js';
 import { nearestStop } from './stops.js';
 
-/** Whether the key of `event` presses a control: Enter (but a line break in a text area), or Space on anything but a text field. */
+/** The input types Space presses: the buttons and the boxes. */
+const PRESSED_INPUTS = new Set(['button', 'submit', 'reset', 'checkbox', 'radio']);
+
+/**
+ * Whether the key of `event` presses a control: an answering Enter or Space (key-clock.js) with no
+ * modifier but Shift, Space not on an input other than a button or a box (a range, a colour).
+ */
 function presses(event) {
-  if (event.ctrlKey || event.metaKey || event.altKey) return false;
-  const space = event.key === ' ' || event.code === 'Space';
-  if (event.key !== 'Enter' && !space) return false;
-  const tag = event.target && typeof event.target.tagName === 'string' ? event.target.tagName.toLowerCase() : '';
-  if (event.key === 'Enter') return tag !== 'textarea';
-  if (tag === 'textarea' || event.target.isContentEditable) return false;
-  return tag !== 'input' || ['button', 'submit', 'reset', 'checkbox', 'radio'].includes((event.target.type || '').toLowerCase());
+  if (event.ctrlKey || event.metaKey || event.altKey || event.key === 'Escape' || !answers(event)) return false;
+  if (event.key === 'Enter') return true;
+  const { target } = event;
+  return !(typeof target.tagName === 'string' && target.tagName.toLowerCase() === 'input') || PRESSED_INPUTS.has((target.type || '').toLowerCase());
 }
 
 /** The element that has the focus, or null when the page itself has it. */

@@ -244,9 +244,9 @@ export function createKeyClock(win = window) {
     const answering = answers(event);
     const id = keyOf(event);
     if (lastAnswer !== null && lastAnswer.id !== id) lastAnswer = null;
+    const moment = pressed(event, arrival);
     let held = false;
     if (holds.size > 0) {
-      const moment = pressed(event, arrival);
       for (const hold of holds) {
         if (drops(hold, moment, answering, id)) held = true;
         else if (moment > end(hold)) holds.delete(hold);
@@ -255,9 +255,9 @@ export function createKeyClock(win = window) {
     }
     if (!held) {
       dropped.delete(id);
-      if (answering) lastAnswer = { target: event.target, arrival, id, moment: pressed(event, arrival) };
+      if (answering) lastAnswer = { target: event.target, arrival, id, moment };
       if (turns(event)) {
-        const candidate = { event, moment: pressed(event, arrival) };
+        const candidate = { event, moment };
         turning = candidate;
         // Judged once every part of the page has handled it (or by the next key, whichever comes first).
         win.setTimeout(() => {

@@ -11,7 +11,7 @@ import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, describe, it } from 'node:test';
 import { screenshot } from '../support/browser.mjs';
-import { timeLeft } from '../support/time-limit.mjs';
+import { until } from '../support/time-limit.mjs';
 import { command, gate, lettered, namesSince, newTournament, openDesk, plain, startDesk, waitOn } from '../support/uilist-desk.mjs';
 
 let desk;
@@ -155,15 +155,6 @@ describe('another tournament shown', () => {
     });
   }
 });
-
-/** Waits until `check()` holds, polling, at most the time the test has left. */
-async function until(check) {
-  const end = Date.now() + timeLeft();
-  while (!(await check())) {
-    if (Date.now() > end) throw new Error('not within the time the test has left');
-    await sleep(20);
-  }
-}
 
 /** The first game's result typed (White wins); answers once the document shows it unsaved. */
 async function recordResult(page) {

@@ -15,7 +15,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { after, afterEach, before, describe, it } from 'node:test';
 import { screenshot } from '../support/browser.mjs';
 import { field, ok, pairAndAccept, recordAll, waitText } from '../support/rounds-desk.mjs';
-import { timeLeft } from '../support/time-limit.mjs';
+import { until } from '../support/time-limit.mjs';
 import { openDesk, plain, startDesk, waitOn } from '../support/uilist-desk.mjs';
 
 let desk;
@@ -44,15 +44,6 @@ async function deskPage() {
 const SENT_AT_ONCE_MS = 400;
 /** The pause between two keys of the arbiter's. */
 const PACE_MS = 60;
-
-/** Waits until `check()` holds, polling, at most the time the test has left. */
-async function until(what, check) {
-  const end = Date.now() + timeLeft();
-  while (!(await check())) {
-    if (Date.now() > end) throw new Error(`waited in vain for ${what}`);
-    await sleep(20);
-  }
-}
 
 /**
  * Holds the first `first` command the page sends on its way to the native side until `release()`,
@@ -92,7 +83,7 @@ async function holdFirst(page, first, watched = []) {
 
 /** Waits until the held command has been sent. */
 async function sentAndHeld(page, hold, what) {
-  await waitOn(page, `${what} sent`, () => until(`${what} sent`, () => hold.sent()));
+  await waitOn(page, `${what} sent`, () => until(() => hold.sent()));
 }
 
 /**
@@ -103,7 +94,7 @@ async function quiet(page) {
   await waitOn(page, 'the page to be quiet', async () => {
     let still = Date.now();
     let count = -1;
-    await until('every command answered', () => {
+    await until(() => {
       const open = page.commands.some((entry) => entry.answered === null);
       if (open || page.commands.length !== count) {
         count = page.commands.length;
@@ -441,7 +432,7 @@ describe('another tournament asked for while a change of the one shown is on its
       await page.getByTestId(c.button).click();
       await sleep(SENT_AT_ONCE_MS);
       hold.release();
-      await waitOn(page, 'the question or a file dialog', () => until('the question or a file dialog', async () => questions.length > 0 || (await desk.host.dialogs()).open > dialogs.open));
+      await waitOn(page, 'the question or a file dialog', () => until(async () => questions.length > 0 || (await desk.host.dialogs()).open > dialogs.open));
       // A file dialog shown on the page's word would hold the session until answered.
       const shown = (await desk.host.dialogs()).open - dialogs.open;
       for (let i = 0; i < shown; i += 1) await desk.host.answerDialog({ cancel: true });
@@ -471,7 +462,7 @@ describe('another tournament asked for while a change of the one shown is on its
     });
     const hold = await holdFirst(page, 'save_document', ['open_document']);
     await typeResult(page, games[1], 'blackWins');
-    await waitOn(page, 'the autosave sent', () => until('the autosave sent', () => hold.sent()));
+    await waitOn(page, 'the autosave sent', () => until(() => hold.sent()));
     await desk.host.answerDialog({ path: other });
     await page.getByTestId('toolbar-open').click();
     await sleep(SENT_AT_ONCE_MS);

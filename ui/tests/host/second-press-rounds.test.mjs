@@ -8,20 +8,8 @@
 // taken: it hands the keyboard at once to the next game's Record, and Return there is the next
 // result typed ahead. Needs QUORVANE_UI_TEST_HOST (ctest sets it).
 
-import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { gapTurns, pressEveryControl, startBenches } from '../support/second-press.mjs';
+import { pressedTwiceSuite } from '../support/second-press.mjs';
 import { command, lettered, newTournament } from '../support/uilist-desk.mjs';
-
-let desk;
-before(async () => {
-  desk = await startBenches();
-});
-after(async () => {
-  await desk?.stop();
-});
-
-const gaps = gapTurns();
 
 /** Round 1 paired and accepted, its results recorded or not. */
 async function roundOne(host, { results }) {
@@ -150,13 +138,4 @@ const STATES = [
   },
 ];
 
-describe('a control pressed twice does what one press does, once rounds are played', () => {
-  for (const state of STATES) {
-    it(`${state.name}: every control of the screens`, async () => {
-      const shot = `second-press-${state.name.replace(/\W+/g, '-')}`;
-      const { controls, problems } = await pressEveryControl(desk.benches, state, gaps, { shot });
-      console.log(`${state.name}: ${controls.length} controls: ${controls.join(', ')}`);
-      assert.deepEqual(problems, [], problems.join('\n'));
-    });
-  }
-});
+pressedTwiceSuite('a control pressed twice does what one press does, once rounds are played', STATES, { where: 'the screens' });

@@ -6,20 +6,8 @@
 // the dialog or the place the first press led to), and the keyboard is never left on the page.
 // Needs QUORVANE_UI_TEST_HOST (ctest sets it).
 
-import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { gapTurns, pressEveryControl, startBenches } from '../support/second-press.mjs';
+import { pressedTwiceSuite } from '../support/second-press.mjs';
 import { command, lettered, newTournament } from '../support/uilist-desk.mjs';
-
-let desk;
-before(async () => {
-  desk = await startBenches();
-});
-after(async () => {
-  await desk?.stop();
-});
-
-const gaps = gapTurns();
 
 /** Two rounds of six players played, every game won by White; the participants told of the publication. */
 async function twoRoundsPlayed(host) {
@@ -40,10 +28,7 @@ const WITH_RESULTS = {
   views: ['standings', 'report', 'print', 'publish'].map((screen) => ({ name: `the ${screen} screen`, screen })),
 };
 
-describe('a control pressed twice does what one press does, on the screens of the results', () => {
-  it(`${WITH_RESULTS.name}: every control of the screens`, async () => {
-    const { controls, problems } = await pressEveryControl(desk.benches, WITH_RESULTS, gaps, { shot: 'second-press-results-screens' });
-    console.log(`${WITH_RESULTS.name}: ${controls.length} controls: ${controls.join(', ')}`);
-    assert.deepEqual(problems, [], problems.join('\n'));
-  });
+pressedTwiceSuite('a control pressed twice does what one press does, on the screens of the results', [WITH_RESULTS], {
+  where: 'the screens',
+  shot: () => 'second-press-results-screens',
 });

@@ -7,20 +7,8 @@
 // dialog the first press brought up (the information editor, the move dialog), and the keyboard
 // is never left on the page. Needs QUORVANE_UI_TEST_HOST (ctest sets it).
 
-import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { gapTurns, pressEveryControl, startBenches } from '../support/second-press.mjs';
+import { pressedTwiceSuite } from '../support/second-press.mjs';
 import { command, lettered, newTournament } from '../support/uilist-desk.mjs';
-
-let desk;
-before(async () => {
-  desk = await startBenches();
-});
-after(async () => {
-  await desk?.stop();
-});
-
-const gaps = gapTurns();
 
 /** The screens besides the Tournament screen, as they stand without a tournament. */
 const OTHER_SCREENS = ['rounds', 'standings', 'report', 'print', 'publish', 'help', 'about'].map((screen) => ({ name: `the ${screen} screen`, screen }));
@@ -80,13 +68,4 @@ const BEFORE_ROUND_ONE = {
   ],
 };
 
-describe('a control pressed twice does what one press does', () => {
-  for (const state of [NO_TOURNAMENT, BEFORE_ROUND_ONE]) {
-    it(`${state.name}: every control of the header and the screens`, async () => {
-      const shot = `second-press-${state.name.replace(/\W+/g, '-')}`;
-      const { controls, problems } = await pressEveryControl(desk.benches, state, gaps, { shot });
-      console.log(`${state.name}: ${controls.length} controls: ${controls.join(', ')}`);
-      assert.deepEqual(problems, [], problems.join('\n'));
-    });
-  }
-});
+pressedTwiceSuite('a control pressed twice does what one press does', [NO_TOURNAMENT, BEFORE_ROUND_ONE], { where: 'the header and the screens' });

@@ -28,7 +28,9 @@
 // browser for all. The file dialogs the commands show are answered as cancelled once the presses
 // are in (a command waiting for its dialog holds the native side's worker).
 
+import assert from 'node:assert/strict';
 import { availableParallelism } from 'node:os';
+import { after, before, describe, it } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { launchBrowser, screenshot } from './browser.mjs';
 import { commandRecord, startTestHost } from './test-host.mjs';
@@ -533,4 +535,29 @@ export function gapTurns() {
   return {
     next: () => GAPS[turn++ % GAPS.length],
   };
+}
+
+/**
+ * The test file's suite `title`: every control of each of `states` (each case named "<state>:
+ * every control of <where>") pressed as pressEveryControl does, on benches started for the file.
+ * The picture of a state is named by `shot(state)`.
+ */
+export function pressedTwiceSuite(title, states, { where, shot = (state) => `second-press-${state.name.replace(/\W+/g, '-')}` }) {
+  let desk;
+  before(async () => {
+    desk = await startBenches();
+  });
+  after(async () => {
+    await desk?.stop();
+  });
+  const gaps = gapTurns();
+  describe(title, () => {
+    for (const state of states) {
+      it(`${state.name}: every control of ${where}`, async () => {
+        const { controls, problems } = await pressEveryControl(desk.benches, state, gaps, { shot: shot(state) });
+        console.log(`${state.name}: ${controls.length} controls: ${controls.join(', ')}`);
+        assert.deepEqual(problems, [], problems.join('\n'));
+      });
+    }
+  });
 }

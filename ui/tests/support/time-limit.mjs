@@ -15,3 +15,12 @@ const DEADLINE = performance.timeOrigin + GIVEN_MS - REPORT_MS;
 export function timeLeft() {
   return Math.max(1, Math.floor(DEADLINE - Date.now()));
 }
+
+/** Waits until `check()` (which may answer a promise) holds, polling, at most the time the test has left. */
+export async function until(check) {
+  const end = Date.now() + timeLeft();
+  while (!(await check())) {
+    if (Date.now() > end) throw new Error('not within the time the test has left');
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
