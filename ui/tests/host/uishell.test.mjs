@@ -12,6 +12,7 @@ import { after, before, describe, it } from 'node:test';
 import * as esbuild from 'esbuild';
 import { UI_ROOT, keysTaken, launchBrowser } from '../support/browser.mjs';
 import { startTestHost } from '../support/test-host.mjs';
+import { until } from '../support/time-limit.mjs';
 import { addPlayer, createTournament, holdBack, lastSent, openApp, reply, sentNames } from '../support/uishell-app.mjs';
 
 let browser;
@@ -321,7 +322,11 @@ describe('refusals where the arbiter sees them', () => {
       const file = path.join(work, `damaged-${d.name}.brenmoor`);
       await writeFile(file, d.text);
       await host.answerDialog({ path: file });
+      const opens = page.sent.filter((c) => c.name === 'open_document').length;
       await page.getByTestId('toolbar-open').click();
+      // Sent a task later at the least (once the changes before it have been answered): the banner
+      // of the document before stays until then.
+      await until(() => page.sent.filter((c) => c.name === 'open_document').length > opens);
       await page.getByTestId('error-banner').waitFor();
       await page.waitForFunction(() => !document.querySelector('[data-testid="toolbar-open"]').disabled);
       assert.equal(await page.getByTestId('error-code').textContent(), d.code, d.name);
@@ -527,6 +532,8 @@ describe('the document toolbar, autosave and the unsaved-changes guard', () => {
     assert.equal(await recent.inputValue(), first);
     assert.deepEqual(opened(), []);
     await page.keyboard.press('Enter');
+    // Sent once the changes before it have been answered (a task later at the least), then answered.
+    await until(() => opened().length > 0);
     await page.waitForFunction(() => !document.querySelector('[data-testid="toolbar-open"]').disabled);
     assert.deepEqual(opened(), [first]);
     await status.filter({ hasText: 'recent-a' }).waitFor();
