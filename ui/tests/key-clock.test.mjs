@@ -22,6 +22,8 @@ function element(tagName, type = '') {
 const BUTTON = element('BUTTON');
 const FIELD = element('INPUT', 'text');
 const OTHER = element('BUTTON');
+const LIST = element('SELECT');
+const BOX = element('INPUT', 'checkbox');
 
 /** A window whose clock the test sets (`at`), and a key given to it: whether the page dropped it. */
 function fakeWindow() {
@@ -32,8 +34,13 @@ function fakeWindow() {
     performance: { now: () => win.at },
     addEventListener: (...args) => target.addEventListener(...args),
     removeEventListener: (...args) => target.removeEventListener(...args),
-    setTimeout: () => 0,
+    // What the page runs once a task is over: run when a key has been handled (`press`, `input`).
+    tasks: [],
+    setTimeout: (task) => win.tasks.push(task),
     clearTimeout: () => {},
+    flush: () => {
+      for (const task of win.tasks.splice(0)) task();
+    },
     document: { body: null, activeElement: null, documentElement: { toggleAttribute: (name, on) => (on ? attributes.add(name) : attributes.delete(name)) } },
     held: () => attributes.has('data-keys-held'),
     dispatchEvent: (event) => target.dispatchEvent(event),
@@ -42,16 +49,33 @@ function fakeWindow() {
    * Key `type` handed over now, pressed at `stamp` on the engine's clock, aimed at `at` (a fake
    * element): whether it was dropped. Enter unless `key` says otherwise.
    */
-  win.key = (stamp, type = 'keydown', { key = 'Enter', code = key, at = BUTTON, altKey = false, ctrlKey = false } = {}) => {
+  win.key = (stamp, type = 'keydown', { key = 'Enter', code = key, at = BUTTON, altKey = false, ctrlKey = false, shiftKey = false, isComposing = false } = {}) => {
     const event = new Event(type, { cancelable: true });
     Object.defineProperty(event, 'timeStamp', { value: stamp });
-    for (const [name, value] of Object.entries({ key, code, altKey, ctrlKey, metaKey: false })) Object.defineProperty(event, name, { value });
+    for (const [name, value] of Object.entries({ key, code, altKey, ctrlKey, shiftKey, isComposing, metaKey: false })) Object.defineProperty(event, name, { value });
     Object.defineProperty(event, 'target', { value: at });
     target.dispatchEvent(event);
     return event.defaultPrevented;
   };
-  /** Press and release of `key` at `stamp`: whether each was dropped. */
-  win.press = (stamp, options) => [win.key(stamp, 'keydown', options), win.key(stamp, 'keyup', options)];
+  /**
+   * Press and release of `key` at `stamp`: whether each was dropped. `changes` (an element) is
+   * changed by the key as it acts, unless the key was dropped: on its press, or on its release for
+   * a box.
+   */
+  win.press = (stamp, { changes = null, ...options } = {}) => {
+    const down = win.key(stamp, 'keydown', options);
+    if (changes && !down && changes !== BOX) win.input(changes);
+    const up = win.key(stamp, 'keyup', options);
+    if (changes && !up && changes === BOX) win.input(changes);
+    win.flush();
+    return [down, up];
+  };
+  /** The value of `at` changed (an `input` event), by the key being handled or by none. */
+  win.input = (at) => {
+    const event = new Event('input');
+    Object.defineProperty(event, 'target', { value: at });
+    target.dispatchEvent(event);
+  };
   return win;
 }
 
@@ -262,5 +286,96 @@ describe('a hold takes what a person types once there is something to see, and h
     win.at = 4000;
     assert.equal(win.key(4000, 'keyup', { key: ' ', code: 'Space' }), true, 'its release');
     assert.equal(win.key(4000, 'keyup', { key: 'a', at: FIELD }), false, 'the release of a key taken');
+  });
+});
+
+describe('a value the person changed, however it came, is their next action', () => {
+  // The second press of Enter: held from its press at 2000 until its least moment 3000. Then what
+  // the person does at 2100 (or while the press's request is under way, `underWay`), then Enter.
+  const PASTE = { key: 'v', ctrlKey: true, at: FIELD, changes: FIELD };
+  const CASES = [
+    { name: 'Ctrl+V into the field', steps: [PASTE], enter: false },
+    { name: 'Shift+Insert into the field', steps: [{ key: 'Insert', shiftKey: true, at: FIELD, changes: FIELD }], enter: false },
+    { name: 'Ctrl+Z in the field', steps: [{ key: 'z', ctrlKey: true, at: FIELD, changes: FIELD }], enter: false },
+    { name: 'a change by no key (the middle button, a drop, autofill, an input method\'s commit)', steps: [{ input: FIELD }], enter: false },
+    { name: 'another choice of a list from its menu', steps: [{ input: LIST }], enter: false },
+    { name: 'a box toggled by Space', steps: [{ key: ' ', code: 'Space', at: BOX, changes: BOX }], enter: false },
+    { name: 'Ctrl+V while the request is under way', steps: [PASTE], underWay: true, enter: false },
+    { name: 'a letter typed into the field while the request is under way', steps: [{ key: 'k', at: FIELD, changes: FIELD }], underWay: true, enter: false },
+    { name: 'a key typed while the request is under way that changes nothing', steps: [{ key: 'k' }], underWay: true, enter: true },
+    { name: 'Ctrl+A, which changes nothing', steps: [{ key: 'a', ctrlKey: true, at: FIELD }], enter: true },
+    { name: 'Ctrl+V on a button, which changes nothing', steps: [{ key: 'v', ctrlKey: true }], enter: true },
+  ];
+  for (const c of CASES) {
+    it(`${c.enter ? 'still holds' : 'ends the hold of'} Enter after ${c.name}`, () => {
+      const win = fakeWindow();
+      const clock = createKeyClock(win);
+      win.at = 2000;
+      const hold = c.underWay
+        ? clock.hold({ key: 'Enter|Enter', settle: 700, mark: FOCUSED })
+        : clock.hold({ key: 'Enter|Enter', until: 2000, settle: 700, least: 3000, mark: FOCUSED });
+      win.at = 2100;
+      for (const { input, ...step } of c.steps) {
+        if (input) win.input(input);
+        else assert.deepEqual(win.press(win.at, step), [false, false], `${c.name}: taken itself`);
+      }
+      win.at = 2200;
+      if (c.underWay) hold.lift();
+      win.at = 2300;
+      assert.deepEqual(win.press(2300, { at: FIELD })[0], c.enter, `${c.name}: Enter at 2300 ${c.enter ? 'held' : 'taken'}`);
+    });
+  }
+
+  it('keeps the hold of Space on the box it toggles, and of another key the change came by', () => {
+    const win = fakeWindow();
+    const clock = createKeyClock(win);
+    win.at = 2000;
+    // Space went down and up on the box; its hold begins as it comes up, before the box changes.
+    win.key(2000, 'keydown', { key: ' ', code: 'Space', at: BOX });
+    clock.hold({ key: 'Space| ', until: 2000, settle: 700, least: 3000, mark: FOCUSED });
+    win.key(2000, 'keyup', { key: ' ', code: 'Space', at: BOX });
+    win.input(BOX);
+    win.flush();
+    win.at = 2300;
+    assert.deepEqual(win.press(2300, { key: ' ', code: 'Space', at: BOX }), [true, true], 'Space again on the box');
+  });
+
+  it('ends the first moments of a dialog only for a change no key that types made, once the dialog is shown', () => {
+    // A dialog shown at 2000, its answering keys held 700 ms; the change at 2100, Enter at 2300.
+    const cases = [
+      { name: 'Ctrl+V into its field', step: PASTE, enter: false },
+      { name: 'a change by no key', input: FIELD, enter: false },
+      { name: 'a letter typed ahead into its field', step: { key: 'k', at: FIELD, changes: FIELD }, enter: true },
+      { name: 'a change by no key before it was shown', input: FIELD, at: 1950, enter: true },
+    ];
+    for (const c of cases) {
+      const win = fakeWindow();
+      const clock = createKeyClock(win);
+      win.key(win.at - 4, 'keydown', { key: 'Shift' });
+      win.flush();
+      clock.hold({ until: 2000, settle: 700 });
+      win.at = c.at ?? 2100;
+      if (c.input) {
+        win.input(c.input);
+        // A key pressed before the dialog was shown that arrives only now is dropped all the same.
+        win.at = 2110;
+        assert.deepEqual(win.press(1990, { key: 'k', at: FIELD })[0], true, `${c.name}: a key typed before it was shown`);
+      } else {
+        win.press(win.at, c.step);
+      }
+      win.at = 2300;
+      assert.deepEqual(win.press(2300, { at: FIELD })[0], c.enter, `${c.name}: Enter ${c.enter ? 'held' : 'taken'}`);
+    }
+  });
+
+  it('never holds a key an input method is composing with', () => {
+    const win = fakeWindow();
+    const clock = createKeyClock(win);
+    win.at = 2000;
+    clock.hold({ key: 'Enter|Enter', until: 2000, settle: 700, least: 3000, mark: FOCUSED });
+    clock.hold({ until: 2000, settle: 700 });
+    win.at = 2100;
+    assert.deepEqual(win.press(2100, { key: 'Process', code: 'KeyK', at: FIELD }), [false, false], 'a key the input method takes');
+    assert.deepEqual(win.press(2150, { key: 'Enter', at: FIELD, isComposing: true }), [false, false], 'Enter committing the text');
   });
 });

@@ -15,6 +15,10 @@
 //                               editor is open, and the result it shows
 //   T status TEXT               the document's status line (path, unsaved changes)
 //   T banner TEXT               the error banner's text ("none" once it has gone)
+//   T dropped KEY WHEN BY PLACE  a key press the page dropped, as its key clock tells it: when it
+//                               was pressed and arrived (the page's clock), the engine's moment,
+//                               the distance between the clocks taken, and the hold or the part of
+//                               the page that dropped it
 //
 // PLACE is the control's data-testid, after the row's ("game-12/save-result"), or "page" when no
 // control has the keyboard. Every quarter of a second the lines noted since are appended to FILE.
@@ -71,6 +75,8 @@ constexpr const char* kInstall = R"js((() => {
     note(`key ${event.key}${event.shiftKey && event.key !== 'Shift' ? '+shift' : ''} ${place(document.activeElement)}`);
   }, true);
   window.addEventListener('focusin', (event) => note(`focus ${place(event.target)}`), true);
+  // A key press the page dropped, as its key clock tells it: when pressed and arrived, and by what.
+  document.addEventListener('brenmoor-key-dropped', (event) => note(`dropped ${event.detail} at ${place(document.activeElement)}`));
   const rows = new Map();
   let status = null;
   let banner = null;

@@ -197,7 +197,7 @@ export function createDialogLayer(doc, given = null) {
       edgeTabStop(frame.box, event.shiftKey).focus();
       return;
     }
-    clock.drop(event);
+    clock.drop(event, 'a dialog: aimed behind it');
     if (event.key === 'Escape') frame.cancel();
     else bringBack(frame, frame.observer.takeRecords());
   };

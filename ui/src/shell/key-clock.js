@@ -39,6 +39,34 @@
 // - The release and the character of a key whose press was dropped are dropped with it, whenever
 //   they come, so that no half of a dropped key acts (Space activates a button on its release).
 //
+// What a field holds changed by the person is their next action, however it came: typed, or with
+// no key that types (Ctrl+V or Shift+Insert, Ctrl+X, Ctrl+Z, the context menu, the middle button,
+// a drop, an input method's commit, autofill), each of which the engine tells by an `input` event
+// on the field. The rule: a Return is never dropped on a field or form whose values differ from
+// what its last submission sent. So
+//
+// - a change of a text field's value or of a list's choice ends every hold of a key (the second
+//   press of the one that submitted), whenever it comes, also while the submission's request is
+//   under way; a box or a radio button changed by a key ends the holds of the other keys (its own
+//   key is the press itself);
+// - a change that no key that types made (`keying` below: the key being handled when it came is
+//   not one that types) ends the first moments of every other hold whose moment came before it:
+//   the person has seen what the hold waited for, and chose to change a value in it. Typing alone
+//   does not end them, so that a letter typed ahead into a dialog that has just come up does not
+//   let the Return after it answer the dialog;
+// - a key an input method is composing (`Process`, or marked `isComposing`) is never held: it
+//   belongs to a text being written, and its Return commits that text rather than answering.
+//
+// It assumes that the engine tells every change of a field by `input` (the engines do, for each
+// way above) and that the change a key makes comes while that key is being handled (from its press
+// until its release has been), which is how a change made by no key is told apart.
+//
+// Every key press the page drops is told, with why, as the event KEY_DROPPED on the document (its
+// `detail` a line of text: the key, when it was pressed, when it arrived, the engine's own moment
+// and the distance between the clocks taken, and the hold or the part of the page that dropped
+// it), so that a log of a run in the real window shows whether a key the person pressed was
+// dropped as pressed before what a hold waited for, or on a moment misjudged.
+//
 // A hold is over once a key pressed after its last moment arrives (no later key can be pressed
 // before), or when it is `cancel`led. While a key pressed now would be held, the person sees it:
 // the element a hold marks (`mark`, a dialog box, or the control that has the keyboard) carries
@@ -67,6 +95,9 @@ export const PRESSED_TWICE_MS = 1000;
 /** The `mark` of a hold that marks whatever control has the keyboard while it lasts. */
 export const FOCUSED = 'focused';
 
+/** The event that tells a key press dropped (the header). */
+export const KEY_DROPPED = 'brenmoor-key-dropped';
+
 /** The keys whose delays set the distance between the clocks. */
 const DELAYS = 64;
 /** A key pressed longer than this before it arrives is taken to have been pressed as it arrived. */
@@ -83,13 +114,25 @@ function typesText(element) {
   return element.isContentEditable === true;
 }
 
+/** Whether the key of `event` is one an input method is composing text with. */
+export function composing(event) {
+  return event.isComposing === true || event.key === 'Process' || event.keyCode === 229;
+}
+
+/** Whether `element` holds a value a person edits: a text field or a list (not a box or a radio button, which a press toggles). */
+function editable(element) {
+  return typesText(element) || (Boolean(element) && typeof element.tagName === 'string' && element.tagName.toLowerCase() === 'select');
+}
+
 /**
  * Whether the key of `event` would answer or activate what has the focus: Enter (but a line break
  * in a text area), Escape, Space anywhere but in a text field, an access key (Alt and a character).
- * Every other key types into a field or moves the focus.
+ * Every other key types into a field or moves the focus, as does every key an input method is
+ * composing with.
  */
 export function answers(event) {
   const { key, target } = event;
+  if (composing(event)) return false;
   if (key === 'Enter') return !(target && typeof target.tagName === 'string' && target.tagName.toLowerCase() === 'textarea');
   if (key === 'Escape') return true;
   if (key === ' ' || event.code === 'Space') return !typesText(target);
@@ -105,6 +148,7 @@ const MOVES = new Set(['Tab', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight',
  * with Ctrl or the Meta key (Ctrl+A) and modifiers alone are not.
  */
 export function turns(event) {
+  if (composing(event)) return true;
   if (answers(event) || event.ctrlKey || event.metaKey) return false;
   const { key } = event;
   if (MOVES.has(key) || event.code === 'Tab' || event.keyCode === 9) return true;
@@ -132,6 +176,7 @@ export function createKeyClock(win = window) {
   let lastAnswer = null; // {target, arrival, id, moment} of the last answering key taken, until another key or a pointer press
   const thrown = new WeakSet(); // the key events another part of the page dropped (`drop`)
   let turning = null; // {event, moment}: the last key that types or moves the focus, until judged taken or not
+  let keying = null; // {event, moment}: the key being handled, from its press taken until its release has been
 
   /** The last moment the hold holds anything: the end of its answering keys (a blind one's moment is before it), never before `least`. */
   const end = (hold) => Math.max(hold.until + hold.settle, hold.extended, hold.least);
@@ -164,9 +209,11 @@ export function createKeyClock(win = window) {
     if (Number.isFinite(next)) marking = win.setTimeout(mark, next - now + 1);
   };
 
+  /** The distance between the engine's clock and the page's, as the last keys tell it. */
+  const distance = (event, arrival) => (delays.length > 0 ? Math.min(...delays) : arrival - event.timeStamp);
   /** When `event`, arriving at `arrival` (the page's clock), was pressed. */
   const pressed = (event, arrival) => {
-    const shift = delays.length > 0 ? Math.min(...delays) : arrival - event.timeStamp;
+    const shift = distance(event, arrival);
     const moment = Math.min(event.timeStamp + shift, arrival);
     return Number.isFinite(moment) && moment >= arrival - LONGEST_DELAY_MS ? moment : arrival;
   };
@@ -191,6 +238,19 @@ export function createKeyClock(win = window) {
   };
 
   const keyOf = (event) => `${event.code || ''}|${event.key || ''}`;
+
+  /** Tells the press of `event` dropped, by `why` (the header). */
+  const tell = (event, why) => {
+    const { document: doc, CustomEvent: Told } = win;
+    if (typeof Told !== 'function' || typeof doc.dispatchEvent !== 'function') return;
+    const arrival = win.performance.now();
+    const at = (value) => (Number.isFinite(value) ? value.toFixed(1) : String(value));
+    const detail = `${event.key === ' ' ? 'Space' : event.key} pressed ${at(pressed(event, arrival))} arrived ${at(arrival)}`
+      + ` stamp ${at(event.timeStamp)} distance ${at(distance(event, arrival))} by ${why}`;
+    doc.dispatchEvent(new Told(KEY_DROPPED, { detail }));
+  };
+  /** A hold as the record names it. */
+  const named = (hold) => `${hold.key !== null ? `the hold of ${hold.key}` : hold.blind ? 'a blind hold' : 'a hold'} until ${hold.until.toFixed(1)} to ${end(hold).toFixed(1)}`;
 
   /** The holds of a key whose moment came by `at` are over: the person has done something else since. */
   const endKeyHolds = (at) => {
@@ -232,6 +292,14 @@ export function createKeyClock(win = window) {
     if (event.type !== 'keydown') {
       // The character or the release of a key: dropped with its press.
       const id = keyOf(event);
+      // A key's release may still change a value as it acts (Space toggles a box on it): the key
+      // is done with once the release has been handled.
+      if (event.type === 'keyup' && keying !== null && keyOf(keying.event) === id) {
+        const done = keying;
+        win.setTimeout(() => {
+          if (keying === done) keying = null;
+        }, 0);
+      }
       if (!dropped.has(id)) {
         if (event.type === 'keyup' && answers(event)) lastAnswer = { target: event.target, arrival, id, moment: pressed(event, arrival) };
         return;
@@ -245,16 +313,19 @@ export function createKeyClock(win = window) {
     const id = keyOf(event);
     if (lastAnswer !== null && lastAnswer.id !== id) lastAnswer = null;
     const moment = pressed(event, arrival);
-    let held = false;
-    if (holds.size > 0) {
+    keying = null;
+    let held = null;
+    // A key an input method composes with is part of the text being written: never held.
+    if (holds.size > 0 && !composing(event)) {
       for (const hold of holds) {
-        if (drops(hold, moment, answering, id)) held = true;
+        if (drops(hold, moment, answering, id)) held ??= named(hold);
         else if (moment > end(hold)) holds.delete(hold);
       }
       mark();
     }
-    if (!held) {
+    if (held === null) {
       dropped.delete(id);
+      keying = { event, moment };
       if (answering) lastAnswer = { target: event.target, arrival, id, moment };
       if (turns(event)) {
         const candidate = { event, moment };
@@ -269,10 +340,41 @@ export function createKeyClock(win = window) {
     dropped.add(id);
     event.preventDefault();
     event.stopImmediatePropagation();
+    tell(event, held);
+  };
+  /**
+   * A value changed in a field (the header): the person's next action. Ends the holds of a key
+   * (but that of the key making the change, on a box or a radio button), and, when no key that
+   * types made it, the first moments of the holds whose moment came before it.
+   */
+  const onInput = (event) => {
+    const target = event.target;
+    const by = keying === null ? null : keyOf(keying.event);
+    const typed = keying !== null && turns(keying.event);
+    // Made now: a key pressed before a hold's moment that arrives after it is dropped, and changes nothing.
+    const moment = win.performance.now();
+    lastAnswer = null;
+    let ended = false;
+    for (const hold of holds) {
+      if (hold.key !== null) {
+        if (editable(target) || hold.key !== by) {
+          holds.delete(hold);
+          ended = true;
+        }
+      } else if (!typed && hold.until <= moment && end(hold) > hold.until) {
+        // Its first moments are over; a key pressed before its moment is still dropped.
+        hold.settle = 0;
+        hold.extended = -Infinity;
+        hold.least = -Infinity;
+        ended = true;
+      }
+    }
+    if (ended) mark();
   };
   /** A pointer press: what a key began is over, and the next key begins anew. */
   const onPointer = () => {
     lastAnswer = null;
+    keying = null;
     for (const hold of holds) if (hold.key !== null) holds.delete(hold);
     mark();
   };
@@ -286,6 +388,7 @@ export function createKeyClock(win = window) {
     }
   };
   for (const type of KEY_EVENTS) win.addEventListener(type, onKey, true);
+  win.addEventListener('input', onInput, true);
   win.addEventListener('pointerdown', onPointer, true);
   win.addEventListener('focusin', onFocus, true);
 
@@ -317,13 +420,14 @@ export function createKeyClock(win = window) {
       };
     },
     /**
-     * Drops the key of `event` for another part of the page (the focus keeper, the dialog layer):
-     * it acts nowhere and, typing or moving nothing, ends no hold of a key.
+     * Drops the key of `event` for another part of the page (the focus keeper, the dialog layer),
+     * `why` naming it: it acts nowhere and, typing or moving nothing, ends no hold of a key.
      */
-    drop(event) {
+    drop(event, why = 'another part of the page') {
       thrown.add(event);
       event.preventDefault();
       event.stopImmediatePropagation();
+      if (event.type === 'keydown') tell(event, why);
     },
     /**
      * Holds keys as the header says: every key pressed by `until` when `blind` (default: until
@@ -350,6 +454,7 @@ export function createKeyClock(win = window) {
     },
     stop() {
       for (const type of KEY_EVENTS) win.removeEventListener(type, onKey, true);
+      win.removeEventListener('input', onInput, true);
       win.removeEventListener('pointerdown', onPointer, true);
       win.removeEventListener('focusin', onFocus, true);
       holds.clear();
