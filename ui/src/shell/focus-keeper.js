@@ -12,9 +12,9 @@
 //   focus acts there at once, as it always does;
 // - once the spell is over and the page has drawn itself, and only when the focus is still on
 //   the page and a control had it before, gives it to the first of: the noted control, when it
-//   is still there and enabled;
-//   the error banner, when the command was refused (`lost()`); the place the screen named for
-//   the end of its action (`after`); the heading of the screen (`home()`);
+//   is still there and enabled; the error banner, when the command was refused (`lost()`); the
+//   place the screen named for the end of its action (`after`); the place nearest to where the
+//   noted control stood (below); the heading of the screen (`home()`);
 // - when the spell took the keyboard's place (the noted control disabled or gone, or the focus
 //   on the page), drops also the keys pressed before the keyboard had its place again that arrive
 //   only afterwards, as an engine hands over keys typed while the page was busy (by the moment
@@ -41,18 +41,29 @@
 // person types ahead through (Save of a game's result, then Enter on the next game's Record, or on
 // the game's own Correct after the last game).
 //
-// A press that leaves the keyboard on the page, with no spell to give it its place, gives it back
-// to the control pressed when that moved with what it moves (an item of a list put in another
-// place); to the nearest control where the pressed one was when that went with its own action or
-// was disabled by it (the control that took its place, or the next one, stops.js); or to the
-// heading of the screen the press brought up. Never to the page.
+// The keyboard stays where the person was. A control that has the keyboard and can no longer have
+// it outside a spell (removed, disabled or hidden: by its own press, or by an answer drawn later,
+// a reading of the standings without the tied group whose lots were drawn), gives it, once the
+// page has drawn itself (or before the next key, whichever comes first), and only when nothing
+// else took it meanwhile, to the first of:
+// - the control itself, when it moved with what it moves (an item of a list put in another place);
+// - the heading of the screen, when the screen shown is another one (its press brought it up);
+// - the place nearest to where it stood, in its own part of the page (stops.js, `placeNear`): the
+//   control that took its place, the next stop there, else the stop or heading before it (the
+//   next item of a list, or the item before; the heading of the section it stood in);
+// - the heading of the screen.
+// A spell gives the keyboard its place the same way once it is over, after the place its screen
+// names. Never the page itself, and never another part of the page: the place is looked for
+// within the part the control stood in (the screen, the header), by the place it had when it last
+// took the focus or a key. A control of a dialog is the dialog layer's (dialog.js), and a pointer
+// press lets the keyboard go where the pointer put it.
 //
 // No key is ever stored or carried out afterwards.
 
 import { createContext } from 'preact';
 import { useContext } from 'preact/hooks';
 import { FOCUSED, PRESSED_TWICE_MS, SAME_PRESS_MS, SETTLE_MS, answers } from './key-clock.js';
-import { nearestStop } from './stops.js';
+import { placeNear, trailOf } from './stops.js';
 
 /** The input types Space presses: the buttons and the boxes. */
 const PRESSED_INPUTS = new Set(['button', 'submit', 'reset', 'checkbox', 'radio']);
@@ -74,7 +85,10 @@ export function focusedControl(doc) {
   return active && active !== doc.body && active !== doc.documentElement ? active : null;
 }
 
-const usable = (element) => Boolean(element) && element.isConnected && !element.matches(':disabled');
+const usable = (element) => Boolean(element) && element.isConnected && !element.matches(':disabled') && element.closest('[hidden], [inert]') === null;
+
+/** The parts of the page the keyboard is kept within: the screen, the header, a dialog, a banner. */
+const PARTS = 'main, header, [aria-modal="true"], [role="alert"], [role="status"], [data-testid$="-banner"]';
 
 /**
  * The keeper of one page. `isBusy()` tells whether a spell is under way; `lost()` names the
@@ -88,6 +102,7 @@ const usable = (element) => Boolean(element) && element.isConnected && !element.
 export function createFocusKeeper({ isBusy, lost = () => null, home = () => null, clock = null, doc = document, win = window }) {
   let holding = false; // from the beginning of a spell until the keyboard has its place again
   let place = null; // the control to give the focus back to
+  let placeTrail = null; // where it stood (stops.js, `trailOf`)
   let aim = null; // the screen's place for the end of its action
   let released = false; // a pointer press has taken the keyboard's place over
   let taken = false; // the spell took the keyboard's place
@@ -100,7 +115,7 @@ export function createFocusKeeper({ isBusy, lost = () => null, home = () => null
   const onKeyDown = (event) => {
     if (!holding || !noPlace()) return;
     taken = true;
-    if (clock) clock.drop(event);
+    if (clock) clock.drop(event, 'the keeper: no control can act while a command is under way');
     else {
       event.preventDefault();
       event.stopImmediatePropagation();
@@ -118,52 +133,87 @@ export function createFocusKeeper({ isBusy, lost = () => null, home = () => null
   const onFocusIn = (event) => {
     if (!holding || !(event.target instanceof win.Element)) return;
     place = event.target;
+    placeTrail = trail(place);
     watch(place);
   };
   const onPointerDown = () => {
     released = true;
   };
 
-  // The press of Enter or Space under watch: what the page adds to or takes from the document
-  // meanwhile, to find the place of a control that went with its own action.
-  let press = null; // {target, records, observer, screen}
   const screenShown = () => {
     const main = doc.querySelector('main[data-screen]');
     return main ? main.getAttribute('data-screen') : null;
   };
-  const look = () => {
-    const watched = press;
-    if (watched === null) return;
-    press = null;
-    const records = watched.records.concat(watched.observer.takeRecords());
-    watched.observer.disconnect();
-    // A spell gives the keyboard its place itself, once it is over.
-    if (holding || usable(focusedControl(doc))) return;
-    // The control moved with what it moves (a list's item) keeps it; one gone or disabled gives it on.
-    let target = watched.target;
-    if (!usable(target)) target = screenShown() !== watched.screen ? home() : nearestStop(doc.body, target, records);
-    if (target && target !== doc.body) target.focus();
+  // Where a control stands, with the screen shown and the element the screen is drawn in: a
+  // screen drawn anew (another tournament shown) is one the press brought up.
+  const trail = (element) => {
+    if (!(element instanceof win.Element)) return null;
+    const taken = trailOf(element, screenShown());
+    const main = doc.querySelector('main[data-screen]');
+    taken.drawnIn = main && main.contains(element) ? Array.from(main.children).find((child) => child.contains(element)) || null : null;
+    return taken;
   };
-  /** A press of Enter or Space taken: its key held against a second press, and looked at once the page has handled it (the release, for Space, which presses on it). */
+
+  // Where the keyboard is kept: the control that last had it (outside a dialog), with its place.
+  let last = null; // {element, trail}
+  let astray = false; // it has lost the keyboard, and its place is still to be given
+  const note = (element) => {
+    last = element instanceof win.Element && element !== doc.body && element.closest('[aria-modal="true"]') === null ? { element, trail: trail(element) } : null;
+  };
+  /** The place for the keyboard when the control of `noted` ({element, trail}) can no longer have it. */
+  const placeFor = (noted) => {
+    if (usable(noted.element)) return noted.element;
+    const { trail: where } = noted;
+    if (where === null || where.screen !== screenShown() || (where.drawnIn !== null && !where.drawnIn.isConnected)) return home();
+    const near = placeNear(where, (node) => node.matches(PARTS));
+    return near !== null ? near : home();
+  };
+  const give = (target) => {
+    if (!target || target === doc.body) return;
+    if (!target.matches('button, input, select, textarea, a[href], summary, [tabindex]')) target.setAttribute('tabindex', '-1');
+    target.focus();
+  };
+  const keep = () => {
+    if (!astray) return;
+    astray = false;
+    const noted = last;
+    if (holding || noted === null || usable(focusedControl(doc))) return;
+    give(placeFor(noted));
+  };
+  const watchLoss = new win.MutationObserver(() => {
+    if (astray || holding || last === null) return;
+    const active = focusedControl(doc);
+    if (usable(active) || (active !== null && active !== last.element) || doc.querySelector('[aria-modal="true"]') !== null) return;
+    astray = true;
+    afterSettling(clock ? clock.beforeNextKey(keep) : keep);
+  });
+  watchLoss.observe(doc.body, { childList: true, subtree: true, attributes: true, attributeFilter: ['disabled', 'hidden', 'inert'] });
+  win.addEventListener('focusin', (event) => {
+    note(event.target);
+  }, true);
+  win.addEventListener('pointerdown', () => {
+    last = null;
+  }, true);
+  // A key aimed at the control that has the keyboard: its place as it stands now.
+  win.addEventListener('keydown', (event) => {
+    if (last !== null && event.target === last.element) last.trail = trail(last.element);
+  }, true);
+
+  /** A press of Enter or Space taken: its key held against a second press (on its release, for Space, which presses on it). */
+  let spaceOn = null; // the control Space went down on
   const onPress = (event) => {
     if (!clock || !presses(event) || event.repeat) return;
     const space = event.key !== 'Enter';
     if (event.type === 'keydown') {
-      if (press !== null) look();
-      const observer = new win.MutationObserver((records) => {
-        if (press !== null && press.observer === observer) press.records.push(...records);
-      });
-      observer.observe(doc.body, { childList: true, subtree: true });
-      press = { target: event.target, records: [], observer, screen: screenShown() };
+      spaceOn = space ? event.target : null;
       if (space) return;
-    } else if (!space || press === null || press.target !== event.target) {
+    } else if (!space || spaceOn !== event.target) {
       return;
     }
     const answer = clock.answeredBy(SAME_PRESS_MS);
     if (answer !== null && !(event.target instanceof win.Element && event.target.closest('[data-typed-ahead]') !== null)) {
       clock.hold({ key: answer.key, until: answer.at, settle: SETTLE_MS, least: answer.at + PRESSED_TWICE_MS, mark: FOCUSED });
     }
-    afterSettling(clock.beforeNextKey(look));
   };
   if (clock) {
     win.addEventListener('keydown', onPress, true);
@@ -196,14 +246,14 @@ export function createFocusKeeper({ isBusy, lost = () => null, home = () => null
     if (focusedControl(doc) === null || (place !== null && !place.isConnected)) taken = true;
     // A spell begun with the focus on the page (at start-up, say) leaves it there.
     if (!released && place !== null && focusedControl(doc) === null) {
-      const target = (usable(place) ? place : null) || found(lost) || found(aim) || found(home);
-      if (target) target.focus();
+      give((usable(place) ? place : null) || found(lost) || found(aim) || placeFor({ element: place, trail: placeTrail }));
     }
     if (taken && !released && place !== null && clock) clock.hold({ until: clock.now() });
     holding = false;
     released = false;
     taken = false;
     place = null;
+    placeTrail = null;
     aim = null;
     watch(null);
     listen(false);
@@ -214,6 +264,7 @@ export function createFocusKeeper({ isBusy, lost = () => null, home = () => null
       const focused = focusedControl(doc);
       if (focused !== null) {
         place = focused;
+        placeTrail = trail(focused);
         released = false;
         watch(place);
       }

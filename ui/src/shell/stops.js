@@ -17,10 +17,11 @@ const FOCUSABLE = [
  * disables what it holds), drawn, and not taken out of the order by a tab index of −1.
  */
 export function focusableIn(box) {
-  return Array.from(box.querySelectorAll(FOCUSABLE)).filter(
-    (element) => element.getAttribute('tabindex') !== '-1' && !element.matches(':disabled') && element.getClientRects().length > 0,
-  );
+  return Array.from(box.querySelectorAll(FOCUSABLE)).filter(takesTab);
 }
+
+/** Whether `element`, one of FOCUSABLE, takes the focus by Tab: enabled, drawn, not out of the order. */
+const takesTab = (element) => element.getAttribute('tabindex') !== '-1' && !element.matches(':disabled') && element.getClientRects().length > 0;
 
 const isRadio = (element) => element instanceof HTMLInputElement && element.type === 'radio' && element.name !== '';
 const sameGroup = (one, other) => isRadio(one) && isRadio(other) && one.name === other.name && one.form === other.form;
@@ -98,4 +99,69 @@ export function nearestStop(box, lost, records) {
   const stops = focusableIn(box).filter((element) => isStop(element, null, box));
   if (follows === null) return stops[0] || box;
   return stops.find(follows) || stops.reverse().find((element) => !follows(element)) || box;
+}
+
+const HEADINGS = 'h1, h2, h3, h4, h5, h6';
+
+/**
+ * Where `element` stands, taken while it is there: its ancestors, nearest first, each with the
+ * place of the way down among its element children, and the screen shown (`screen`, a name or
+ * null). A list drawn from its positions draws an item's place anew for the next item: the place
+ * is kept by position, not by the elements that held it.
+ */
+export function trailOf(element, screen = null) {
+  const steps = [];
+  let child = element;
+  for (let parent = element.parentElement; parent !== null; child = parent, parent = parent.parentElement) {
+    steps.push({ node: parent, index: Array.prototype.indexOf.call(parent.children, child) });
+  }
+  return { element, tag: element.tagName, steps, screen };
+}
+
+/**
+ * Where the keyboard goes when the control of `trail` can no longer have it (gone, disabled or
+ * hidden), looked for from the innermost of its ancestors still in the page outwards, in each:
+ *
+ * - the control that took its place: the element at its place, by position, when it is a control
+ *   of the same kind that takes the focus (Remove of the item that moved up into the place);
+ * - else the first stop from its place on, inside that ancestor (the next item of a list, and
+ *   never a control past a list that still has items);
+ * - else the nearest stop or heading before its place there (the item before, the heading of the
+ *   section the control stood in or of what its press brought up there).
+ *
+ * The search ends at the first ancestor that `bounds` (a part of the page: the screen, the header,
+ * a dialog): nothing found there answers null, and the caller gives the part's own place. So the
+ * keyboard goes neither to another part of the page nor to the page itself.
+ */
+export function placeNear(trail, bounds) {
+  const { element, steps } = trail;
+  const stop = (candidate, box) => candidate.matches(FOCUSABLE) && takesTab(candidate) && isStop(candidate, null, box);
+  const mark = (candidate, box) => (candidate.matches(HEADINGS) ? candidate.getClientRects().length > 0 : stop(candidate, box));
+  for (let level = 0; level < steps.length; level += 1) {
+    const { node } = steps[level];
+    if (!node.isConnected) continue;
+    // The element at the place, by position, as deep as the page still goes there.
+    let at = node;
+    for (let step = level; step >= 0; step -= 1) {
+      const next = at.children[steps[step].index];
+      if (!next) break;
+      at = next;
+    }
+    const marks = Array.from(node.querySelectorAll(`${FOCUSABLE}, ${HEADINGS}`));
+    if (at === node) {
+      // The place is past the ancestor's children now: the last stop or heading in it.
+      const last = marks.filter((candidate) => mark(candidate, node)).pop();
+      if (last) return last;
+    } else {
+      if (at !== element && at.tagName === trail.tag && stop(at, node)) return at;
+      // Its own place, while it is there (disabled or hidden); else what stands there now.
+      const from = node.contains(element) ? element : at;
+      const after = marks.find((candidate) => candidate !== element && fromOn(from, candidate) && stop(candidate, node));
+      if (after) return after;
+      const before = marks.filter((candidate) => (candidate.compareDocumentPosition(from) & FOLLOWING) !== 0 && !candidate.contains(from) && mark(candidate, node)).pop();
+      if (before) return before;
+    }
+    if (bounds(node)) return null;
+  }
+  return null;
 }

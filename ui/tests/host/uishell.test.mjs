@@ -1309,7 +1309,8 @@ describe('the dialog frame, the go-there search and the focus keeper (probe page
     { name: 'a field that keeps the focus takes the letters at once; Enter there, its submit button disabled, submits nothing', focus: 'field', keys: ['B', 'o', 'Enter'], during: 'Bo', done: '', focused: 'field' },
     { name: 'a choice that keeps the focus takes its letter at once', focus: 'choice', keys: ['c'], done: 'choose c', focused: 'choice' },
     { name: 'the button gone with the command: the place named for the end of the action', focus: 'save', spell: { drop: true, after: 'choice' }, keys: ['Enter', 'c'], done: '', focused: 'choice' },
-    { name: 'the button gone and the named place absent: the screen\'s heading', focus: 'save', spell: { drop: true, after: 'gone' }, keys: ['Tab'], done: '', focused: 'heading' },
+    { name: 'the button gone and the named place absent: the control that took its place', focus: 'save', spell: { drop: true, after: 'gone' }, keys: ['Tab'], done: '', focused: 'choice' },
+    { name: 'every control gone and the named place absent: the heading before the button\'s place', focus: 'save', spell: { drop: 'all', after: 'gone' }, keys: ['Tab'], done: '', focused: 'heading' },
     { name: 'a pointer press elsewhere lets the button go', focus: 'save', keys: [], press: true, done: '', focused: 'BODY' },
   ];
   for (const c of spells) {
@@ -1321,8 +1322,9 @@ describe('the dialog frame, the go-there search and the focus keeper (probe page
       if (c.focus === 'save') await page.waitForFunction(() => document.activeElement === document.body);
       for (const key of c.keys) await page.keyboard.press(key);
       if (c.press) await page.mouse.click(700, 500);
+      const fieldText = async () => ((await page.locator('#field').count()) > 0 ? page.locator('#field').inputValue() : '');
       assert.equal(await page.locator('#done').textContent(), c.done);
-      assert.equal(await page.locator('#field').inputValue(), c.during ?? '');
+      assert.equal(await fieldText(), c.during ?? '');
       await page.evaluate(() => window.shellProbe.spell(false));
       const settled = () => page.evaluate(() => [document.querySelector('#done').textContent, document.activeElement.id || document.activeElement.tagName]);
       await page.waitForFunction(([done, focused]) => document.querySelector('#done').textContent === done && (document.activeElement.id || document.activeElement.tagName) === focused, [c.done, c.focused])
@@ -1330,7 +1332,7 @@ describe('the dialog frame, the go-there search and the focus keeper (probe page
       // Nothing comes later.
       await page.waitForTimeout(150);
       assert.deepEqual(await settled(), [c.done, c.focused]);
-      assert.equal(await page.locator('#field').inputValue(), c.during ?? '');
+      assert.equal(await fieldText(), c.during ?? '');
       await page.context().close();
     });
   }

@@ -41,12 +41,13 @@ function Harness({ autofocus }) {
  * A heading, a form (a field and its submit button), a button and a choice, the buttons disabled
  * while busy, as the screens draw them; the keeper wired as the shell wires it (the heading as
  * the screen's). `spell(true, {drop, after})` begins a spell, with the Save button taken away
- * and the place named for the end of the action: "choice" or "gone" (an element that is not
- * there). What the controls do is written to `#done`, joined by "|".
+ * (`drop`: true; "all": every control) and the place named for the end of the action: "choice" or
+ * "gone" (an element that is not there). What the controls do is written to `#done`, joined by "|".
  */
 function KeeperHarness() {
   const [busy, setBusy] = useState(false);
   const [saveShown, setSaveShown] = useState(true);
+  const [othersShown, setOthersShown] = useState(true);
   const [name, setName] = useState('');
   const [choice, setChoice] = useState('a');
   const [done, setDone] = useState([]);
@@ -58,6 +59,7 @@ function KeeperHarness() {
     else if (spells.current === 0) keeper.answered();
     if (after) keeper.after(() => document.getElementById(after));
     if (drop) setSaveShown(false);
+    if (drop === 'all') setOthersShown(false);
     setBusy(spells.current > 0);
   };
   useEffect(() => {
@@ -68,14 +70,14 @@ function KeeperHarness() {
     'div',
     null,
     h('h2', { id: 'heading', tabIndex: -1 }, 'Probe'),
-    h(
+    othersShown && h(
       'form',
       { onSubmit: (event) => { event.preventDefault(); note(`submit ${name}`); } },
       h('input', { id: 'field', value: name, onInput: (event) => setName(event.currentTarget.value) }),
       h('button', { id: 'submit', type: 'submit', disabled: busy }, 'Add'),
     ),
     saveShown && h('button', { id: 'save', type: 'button', disabled: busy, onClick: () => note('save') }, 'Save'),
-    h(
+    othersShown && h(
       'select',
       { id: 'choice', value: choice, onChange: (event) => { setChoice(event.currentTarget.value); note(`choose ${event.currentTarget.value}`); } },
       h('option', { value: 'a' }, 'Alpha'),
