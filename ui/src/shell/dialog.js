@@ -17,8 +17,10 @@
 //   the control that opened it, once that control can take it: a dialog opened at the end of a
 //   busy command finds its button disabled and the focus on the page (the focus keeper names the
 //   button), and gives it the focus when the busy state is over. When that control is gone, the
-//   focus goes to the place the screen names (`returnTo`). A screen that moves the focus elsewhere
-//   as the dialog closes keeps that place;
+//   focus goes to the place the screen names (`returnTo`), else to the place nearest to where the
+//   dialog stood (stops.js, `placeNear`): a dialog opened with nothing to open it (a file dropped on
+//   the window) leaves the keyboard where it was drawn, never on the page. A screen that moves the
+//   focus elsewhere as the dialog closes keeps that place;
 // - while the dialog's own request is under way (its confirming button pressed: `underWay`), the
 //   keyboard stays where it is and every key is dropped: the confirming button keeps the focus,
 //   marked busy (`aria-disabled`) and refusing a press, rather than disabled, which would send the
@@ -55,7 +57,7 @@ import { h } from 'preact';
 import { useId, useLayoutEffect, useRef } from 'preact/hooks';
 import { focusedControl, useKeyboard } from './focus-keeper.js';
 import { SAME_PRESS_MS, SETTLE_MS, createKeyClock } from './key-clock.js';
-import { edgeTabStop, focusableIn, nearestStop, nextTabStop } from './stops.js';
+import { edgeTabStop, focusableIn, nearestStop, nextTabStop, placeNear, takeFocus, trailOf } from './stops.js';
 
 export { SETTLE_MS };
 
@@ -116,7 +118,7 @@ function awaitReturn(doc, target, onEnd) {
     const element = target();
     if (!usable(element)) return;
     stop();
-    element.focus();
+    takeFocus(element);
   }
   observer.observe(doc.documentElement, { subtree: true, childList: true, attributes: true, attributeFilter: ['disabled', 'hidden', 'inert'] });
   doc.addEventListener('focusin', stop, true);
@@ -233,6 +235,9 @@ export function createDialogLayer(doc, given = null) {
         if (top() === frame) keep(frame, records);
       });
       frame.observer.observe(frame.box, { subtree: true, childList: true, attributes: true, attributeFilter: ['disabled', 'hidden', 'inert'] });
+      // Where the dialog stands, for the keyboard's place once it has closed with neither its
+      // opener nor the screen's place to go back to.
+      frame.trail = trailOf(frame.box.parentElement || frame.box);
       frames.push(frame);
       if (frames.length === 1) listen(true);
       if (requests > 0 || answers > 0 || clock.answeredBy(SAME_PRESS_MS) !== null) clock.hold({ until: clock.now(), settle: SETTLE_MS, mark: frame.box });
@@ -289,12 +294,9 @@ export function createDialogLayer(doc, given = null) {
       frame.observer.disconnect();
       if (frames.length === 0) listen(false);
       if (!onPage(doc) && !frame.box.contains(doc.activeElement)) return;
-      const target = () => (frame.opener && frame.opener.isConnected ? frame.opener : fallback());
+      const target = () => (frame.opener && frame.opener.isConnected ? frame.opener : fallback() || placeNear(frame.trail));
       const element = target();
-      if (usable(element)) {
-        element.focus();
-        if (doc.activeElement === element) return;
-      }
+      if (usable(element) && takeFocus(element)) return;
       if (!element) return;
       if (waiting) waiting.stop();
       const wait = { opener: frame.opener };

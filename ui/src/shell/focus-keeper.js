@@ -63,7 +63,7 @@
 import { createContext } from 'preact';
 import { useContext } from 'preact/hooks';
 import { FOCUSED, PRESSED_TWICE_MS, SAME_PRESS_MS, SETTLE_MS, answers } from './key-clock.js';
-import { placeNear, trailOf } from './stops.js';
+import { placeNear, takeFocus, trailOf } from './stops.js';
 
 /** The input types Space presses: the buttons and the boxes. */
 const PRESSED_INPUTS = new Set(['button', 'submit', 'reset', 'checkbox', 'radio']);
@@ -86,9 +86,6 @@ export function focusedControl(doc) {
 }
 
 const usable = (element) => Boolean(element) && element.isConnected && !element.matches(':disabled') && element.closest('[hidden], [inert]') === null;
-
-/** The parts of the page the keyboard is kept within: the screen, the header, a dialog, a banner. */
-const PARTS = 'main, header, [aria-modal="true"], [role="alert"], [role="status"], [data-testid$="-banner"]';
 
 /**
  * The keeper of one page. `isBusy()` tells whether a spell is under way; `lost()` names the
@@ -165,13 +162,11 @@ export function createFocusKeeper({ isBusy, lost = () => null, home = () => null
     if (usable(noted.element)) return noted.element;
     const { trail: where } = noted;
     if (where === null || where.screen !== screenShown() || (where.drawnIn !== null && !where.drawnIn.isConnected)) return home();
-    const near = placeNear(where, (node) => node.matches(PARTS));
+    const near = placeNear(where);
     return near !== null ? near : home();
   };
   const give = (target) => {
-    if (!target || target === doc.body) return;
-    if (!target.matches('button, input, select, textarea, a[href], summary, [tabindex]')) target.setAttribute('tabindex', '-1');
-    target.focus();
+    if (target && target !== doc.body) takeFocus(target);
   };
   const keep = () => {
     if (!astray) return;

@@ -103,6 +103,23 @@ export function nearestStop(box, lost, records) {
 
 const HEADINGS = 'h1, h2, h3, h4, h5, h6';
 
+/** The parts of the page the keyboard is kept within (`placeNear`): the screen, the header, a dialog, a banner. */
+export const PARTS = 'main, header, [aria-modal="true"], [role="alert"], [role="status"], [data-testid$="-banner"]';
+
+/** Whether `node` is one of the PARTS. */
+export const isPart = (node) => node.matches(PARTS);
+
+/**
+ * Gives `element` the focus, a heading as well (made focusable by the page, not by Tab); answers
+ * whether it took it.
+ */
+export function takeFocus(element) {
+  if (!element) return false;
+  if (!element.matches(`${FOCUSABLE}, summary`)) element.setAttribute('tabindex', '-1');
+  element.focus();
+  return element.ownerDocument.activeElement === element;
+}
+
 /**
  * Where `element` stands, taken while it is there: its ancestors, nearest first, each with the
  * place of the way down among its element children, and the screen shown (`screen`, a name or
@@ -133,7 +150,7 @@ export function trailOf(element, screen = null) {
  * a dialog): nothing found there answers null, and the caller gives the part's own place. So the
  * keyboard goes neither to another part of the page nor to the page itself.
  */
-export function placeNear(trail, bounds) {
+export function placeNear(trail, bounds = isPart) {
   const { element, steps } = trail;
   const stop = (candidate, box) => candidate.matches(FOCUSABLE) && takesTab(candidate) && isStop(candidate, null, box);
   const mark = (candidate, box) => (candidate.matches(HEADINGS) ? candidate.getClientRects().length > 0 : stop(candidate, box));
@@ -147,7 +164,8 @@ export function placeNear(trail, bounds) {
       if (!next) break;
       at = next;
     }
-    const marks = Array.from(node.querySelectorAll(`${FOCUSABLE}, ${HEADINGS}`));
+    // Not inside the control itself, which may be there still, on its way out (a dialog closing).
+    const marks = Array.from(node.querySelectorAll(`${FOCUSABLE}, ${HEADINGS}`)).filter((candidate) => !element.contains(candidate));
     if (at === node) {
       // The place is past the ancestor's children now: the last stop or heading in it.
       const last = marks.filter((candidate) => mark(candidate, node)).pop();

@@ -7,12 +7,15 @@
 // enabled control a key presses (button, summary, role=button) of the main area, the banners and,
 // unless the state says `header: false`, the header is collected (only those `within` an element of
 // the view, when it names one); a control repeated per row counts once, the first row's (its test
-// id without the row's identifier; one without an identifier once per label, numbers aside). Each
+// id without the row's identifier; one without an identifier once per label, numbers aside). A
+// view that names a `dialog` (its test id) collects the controls of that open dialog instead. Each
 // control is then pressed from a fresh copy of the view:
 //
 // - once with Return, the baseline: the commands the page sent (the background reads aside), what
 //   is open (dialogs, editors, forms, banners, expanded and sorted controls, the file, print and
-//   confirmation dialogs of the window), the test ids shown in order, and where the keyboard is;
+//   confirmation dialogs of the window), the test ids shown in order, and where the keyboard is,
+//   which must be where the person was (`judgeLanding`): each state's landings are printed as a
+//   table, control by control;
 // - twice with Return, then twice with Space, the second press `gap` ms after the first by the
 //   keys' own timestamps (which is how the page judges them): the outcome must be the baseline's.
 //
@@ -83,6 +86,12 @@ const CONTROLS = 'button, summary, [role="button"], input[type="button"], input[
 const ZONES = 'main.app-main, [data-testid="error-banner"], [data-testid="notices-banner"], [data-testid="publish-offer"]';
 const HEADER = 'header.app-header';
 
+/** The parts of the page the keyboard is kept within: the header, the screen, a banner, a dialog. */
+const PARTS = `${HEADER}, ${ZONES}, [aria-modal="true"]`;
+/** What a control stands in: a list of items, and the sections around it, innermost first. */
+const LISTS = 'ol, ul, tbody, table';
+const SECTIONS = 'section, fieldset, details, form, [role="group"], [role="region"]';
+
 /**
  * In the page: every control a key presses in the zones, visible, enabled and reached by Tab, each
  * with the selector that finds it again, its name for the messages and its key for repeats.
@@ -103,7 +112,9 @@ function listControls({ controls, zones, within }) {
   const found = [];
   for (const element of document.querySelectorAll(controls)) {
     if (!element.closest(zones) || (within && !element.closest(within))) continue;
-    if (element.closest('[aria-hidden="true"], [inert], [aria-modal="true"]')) continue;
+    if (element.closest('[aria-hidden="true"], [inert]')) continue;
+    const modal = element.closest('[aria-modal="true"]');
+    if (modal && !modal.matches(zones)) continue;
     if (element.matches(':disabled') || element.tabIndex < 0 || !element.checkVisibility({ visibilityProperty: true })) continue;
     const id = testId(element);
     const label = words(element).slice(0, 40);
@@ -158,6 +169,112 @@ function readPage() {
     .filter((element) => element.closest('[data-l10n-inspector]') === null)
     .map(testId);
   return { focus, surfaces, shown, prints: window.secondPressPrints };
+}
+
+/**
+ * In the page, with the keyboard on the control about to be pressed: what the landing is judged
+ * by, kept in the page (`window.firstPress`) — the control, its part of the page, the list and the
+ * sections it stands in, the screen shown and what the screen is drawn in, and every element drawn.
+ */
+function notePress({ parts, lists, sections }) {
+  const element = document.activeElement;
+  const part = element.closest(parts);
+  const main = document.querySelector('main.app-main');
+  const around = [];
+  for (let node = element.parentElement; node !== null && node !== part; node = node.parentElement) {
+    if (node.matches(sections)) around.push(node);
+  }
+  const list = element.closest(lists);
+  const drawn = new WeakSet();
+  for (const node of document.querySelectorAll('body *')) if (node.getClientRects().length > 0) drawn.add(node);
+  window.firstPress = {
+    element,
+    part,
+    list: list !== null && part !== null && part.contains(list) ? list : null,
+    sections: around,
+    screen: main ? main.dataset.screen : null,
+    roots: main ? Array.from(main.children) : [],
+    drawn,
+  };
+}
+
+/** In the page, once the press is done: the facts `judgeLanding` judges (null: the page was loaded anew). */
+function readLanding({ parts }) {
+  const before = window.firstPress;
+  if (!before) return null;
+  const active = document.activeElement;
+  const onPage = !active || active === document.body || active === document.documentElement;
+  const usable = (element) => element.isConnected && !element.matches(':disabled') && element.closest('[inert]') === null && element.checkVisibility();
+  const holds = (element) => element.contains(active);
+  const there = (element) => element !== null && element.isConnected;
+  const kind = (part) => {
+    if (part === null) return 'none';
+    if (part.matches('header')) return 'header';
+    if (part.matches('main')) return 'screen';
+    return part.matches('[aria-modal="true"]') ? 'dialog' : 'banner';
+  };
+  // A list with items left, a section with a heading or a control left to land on.
+  const items = (list) => there(list) && list.querySelector(':scope > li, :scope > tr, :scope > tbody > tr') !== null;
+  const landable = (section) => there(section) && Array.from(section.querySelectorAll('h1, h2, h3, h4, h5, h6, button, input, select, textarea, a[href], summary'))
+    .some((element) => (/^H\d$/.test(element.tagName) || element.tabIndex >= 0) && usable(element));
+  const dialogs = document.querySelectorAll('[aria-modal="true"]');
+  const main = document.querySelector('main.app-main');
+  const section = before.sections.find(landable) || null;
+  return {
+    onPage,
+    usable: !onPage && usable(active),
+    dialog: dialogs.length > 0,
+    inDialog: dialogs.length > 0 && !onPage && holds(dialogs[dialogs.length - 1]),
+    pressed: active === before.element,
+    pressedUsable: usable(before.element),
+    screenChanged: (main ? main.dataset.screen : null) !== before.screen || !before.roots.some(there),
+    inScreen: there(main) && !onPage && holds(main),
+    part: kind(before.part),
+    partThere: there(before.part),
+    inPart: there(before.part) && !onPage && holds(before.part),
+    landedPart: onPage ? 'none' : kind(active.closest(parts)),
+    list: items(before.list) ? { inside: !onPage && holds(before.list) } : null,
+    section: section !== null ? { inside: !onPage && holds(section) } : null,
+    broughtUp: !onPage && !before.drawn.has(active),
+  };
+}
+
+/**
+ * Where the keyboard landed after one press of a control, from the facts `readLanding` found:
+ * {where, problem}, `where` the kind of landing for the table and `problem` the rule broken (or
+ * null). The keyboard is where the person was:
+ * - never on the page itself, nor on a control that can no longer act;
+ * - inside the dialog the press opened, while one is open;
+ * - on the control pressed, while it can act; else on what the press brought up (an editor, a
+ *   form, a section's heading) in the control's own part of the page, the screen or a banner;
+ * - in the screen, when the press brought up another screen or drew it anew;
+ * - the control gone or disabled: in its own part of the page (the header, the screen, a banner)
+ *   while that is there, or on the refusal the press brought up in the error banner; a banner
+ *   gone hands it to the screen or a banner, a dialog closed to wherever the dialog gives it back;
+ *   and, unless on the refusal, inside its list while the list has items left (the item that took
+ *   its place, the next or the one before), else inside the innermost section it stood in that
+ *   still has a heading or a control (the section the group stood in).
+ */
+export function judgeLanding(facts) {
+  if (facts === null) return { where: 'a page loaded anew', problem: 'the page was loaded anew' };
+  const refusal = facts.broughtUp && facts.landedPart === 'banner';
+  if (facts.onPage) return { where: 'the page', problem: 'the keyboard was left on the page' };
+  if (facts.dialog) return facts.inDialog ? { where: 'in the dialog', problem: null } : { where: 'behind the dialog', problem: 'a dialog is open, the keyboard is behind it' };
+  if (!facts.usable) return { where: 'a control that cannot act', problem: 'the keyboard is on a control that can no longer act' };
+  if (facts.pressed) return { where: 'the control itself', problem: null };
+  if (facts.screenChanged) return facts.inScreen ? { where: 'the screen brought up', problem: null } : { where: `the ${facts.landedPart}`, problem: `the press brought another screen up, the keyboard went to the ${facts.landedPart}` };
+  if (facts.pressedUsable) {
+    return facts.broughtUp && [facts.part, 'screen', 'banner'].includes(facts.landedPart)
+      ? { where: 'brought up by the press', problem: null }
+      : { where: `elsewhere in the ${facts.landedPart}`, problem: 'the control can still act, the keyboard went to another control that was there before' };
+  }
+  const kept = facts.partThere ? facts.inPart || refusal : facts.part === 'dialog' || ['screen', 'banner'].includes(facts.landedPart);
+  if (!kept) return { where: `the ${facts.landedPart}`, problem: `the control went from the ${facts.part}, the keyboard went to the ${facts.landedPart}` };
+  if (!facts.partThere) return { where: `the ${facts.landedPart}, its ${facts.part} gone`, problem: null };
+  if (refusal) return { where: 'the refusal', problem: null };
+  if (facts.list) return facts.list.inside ? { where: 'its list', problem: null } : { where: 'past its list', problem: 'the control went from a list that still has items, the keyboard went past the list' };
+  if (facts.section) return facts.section.inside ? { where: 'its section', problem: null } : { where: 'out of its section', problem: 'the control went, the keyboard left the section it stood in, which is still there' };
+  return { where: `its ${facts.part}`, problem: null };
 }
 
 /**
@@ -240,6 +357,12 @@ class Bench {
     if (this.host) await this.host.stop();
     this.page = null;
     this.host = null;
+  }
+
+  /** Answers the next file dialog the host shows with `answer` (a view's preparation). */
+  async answerDialog(answer) {
+    this.answeredDialogs += 1;
+    await this.host.answerDialog(answer);
   }
 
   /** Answers as cancelled every file dialog shown and not yet answered; how many the host has shown. */
@@ -333,7 +456,7 @@ async function showView(bench, view) {
     await bench.quiet(`showing the ${view.screen} screen`, { calmMs: OPENING_CALM_MS });
   }
   if (view.prepare) {
-    await view.prepare(page);
+    await view.prepare(page, bench);
     await bench.quiet(`preparing ${view.name}`, { calmMs: OPENING_CALM_MS });
   }
 }
@@ -360,7 +483,8 @@ async function enumerate(bench, state) {
   for (const view of state.views) {
     await openView(bench, state, view);
     view.fresh = await bench.page.evaluate(readPage);
-    const zones = state.header === false ? ZONES : `${HEADER}, ${ZONES}`;
+    let zones = state.header === false ? ZONES : `${HEADER}, ${ZONES}`;
+    if (view.dialog) zones = `[data-testid="${view.dialog}"]`;
     for (const control of await bench.page.evaluate(listControls, { controls: CONTROLS, zones, within: view.within ?? null })) {
       if (seen.has(control.key)) continue;
       seen.add(control.key);
@@ -380,6 +504,7 @@ async function pressRun(bench, state, control, { key, presses, gap = 0, after = 
   const target = page.locator(control.selector).nth(control.index);
   if ((await target.count()) === 0 || !(await target.isEnabled())) return { missing: true };
   await target.focus();
+  await page.evaluate(notePress, { parts: PARTS, lists: LISTS, sections: SECTIONS });
   await page.evaluate(() => window.secondPressNotes());
   const printsBefore = await page.evaluate(() => window.secondPressPrints);
   const errorsBefore = page.problems.length;
@@ -403,9 +528,10 @@ async function pressRun(bench, state, control, { key, presses, gap = 0, after = 
   await bench.quiet(`the presses of ${control.name}`, { keys: false });
   const dialogs = await bench.answerDialogs();
   const read = await page.evaluate(readPage);
+  const landing = await page.evaluate(readLanding, { parts: PARTS });
   const notes = await page.evaluate(() => window.secondPressNotes());
   if (shot) await screenshot(page, shot);
-  const sent = bench.commands.slice(mark).filter((record) => !READS.has(record.name)).map(({ name, args }) => ({ name, args: timeless(args) }));
+  const sent = bench.commands.slice(mark).filter((record) => !READS.has(record.name)).map(({ name, args }) => ({ name, args: comparable(args) }));
   // A command of the page itself changes the tournament, or the host's files: the next run of a
   // state without a tournament needs a fresh host.
   if (sent.length > 0) bench.tournament = true;
@@ -419,11 +545,17 @@ async function pressRun(bench, state, control, { key, presses, gap = 0, after = 
   const surfaces = [...read.surfaces, ...native].sort();
   const clean = native.length === 0 && sent.every((record) => LOOKS.has(record.name)) && !surfaces.some((surface) => /^(dialog|banner) /.test(surface));
   bench.settled = { state, clean };
-  return { sent, surfaces, shown: read.shown, focus: read.focus, notes, errors: page.problems.slice(errorsBefore) };
+  return { sent, surfaces, shown: read.shown, focus: read.focus, landing, notes, errors: page.problems.slice(errorsBefore) };
 }
 
-/** Arguments with the moments stamped now (the publication's time, also inside a page file) read as "now". */
-const timeless = (args) => (args === null ? null : JSON.parse(JSON.stringify(args).replace(/\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d+)?Z/g, 'now')));
+/**
+ * Arguments as two runs can agree on them: the moments stamped now (the publication's time, also
+ * inside a page file) read as "now", and the handle of a participants file read (counted by the
+ * host from its start) as "a file".
+ */
+const comparable = (args) => (args === null
+  ? null
+  : JSON.parse(JSON.stringify(args).replace(/\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d+)?Z/g, 'now').replace(/"file":\d+/g, '"file":"a file"')));
 
 /** A command as the messages name it, its arguments cut short (a page file is long). */
 function commandText(record) {
@@ -449,8 +581,12 @@ function shownDifference(expected, actual) {
   return parts.join('; ');
 }
 
-/** The differences of `actual` from `expected`, as lines; none when they agree. */
-function differences(expected, actual) {
+/**
+ * The differences of `actual` from `expected`, as lines; none when they agree. `byChance`: the
+ * press orders what it shows by chance (the lots drawn), so the test ids shown are compared
+ * whatever their order.
+ */
+function differences(expected, actual, { byChance = false } = {}) {
   const lines = [];
   if (JSON.stringify(expected.sent) !== JSON.stringify(actual.sent)) {
     lines.push(`commands sent: [${actual.sent.map(commandText).join('; ')}], expected [${expected.sent.map(commandText).join('; ')}]`);
@@ -458,7 +594,8 @@ function differences(expected, actual) {
   if (JSON.stringify(expected.surfaces) !== JSON.stringify(actual.surfaces)) {
     lines.push(`open: [${actual.surfaces.join(', ')}], expected [${expected.surfaces.join(', ')}]`);
   }
-  if (JSON.stringify(expected.shown) !== JSON.stringify(actual.shown)) lines.push(shownDifference(expected.shown, actual.shown));
+  const shown = (list) => JSON.stringify(byChance ? [...list].sort() : list);
+  if (shown(expected.shown) !== shown(actual.shown)) lines.push(shownDifference(expected.shown, actual.shown));
   if (expected.focus !== actual.focus) lines.push(`the keyboard on ${actual.focus}, expected on ${expected.focus}`);
   return lines;
 }
@@ -467,13 +604,15 @@ function differences(expected, actual) {
  * Presses every control of `state` as the header says; answers the problems found, each naming
  * the control, the key, the gap and what differed. `gaps` hands out the gaps in turn (shared
  * across states so that every gap is used); `shot` names the screenshot taken after the double
- * Return of the state's first control, or of the control whose key is `state.shotOf`.
+ * Return of the state's first control, or of the control whose key is `state.shotOf`. The
+ * controls of `state.byChance` show what they show in an order drawn by chance.
  */
 export async function pressEveryControl(benches, state, gaps, { shot } = {}) {
   const controls = await enumerate(benches[0], state);
   const problems = [];
   if (controls.length === 0) problems.push(`${state.name}: no control found`);
-  const named = (control, stem) => control.key === stem || control.key.startsWith(`${stem}|`);
+  // A control named by the beginning of its key: its test id's stem, or that of a group (lots-draw of lots-draw-1-2-3-4).
+  const named = (control, stem) => control.key === stem || control.key.startsWith(`${stem}|`) || control.key.startsWith(`${stem}-`);
   const shotKey = state.shotOf ? controls.find((control) => named(control, state.shotOf))?.key : controls[0]?.key;
   // The runs of each control: the reference, then each key pressed twice; independent of one
   // another, shared out over the benches.
@@ -519,14 +658,26 @@ export async function pressEveryControl(benches, state, gaps, { shot } = {}) {
       }
       if (outcome.errors.length > 0) problems.push(`${where}, ${label}: the page reported ${outcome.errors.join(' | ')}`);
       if (outcome.focus === 'the page') problems.push(`${where}, ${label}: the keyboard was left on the page (keys: ${outcome.notes.join('; ')})`);
+      if (run.name === 'once') {
+        const { where: how, problem } = judgeLanding(outcome.landing);
+        control.landing = `${outcome.focus} (${how})`;
+        if (problem !== null && outcome.focus !== 'the page') problems.push(`${where}, ${label}: the keyboard landed on ${control.landing}: ${problem}`);
+      }
       if (!run.how.expected) continue;
       const expected = control.runs[run.how.expected];
       if (!expected || expected.missing || expected.failed) continue;
-      const lines = differences(expected, outcome);
+      const lines = differences(expected, outcome, { byChance: state.byChance?.some((stem) => named(control, stem)) ?? false });
       if (lines.length > 0) problems.push(`${where}, ${label}:\n    ${lines.join('\n    ')}\n    keys: ${outcome.notes.join('; ')}`);
     }
   }
-  return { controls: controls.map((control) => control.name), problems };
+  const landings = controls.map((control) => ({ control: control.name, view: control.view.name, landing: control.landing ?? 'not pressed' }));
+  return { controls: controls.map((control) => control.name), landings, problems };
+}
+
+/** The table of where the keyboard lands after one press, a line for each control. */
+export function landingTable(state, landings) {
+  const width = Math.max(0, ...landings.map(({ control }) => control.length));
+  return [`${state.name}: control → where the keyboard lands after one press`, ...landings.map(({ control, view, landing }) => `  ${control.padEnd(width)} → ${landing}   [${view}]`)].join('\n');
 }
 
 /** The gaps in turn, from one control and key to the next. */
@@ -554,8 +705,9 @@ export function pressedTwiceSuite(title, states, { where, shot = (state) => `sec
   describe(title, () => {
     for (const state of states) {
       it(`${state.name}: every control of ${where}`, async () => {
-        const { controls, problems } = await pressEveryControl(desk.benches, state, gaps, { shot: shot(state) });
+        const { controls, landings, problems } = await pressEveryControl(desk.benches, state, gaps, { shot: shot(state) });
         console.log(`${state.name}: ${controls.length} controls: ${controls.join(', ')}`);
+        console.log(landingTable(state, landings));
         assert.deepEqual(problems, [], problems.join('\n'));
       });
     }
