@@ -62,10 +62,18 @@ const focused = (page) => page.evaluate(() => {
 });
 
 /** Return on the focused control, again after `gap` ms. */
-async function returnTwice(page, gap) {
-  await page.keyboard.press('Enter');
-  if (gap > 0) await sleep(gap);
-  await page.keyboard.press('Enter');
+/**
+ * Return pressed `presses` times, `gap` ms apart by the keys' own moments, which is how the page
+ * judges them: on a loaded machine this script may hand a key over later than its moment, as the
+ * engine hands over a key typed while the page was busy, and it still counts as pressed then.
+ */
+async function returnTwice(page, gap, presses = 2) {
+  const first = Date.now();
+  for (let press = 0; press < presses; press += 1) {
+    const at = first + press * gap;
+    await sleep(Math.max(0, at - Date.now()));
+    await lateKey(page, at);
+  }
 }
 
 /**
@@ -259,11 +267,7 @@ describe('a key typed ahead never answers a dialog the arbiter has not seen, nor
       await page.getByTestId('move-number').fill('5');
       await keyNotes(page);
       const mark = page.sent.length;
-      await returnTwice(page, gap);
-      if (presses === 3) {
-        await sleep(gap);
-        await page.keyboard.press('Enter');
-      }
+      await returnTwice(page, gap, presses);
       await came(page.getByTestId('changes-dialog'));
       await sleep(SEEN_MS);
       const sent = namesSince(page, mark);
@@ -444,6 +448,45 @@ describe('a control answered once is pressed once, however fast its answer, and 
     mark = page.sent.length;
     await page.keyboard.press('Enter');
     await waitForSent(page, (sent) => sent.slice(mark).some((entry) => entry.name === 'add_player' && entry.args.player?.surname === 'Ngo'), 5000);
+    await page.context().close();
+  });
+
+  it('keeps what the arbiter pasted into a form while its request was on its way, and the Return after it sends it', async () => {
+    await newTournament(desk.host, lettered(4));
+    const page = await open();
+    // Each case: the form's field and the command held on its way; once the answer has come, the
+    // form shows the value pasted meanwhile, whatever the answer did, and Return sends it.
+    const cases = [
+      { name: 'the new player\'s form', field: 'add-player-surname', command: 'add_player' },
+      {
+        name: 'a player\'s details editor',
+        field: 'edit-player-surname',
+        command: 'set_player_details',
+        open: () => page.getByTestId('edit-details-1').click(),
+      },
+    ];
+    for (const c of cases) {
+      if (c.open) await c.open();
+      const field = page.getByTestId(c.field);
+      await field.fill(`Typed${c.command.length}`);
+      await field.focus();
+      const release = (await gate(page, c.command)).hold();
+      let mark = page.sent.length;
+      await page.keyboard.press('Enter');
+      await waitForSent(page, (sent) => sent.slice(mark).some((entry) => entry.name === c.command));
+      // Pasted while the first is on its way (no key that types), then let go.
+      await field.fill(`Pasted${c.command.length}`);
+      release();
+      await notBusy(page, `${c.name}: the answer`);
+      await sleep(SEEN_MS);
+      assert.equal(await field.inputValue(), `Pasted${c.command.length}`, `${c.name}: the value pasted is still there`);
+      mark = page.sent.length;
+      await page.keyboard.press('Enter');
+      await waitForSent(page, (sent) => sent.slice(mark).some((entry) => entry.name === c.command));
+      const second = page.sent.slice(mark).find((entry) => entry.name === c.command);
+      assert.match(JSON.stringify(second.args), new RegExp(`Pasted${c.command.length}`), `${c.name}: the Return after it sends it`);
+      await notBusy(page, `${c.name}: the second answer`);
+    }
     await page.context().close();
   });
 

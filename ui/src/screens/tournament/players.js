@@ -161,6 +161,8 @@ export function PlayerDetailsEditor({ player, titles, busy, columns, onSetPlayer
     birthDate: details.birthDate ?? '',
   }));
   const [problem, setProblem] = useState(null);
+  const latest = useRef(form);
+  latest.current = form;
   const input = (key, testId, label, extra = {}) =>
     h(
       Field,
@@ -181,8 +183,11 @@ export function PlayerDetailsEditor({ player, titles, busy, columns, onSetPlayer
       return;
     }
     setProblem(null);
+    const sent = form;
     const saved = await onSetPlayerDetails({ player: player.id, ...read.fields });
-    if (saved) onClose();
+    // Closed once saved, unless the arbiter has changed a field meanwhile: the editor stays open
+    // with what it holds now, for a Save of its own.
+    if (saved && sameValues(latest.current, sent)) onClose();
   };
 
   return h(
@@ -626,6 +631,12 @@ const EMPTY_PLAYER = {
   lateRound: '',
 };
 
+/** Whether two forms' values are the same, field by field. */
+function sameValues(one, other) {
+  const keys = new Set([...Object.keys(one), ...Object.keys(other)]);
+  return [...keys].every((key) => one[key] === other[key]);
+}
+
 export function AddPlayerForm({ nextRound, titles = [], busy, onAddPlayer, onAddLateEntry }) {
   const { t } = useTexts('app');
   const [form, setForm] = useState(EMPTY_PLAYER);
@@ -649,8 +660,11 @@ export function AddPlayerForm({ nextRound, titles = [], busy, onAddPlayer, onAdd
     }
     setProblem(null);
     const player = read.fields;
+    const sent = form;
     const added = late.kind === 'value' ? await onAddLateEntry(player, late.value) : await onAddPlayer(player);
-    if (added) setForm(EMPTY_PLAYER);
+    // Emptied for the next player, unless the arbiter has typed or pasted into it meanwhile: what
+    // the form holds now is theirs, and is kept.
+    if (added) setForm((now) => (sameValues(now, sent) ? EMPTY_PLAYER : now));
   };
 
   return h(
