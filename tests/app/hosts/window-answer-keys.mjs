@@ -28,8 +28,8 @@ import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { field, pairAndAccept } from '../../../ui/tests/support/rounds-desk.mjs';
 import {
-  DIALOG_SETTLED_MS, click, closeBrenmoor, deadline, focusOn, focusedTestId, keys, loadMachine, makeDocuments, openInWindow, otherWindowOf, otherWindowsOf,
-  keysSince, keysTaken, logSince, pressIn, run, runMain, shown, startOpenbox, textOf, until, untilPage, workFolder,
+  DIALOG_SETTLED_MS, click, closeBrenmoor, deadline, dialogSettled, focusOn, focusedTestId, keys, keysHandled, loadMachine, makeDocuments, openInWindow,
+  otherWindowOf, otherWindowsOf, keysSince, keysTaken, logSince, pressIn, run, runMain, shown, startOpenbox, textOf, until, untilPage, workFolder,
   removeWork,
 } from './window-support.mjs';
 
@@ -79,7 +79,7 @@ async function tabsAfterAnswer({ env, window, page, log }, name) {
   await untilPage(page, `${name}: the pairing shown`, `(${shown('pairing-status')}) + ' ' + ${focusedTestId}`, 'shown pair', 60_000);
   const at = Date.now();
   await keys(env, Array(6).fill('Tab'), 150);
-  await sleep(1500);
+  await keysHandled(log, at, left(), 6);
   const typed = await pageKeysSince(log, at);
   const focus = await page(focusedTestId);
   if (typed.filter((line) => line.startsWith('key Tab')).length !== 6) problems.push(`${name}: the Tabs that reached the page: ${typed.join('; ') || 'none'}`);
@@ -99,12 +99,12 @@ const dialogFocus = async (log) => (await log.lines()).filter((line) => line.kin
 
 /**
  * `file` chosen in the file chooser `chooser` as a person would: Ctrl+L, which shows the location
- * field and puts the keyboard there, then the path typed at 60 ms a key, a pause, Return. (A '/'
- * typed into the file list opens the field as well, but under load GTK loses the key after it.)
- * Under load GTK's field, completing the path from folders it reads meanwhile, can still garble a
- * path typed at speed, and then complains in a window of its own: that window is closed, and the
- * path typed again over the field's text. Answers whether the chooser took the file; `picture`
- * names the screenshot of each refusal.
+ * field and puts the keyboard there, then the path typed at 60 ms a key, a pause once the chooser
+ * has taken every key typed, Return. (A '/' typed into the file list opens the field as well, but
+ * under load GTK loses the key after it.) Under load GTK's field, completing the path from folders
+ * it reads meanwhile, can still garble a path typed at speed, and then complains in a window of
+ * its own: that window is closed once it has settled, and the path typed again over the field's
+ * text. Answers whether the chooser took the file; `picture` names the screenshot of each refusal.
  */
 async function chooseIn({ app, env, window, log }, chooser, file, what, picture) {
   for (let attempt = 1; attempt <= 3; attempt += 1) {
@@ -113,16 +113,20 @@ async function chooseIn({ app, env, window, log }, chooser, file, what, picture)
       await keys(env, ['ctrl+l']);
       await until(`${what}: the location field`, async () => ((await dialogFocus(log)) === 'GtkFileChooserEntry' ? true : null), 3000, 50).catch(() => false);
     }
+    const typedAt = Date.now() - 20;
     await keys(env, ['ctrl+a']);
     await run('xdotool', ['type', '--delay', '60', file], { env });
+    // The person's pause, from when the chooser shows the whole path.
+    await keysHandled(log, typedAt, Math.min(left(), 30_000), 1 + file.length);
     await sleep(DIALOG_SETTLED_MS);
+    const answeredAt = Date.now() - 20;
     await keys(env, ['Return']);
     const chosen = await until(`${what} gone`, async () => (!(await otherWindowsOf(app, env, window)).includes(chooser) || null), 5000, 200).catch(() => false);
     if (chosen) return true;
     await run('import', ['-window', 'root', path.join(artefacts, `${picture}-${attempt}.png`)], { env });
     for (const complaint of (await otherWindowsOf(app, env, window)).filter((id) => id !== chooser)) {
       await run('xdotool', ['windowactivate', '--sync', complaint], { env });
-      await sleep(DIALOG_SETTLED_MS);
+      await dialogSettled(log, answeredAt);
       await keys(env, ['Escape']);
     }
   }
@@ -138,12 +142,13 @@ async function pairTwice({ env, window, page, log }, gaps) {
   for (const gap of gaps) {
     const name = `Pair, Return twice ${gap} ms apart`;
     await untilPage(page, `${name}: Pair ready`, enabled('pair'), 'ready', left());
-    await sleep(1000);
     await page(focusOn('pair'));
     await activate(env, window);
+    // The first Return is no second press of the last round's: pressed once the page takes keys again.
+    await untilPage(page, `${name}: keys taken`, keysTaken, 'taken', left());
     const at = Date.now() - 20;
     await keys(env, ['Return', 'Return'], gap);
-    await sleep(2000);
+    await keysHandled(log, at, left(), 2);
     await untilPage(page, `${name}: Pair ready`, enabled('pair'), 'ready', left());
     const reached = await returnsReaching(log, at, 'pair');
     if (reached !== 1) problems.push(`${name}: ${reached} Returns reached Pair; the keys ${(await pageKeysSince(log, at)).join('; ')}`);
@@ -165,13 +170,14 @@ async function addTwice({ env, window, page, log }, gaps) {
   for (const [index, gap] of gaps.entries()) {
     const name = `Add player, Return twice ${gap} ms apart`;
     await untilPage(page, `${name}: the form ready`, enabled('add-player-submit'), 'ready', left());
-    await sleep(1000);
     await page(focusOn('add-player-surname'));
     await activate(env, window);
+    // No key of the last round's is held any more when this round's are typed.
+    await untilPage(page, `${name}: keys taken`, keysTaken, 'taken', left());
     const at = Date.now() - 20;
     await run('xdotool', ['type', '--delay', '80', `Twice${'abcdefgh'[index]}`], { env });
     await keys(env, ['Return', 'Return'], gap);
-    await sleep(2500);
+    await keysHandled(log, at, left(), 8);
     await untilPage(page, `${name}: the form ready`, enabled('add-player-submit'), 'ready', left());
     const reached = await returnsReaching(log, at, 'add-player-surname');
     if (reached !== 1) problems.push(`${name}: ${reached} Returns reached the form; the keys ${(await pageKeysSince(log, at)).join('; ')}`);
@@ -188,7 +194,44 @@ async function addTwice({ env, window, page, log }, gaps) {
  * question over the unsaved changes answered OK, `file` typed into the chooser. Nothing of the old
  * document's autosave acts afterwards.
  */
-async function switchWhileUnsaved({ app, env, window, page, log }, button, file, cwd, saved, name) {
+async function switchWhileUnsaved(inWindow, button, file, cwd, saved, name) {
+  // The autosave must still be due when the page takes Return on the button: on a loaded machine
+  // the test's own steps may take longer than its wait, the change is saved first, and Open… or
+  // Import TRF… rightly asks nothing. Such a try tested nothing: it is made again, with another date.
+  for (let day = 1; day <= 5; day += 1) {
+    const tried = await switchWhileUnsavedOnce(inWindow, button, file, cwd, saved, name, `2026-04-0${day}`);
+    if (tried !== 'saved first') return tried;
+    console.log(`${name}: the change was saved before the page took Return on ${button}; tried again`);
+  }
+  return [`${name}: the change was saved before the page took Return on ${button}, five times`];
+}
+
+/** The page's wait before it saves a change of a saved document (AUTOSAVE_DELAY_MS, ui/src/shell/app.js). */
+const AUTOSAVE_DELAY_MS = 2000;
+
+/**
+ * Waits until the page's own clock has passed `moment` (the system's clock, ms): a timer the test
+ * sets in the page for that moment has fired. The page's timers fire in the order they are due, on
+ * a loaded machine late, so every wait of the page's that was due by then (the autosave's) has
+ * ended too. Answers whether it fired within `limit` ms.
+ */
+async function pageClockPast(page, moment, limit) {
+  const flag = `quorvanePast${moment}`;
+  await page(`(() => { globalThis.${flag} = false; setTimeout(() => { globalThis.${flag} = true; }, Math.max(0, ${moment} - Date.now())); return 'set'; })()`);
+  return untilPage(page, `the page's clock past ${moment}`, `globalThis.${flag} ? 'past' : 'not yet'`, 'past', limit);
+}
+
+/** The key log's `status` line the page noted last before its key `key` aimed at `button` after `at`, or null. */
+async function statusAtKey(log, at, key, button) {
+  const lines = await logSince(log, at);
+  const pressed = lines.find((line) => line.kind === 'key' && line.rest === `${key} ${button}`);
+  if (!pressed) return null;
+  const before = (await log.lines()).filter((line) => line.kind === 'status' && line.at <= pressed.at);
+  return before.length > 0 ? before[before.length - 1].rest : null;
+}
+
+/** One try of switchWhileUnsaved, with `date` typed: its problems, or 'saved first'. */
+async function switchWhileUnsavedOnce({ app, env, window, page, log }, button, file, cwd, saved, name, date) {
   const problems = [];
   const filesBefore = (await readdir(cwd)).sort();
   const savedBefore = await readFile(saved);
@@ -196,8 +239,9 @@ async function switchWhileUnsaved({ app, env, window, page, log }, button, file,
   await untilPage(page, `${name}: the Rounds screen`, shown('round-date-1'), 'shown', left());
   await page(focusOn('round-date-1'));
   await activate(env, window);
+  const changedAt = Date.now() - 20;
   await keys(env, ['ctrl+a']);
-  await run('xdotool', ['type', '--delay', '20', '2026-04-01'], { env });
+  await run('xdotool', ['type', '--delay', '20', date], { env });
   await keys(env, ['Tab', 'Return']);
   await untilPage(page, `${name}: unsaved`, `document.querySelector('[data-testid="document-status"]').textContent.includes('unsaved') ? 'unsaved' : 'saved'`, 'unsaved');
   await page(focusOn(button));
@@ -207,9 +251,27 @@ async function switchWhileUnsaved({ app, env, window, page, log }, button, file,
   const askedAt = Date.now() - 20;
   await keys(env, ['Return']);
   const question = await until(`${name}: the question`, () => otherWindowOf(app, env, window), 20_000, 200).catch(() => null);
+  // The page asks its question only over unsaved changes, and it asks by window.confirm, which
+  // stops the page, its notes of the keys with it, until the question is answered: when the
+  // window that came is the question (a file chooser is over 700 pixels wide), the change was
+  // unsaved as the page took Return. Otherwise the status the page noted before it took Return
+  // tells whether the change was saved first.
+  const width = question === null ? 0 : Number(/Width: (\d+)/.exec((await run('xwininfo', ['-id', question], { env })).stdout)?.[1] ?? 0);
+  const statusAtReturn = question !== null && width <= 700 ? null
+    : await until(`${name}: the page taking Return`, () => statusAtKey(log, askedAt, 'Enter', button), 20_000, 250).catch(() => null);
+  if (statusAtReturn !== null && !statusAtReturn.includes('unsaved')) {
+    // A file chooser came at once, as it should for a saved document: closed before the next try.
+    if (question !== null) {
+      await dialogSettled(log, askedAt);
+      await run('xdotool', ['windowactivate', '--sync', question], { env });
+      await keys(env, ['Escape']);
+      await until(`${name}: the chooser closed`, async () => ((await otherWindowOf(app, env, window)) === null ? true : null), 20_000, 200).catch(() => null);
+    }
+    return 'saved first';
+  }
   if (question === null) return [`${name}: no question came`];
   if (!(await onScreen(log, askedAt, `${name}: the question`))) return [`${name}: the question never came on the screen (the log: ${await seenSince(log, askedAt)})`];
-  await sleep(DIALOG_SETTLED_MS);
+  await dialogSettled(log, askedAt);
   await run('xdotool', ['windowactivate', '--sync', question], { env });
   const answeredAt = Date.now();
   await keys(env, ['Return']);
@@ -219,19 +281,29 @@ async function switchWhileUnsaved({ app, env, window, page, log }, button, file,
   }, 20_000, 200).catch(() => null);
   if (chooser === null) return [`${name}: no file chooser came after the question (the log: ${await seenSince(log, askedAt)})`];
   if (!(await onScreen(log, answeredAt, `${name}: the file chooser`))) return [`${name}: the file chooser never came on the screen (the log: ${await seenSince(log, askedAt)})`];
-  // Past the old document's autosave wait before the file is chosen.
-  await sleep(Math.max(DIALOG_SETTLED_MS, 2500));
+  // Past the old document's autosave wait before the file is chosen: the chooser has settled, and
+  // the page's clock has passed the moment the autosave was due, 2 s after the page showed the
+  // change unsaved.
+  await dialogSettled(log, answeredAt);
+  const unsavedAt = (await logSince(log, changedAt)).find((line) => line.kind === 'status' && line.rest.includes('unsaved'))?.at ?? askedAt;
+  await pageClockPast(page, unsavedAt + AUTOSAVE_DELAY_MS + 100, left());
   if (!(await chooseIn({ app, env, window, log }, chooser, file, `${name}: the file chooser`, `window-answer-${button}-chooser`))) {
     return [`${name}: the file chooser did not take ${file}, typed three times (the log: ${await seenSince(log, askedAt)})`];
   }
-  // The autosave would have come 2 s after the change: wait well past it.
-  await sleep(4000);
+  // The autosave would have come 2 s after the change, before the file was chosen, and a wait of
+  // it armed again as the switch ends 2 s after that: the checks are made once the page shows the
+  // tournament chosen and its clock is well past the latter (as long again, for a save sent then
+  // to act).
+  const chosen = button === 'toolbar-import' ? 'Not saved yet' : file;
+  const shownAt = await until(`${name}: the tournament chosen shown`, async () =>
+    (await logSince(log, answeredAt)).find((line) => line.kind === 'status' && line.rest === chosen)?.at ?? null, Math.min(left(), 60_000), 250).catch(() => Date.now());
+  await pageClockPast(page, shownAt + 2 * AUTOSAVE_DELAY_MS, left());
   const another = await otherWindowOf(app, env, window);
   if (another !== null) {
     await run('import', ['-window', 'root', path.join(artefacts, `window-answer-${button}-unasked.png`)], { env });
     problems.push(`${name}: a window nobody asked for came (a save chooser?)`);
     await run('xdotool', ['windowactivate', '--sync', another], { env });
-    await sleep(DIALOG_SETTLED_MS);
+    await dialogSettled(log, answeredAt);
     await keys(env, ['Escape']);
   }
   const status = await page(textOf('document-status'));

@@ -13,10 +13,10 @@
 //    a letter, Tab, Enter); as soon as the page shows it stored, or 0.3 or 0.8 s later, Alt+F4
 //    asks openbox to close the window (WM_DELETE_WINDOW); every third trial types Return right
 //    after it, a key typed ahead;
-// 2. the question "Unsaved changes" must come, the window staying: once it shows, Return (its
-//    default, Stay) or Escape answers it, after which the window must still be there a second
-//    later, and the first key typed into it must reach the page; a key typed ahead that reached
-//    the page instead is undone by Escape.
+// 2. the question "Unsaved changes" must come, the window staying: once it has settled on the
+//    screen, Return (its default, Stay) or Escape answers it, after which the first key typed into
+//    the window must reach the page, and the window must still be there once the page has taken
+//    it; a key typed ahead that reached the page instead is undone by Escape.
 //
 // Afterwards the autosaved document must hold every trial's result. Last, a change, Alt+F4 and
 // "Close without saving" (Alt+C): the window goes and brenmoor ends with status 0 (the page's
@@ -30,8 +30,8 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { field, ok, pairAndAccept } from '../../../ui/tests/support/rounds-desk.mjs';
 import { startTestHost } from '../../../ui/tests/support/test-host.mjs';
 import {
-  click, deadline, keyLogReader, keys, loadMachine, mainWindow, pageOf, run, running, runMain, startBrenmoor, startOpenbox, until,
-  windowsNamed,
+  click, deadline, dialogSettled, keyLogReader, keys, keysHandled, loadMachine, mainWindow, pageOf, run, running, runMain, startBrenmoor,
+  startOpenbox, until, windowsNamed,
   removeWork,
 } from './window-support.mjs';
 
@@ -125,8 +125,10 @@ async function main() {
       await until(`the keyboard on game ${game.id}'s Record`, async () => {
         const from = Date.now() - 50;
         await keys(env, ['shift'], 0);
-        await sleep(300);
-        return since(from, (line) => line.kind === 'key' && line.rest === `Shift game-${game.id}/edit-result`);
+        // Where the page took the Shift, once it has; a Shift that went elsewhere is typed again.
+        const taken = await until('the page taking the Shift', () => since(from, (line) => (line.kind === 'key' || line.kind === 'dropped')
+          && line.rest.startsWith('Shift ')), Math.min(left(), 10_000), 50).catch(() => null);
+        return taken !== null && taken.kind === 'key' && taken.rest === `Shift game-${game.id}/edit-result` ? taken : null;
       }, left(), 0);
     };
     const stopLoad = loadMachine();
@@ -147,6 +149,7 @@ async function main() {
           && line.rest.startsWith(`game-${game.id} completed ${SHOWN[letter]}`)), left(), 50);
         await sleep([0, 300, 800][trial % 3]);
         const typedAhead = trial % 3 === 2;
+        const closedAt = Date.now() - 50;
         await keys(env, typedAhead ? ['alt+F4', 'Return'] : ['alt+F4'], 0);
         const question = await until('the question or the window gone', async () => {
           if (!running(app)) return 'gone';
@@ -173,16 +176,12 @@ async function main() {
           pictured = true;
           await run('import', ['-window', 'root', path.join(artefacts, 'window-close-question.png')], { env });
         }
-        // Answered once its buttons take keys.
-        await sleep(1500);
+        // Answered once its buttons take keys: its first moments, counted from when it came on the
+        // screen, are over.
+        await dialogSettled(log, closedAt);
         await run('xdotool', ['windowactivate', '--sync', question], { env });
         await keys(env, [trial % 2 === 0 ? 'Return' : 'Escape'], 0);
         await until('the question to go', async () => (await windowsNamed(QUESTION, env)).length === 0 || null, left(), 100);
-        await sleep(1000);
-        if (!running(app) || (await windowsNamed('^Brenmoor$', env)).length === 0) {
-          problems.push(`trial ${trial + 1}: the window closed although Stay was chosen`);
-          break;
-        }
         // The first key typed into the window once the question has gone reaches the page. A key
         // the page left to the window (the Alt of Alt+F4 let go) went to the question, which held
         // the keyboard: it must not cost the page the next key.
@@ -191,6 +190,12 @@ async function main() {
         await keys(env, ['shift'], 0);
         const first = await until('the first key after the question', () => since(firstAt, (line) => line.kind === 'key' && line.rest.startsWith('Shift')),
           Math.min(left(), 15_000), 100).catch(() => null);
+        // The window must still be there once the page has taken that key: a close the answer had
+        // begun would have reached the page before it.
+        if (!running(app) || (await windowsNamed('^Brenmoor$', env)).length === 0) {
+          problems.push(`trial ${trial + 1}: the window closed although Stay was chosen`);
+          break;
+        }
         if (first === null) problems.push(`trial ${trial + 1}: the first key typed after the question did not reach the page`);
         if (typedAhead) {
           // A key that reached the page before the question: the editor it opened is closed. A key
@@ -199,8 +204,9 @@ async function main() {
           await run('xdotool', ['windowactivate', '--sync', window], { env });
           await until('the editor the key typed ahead opened closed', async () => {
             if (await page(`!!document.querySelector('[data-testid="result-kind"]')`) !== 'true') return true;
+            const escapedAt = Date.now() - 50;
             await keys(env, ['Escape'], 0);
-            await sleep(300);
+            await keysHandled(log, escapedAt, Math.min(left(), 15_000), 1);
             return null;
           }, left(), 0);
         }
@@ -228,9 +234,10 @@ async function main() {
         await keys(env, ['Return', 'd', 'Tab', 'Return'], 40);
         await until(`game ${game.id} shown stored`, () => since(typedAt, (line) => line.kind === 'row'
           && line.rest.startsWith(`game-${game.id} completed`)), left(), 50);
+        const closedAt = Date.now() - 50;
         await keys(env, ['alt+F4'], 0);
         const question = await until('the last question', async () => (await windowsNamed(QUESTION, env))[0] ?? null, left(), 50);
-        await sleep(1500);
+        await dialogSettled(log, closedAt);
         await run('xdotool', ['windowactivate', '--sync', question], { env });
         await keys(env, ['alt+c'], 0);
         await until('brenmoor to end after "Close without saving"', () => !running(app), left(), 100);

@@ -38,13 +38,13 @@
 // file choosers left open, the question left open, the save chooser while it holds Return and
 // after).
 
-import { mkdir, mkdtemp, readFile, readdir, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, readFile, readdir, rename, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { field, pairAndAccept, recordAll } from '../../../ui/tests/support/rounds-desk.mjs';
 import { cleanTournament } from '../../../ui/tests/support/uistand-play.mjs';
 import {
-  DIALOG_SETTLED_MS, click, closeBrenmoor, deadline, focusOn, focusedTestId, keys, loadMachine, makeDocuments, openInWindow, otherWindowOf,
+  click, closeBrenmoor, deadline, dialogSettled, focusOn, focusedTestId, keys, keysHandedOver, keysHandled, loadMachine, makeDocuments, openInWindow, otherWindowOf,
   keysSince, keysTaken, logSince, otherWindowShown, pressIn, run, runMain, shown, startOpenbox, textOf, until, untilPage, workFolder,
   removeWork,
 } from './window-support.mjs';
@@ -77,17 +77,24 @@ const documentsIn = (work) => makeDocuments(work, async ({ host, save }) => {
 /** The files of `folder`. */
 const filesIn = async (folder) => (await readdir(folder)).sort();
 
-/** Cancels the save dialog `chooser` and any question over it, by Escape once each has settled. */
-async function cancelDialogs(app, env, main) {
+/**
+ * Cancels the dialog windows of `app` (a file chooser, a question over it), shown since `at`, by
+ * Escape once each has settled (counted from the last picture of a dialog window the key log
+ * notes since `at`); an Escape the window does not go for is typed again, four at most. Answers
+ * {gone: whether none is left, escapes: the Escapes typed}.
+ */
+async function cancelDialogs({ app, env, window: main, log }, at) {
+  let escapes = 0;
   for (let tries = 0; tries < 4; tries += 1) {
     const other = await otherWindowOf(app, env, main);
-    if (other === null) return true;
-    await sleep(DIALOG_SETTLED_MS);
+    if (other === null) return { gone: true, escapes };
+    await dialogSettled(log, at);
     await run('xdotool', ['windowactivate', '--sync', other], { env });
     await keys(env, ['Escape']);
-    await sleep(500);
+    escapes += 1;
+    await until('the dialog window gone', async () => (await otherWindowOf(app, env, main)) !== other || null, Math.min(left(), 10_000), 100).catch(() => null);
   }
-  return (await otherWindowOf(app, env, main)) === null;
+  return { gone: (await otherWindowOf(app, env, main)) === null, escapes };
 }
 
 /** Return twice, `gap` ms apart, on the focused control of `window`; answers the moment (system clock) before the first. */
@@ -111,7 +118,7 @@ async function changesRounds({ env, window, page, log }, gaps) {
     await page(focusOn('changes-confirm'));
     const at = await returnTwice(env, window, gap);
     await untilPage(page, `${name}: the refusal`, shown('changes-problem'), 'shown');
-    await sleep(1500);
+    await keysHandled(log, at, left(), 2);
     const typed = await keysSince(log, at);
     const problem = await page(textOf('changes-problem'));
     if (!/After the fourth round/.test(problem)) problems.push(`${name}: the problem line reads ${problem} (the dialog ${await page(shown('changes-dialog'))})`);
@@ -138,7 +145,8 @@ async function missingRounds({ env, window, page, log }, gaps) {
     await page(focusOn('missing-results-confirm'));
     const at = await returnTwice(env, window, gap);
     await untilPage(page, `${name}: the dialog closed`, shown('missing-results-dialog'), 'none');
-    await sleep(2000);
+    await keysHandled(log, at, left(), 2);
+    await untilPage(page, `${name}: the pairing`, shown('pairing-status'), 'shown', Math.min(left(), 60_000));
     const typed = await keysSince(log, at);
     const reached = typed.filter((line) => line.startsWith('key '));
     if (reached.join('; ') !== 'key Enter missing-results-confirm') problems.push(`${name}: the keys ${typed.join('; ')}`);
@@ -167,14 +175,16 @@ async function reportRounds({ app, env, window, page, log }, gaps, cwd) {
     const at = await returnTwice(env, window, gap);
     const chooser = await otherWindowShown(app, env, window, `${name}: the save dialog`);
     if (chooser === null) problems.push(`${name}: no save dialog came, or it went at once`);
-    await sleep(DIALOG_SETTLED_MS);
+    // Whether it stays is seen once both Returns have been handed over, and the dialog has settled.
+    await keysHandled(log, at, left(), 2);
+    await dialogSettled(log, at);
     if (gap === gaps[0]) await run('import', ['-window', 'root', path.join(artefacts, 'window-keys-acknowledgement.png')], { env });
     const typed = await keysSince(log, at);
     if (chooser !== null && (await otherWindowOf(app, env, window)) !== chooser) problems.push(`${name}: the save dialog did not stay open`);
     if ((await page(`document.querySelector('[data-testid="report-ack-dialog"]')?.getAttribute('aria-busy') ?? 'none'`)) !== 'true') problems.push(`${name}: the acknowledgement is not waiting for the save dialog`);
     const reached = typed.filter((line) => line.startsWith('key '));
     if (reached.join('; ') !== 'key Enter report-ack-confirm') problems.push(`${name}: the keys ${typed.join('; ')}`);
-    if (!(await cancelDialogs(app, env, window))) problems.push(`${name}: the save dialog does not go`);
+    if (!(await cancelDialogs({ app, env, window, log }, at)).gone) problems.push(`${name}: the save dialog does not go`);
     if (!(await untilPage(page, `${name}: the acknowledgement closed`, shown('report-ack-dialog'), 'none'))) {
       problems.push(`${name}: the acknowledgement stays open`);
       await keys(env, ['Escape']);
@@ -190,9 +200,27 @@ async function reportRounds({ app, env, window, page, log }, gaps, cwd) {
 /**
  * Return twice on Open… with changes not yet saved (a round's date typed): the page's question
  * whether to open another tournament comes up and stays for the arbiter, no file chooser with it;
- * Escape answers Cancel and the document stays open.
+ * Escape answers Cancel and the document stays open. The changes must still be unsaved when the
+ * page takes the first Return, however long a loaded machine takes to get there: the document's
+ * path is made a folder meanwhile (`document`), so that the autosave, 2 s after the change, fails
+ * and the change stays unsaved; its refusal shows in the banner, which is dismissed afterwards.
  */
-async function unsavedOpenRounds({ app, env, window, page, log }, gaps) {
+async function unsavedOpenRounds({ app, env, window, page, log }, gaps, document) {
+  const problems = [];
+  const kept = `${document}.kept`;
+  await rename(document, kept);
+  await mkdir(path.join(document, 'not a document'), { recursive: true });
+  try {
+    problems.push(...await unsavedOpenRoundsAt({ app, env, window, page, log }, gaps));
+  } finally {
+    await rm(document, { recursive: true, force: true });
+    await rename(kept, document);
+  }
+  await page(`(() => { const b = document.querySelector('[data-testid="error-banner"] button'); if (b) b.click(); return b ? 'dismissed' : 'none'; })()`);
+  return problems;
+}
+
+async function unsavedOpenRoundsAt({ app, env, window, page, log }, gaps) {
   const problems = [];
   for (const [index, gap] of gaps.entries()) {
     const name = `Open… over unsaved changes, ${gap} ms`;
@@ -211,13 +239,19 @@ async function unsavedOpenRounds({ app, env, window, page, log }, gaps) {
     const at = await returnTwice(env, window, gap);
     const question = await otherWindowShown(app, env, window, `${name}: the question`);
     if (question === null) problems.push(`${name}: no question came`);
-    await sleep(DIALOG_SETTLED_MS);
+    // Whether it stays is seen once both Returns have been handed over, and the question has
+    // settled. (The page asks it by window.confirm, which stops the page, its notes of the keys
+    // with it, until it is answered.)
+    await keysHandedOver(log, at, left(), 2);
+    await dialogSettled(log, at);
     if (index === 0) await run('import', ['-window', 'root', path.join(artefacts, 'window-keys-unsaved-question.png')], { env });
     const width = question === null ? 0 : Number(/Width: (\d+)/.exec((await run('xwininfo', ['-id', question], { env })).stdout)?.[1] ?? 0);
     if (question !== null && (await otherWindowOf(app, env, window)) !== question) problems.push(`${name}: the question did not stay`);
     else if (width > 700) problems.push(`${name}: a file chooser came (a window ${width} pixels wide), the question answered`);
-    if (!(await cancelDialogs(app, env, window))) problems.push(`${name}: the question does not go`);
-    await sleep(1000);
+    const cancelled = await cancelDialogs({ app, env, window, log }, at);
+    if (!cancelled.gone) problems.push(`${name}: the question does not go`);
+    // The keys that reached the page, read once the page, going on after the question, has noted them.
+    await keysHandled(log, at, left(), 2 + cancelled.escapes);
     const typed = await keysSince(log, at);
     const reached = typed.filter((line) => line.startsWith('key '));
     if (reached.join('; ') !== 'key Enter toolbar-open') problems.push(`${name}: the keys ${typed.join('; ')}`);
@@ -246,13 +280,15 @@ async function chooserRounds({ app, env, window, page, log }, button, gaps, cwd,
     await keys(env, Array(presses).fill('Return'), gap);
     const chooser = await otherWindowShown(app, env, window, `${name}: the file chooser`);
     if (chooser === null) problems.push(`${name}: no file chooser came, or it went at once`);
-    await sleep(DIALOG_SETTLED_MS);
+    // Whether it stays is seen once every Return has been handed over, and the chooser has settled.
+    await keysHandled(log, at, left(), presses);
+    await dialogSettled(log, at);
     if (picture && gap === gaps[0]) await run('import', ['-window', 'root', path.join(artefacts, picture)], { env });
     const typed = await keysSince(log, at);
     if (chooser !== null && (await otherWindowOf(app, env, window)) !== chooser) problems.push(`${name}: the file chooser did not stay open`);
     const reached = typed.filter((line) => line.startsWith('key '));
     if (reached.join('; ') !== `key Enter ${button}`) problems.push(`${name}: the keys ${typed.join('; ')}`);
-    if (!(await cancelDialogs(app, env, window))) problems.push(`${name}: the file chooser does not go`);
+    if (!(await cancelDialogs({ app, env, window, log }, at)).gone) problems.push(`${name}: the file chooser does not go`);
     const now = await filesIn(cwd);
     if (now.join() !== before.join()) problems.push(`${name}: files written: ${now.filter((file) => !before.includes(file)).join(', ')}`);
     const kept = await Promise.all(before.map((file) => readFile(path.join(cwd, file), 'utf8').catch(() => null)));
@@ -313,7 +349,7 @@ async function namedSaveRounds(inWindow, runs, cwd) {
     if (drawn === null) {
       const other = await otherWindowOf(app, env, window);
       problems.push(`${name}: no file chooser on the screen within 20 s (${other === null ? 'no dialog open' : `the dialog "${await titleOf(env, other)}" open`})`);
-      if (!(await cancelDialogs(app, env, window))) problems.push(`${name}: the dialog does not go`);
+      if (!(await cancelDialogs({ app, env, window, log }, at)).gone) problems.push(`${name}: the dialog does not go`);
       continue;
     }
     if (faded === null) problems.push(`${name}: Save was not drawn faded as the chooser came on the screen (the log: ${await seenSince(log, at)})`);
@@ -334,7 +370,7 @@ async function namedSaveRounds(inWindow, runs, cwd) {
     if (!done) {
       const other = await otherWindowOf(app, env, window);
       problems.push(`${name}: ${word}.brenmoor was not written (typing began ${typedAt - drawn} ms after the chooser was on the screen; ${chooser === null ? 'no chooser open before the Return' : 'the chooser open before the Return'}; ${other === null ? 'no dialog open now' : `the dialog "${await titleOf(env, other)}" open now`}; the log: ${await seenSince(log, at)})`);
-      if (!(await cancelDialogs(app, env, window))) problems.push(`${name}: the dialog does not go`);
+      if (!(await cancelDialogs({ app, env, window, log }, at)).gone) problems.push(`${name}: the dialog does not go`);
     }
     const now = await filesIn(cwd);
     const written = now.filter((entry) => !before.includes(entry));
@@ -390,7 +426,7 @@ async function tabRounds(inWindow, cwd) {
       const written = (await filesIn(cwd)).filter((entry) => !before.includes(entry));
       if (written.length > 0) problems.push(`${name}: files written: ${written.join(', ')}`);
     }
-    if (!(await cancelDialogs(app, env, window))) problems.push(`${name}: the file chooser does not go`);
+    if (!(await cancelDialogs({ app, env, window, log }, at)).gone) problems.push(`${name}: the file chooser does not go`);
   }
   return problems;
 }
@@ -430,7 +466,7 @@ async function main() {
     }
     problems.push(...await chooserRounds(inWindow, 'toolbar-save-as', [100, 400], saving, { picture: 'window-keys-save-as.png' }));
     problems.push(...await chooserRounds(inWindow, 'toolbar-export', [100, 250, 400], saving));
-    problems.push(...await unsavedOpenRounds(inWindow, [150, 400]));
+    problems.push(...await unsavedOpenRounds(inWindow, [150, 400], documents.missing));
     // A file of the name Save as… suggests, in the folder it opens in: three Returns do not replace it.
     await writeFile(path.join(saving, 'tournament.brenmoor'), 'kept as it was\n');
     problems.push(...await chooserRounds(inWindow, 'toolbar-save-as', [500], saving, { presses: 3 }));

@@ -27,11 +27,10 @@
 
 import { mkdir, mkdtemp, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { field, pairAndAccept } from '../../../ui/tests/support/rounds-desk.mjs';
 import { cleanTournament } from '../../../ui/tests/support/uistand-play.mjs';
 import {
-  DIALOG_SETTLED_MS, click, closeBrenmoor as close, deadline, focusOn, focusedTestId, keys, loadMachine, makeDocuments, openInWindow,
+  click, closeBrenmoor as close, deadline, dialogSettled, focusOn, focusedTestId, keys, keysHandled, loadMachine, makeDocuments, openInWindow,
   otherWindowOf as chooserOf, run, runMain, startOpenbox, until,
   removeWork,
 } from './window-support.mjs';
@@ -78,8 +77,14 @@ const focusNotes = `JSON.stringify(globalThis.focusNotes.splice(0))`;
 
 const openDocument = (document, work, name) => openInWindow(brenmoor, document, { work, artefacts, name: `dialogs-${name}`, left });
 
+/**
+ * Waits until the page has handled the `typed` keys typed from `at` on, at most 20 s: a Tab the
+ * dialog sends back inside from behind it is not noted, and the check after it tells.
+ */
+const handled = (log, at, typed) => keysHandled(log, at, Math.min(left(), 20_000), typed);
+
 /** Answers the problems of one dialog's Tab and Shift+Tab. */
-async function checkDialog({ env, page }, name, testId) {
+async function checkDialog({ env, page, log }, name, testId) {
   await untilDialog(page, testId);
   await untilKeysTaken(page);
   await run('import', ['-window', 'root', path.join(artefacts, `window-dialog-${name}.png`)], { env });
@@ -94,12 +99,18 @@ async function checkDialog({ env, page }, name, testId) {
   };
   if ((await page(focusFirst)) !== 'first') return [`${name}: its first control does not take the focus`];
   await page(noteKeys);
+  let at = Date.now() - 20;
   await keys(env, ['shift+Tab']);
+  await handled(log, at, 1);
   await expect('Shift+Tab on the first control', 'last');
   const noted = await page(keysNoted);
+  at = Date.now() - 20;
   await keys(env, ['Tab']);
+  await handled(log, at, 1);
   await expect('Tab on the last control', 'first');
+  at = Date.now() - 20;
   await keys(env, ['shift+Tab', 'shift+Tab'], 200);
+  await handled(log, at, 2);
   const place = await page(focusPlace);
   if (place === 'outside' || place.startsWith('outside') || place === 'no dialog') problems.push(`${name}: Shift+Tab twice from the first: the focus is ${place}`);
   console.log(`${name}: the page was handed ${noted} for Shift+Tab`);
@@ -128,14 +139,16 @@ const CHANGES_KEYS = {
 const focusedId = `(() => { const a = document.activeElement; const box = document.querySelector('[data-testid="changes-dialog"]'); if (!box) return 'no dialog'; const name = a && a.dataset ? a.dataset.testid || a.tagName : 'none'; return box.contains(a) ? name : 'outside ' + name; })()`;
 
 /** Answers the problems of the keys of CHANGES_KEYS[state] in the open changes dialog. */
-async function checkChangesKeys({ env, page }, state) {
+async function checkChangesKeys({ env, page, log }, state) {
   const problems = [];
   for (const [from, key, wanted] of CHANGES_KEYS[state]) {
     if ((await page(focusOn(from))) !== 'focused') {
       problems.push(`changes (${state}): ${from} does not take the focus`);
       continue;
     }
+    const at = Date.now() - 20;
     await keys(env, [key]);
+    await handled(log, at, 1);
     const place = await until(`${key} from ${from}`, async () => {
       const now = await page(focusedId);
       return now === wanted ? now : null;
@@ -157,6 +170,7 @@ async function importRound({ app, env, window, page, log }, file, round) {
   if (start !== 'import-participants') return [`${name}: the focus is on ${start}, not Import participants…`];
   await page(watchFocus);
   await page(focusNotes);
+  const openedAt = Date.now() - 20;
   await keys(env, ['Return']);
   // The path typed into the chooser's location field, and typed again while the chooser stays
   // open: GTK takes no Return until it has looked the typed path up (Open stays insensitive).
@@ -164,8 +178,8 @@ async function importRound({ app, env, window, page, log }, file, round) {
   for (let attempt = 1; ; attempt += 1) {
     if (attempt > 5) throw new Error(`${name}: the file chooser did not take the path typed five times`);
     const chooser = await until(`${name}: the file chooser`, () => chooserOf(app, env, window), left(), 250);
-    // It takes no key in its first moments.
-    await sleep(DIALOG_SETTLED_MS);
+    // It takes no key in its first moments, counted from when it came on the screen.
+    await dialogSettled(log, openedAt);
     await run('xdotool', ['windowactivate', '--sync', chooser], { env });
     if ((await run('xdotool', ['getactivewindow'], { env })).stdout.trim() !== chooser) continue;
     await keys(env, ['ctrl+l', 'ctrl+a']);
@@ -238,7 +252,9 @@ async function main() {
     problems.push(...await checkChangesKeys(brenmoorRun, 'late entries chosen'));
     // The issue's walk: Shift+Tab five times from Cancel, then Escape closes the dialog.
     await page(focusOn('changes-cancel'));
+    const walkedAt = Date.now() - 20;
     await keys(env, ['shift+Tab', 'shift+Tab', 'shift+Tab', 'shift+Tab', 'shift+Tab'], 200);
+    await handled(brenmoorRun.log, walkedAt, 5);
     const walked = await page(focusedId);
     if (walked.startsWith('outside') || walked === 'no dialog') problems.push(`changes: Shift+Tab five times from Cancel: the focus is ${walked}`);
     await run('import', ['-window', 'root', path.join(artefacts, 'window-dialog-changes-walked.png')], { env });

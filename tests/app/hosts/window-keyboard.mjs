@@ -48,7 +48,9 @@ import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { RESULT_LETTERS as LETTERS, field, finalKind, ok, pairAndAccept, scoresheets } from '../../../ui/tests/support/rounds-desk.mjs';
 import { startTestHost } from '../../../ui/tests/support/test-host.mjs';
-import { busyLoop, deadline as deadlineOf, loadMachine, mainWindow, run, runMain, running, startBrenmoor, startOpenbox, until, removeWork } from './window-support.mjs';
+import {
+  busyLoop, deadline as deadlineOf, keyLogReader, keysHandled, loadMachine, mainWindow, run, runMain, running, startBrenmoor, startOpenbox, until, removeWork,
+} from './window-support.mjs';
 
 const [brenmoor, artefacts, ...options] = process.argv.slice(2);
 if (!brenmoor || !artefacts) {
@@ -353,13 +355,16 @@ async function typeRound({ pace, sheets, games, work, template }) {
     await untilShown('round 1\'s games', env, (text) => text.includes('Actions') && (text.match(/Record/g) || []).length === BOARDS, app);
     // From the first entry: the second ("not paired"), Pair, the manual pairing, the three round
     // dates with their Save buttons, the games button, and the first game's Record.
+    const tabsAt = Date.now() - 20;
     await run('xdotool', ['key', '--delay', '100', ...Array(11).fill('Tab')], { env });
 
     const stopLoad = loaded ? loadMachine() : () => {};
     const keys = roundKeys(sheets);
     // The processor time the typing costs: from before the first key until the autosaved
-    // document is still. The Tabs to the first game are let settle first.
-    if (figures) await sleep(1000);
+    // document is still. The page has handled the Tabs to the first game first (without the key
+    // log, which tells it, they are given a second).
+    if (figures && keyLogModule) await keysHandled(keyLogReader(keyLog), tabsAt, left(), 11);
+    else if (figures) await sleep(1000);
     const timeBefore = figures ? await windowTime(app.pid) : null;
     const typedAt = Date.now();
     let typing;
@@ -403,8 +408,9 @@ async function typeRound({ pace, sheets, games, work, template }) {
           + `(${keys.length} keys, until the document was ${settled ? 'still' : 'read last'}): `
           + `${[...used].map(([group, ms]) => `${group} ${perKey(ms)}`).join(', ')}; ${perKey(total)} in all`);
       }
-      // The key log, once the module has written what the page noted last (every quarter second).
-      await sleep(600);
+      // The key log, once the page has handled every key typed (the Tabs to the first game and the
+      // round's) and the module has written what it noted; at most 30 s.
+      if (keyLogModule) await keysHandled(keyLogReader(keyLog), tabsAt, Math.min(left(), 30_000), 11 + keys.length);
       const log = keyLogModule ? await readKeyLog(keyLog) : null;
       await run('import', ['-window', 'root', path.join(artefacts, `window-keyboard-${pace}ms${RUN_TAG}-end.png`)], { env });
       // What the page shows at the end, its messages included, for a run that fails.

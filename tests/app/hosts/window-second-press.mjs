@@ -14,23 +14,26 @@
 // - a player's Announce… opened with Return, Tab to Announce absence (or three Tabs to Request
 //   half bye), then Return twice 300 to 600 ms apart: one Return reaches the choice, none reaches
 //   Cancel announcement, which takes Announce…'s place and has the keyboard; the row reads
-//   "Absent, round 2" (or "Bye requested, round 2 …") and still does seconds later. Then, after a
-//   pause, Return on Cancel announcement cancels it (the row reads Active, the keyboard on
-//   Announce… again), or Tab moves the keyboard on;
+//   "Absent, round 2" (or "Bye requested, round 2 …") once the page has handled both Returns and
+//   takes keys again. Then Return on Cancel announcement cancels it (the row reads Active, the
+//   keyboard on Announce… again), or Tab moves the keyboard on;
 // - a player's Withdraw pressed with Return twice, or Space twice, 300 to 800 ms apart: one press
 //   reaches Withdraw, none reaches Edit, which has the keyboard next; the row reads "Withdrawn,
-//   round 2" and the player's details editor is not open. Then, after a pause, Return on Edit opens
-//   the editor with the keyboard in the surname (closed again), or Tab moves the keyboard on;
+//   round 2" and the player's details editor is not open once the page has handled both presses.
+//   Then, once the page takes keys again, Return on Edit opens the editor with the keyboard in the
+//   surname (closed again), or Tab moves the keyboard on;
 // - a player selected in the starting list, Move to number… pressed with Return twice 100 to
 //   400 ms apart: the move dialog opens and stays open, its number field keeping the player's
-//   number, with no "already has number" status and no player moved. Then Tab moves to its OK
-//   button, Shift+Tab back into the number, another number typed and, after a pause, Return
-//   answers the dialog: the changes it asks about are shown (cancelled by Escape);
+//   number, with no "already has number" status and no player moved once the page has handled both
+//   Returns. Then, once the page takes keys again, Tab moves to its OK button, Shift+Tab back into
+//   the number, another number typed and, after a pause, Return answers the dialog: the changes it
+//   asks about are shown (cancelled by Escape);
 // - the tournament's Edit pressed with Return, "Zed" typed 300 or 600 ms later: the form is open
 //   with the keyboard in its first field, the name, the caret at the end of its text and nothing
 //   selected, so that the name reads exactly what it read before with "Zed" after it ("Second
-//   Press OpenZed" the first time), and all three letters reached it. Then Tab moves the keyboard to Place, and Return after a pause saves
-//   the form: the tournament's name is the one typed, the keyboard back on Edit.
+//   Press OpenZed" the first time), and all three letters reached it, once the page has handled
+//   them. Then Tab moves the keyboard to Place, and Return after a pause saves the form: the
+//   tournament's name is the one typed, the keyboard back on Edit.
 //
 // Each case runs rounds on a quiet machine and rounds beside busy loops on every core. Pictures,
 // ARTEFACTS/window-second-*.png: a row after its announcement, a row after its withdrawal (no
@@ -41,8 +44,8 @@ import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { field, pairAndAccept } from '../../../ui/tests/support/rounds-desk.mjs';
 import {
-  closeBrenmoor, deadline, focusOn, focusedTestId, keys, keysTaken, loadMachine, logSince, makeDocuments, openInWindow, pressIn, removeWork,
-  run, runMain, shown, startOpenbox, textOf, until, untilPage,
+  closeBrenmoor, deadline, focusOn, focusedTestId, keys, keysHandled, keysTaken, loadMachine, logSince, makeDocuments, openInWindow, pressIn,
+  removeWork, run, runMain, shown, startOpenbox, textOf, until, untilPage,
 } from './window-support.mjs';
 
 const [brenmoor, artefacts] = process.argv.slice(2);
@@ -65,14 +68,14 @@ const documentIn = (work) => makeDocuments(work, async ({ host, save }) => {
 const KEYS = { Return: { window: 'Return', page: 'Enter' }, space: { window: 'space', page: ' ' } };
 
 /**
- * What the key log noted from `at` on: `window` the keys handed to the main window ("Return"; a key
- * the page leaves unhandled is handed to it twice), `page` the keys that reached the page's
- * controls as [key, place] ("Enter", "withdraw-7"), `timeline` the keys, the keyboard's moves and
- * the document's status in ms from `at` (for a failure's message). The module writes the page's
- * notes at a tick with no script of the test waiting: a second without scripts first.
+ * What the key log noted from `at` on, once the page has handled the `typed` keys typed from then
+ * on (keysHandled): `window` the keys handed to the main window ("Return"; a key the page leaves
+ * unhandled is handed to it twice), `page` the keys that reached the page's controls as [key,
+ * place] ("Enter", "withdraw-7"), `timeline` the keys, the keyboard's moves and the document's
+ * status in ms from `at` (for a failure's message).
  */
-async function keysFrom(log, at) {
-  await sleep(1000);
+async function keysFrom(log, at, typed) {
+  await keysHandled(log, at, within(), typed);
   const lines = await logSince(log, at);
   return {
     timeline: lines.filter((line) => ['window', 'key', 'focus', 'status'].includes(line.kind))
@@ -101,10 +104,12 @@ const pressTwice = (env, key, gap) => {
 };
 const activate = ({ env, window }) => run('xdotool', ['windowactivate', '--sync', window], { env });
 const picture = ({ env }, name) => run('import', ['-window', 'root', path.join(artefacts, `window-second-${name}.png`)], { env });
-/** Waits until the page takes keys again (no hold left), then `pause` ms more. */
-async function settled({ page }, what, pause = 1000) {
+/**
+ * Waits until the page takes keys again (no hold left): a key pressed then is no second press of
+ * one before it. (The holds are those of keys the page has handled: the callers wait for that first.)
+ */
+async function settled({ page }, what) {
   await untilPage(page, `${what}: keys taken`, keysTaken, 'taken', within());
-  await sleep(pause);
 }
 /** Gives `testId` the focus and the window the keyboard; fails the round when the control is not there. */
 async function keyboardOn(inWindow, testId, what) {
@@ -115,7 +120,7 @@ async function keyboardOn(inWindow, testId, what) {
 /**
  * Announce… opened on `player` with Return, Tab to `choice` (announce-absence, request-bye-half),
  * Return twice `gap` ms apart: the announcement made once and kept; then `next` ('Return' on Cancel
- * announcement after a pause, or 'Tab'). `look` names the picture taken of the row, if any.
+ * announcement once the page takes keys again, or 'Tab'). `look` names the picture taken of the row, if any.
  */
 async function announceTwice(inWindow, { player, choice, gap, next, busy, look }) {
   const { page, log, env } = inWindow;
@@ -135,8 +140,8 @@ async function announceTwice(inWindow, { player, choice, gap, next, busy, look }
   await pressTwice(env, 'Return', gap);
   // The choices go with the press; the answer has come once the row's buttons are enabled again.
   await untilPage(page, `${name}: answered`, `(${shown(`announce-row-${player}`)}) + ' ' + document.querySelector('[data-testid="edit-details-${player}"]').disabled`, 'none false', within());
-  await settled(inWindow, name, 2000);
-  const typed = await keysFrom(log, at);
+  const typed = await keysFrom(log, at, 2);
+  await settled(inWindow, name);
   const reads = await page(textOf(status));
   if (look) await picture(inWindow, look);
   if (typed.window.filter((key) => key === 'Return').length < 2) problems.push(`${name}: the window was handed ${typed.window.join(', ') || 'no key'}`);
@@ -148,17 +153,17 @@ async function announceTwice(inWindow, { player, choice, gap, next, busy, look }
   }
   const focus = await page(focusedTestId);
   if (focus !== cancel) problems.push(`${name}: the keyboard is on ${focus}, not on Cancel announcement`);
-  // The person's next key, once they have seen the row.
+  // The person's next key, once they have seen the row and the page takes keys again.
   const nextAt = Date.now() - 20;
   await keys(env, [next]);
   if (next === 'Return') {
     const cancelled = await untilPage(page, `${name}: Active again`, textOf(status), 'Active', 20_000);
-    await settled(inWindow, name, 0);
-    const after = await keysFrom(log, nextAt);
-    if (!cancelled || reaching(after, 'Enter', cancel) !== 1) problems.push(`${name}: Return on Cancel announcement after a pause: the row reads ${await page(textOf(status))}; the page's keys: ${described(after)}`);
+    const after = await keysFrom(log, nextAt, 1);
+    await settled(inWindow, name);
+    if (!cancelled || reaching(after, 'Enter', cancel) !== 1) problems.push(`${name}: Return on Cancel announcement once keys were taken: the row reads ${await page(textOf(status))}; the page's keys: ${described(after)}`);
     else if ((await page(focusedTestId)) !== `announce-menu-${player}`) problems.push(`${name}: after the cancellation the keyboard is on ${await page(focusedTestId)}, not on Announce…`);
   } else {
-    const after = await keysFrom(log, nextAt);
+    const after = await keysFrom(log, nextAt, 1);
     const moved = await page(focusedTestId);
     if (reaching(after, 'Tab', cancel) !== 1 || moved === cancel || moved === 'the page') problems.push(`${name}: Tab after the announcement: the keyboard on ${moved}; the page's keys: ${described(after)}`);
     if (!wanted.test(await page(textOf(status)))) problems.push(`${name}: after Tab the row reads ${await page(textOf(status))}`);
@@ -168,7 +173,7 @@ async function announceTwice(inWindow, { player, choice, gap, next, busy, look }
 
 /**
  * Withdraw of `player` pressed with `key` (Return, space) twice `gap` ms apart: withdrawn once, no
- * editor; then `next` ('Return' on Edit after a pause, which opens the editor, or 'Tab').
+ * editor; then `next` ('Return' on Edit once the page takes keys again, which opens the editor, or 'Tab').
  */
 async function withdrawTwice(inWindow, { player, key, gap, next, busy, look }) {
   const { page, log, env } = inWindow;
@@ -182,8 +187,8 @@ async function withdrawTwice(inWindow, { player, key, gap, next, busy, look }) {
   const at = Date.now() - 20;
   await pressTwice(env, key, gap);
   await untilPage(page, `${name}: withdrawn`, shown(`withdraw-${player}`), 'none', within());
-  await settled(inWindow, name, 2000);
-  const typed = await keysFrom(log, at);
+  const typed = await keysFrom(log, at, 2);
+  await settled(inWindow, name);
   const reads = await page(textOf(status));
   const opened = await page(shown(editor));
   if (look) await picture(inWindow, look);
@@ -208,13 +213,13 @@ async function withdrawTwice(inWindow, { player, key, gap, next, busy, look }) {
   if (next === 'Return') {
     const shownNow = await untilPage(page, `${name}: the editor`, shown(editor), 'shown', 20_000);
     const into = shownNow ? await until(`${name}: the surname focused`, async () => ((await page(focusedTestId)) === 'edit-player-surname' ? 'edit-player-surname' : null), 5000, 250).catch(() => 'elsewhere') : 'none';
-    if (!shownNow || into !== 'edit-player-surname') problems.push(`${name}: Return on Edit after a pause: the editor ${shownNow ? 'open' : 'not open'}, the keyboard on ${await page(focusedTestId)}; the page's keys: ${described(await keysFrom(log, nextAt))}`);
+    if (!shownNow || into !== 'edit-player-surname') problems.push(`${name}: Return on Edit once keys were taken: the editor ${shownNow ? 'open' : 'not open'}, the keyboard on ${await page(focusedTestId)}; the page's keys: ${described(await keysFrom(log, nextAt, 1))}`);
     if (shownNow) {
       await pressIn(page, 'edit-player-cancel', within());
       await untilPage(page, `${name}: the editor closed`, shown(editor), 'none');
     }
   } else {
-    const after = await keysFrom(log, nextAt);
+    const after = await keysFrom(log, nextAt, 1);
     const moved = await page(focusedTestId);
     if (reaching(after, 'Tab', edit) !== 1 || moved === edit || moved === 'the page') problems.push(`${name}: Tab after the withdrawal: the keyboard on ${moved}; the page's keys: ${described(after)}`);
   }
@@ -238,9 +243,8 @@ async function moveTwice(inWindow, { player, gap, busy, look }) {
   await keyboardOn(inWindow, 'move-to-number', name);
   const at = Date.now() - 20;
   await pressTwice(env, 'Return', gap);
-  await sleep(2000);
-  await settled(inWindow, name, 500);
-  const typed = await keysFrom(log, at);
+  const typed = await keysFrom(log, at, 2);
+  await settled(inWindow, name);
   const now = JSON.parse(await page(moveState));
   if (look) await picture(inWindow, look);
   if (typed.window.filter((key) => key === 'Return').length < 2) problems.push(`${name}: the window was handed ${typed.window.join(', ') || 'no key'}`);
@@ -261,7 +265,7 @@ async function moveTwice(inWindow, { player, gap, busy, look }) {
   const onOk = await untilPage(page, `${name}: Tab to OK`, focusedTestId, 'move-ok', 5000);
   await keys(env, ['shift+Tab'], 100);
   const back = await untilPage(page, `${name}: back in the number`, focusedTestId, 'move-number', 5000);
-  if (!onOk || !back) problems.push(`${name}: Tab and Shift+Tab in the dialog: the keyboard on ${await page(focusedTestId)}; the page's keys: ${described(await keysFrom(log, nextAt))}`);
+  if (!onOk || !back) problems.push(`${name}: Tab and Shift+Tab in the dialog: the keyboard on ${await page(focusedTestId)}; the page's keys: ${described(await keysFrom(log, nextAt, 2))}`);
   const other = String(player === 5 ? 6 : 5);
   await run('xdotool', ['type', '--delay', '100', other], { env });
   await sleep(1000);
@@ -269,7 +273,7 @@ async function moveTwice(inWindow, { player, gap, busy, look }) {
   const answered = await untilPage(page, `${name}: the changes asked`, `(${shown('changes-dialog')}) + ' ' + (${shown('move-dialog')})`, 'shown none', 20_000);
   if (!answered) {
     const state = JSON.parse(await page(moveState));
-    problems.push(`${name}: ${other} and Return after a pause: the move dialog ${state.dialog} (its number ${state.number}), no changes asked; the page's keys: ${described(await keysFrom(log, nextAt))}`);
+    problems.push(`${name}: ${other} and Return after a pause: the move dialog ${state.dialog} (its number ${state.number}), no changes asked; the page's keys: ${described(await keysFrom(log, nextAt, 4))}`);
   }
   // Cancelled, whichever dialog is open.
   for (const dialog of ['changes-dialog', 'move-dialog']) {
@@ -300,8 +304,7 @@ async function editInfoThenType(inWindow, { gap, busy, look }) {
   // One xdotool run, so that its own start does not lengthen the gap.
   await run('xdotool', ['key', 'Return', 'sleep', String(gap / 1000), 'type', '--delay', '100', 'Zed'], { env });
   await untilPage(page, `${name}: the form`, shown('tournament-info-edit'), 'shown', 20_000);
-  await sleep(1500);
-  const typed = await keysFrom(log, at);
+  const typed = await keysFrom(log, at, 4);
   const reads = await page(nameField);
   const focus = await page(focusedTestId);
   if (look) await picture(inWindow, look);
@@ -326,7 +329,7 @@ async function editInfoThenType(inWindow, { gap, busy, look }) {
   await sleep(1000);
   await keys(env, ['Return']);
   const saved = await untilPage(page, `${name}: the form saved`, `(${shown('tournament-info-edit')}) + ' ' + ${textOf('tournament-name')}`, `none ${value}`, 20_000);
-  if (!saved) problems.push(`${name}: Return in the form after a pause: the form ${await page(shown('tournament-info-edit'))}, the name ${await page(textOf('tournament-name'))}; the page's keys: ${described(await keysFrom(log, nextAt))}`);
+  if (!saved) problems.push(`${name}: Return in the form after a pause: the form ${await page(shown('tournament-info-edit'))}, the name ${await page(textOf('tournament-name'))}; the page's keys: ${described(await keysFrom(log, nextAt, 2))}`);
   else if (!(await untilPage(page, `${name}: back on Edit`, focusedTestId, 'edit-info', 5000))) problems.push(`${name}: after the save the keyboard is on ${await page(focusedTestId)}, not on Edit`);
   if ((await page(shown('tournament-info-edit'))) === 'shown') {
     await pressIn(page, 'edit-info-cancel', within());

@@ -268,9 +268,9 @@ export async function workFolder(work, name) {
 }
 
 /**
- * How long to wait after a dialog window has come up before answering it: the program's dialog
- * windows hold the keys that answer for their first 700 ms (app/desktop/settling.hpp), with room
- * to spare for a loaded machine.
+ * How long to wait after a dialog window has come on the screen (its first picture drawn, as the
+ * key log notes it: dialogSettled) before answering it: the program's dialog windows hold the keys
+ * that answer for their first 700 ms from then (app/desktop/settling.hpp), with room to spare.
  */
 export const DIALOG_SETTLED_MS = 1500;
 
@@ -293,4 +293,63 @@ export async function makeDocuments(work, make) {
   } finally {
     await host.stop();
   }
+}
+
+/**
+ * Waits until the page has handled every key handed to the main window from `at` on (the system's
+ * clock, ms): each one noted by the key log as reaching the page's document or as dropped by the
+ * page, at most `limit` ms; answers whether it has. A key typed into the window is handed over at
+ * once, but a loaded machine may run the page's handling of it seconds later: what the key did is
+ * read once it has been handled, not after a guess of how long that takes. Modifiers are not
+ * counted (GTK hands the main window each modifier's press twice), nor keys handed to another
+ * window of the program.
+ *
+ * With `typed`, the number of keys other than modifiers typed from `at` on (Ctrl+A one, a Shift+Tab
+ * one, a capital letter one), it waits until each of them has been handed to a window of the
+ * program and, when that was the main window, handled by the page: a busy program may not yet have
+ * taken from the display the keys xdotool has typed, when no key is handed over yet and none
+ * handled. It then counts the keys the page noted and those handed to another window (a file
+ * chooser, a question, which take them as they are handed over), not the keys handed to the main
+ * window, which GTK hands it a second time when the page leaves them unhandled (a letter on a
+ * button, an Escape with nothing to close).
+ */
+export async function keysHandled(log, at, limit, typed = null) {
+  const gtkModifier = /^(Control|Shift|Alt|Meta|Super|Hyper)_[LR]$|^ISO_Level3_Shift$/;
+  const pageModifier = /^(Control|Shift|Alt|Meta|AltGraph)(\+shift)? /;
+  return until('the page handling every key typed', async () => {
+    const lines = await logSince(log, at);
+    const keysTo = (place) => lines.filter((line) => line.kind === 'window' && line.rest.split(' ')[1] === place && !gtkModifier.test(line.rest.split(' ', 1)[0])).length;
+    const handled = lines.filter((line) => (line.kind === 'key' || line.kind === 'dropped') && !pageModifier.test(line.rest)).length;
+    if (typed !== null) return handled + keysTo('dialog') >= typed || null;
+    return handled >= keysTo('main') || null;
+  }, limit, 100).catch(() => false);
+}
+
+/**
+ * Waits until GTK has handed `typed` key presses other than modifiers to the program's windows from
+ * `at` on, whichever window took them, at most `limit` ms; answers whether it has. Unlike
+ * keysHandled it does not wait for the page to note them: a question of the page's
+ * (window.confirm, asked in a window of the program) stops the page, and its notes, until it is
+ * answered. (A key the page leaves unhandled is handed to the main window a second time, once the
+ * page has handled it.)
+ */
+export async function keysHandedOver(log, at, limit, typed) {
+  const gtkModifier = /^(Control|Shift|Alt|Meta|Super|Hyper)_[LR]$|^ISO_Level3_Shift$/;
+  return until('every key typed handed to a window', async () => (await logSince(log, at))
+    .filter((line) => line.kind === 'window' && !gtkModifier.test(line.rest.split(' ', 1)[0])).length >= typed || null, limit, 100).catch(() => false);
+}
+
+/**
+ * Waits until a dialog window of the program has come on the screen from `at` on (the key log's
+ * `dialog-drawn` line: its first picture since it was shown), then until DIALOG_SETTLED_MS have
+ * passed since the last such picture: the program's dialog windows count their first moments from
+ * there, by the display's clock, however late a loaded machine lets a script notice the window.
+ * Answers that moment (the system's clock, ms), or null when no picture was noted within `limit`
+ * ms, and then it waits DIALOG_SETTLED_MS from now.
+ */
+export async function dialogSettled(log, at, limit = 20_000) {
+  const drawn = await until('a dialog window on the screen', async () =>
+    (await logSince(log, at)).filter((line) => line.kind === 'dialog-drawn').at(-1) ?? null, limit, 50).catch(() => null);
+  await sleep(Math.max(0, (drawn === null ? Date.now() : drawn.at) + DIALOG_SETTLED_MS - Date.now()));
+  return drawn === null ? null : drawn.at;
 }
