@@ -29,10 +29,12 @@
 // that made it was being handled: a typed character's `input` between that key's keydown and its
 // keyup, the paste's between Ctrl+V's, which is what the page's key clock tells a change made by
 // no key that types by. Each case runs rounds on a quiet machine and rounds beside busy loops on
-// every core. By hand, --only runs the cases whose name holds TEXT, --rounds N runs each case's
-// tries N times over.
+// every core. A picture of the window after each case's first try: ARTEFACTS/window-changed-*.png.
+// By hand, --only runs the cases whose name holds TEXT, --rounds N runs each case's tries N times
+// over.
 
 import { mkdir, mkdtemp, readFile } from 'node:fs/promises';
+import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { field } from '../../../ui/tests/support/rounds-desk.mjs';
 import {
@@ -328,6 +330,8 @@ async function pasteAfterReturn(inWindow, file, kase, { n, gap, busy }) {
     outcome = { ok, says: `the tournament holds ${reads}` };
   }
   const events = await eventsNoted(page);
+  // What the arbiter sees after a case's first try: the field with the value pasted, and the status.
+  if (n === 0) await run('import', ['-window', 'root', path.join(artefacts, `window-changed-${kase.name.replace(/[^a-z0-9]+/gi, '-').toLowerCase()}.png`)], { env });
   if (!outcome.ok) {
     await sleep(1000); // the key log's notes of the last keys, written at its next tick
     const shows = await page(`(() => { const e = document.querySelector('[data-testid="${fieldId}"]'); return e ? JSON.stringify(e.value) : 'gone'; })()`);
