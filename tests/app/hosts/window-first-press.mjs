@@ -1,0 +1,318 @@
+// One press of a control that goes away with its own action, or sends the keyboard somewhere by
+// redrawing what it stood in, leaves the keyboard where the arbiter was, and the arbiter's next key
+// acts there. In the real window; run inside Xvfb (ctest starts it through in-xvfb.sh):
+//
+//   node window-first-press.mjs BRENMOOR ARTEFACTS [--only TEXT]
+//
+// QUORVANE_UI_TEST_HOST names ui_test_host, which makes the documents: four players level after a
+// drawn round 1 with the whole order (BH, SB) read, one group waiting for lots; and six players
+// before round 1 with four items in the standings order (BH, SB, DE, WIN). openbox manages the
+// display; brenmoor opens a document with the key log module (QUORVANE_KEY_LOG_MODULE), which
+// notes every key handed to the window and every key that reached the page's controls; the test
+// reaches into the page through it (QUORVANE_PAGE_SCRIPTS). The keyboard is put on the control,
+// and once the page takes keys the control is pressed with Return or Space (held 80 ms) typed by
+// xdotool. Once the page has handled the press and is quiet again:
+//
+// - Draw lots, and Record this order in the drawing at the venue opened (Standings screen; each
+//   press on a copy of the tied document of its own, in a brenmoor of its own, since the press
+//   takes the group away): the standings read again without the group, the keyboard is in the
+//   Standings screen, not on the page itself; Tab then reaches the control it is on, not the page.
+//   (The group is the screen's last stop: from either, Tab goes on to the navigation's first
+//   button, so where it goes tells nothing);
+// - Remove on the order's first item (Tournament screen): the list reads the three items left, the
+//   keyboard is on the item that moved up into its place, not past the list (in the Add group's
+//   Code list, where Return would open the list of codes: no next key then); Return then reaches
+//   the control it is on, which removes that item too when it is its Remove. The order is set back
+//   (Cancel) after each press;
+// - Show notices (About screen): the notices take the button's place, the keyboard is in the About
+//   screen, not on the toolbar's Export; a Return 1.5 s after the press reaches the control it is
+//   on and no other: no export starts, no window (a file chooser) comes. The screen is drawn anew
+//   after each press, the button back.
+//
+// The next key is typed at least 1.5 s after the press, once the page takes keys again (the arbiter
+// has looked). Each control is pressed with Return on a quiet machine and beside busy loops on
+// every core, and with Space in one of them. A picture of the window after each press:
+// ARTEFACTS/window-first-CONTROL-KEY-quiet|loaded.png, and of a file chooser that came after Show
+// notices, window-first-notices-export.png. By hand, --only runs the presses of the controls whose
+// name holds TEXT.
+
+import { copyFile, mkdir, mkdtemp } from 'node:fs/promises';
+import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { must, newTournament, playRound } from '../../../ui/tests/support/uistand-play.mjs';
+import {
+  closeBrenmoor, deadline, dialogSettled, focusOn, keys, keysHandled, keysTaken, loadMachine, logSince, makeDocuments, openInWindow, otherWindowOf,
+  otherWindowShown, pressIn, removeWork, run, runMain, shown, startOpenbox, until, untilPage, workFolder,
+} from './window-support.mjs';
+
+const [brenmoor, artefacts, ...options] = process.argv.slice(2);
+const ONLY = options[0] === '--only' ? options[1] ?? '' : '';
+if (!brenmoor || !artefacts || (options.length > 0 && options[0] !== '--only')) {
+  console.error('usage: node window-first-press.mjs BRENMOOR ARTEFACTS [--only TEXT]');
+  process.exit(2);
+}
+const end = deadline(600);
+const left = () => Math.max(end - Date.now(), 1000);
+/** The longest wait for an answer, a control or the keys taken again, on a loaded machine too. */
+const within = () => Math.min(30_000, left());
+/** From the press to the arbiter's next key, at the least: they look at what the press did. */
+const LOOK_MS = 1500;
+
+const documentsIn = (work) => makeDocuments(work, async ({ host, save }) => {
+  await newTournament(host, { players: 4, sequence: ['BH'] });
+  await playRound(host);
+  await must(host, 'correct_sequence', { sequence: ['BH', 'SB'], remainingTies: 'DRAWING_OF_LOTS' });
+  const tied = await save('tied.brenmoor');
+  await newTournament(host, { players: 6, sequence: ['BH', 'SB', 'DE', 'WIN'] });
+  const order = await save('order.brenmoor');
+  return { tied, order };
+});
+
+/**
+ * Where the keyboard is, as JSON: `focus` the control's data-testid (else its tag, as the key log
+ * names it) or "the page", `text` its text, `part` "screen NAME", "header" or "elsewhere", `item`
+ * the text of the standings order's item it stands in (or null).
+ */
+const whereScript = `(() => { const a = document.activeElement; if (!a || a === document.body || a === document.documentElement) return JSON.stringify({ focus: 'the page', text: '', part: 'none', item: null }); const plain = (e) => (e ? e.textContent : '').replace(/[\\u2068\\u2069]/g, '').replace(/\\s+/g, ' ').trim(); const main = document.querySelector('main.app-main'); const part = main && main.contains(a) ? 'screen ' + main.dataset.screen : a.closest('header') ? 'header' : 'elsewhere'; const li = a.closest('[data-testid="rank-order-list"] > li'); return JSON.stringify({ focus: (a.dataset && a.dataset.testid) || a.tagName.toLowerCase(), text: plain(a).slice(0, 40), part, item: li ? plain(li.querySelector('[data-testid^="rank-order-item-"]')) : null }); })()`;
+const described = (where) => (where.focus === 'the page' ? 'the page' : `${where.focus}${where.text ? ` "${where.text}"` : ''} (${where.part})`);
+/** The page is quiet: no key held, nothing busy, the toolbar enabled. */
+const quiet = `(() => { if (document.documentElement.hasAttribute('data-keys-held') || document.querySelector('[aria-busy="true"]')) return 'busy'; const open = document.querySelector('[data-testid="toolbar-open"]'); return open && !open.disabled ? 'quiet' : 'busy'; })()`;
+/** The data-testid of the first control whose data-testid starts with `prefix`, or "none". */
+const firstWith = (prefix) => `(() => { const e = document.querySelector('[data-testid^="${prefix}"]'); return e ? e.dataset.testid : 'none'; })()`;
+/** The standings order's items, as JSON: their texts. */
+const orderItems = `JSON.stringify([...document.querySelectorAll('[data-testid^="rank-order-item-"]')].map((e) => e.textContent.replace(/[\\u2068\\u2069]/g, '').trim()))`;
+const screenShown = `(() => { const main = document.querySelector('main[data-screen]'); return main ? main.dataset.screen : 'none'; })()`;
+
+/** The keys pressed, as xdotool and the page name them. */
+const KEYS = { Return: 'Enter', space: ' ' };
+const keyName = (key) => (key === ' ' ? 'Space' : key);
+
+/** The keys that reached the page's controls from `at` on, as [key, place]. */
+async function pageKeys(log, at) {
+  return (await logSince(log, at)).filter((line) => line.kind === 'key').map((line) => {
+    const cut = line.rest.lastIndexOf(' ');
+    return [line.rest.slice(0, cut), line.rest.slice(cut + 1)];
+  });
+}
+const listed = (typed) => typed.map(([key, place]) => `${keyName(key)} ${place}`).join('; ') || 'none';
+/** The keys, the keyboard's moves and the windows' keys from `at` on, ms from `at` (for a failure's message). */
+async function timeline(log, at) {
+  return (await logSince(log, at)).filter((line) => ['window', 'key', 'focus', 'dropped'].includes(line.kind))
+    .map((line) => `+${line.at - at} ${line.kind} ${line.rest}`).join('; ');
+}
+
+/** The screen `screen` shown. */
+async function onScreen({ page }, screen) {
+  if ((await page(screenShown)) === screen) return true;
+  await pressIn(page, `nav-${screen}`, within());
+  return untilPage(page, `the ${screen} screen`, screenShown, screen, within());
+}
+
+/** The other windows of the program (a file chooser) cancelled by Escape once each has settled. */
+async function cancelOtherWindows({ app, env, window: main, log }, at) {
+  for (let tries = 0; tries < 4; tries += 1) {
+    const other = await otherWindowOf(app, env, main);
+    if (other === null) return;
+    await dialogSettled(log, at);
+    await run('xdotool', ['windowactivate', '--sync', other], { env });
+    await keys(env, ['Escape']);
+    await until('the other window gone', async () => (await otherWindowOf(app, env, main)) !== other || null, within(), 100).catch(() => null);
+  }
+}
+
+/** The first group waiting for lots, once the standings show it: its Draw lots' data-testid (or a problem). */
+const tiedGroup = ({ page }) => until('the tied group', async () => {
+  const id = await page(firstWith('lots-draw-'));
+  return id === 'none' ? null : id;
+}, within(), 250).catch(() => ({ problem: 'no group waiting for lots is shown' }));
+
+/** Draw lots and Record this order: the press takes the group away, the standings read again. */
+const TAKES_THE_GROUP = {
+  screen: 'standings',
+  done: `(${firstWith('lots-group-')}) === 'none' ? 'done' : 'not yet'`,
+  landing: (where) => (where.part === 'screen standings' ? null : `the keyboard is on ${described(where)}, not in the Standings screen`),
+  next: 'Tab',
+};
+
+/**
+ * Each control: its `screen`, `ready(inWindow)` readying it and answering its data-testid (or a
+ * problem), `before(page)` what the landing is judged by, `done` a page script answering "done"
+ * once the press has acted, `landing(where, before)` the problem of where the keyboard landed (or
+ * null), `next` the arbiter's next key (typed only where the keyboard landed right, with
+ * `nextOnceLanded`), `afterNext(inWindow, where, before, at)` its problems, `tidy` setting the
+ * screen back for the next press.
+ */
+const CONTROLS = {
+  draw: { name: 'Draw lots', ...TAKES_THE_GROUP, ready: tiedGroup },
+  record: {
+    name: 'Record this order',
+    ...TAKES_THE_GROUP,
+    ready: async (inWindow) => {
+      const { page } = inWindow;
+      const group = await tiedGroup(inWindow);
+      if (typeof group !== 'string') return group;
+      // The drawing at the venue opened, as the arbiter opens it.
+      await page(`(() => { const s = document.querySelector('[data-testid^="lots-group-"] details:not([open]) > summary'); if (s) s.click(); return 'opened'; })()`);
+      return until('Record this order', async () => {
+        const id = await page(`(() => { const e = document.querySelector('[data-testid^="lots-group-"] details[open] [data-testid^="lots-record-"]'); return e && e.checkVisibility() ? e.dataset.testid : 'none'; })()`);
+        return id === 'none' ? null : id;
+      }, within(), 250).catch(() => ({ problem: 'the drawing at the venue did not open' }));
+    },
+  },
+  remove: {
+    name: "Remove on the standings order's first item",
+    screen: 'tournament',
+    ready: async ({ page }) => ((await untilPage(page, 'the four items', shown('rank-order-item-4'), 'shown', within())) ? 'rank-order-remove-1' : { problem: 'the order has no four items' }),
+    before: async (page) => JSON.parse(await page(orderItems)),
+    done: `document.querySelectorAll('[data-testid^="rank-order-item-"]').length === 3 ? 'done' : 'not yet'`,
+    landing: (where, items) => (where.item === items[1] ? null : `the keyboard is on ${described(where)}, not on the item that moved up (${items[1]})`),
+    next: 'Return',
+    // Return on the Code list, past the items, would open its list of codes over the window.
+    nextOnceLanded: true,
+    afterNext: async ({ page }, where, items) => {
+      if (where.focus !== 'rank-order-remove-1') return [];
+      const wanted = JSON.stringify(items.slice(2));
+      return (await untilPage(page, 'the item that moved up removed', orderItems, wanted, within())) ? [] : [`Return on Remove: the order reads ${await page(orderItems)}, not ${wanted}`];
+    },
+    tidy: async ({ page }) => {
+      if ((await page(shown('rank-order-item-4'))) === 'shown') return;
+      await pressIn(page, 'rank-order-cancel', within());
+      await untilPage(page, 'the order set back', shown('rank-order-item-4'), 'shown', within());
+    },
+  },
+  notices: {
+    name: 'Show notices',
+    screen: 'about',
+    ready: async ({ page }) => ((await untilPage(page, 'Show notices', shown('about-notices-show'), 'shown', within())) ? 'about-notices-show' : { problem: 'Show notices is not shown' }),
+    done: `document.querySelector('[data-testid^="about-notices"]:not([data-testid="about-notices-show"])') ? 'done' : 'not yet'`,
+    landing: (where) => (where.part === 'screen about' ? null : `the keyboard is on ${described(where)}, out of the About screen`),
+    next: 'Return',
+    afterNext: async (inWindow, where, _, at) => {
+      const { app, env, window: main, log, page } = inWindow;
+      const typed = await pageKeys(log, at);
+      const problems = [];
+      if (typed.some(([key, place]) => key === 'Enter' && place === 'toolbar-export')) {
+        problems.push('the Return reached Export');
+        const chooser = await otherWindowShown(app, env, main, 'the export\'s file chooser');
+        if (chooser !== null) {
+          await run('import', ['-window', 'root', path.join(artefacts, 'window-first-notices-export.png')], { env });
+          problems.push('a window came (the export\'s file chooser)');
+          await cancelOtherWindows(inWindow, at);
+        }
+        return problems;
+      }
+      await untilPage(page, 'the page quiet', quiet, 'quiet', within());
+      if ((await otherWindowOf(app, env, main)) !== null) {
+        problems.push('a window came after the Return');
+        await cancelOtherWindows(inWindow, at);
+      }
+      return problems;
+    },
+    tidy: async (inWindow) => {
+      await onScreen(inWindow, 'tournament');
+      await onScreen(inWindow, 'about');
+    },
+  },
+};
+
+const activate = ({ env, window }) => run('xdotool', ['windowactivate', '--sync', window], { env });
+/** `key` pressed and held 80 ms, as a person presses it (a button pressed by Space acts on its release). */
+const press = (env, key) => run('xdotool', ['keydown', '--delay', '0', key, 'sleep', '0.08', 'keyup', '--delay', '0', key], { env });
+
+/**
+ * `control` pressed once with `key` (Return, space), `busy` beside busy loops: the press acts, the
+ * keyboard lands where the arbiter was, and the next key acts there. Answers problems.
+ */
+async function firstPress(inWindow, control, key, busy) {
+  const { page, log, env } = inWindow;
+  const kase = CONTROLS[control];
+  const name = `${kase.name}, ${key}${busy ? ' beside busy loops' : ''}`;
+  if (!(await onScreen(inWindow, kase.screen))) return [`${name}: the ${kase.screen} screen is not shown`];
+  const target = await kase.ready(inWindow);
+  if (typeof target !== 'string') return [`${name}: ${target.problem}`];
+  const stopLoad = busy ? loadMachine() : () => {};
+  try {
+    const focused = await until(`${name}: ${target} focused`, async () => ((await page(focusOn(target))) === 'focused' ? true : null), within(), 250).catch(() => false);
+    if (!focused) return [`${name}: ${target} did not take the keyboard`];
+    await activate(inWindow);
+    // The keyboard put there by the test is no key of the arbiter's: the press once the page takes keys.
+    await untilPage(page, `${name}: quiet`, quiet, 'quiet', within());
+    const before = kase.before ? await kase.before(page) : null;
+    const at = Date.now() - 20;
+    await press(env, key);
+    const acted = await untilPage(page, `${name}: acted`, kase.done, 'done', within());
+    await keysHandled(log, at, within(), 1);
+    await untilPage(page, `${name}: quiet again`, quiet, 'quiet', within());
+    const where = JSON.parse(await page(whereScript));
+    await run('import', ['-window', 'root', path.join(artefacts, `window-first-${control}-${key}-${busy ? 'loaded' : 'quiet'}.png`)], { env });
+    const pressed = await pageKeys(log, at);
+    console.log(`${name}: the keyboard landed on ${described(where)}`);
+    const problems = [];
+    if (!pressed.some(([one, place]) => one === KEYS[key] && place === target)) problems.push(`${name}: the press did not reach ${target}; the page's keys: ${listed(pressed)}`);
+    if (!acted) return [...problems, `${name}: the press did not act; the log: ${await timeline(log, at)}`];
+    const landed = kase.landing(where, before);
+    if (landed !== null) problems.push(`${name}: ${landed}; the log: ${await timeline(log, at)}`);
+    if (landed !== null && kase.nextOnceLanded) return problems;
+    // The arbiter's next key, once they have looked and the page takes keys.
+    await sleep(Math.max(0, at + LOOK_MS - Date.now()));
+    await untilPage(page, `${name}: keys taken`, keysTaken, 'taken', within());
+    const nextAt = Date.now() - 20;
+    await keys(env, [kase.next]);
+    await keysHandled(log, nextAt, within(), 1);
+    const typed = await pageKeys(log, nextAt);
+    const nextKey = kase.next === 'Return' ? 'Enter' : kase.next;
+    if (!typed.some(([one, place]) => one === nextKey && place === (where.focus === 'the page' ? 'page' : where.focus))) {
+      problems.push(`${name}: the next ${kase.next} did not reach ${described(where)}; the page's keys: ${listed(typed)}`);
+    }
+    if (kase.afterNext) problems.push(...(await kase.afterNext(inWindow, where, before, nextAt)).map((problem) => `${name}: ${problem}`));
+    console.log(`${name}: the next ${kase.next} reached ${listed(typed)}, the keyboard then on ${described(JSON.parse(await page(whereScript)))}`);
+    return problems;
+  } finally {
+    stopLoad();
+    await untilPage(page, `${name}: quiet at the end`, quiet, 'quiet', within());
+    if (kase.tidy) await kase.tidy(inWindow);
+  }
+}
+
+async function main() {
+  await mkdir(artefacts, { recursive: true });
+  const work = await mkdtemp('/tmp/fp-');
+  try {
+    const documents = await documentsIn(work);
+    await startOpenbox(work);
+    const problems = [];
+    // Each press of the tied group in a brenmoor of its own, on a copy of the document.
+    const only = (list) => list.filter(([control]) => CONTROLS[control].name.includes(ONLY));
+    const lots = [['draw', 'Return', false], ['record', 'Return', false], ['draw', 'space', false], ['draw', 'Return', true], ['record', 'Return', true], ['record', 'space', true]];
+    for (const [n, [control, key, busy]] of only(lots).entries()) {
+      const copy = path.join(work, `tied-${n + 1}.brenmoor`);
+      await copyFile(documents.tied, copy);
+      const inWindow = await openInWindow(brenmoor, copy, { work, artefacts, name: `first-press-lots-${n + 1}`, left });
+      try {
+        problems.push(...await firstPress(inWindow, control, key, busy));
+      } finally {
+        await closeBrenmoor(inWindow);
+      }
+    }
+    // A file chooser an Export would open opens in a folder of the test's own.
+    const inWindow = await openInWindow(brenmoor, documents.order, { work, artefacts, name: 'first-press-order', left, cwd: await workFolder(work, 'order') });
+    try {
+      for (const [control, key, busy] of only([
+        ['remove', 'Return', false], ['notices', 'Return', false], ['remove', 'space', false], ['notices', 'space', false],
+        ['remove', 'Return', true], ['notices', 'Return', true],
+      ])) problems.push(...await firstPress(inWindow, control, key, busy));
+    } finally {
+      await closeBrenmoor(inWindow);
+    }
+    if (problems.length > 0) {
+      console.error(`FAILED:\n${problems.join('\n')}\nthe key logs: ${artefacts}/window-first-press-*-keys.log`);
+      return 1;
+    }
+    console.log('One press of Draw lots, Record this order, Remove and Show notices leaves the keyboard where the arbiter was, and the next key acts there');
+    return 0;
+  } finally {
+    await removeWork(work);
+  }
+}
+
+runMain(main);
