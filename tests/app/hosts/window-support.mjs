@@ -74,14 +74,28 @@ export function loadMachine() {
   };
 }
 
-/** openbox managing the display, as on a desktop (its keys: Alt+F4 closes the active window). */
+/**
+ * openbox managing the display, as on a desktop (its keys: Alt+F4 closes the active window). The
+ * window manager is the test's setting, not what it tests: one that ends before it manages the
+ * display is started again, three times at most, and then the failure tells how each one ended and
+ * what it wrote.
+ */
 export async function startOpenbox(home) {
-  const manager = start('openbox', ['--sm-disable'], { env: { ...process.env, HOME: home } });
-  await until('openbox managing the display', async () => {
-    if (!running(manager)) throw new Error('openbox ended');
-    return (await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'])).stdout.includes('window id');
-  }, 30_000, 250);
-  return manager;
+  const endings = [];
+  for (let attempt = 1; attempt <= 3; attempt += 1) {
+    const manager = start('openbox', ['--sm-disable'], { env: { ...process.env, HOME: home }, stdio: ['ignore', 'ignore', 'pipe'] });
+    let output = '';
+    manager.stderr.on('data', (chunk) => { output += chunk; });
+    const managing = await until('openbox managing the display', async () => {
+      if (!running(manager)) return 'ended';
+      return (await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'])).stdout.includes('window id') ? 'managing' : null;
+    }, 30_000, 250);
+    if (managing === 'managing') return manager;
+    await new Promise((resolve) => (manager.exitCode !== null || manager.signalCode !== null ? resolve() : manager.once('close', resolve)));
+    endings.push(`openbox ended (${manager.signalCode ?? `status ${manager.exitCode}`}), its output: ${output.trim() || 'none'}`);
+    console.log(`try ${attempt}: ${endings.at(-1)}`);
+  }
+  throw new Error(endings.join('; '));
 }
 
 /**
