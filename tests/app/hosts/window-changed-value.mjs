@@ -38,6 +38,7 @@ import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { field } from '../../../ui/tests/support/rounds-desk.mjs';
 import {
+  activate, heldKey,
   closeBrenmoor, deadline, focusOn, focusedTestId, keysTaken, loadMachine, logSince, makeDocuments, openInWindow, pressIn, removeWork, run,
   runMain, shown, start, startOpenbox, textOf, until, untilPage,
 } from './window-support.mjs';
@@ -61,7 +62,7 @@ const documentIn = (work) => makeDocuments(work, async ({ host, save }) => {
 });
 
 /** `key` pressed and held 80 ms, for one xdotool run. */
-const press = (key) => ['keydown', '--delay', '0', key, 'sleep', '0.08', 'keyup', '--delay', '0', key];
+const press = heldKey;
 /** Ctrl held around `keys`, as a person presses Ctrl+A, or Ctrl+A and Ctrl+V with Ctrl held down. */
 const withCtrl = (...keys) => ['keydown', '--delay', '0', 'ctrl', 'sleep', '0.03', ...keys.flatMap((key, at) => [...(at > 0 ? ['sleep', '0.05'] : []), ...press(key)]), 'sleep', '0.03', 'keyup', '--delay', '0', 'ctrl'];
 /** `text` typed (letters, digits, + and -), each key held 80 ms, Shift held around a capital or +. */
@@ -190,7 +191,6 @@ const CASES = [
   },
 ];
 
-const activate = ({ env, window }) => run('xdotool', ['windowactivate', '--sync', window], { env });
 /** Gives `testId` the focus and the window the keyboard: null, or the problem. */
 async function keyboardOn(inWindow, testId) {
   const focused = await until(`${testId} focused`, async () => ((await inWindow.page(focusOn(testId))) === 'focused' ? true : null), within(), 250).catch(() => false);

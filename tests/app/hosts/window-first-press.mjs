@@ -41,6 +41,7 @@ import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { must, newTournament, playRound } from '../../../ui/tests/support/uistand-play.mjs';
 import {
+  activate, heldKey,
   closeBrenmoor, deadline, dialogSettled, focusOn, keys, keysHandled, keysTaken, loadMachine, logSince, makeDocuments, openInWindow, otherWindowOf,
   otherWindowShown, pressIn, removeWork, run, runMain, shown, startOpenbox, until, untilPage, workFolder,
 } from './window-support.mjs';
@@ -215,9 +216,8 @@ const CONTROLS = {
   },
 };
 
-const activate = ({ env, window }) => run('xdotool', ['windowactivate', '--sync', window], { env });
 /** `key` pressed and held 80 ms, as a person presses it (a button pressed by Space acts on its release). */
-const press = (env, key) => run('xdotool', ['keydown', '--delay', '0', key, 'sleep', '0.08', 'keyup', '--delay', '0', key], { env });
+const press = (env, key) => run('xdotool', heldKey(key), { env });
 
 /**
  * `control` pressed once with `key` (Return, space), `busy` beside busy loops: the press acts, the

@@ -44,6 +44,7 @@ import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { field, pairAndAccept } from '../../../ui/tests/support/rounds-desk.mjs';
 import {
+  activate, heldKey,
   closeBrenmoor, deadline, focusOn, focusedTestId, keys, keysHandled, keysTaken, loadMachine, logSince, makeDocuments, openInWindow, pressIn,
   removeWork, run, runMain, shown, startOpenbox, textOf, until, untilPage,
 } from './window-support.mjs';
@@ -99,10 +100,9 @@ const described = (typed) => typed.page.map(([key, place]) => `${key === ' ' ? '
  * lengthen the gap.
  */
 const pressTwice = (env, key, gap) => {
-  const press = ['keydown', '--delay', '0', key, 'sleep', '0.08', 'keyup', '--delay', '0', key];
+  const press = heldKey(key);
   return run('xdotool', [...press, 'sleep', String((gap - 80) / 1000), ...press], { env });
 };
-const activate = ({ env, window }) => run('xdotool', ['windowactivate', '--sync', window], { env });
 const picture = ({ env }, name) => run('import', ['-window', 'root', path.join(artefacts, `window-second-${name}.png`)], { env });
 /**
  * Waits until the page takes keys again (no hold left): a key pressed then is no second press of

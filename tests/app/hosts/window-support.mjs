@@ -309,6 +309,15 @@ export async function makeDocuments(work, make) {
   }
 }
 
+/** A modifier's name as GTK hands it to a window (the key log's `window` lines). */
+const gtkModifier = /^(Control|Shift|Alt|Meta|Super|Hyper)_[LR]$|^ISO_Level3_Shift$/;
+
+/** xdotool's arguments for `key` pressed and held 80 ms, as a person presses it. */
+export const heldKey = (key) => ['keydown', '--delay', '0', key, 'sleep', '0.08', 'keyup', '--delay', '0', key];
+
+/** The program's main window made the active one: `inWindow` as openInWindow answers it. */
+export const activate = ({ env, window }) => run('xdotool', ['windowactivate', '--sync', window], { env });
+
 /**
  * Waits until the page has handled every key handed to the main window from `at` on (the system's
  * clock, ms): each one noted by the key log as reaching the page's document or as dropped by the
@@ -328,7 +337,6 @@ export async function makeDocuments(work, make) {
  * button, an Escape with nothing to close).
  */
 export async function keysHandled(log, at, limit, typed = null) {
-  const gtkModifier = /^(Control|Shift|Alt|Meta|Super|Hyper)_[LR]$|^ISO_Level3_Shift$/;
   const pageModifier = /^(Control|Shift|Alt|Meta|AltGraph)(\+shift)? /;
   return until('the page handling every key typed', async () => {
     const lines = await logSince(log, at);
@@ -348,7 +356,6 @@ export async function keysHandled(log, at, limit, typed = null) {
  * page has handled it.)
  */
 export async function keysHandedOver(log, at, limit, typed) {
-  const gtkModifier = /^(Control|Shift|Alt|Meta|Super|Hyper)_[LR]$|^ISO_Level3_Shift$/;
   return until('every key typed handed to a window', async () => (await logSince(log, at))
     .filter((line) => line.kind === 'window' && !gtkModifier.test(line.rest.split(' ', 1)[0])).length >= typed || null, limit, 100).catch(() => false);
 }
