@@ -52,6 +52,11 @@
 //   control that took its place, the next stop there, else the stop or heading before it (the
 //   next item of a list, or the item before; the heading of the section it stood in);
 // - the heading of the screen.
+// When the part of the page the control stood in is itself gone (a banner dismissed by its own
+// Dismiss or Not now), the place nearest to it is no place the person was: the keyboard goes back
+// to the control it came into that part from (the one it had before it went to the banner, by a
+// key, the pointer or the page), when that is still there and can act, else to the heading of the
+// screen; never to a control the person was not on.
 // A spell gives the keyboard its place the same way once it is over, after the place its screen
 // names. Never the page itself, and never another part of the page: the place is looked for
 // within the part the control stood in (the screen, the header), by the place it had when it last
@@ -63,7 +68,7 @@
 import { createContext } from 'preact';
 import { useContext } from 'preact/hooks';
 import { FOCUSED, PRESSED_TWICE_MS, SAME_PRESS_MS, SETTLE_MS, answers } from './key-clock.js';
-import { placeNear, takeFocus, trailOf } from './stops.js';
+import { PARTS, placeNear, takeFocus, trailOf } from './stops.js';
 
 /** The input types Space presses: the buttons and the boxes. */
 const PRESSED_INPUTS = new Set(['button', 'submit', 'reset', 'checkbox', 'radio']);
@@ -157,11 +162,31 @@ export function createFocusKeeper({ isBusy, lost = () => null, home = () => null
   const note = (element) => {
     last = element instanceof win.Element && element !== doc.body && element.closest('[aria-modal="true"]') === null ? { element, trail: trail(element) } : null;
   };
+  // The control the keyboard came into each part of the page from (outside the screen: a banner),
+  // by the part; and the control that had it last, whatever moved it.
+  const cameFrom = new WeakMap();
+  let previous = null;
+  const enter = (element) => {
+    if (!(element instanceof win.Element) || element === doc.body) return;
+    const part = element.closest(PARTS);
+    if (part !== null && !part.matches('main, [aria-modal="true"]') && (previous === null || !part.contains(previous))) cameFrom.set(part, previous);
+    previous = element;
+  };
+  /** The part of the page `where` (a trail) stood in, when it is gone: a banner no longer there. */
+  const partGone = (where) => {
+    const part = [where.element, ...where.steps.map(({ node }) => node)].find((node) => node.matches(PARTS));
+    return part !== undefined && !part.isConnected && !part.matches('main, [aria-modal="true"]') ? part : null;
+  };
   /** The place for the keyboard when the control of `noted` ({element, trail}) can no longer have it. */
   const placeFor = (noted) => {
     if (usable(noted.element)) return noted.element;
     const { trail: where } = noted;
     if (where === null || where.screen !== screenShown() || (where.drawnIn !== null && !where.drawnIn.isConnected)) return home();
+    const gone = partGone(where);
+    if (gone !== null) {
+      const from = cameFrom.get(gone);
+      return usable(from) && from.closest(PARTS) !== null && from.closest('[aria-modal="true"]') === null ? from : home();
+    }
     const near = placeNear(where);
     return near !== null ? near : home();
   };
@@ -184,6 +209,7 @@ export function createFocusKeeper({ isBusy, lost = () => null, home = () => null
   });
   watchLoss.observe(doc.body, { childList: true, subtree: true, attributes: true, attributeFilter: ['disabled', 'hidden', 'inert'] });
   win.addEventListener('focusin', (event) => {
+    enter(event.target);
     note(event.target);
   }, true);
   win.addEventListener('pointerdown', () => {

@@ -76,6 +76,8 @@ const INIT = `(() => {
   window.secondPressNotes = () => notes.splice(0).map((note) => note.key + ' at ' + note.aimed + (note.reached ? '' : ' (dropped)'));
   window.addEventListener('keydown', (event) => { const note = { key: event.key === ' ' ? 'Space' : event.key, aimed: aimed(), reached: false }; pending.set(event, note); notes.push(note); }, true);
   document.addEventListener('keydown', (event) => { const note = pending.get(event); if (note) note.reached = true; }, true);
+  window.focusTrail = [];
+  window.addEventListener('focusin', (event) => { window.focusTrail.push(event.target); if (window.focusTrail.length > 64) window.focusTrail.shift(); }, true);
   window.secondPressPrints = 0;
   window.print = () => { window.secondPressPrints += 1; };
 })();`;
@@ -185,11 +187,15 @@ function notePress({ parts, lists, sections }) {
     if (node.matches(sections)) around.push(node);
   }
   const list = element.closest(lists);
+  // Where the keyboard came into the control's part of the page from: the last control it had
+  // outside that part.
+  const cameFrom = [...window.focusTrail].reverse().find((other) => other !== element && other !== document.body && !(part !== null && part.contains(other))) || null;
   const drawn = new WeakSet();
   for (const node of document.querySelectorAll('body *')) if (node.getClientRects().length > 0) drawn.add(node);
   window.firstPress = {
     element,
     part,
+    cameFrom,
     list: list !== null && part !== null && part.contains(list) ? list : null,
     sections: around,
     screen: main ? main.dataset.screen : null,
@@ -236,6 +242,9 @@ function readLanding({ parts }) {
     list: items(before.list) ? { inside: !onPage && holds(before.list) } : null,
     section: section !== null ? { inside: !onPage && holds(section) } : null,
     broughtUp: !onPage && !before.drawn.has(active),
+    cameFrom: before.cameFrom !== null && usable(before.cameFrom) && before.cameFrom.closest('[aria-modal="true"]') === null
+      ? { landed: active === before.cameFrom } : null,
+    onHeading: !onPage && active === document.querySelector('main.app-main h2'),
   };
 }
 
@@ -250,7 +259,9 @@ function readLanding({ parts }) {
  * - in the screen, when the press brought up another screen or drew it anew;
  * - the control gone or disabled: in its own part of the page (the header, the screen, a banner)
  *   while that is there, or on the refusal the press brought up in the error banner; a banner
- *   gone hands it to the screen or a banner, a dialog closed to wherever the dialog gives it back;
+ *   gone with its own press (Dismiss, Not now) hands it back to the control it came into the
+ *   banner from, while that can act, else to the screen's heading; a dialog closed to wherever
+ *   the dialog gives it back;
  *   and, unless on the refusal, inside its list while the list has items left (the item that took
  *   its place, the next or the one before), else inside the innermost section it stood in that
  *   still has a heading or a control (the section the group stood in).
@@ -263,6 +274,12 @@ export function judgeLanding(facts) {
   if (!facts.usable) return { where: 'a control that cannot act', problem: 'the keyboard is on a control that can no longer act' };
   if (facts.pressed) return { where: 'the control itself', problem: null };
   if (facts.screenChanged) return facts.inScreen ? { where: 'the screen brought up', problem: null } : { where: `the ${facts.landedPart}`, problem: `the press brought another screen up, the keyboard went to the ${facts.landedPart}` };
+  if (facts.part === 'banner' && !facts.partThere) {
+    // The banner gone with its own press: back where the keyboard came into it from, else the
+    // screen's heading; never a control the person was not on.
+    if (facts.cameFrom !== null) return facts.cameFrom.landed ? { where: 'where it came from, its banner gone', problem: null } : { where: `the ${facts.landedPart}, its banner gone`, problem: 'the banner went, the keyboard did not go back to the control it came from' };
+    return facts.onHeading ? { where: 'the screen\'s heading, its banner gone', problem: null } : { where: `the ${facts.landedPart}, its banner gone`, problem: 'the banner went, the keyboard went neither back where it came from nor to the screen\'s heading' };
+  }
   if (facts.pressedUsable) {
     return facts.broughtUp && [facts.part, 'screen', 'banner'].includes(facts.landedPart)
       ? { where: 'brought up by the press', problem: null }
@@ -618,14 +635,14 @@ export async function pressEveryControl(benches, state, gaps, { shot } = {}) {
   // another, shared out over the benches.
   const runs = [];
   for (const control of controls) {
-    const typedAhead = state.typedAhead?.some((stem) => named(control, stem)) ?? false;
+    const meantEachTime = state.typedAhead?.some((stem) => named(control, stem)) ?? false;
     control.runs = {};
     const add = (name, how) => runs.push({ control, name, how });
     add('once', { key: 'Return', presses: 1 });
     for (const key of Object.keys(KEYS)) {
       const gap = gaps.next();
-      if (typedAhead) add(`${key} then ${key} once seen`, { key, presses: 2, after: 'quiet' });
-      add(`${key} twice`, { key, presses: 2, gap, expected: typedAhead ? `${key} then ${key} once seen` : 'once' });
+      if (meantEachTime) add(`${key} then ${key} once seen`, { key, presses: 2, after: 'quiet' });
+      add(`${key} twice`, { key, presses: 2, gap, expected: meantEachTime ? `${key} then ${key} once seen` : 'once' });
     }
   }
   let next = 0;
