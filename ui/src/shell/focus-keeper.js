@@ -36,10 +36,20 @@
 // pressing a control again on purpose has seen what the first press did, so has either waited or
 // done something between: typing or moving the focus (a key taken, key-clock.js) or a pointer
 // press ends the hold at once, so the next name after Add, the next game's result and Tab on are
-// all taken. The control that has the keyboard is marked `data-held` meanwhile. A control marked
-// `data-typed-ahead` holds nothing: its press hands the keyboard on to the next entry of a list a
-// person types ahead through (Save of a game's result, then Enter on the next game's Record, or on
-// the game's own Correct after the last game).
+// all taken. The control that has the keyboard is marked `data-held` meanwhile. Two kinds of
+// control hold nothing, every press of them being meant (`HOLDS_NOTHING`):
+// - `data-typed-ahead`: its press hands the keyboard on to the next entry of a list a person types
+//   ahead through (Save of a game's result, then Enter on the next game's Record, or on the game's
+//   own Correct after the last game);
+// - `data-repeatable`: a small step the person sees at once and undoes as easily, which a person
+//   means each time they press it, however quick: the Up and Down of a list ordered on the page and
+//   saved by its own button (ordered-list.js: the standings order, the tournament order of Order…,
+//   a drawing of lots made at the venue), the keyboard staying on the arrow with the item moved;
+//   but for the arrow whose press takes its item to the end of the list, which hands the keyboard
+//   to the item's other arrow, where a second press would undo the first.
+// Every other control holds: the second press of Withdraw, Add, Pair, Accept, Save, a dialog's
+// confirming button, a box or a disclosure (a toggle that would flip back), Remove, the starting
+// list's Move up and Move down (a command, with its dialog) repeats or undoes what was meant once.
 //
 // The keyboard stays where the person was. A control that has the keyboard and can no longer have
 // it outside a spell (removed, disabled or hidden: by its own press, or by an answer drawn later,
@@ -69,6 +79,9 @@ import { createContext } from 'preact';
 import { useContext } from 'preact/hooks';
 import { FOCUSED, PRESSED_TWICE_MS, SAME_PRESS_MS, SETTLE_MS, answers } from './key-clock.js';
 import { PARTS, placeNear, takeFocus, trailOf } from './stops.js';
+
+/** The controls whose every press is meant, so hold nothing (the header). */
+export const HOLDS_NOTHING = '[data-typed-ahead], [data-repeatable]';
 
 /** The input types Space presses: the buttons and the boxes. */
 const PRESSED_INPUTS = new Set(['button', 'submit', 'reset', 'checkbox', 'radio']);
@@ -232,7 +245,7 @@ export function createFocusKeeper({ isBusy, lost = () => null, home = () => null
       return;
     }
     const answer = clock.answeredBy(SAME_PRESS_MS);
-    if (answer !== null && !(event.target instanceof win.Element && event.target.closest('[data-typed-ahead]') !== null)) {
+    if (answer !== null && !(event.target instanceof win.Element && event.target.closest(HOLDS_NOTHING) !== null)) {
       clock.hold({ key: answer.key, until: answer.at, settle: SETTLE_MS, least: answer.at + PRESSED_TWICE_MS, mark: FOCUSED });
     }
   };

@@ -30,6 +30,8 @@ const TIED_GROUP = {
   shotOf: 'lots-draw',
   // The lots drawn order the tied group's rows by chance.
   byChance: ['lots-draw'],
+  // The Down of the drawing's first member moves it short of the end: each press moves it.
+  repeatable: ['lots-member "Down"'],
   views: [
     { name: 'the tied group', screen: 'standings', prepare: (page) => page.getByTestId('lots-group-1-2-3-4').waitFor() },
     {
@@ -67,6 +69,8 @@ const BEFORE_ROUND_ONE = {
   setUp: (host) => newTournament(host, lettered(6)),
   header: false,
   shotOf: 'rank-order-remove',
+  // The Down of the first of four items moves it short of the end: each press moves it.
+  repeatable: ['rank-order-down'],
   views: [
     {
       name: 'the standings order with four items',

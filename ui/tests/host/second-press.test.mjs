@@ -39,6 +39,10 @@ const BEFORE_ROUND_ONE = {
   name: 'before round 1',
   setUp: beforeRoundOne,
   shotOf: 'withdraw',
+  // The Down of Order…'s first key moves it short of the end: each press moves it. (The Up of the
+  // second takes it to the top, and the two items of the standings order each go to an end: a
+  // second press there is held.)
+  repeatable: ['order-down'],
   views: [
     { name: 'the Tournament screen', screen: 'tournament' },
     { name: 'a player selected', screen: 'tournament', prepare: (page) => page.getByTestId('select-player-2').check() },

@@ -20,8 +20,10 @@
 //   keys' own timestamps (which is how the page judges them): the outcome must be the baseline's.
 //
 // A control marked `typedAhead` hands the keyboard on to a control already on the screen whose
-// press is the person's next action: its outcome is that of the two presses made one after the
-// other, each seen. The keyboard is never to be left on the page itself, and the page reports no
+// press is the person's next action, and one marked `repeatable` (an arrow of a list ordered on
+// the page, short of the list's end: tests/host/ordered-lists.test.mjs) is meant at each press:
+// the outcome of either is that of the two presses made one after the other, each seen. Every
+// other control's second press must act nowhere. The keyboard is never to be left on the page itself, and the page reports no
 // error.
 //
 // A fresh copy of a view is the tournament set up again and the page loaded again; after a run that
@@ -635,7 +637,8 @@ export async function pressEveryControl(benches, state, gaps, { shot } = {}) {
   // another, shared out over the benches.
   const runs = [];
   for (const control of controls) {
-    const meantEachTime = state.typedAhead?.some((stem) => named(control, stem)) ?? false;
+    // Both kinds act on each press: their second press is compared with two presses each seen.
+    const meantEachTime = [...(state.typedAhead ?? []), ...(state.repeatable ?? [])].some((stem) => named(control, stem));
     control.runs = {};
     const add = (name, how) => runs.push({ control, name, how });
     add('once', { key: 'Return', presses: 1 });

@@ -7,6 +7,7 @@
 import { h } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { useTexts } from '../../l10n/texts.js';
+import { swapped, useItemArrows } from '../../shell/ordered-list.js';
 import { readWholeNumber } from '../../shell/readers.js';
 import { namedDescriptor, namedOption } from './descriptors.js';
 import { CODE_TABLE, VARIANTS, composeItem } from './items.js';
@@ -14,10 +15,20 @@ import './standings.css';
 
 const sameList = (a, b) => a.length === b.length && a.every((item, index) => item === b[index]);
 
+/**
+ * The edited list: each item text with an identity of its own, which the list is drawn by, so that
+ * an item's row moves with it (a text may stand in the list twice).
+ */
+const textsOf = (entries) => entries.map((entry) => entry.text);
+
 export function StandingsOrderEditor({ bridge, tournament, busy, run, onTournament, onReport }) {
   const { t } = useTexts('app');
   const [record, setRecord] = useState(null);
-  const [list, setList] = useState([]);
+  const [entries, setEntries] = useState([]);
+  const made = useRef(0);
+  const arrow = useItemArrows();
+  const entry = (text) => ({ id: ++made.current, text });
+  const list = textsOf(entries);
   const [rule, setRule] = useState('DRAWING_OF_LOTS');
   const [unrated, setUnrated] = useState('');
   const [inputs, setInputs] = useState({ code: 'DE', cut: '', median: '', limit: '', forfeits: false, fore: false });
@@ -37,7 +48,7 @@ export function StandingsOrderEditor({ bridge, tournament, busy, run, onTourname
 
   const take = (read) => {
     setRecord(read);
-    setList(read.sequence || []);
+    setEntries((read.sequence || []).map(entry));
     setRule(read.remainingTies);
     setUnrated(read.unratedRating === null || read.unratedRating === undefined ? '' : String(read.unratedRating));
   };
@@ -80,11 +91,7 @@ export function StandingsOrderEditor({ bridge, tournament, busy, run, onTourname
     const target = event.currentTarget;
     setInputs((before) => ({ ...before, [key]: target.type === 'checkbox' ? target.checked : target.value }));
   };
-  const move = (index, by) => {
-    const next = [...list];
-    [next[index], next[index + by]] = [next[index + by], next[index]];
-    setList(next);
-  };
+  const move = (index, by) => setEntries(swapped(entries, index, by));
   const hand = (view) => {
     if (view) onTournament(view);
     return view;
@@ -97,13 +104,13 @@ export function StandingsOrderEditor({ bridge, tournament, busy, run, onTourname
       return;
     }
     setProblem(null);
-    setList([...list, composed.text]);
+    setEntries([...entries, entry(composed.text)]);
   };
   const addTyped = () => {
     const text = typed.trim();
     if (text === '') return;
     setProblem(null);
-    setList([...list, text]);
+    setEntries([...entries, entry(text)]);
     setTyped('');
   };
   const save = async () => {
@@ -168,17 +175,17 @@ export function StandingsOrderEditor({ bridge, tournament, busy, run, onTourname
       : h(
           'ol',
           { 'data-testid': 'rank-order-list' },
-          list.map((item, index) =>
+          entries.map(({ id, text }, index) =>
             h(
               'li',
-              { key: `${index}:${item}` },
-              h('span', { 'data-testid': `rank-order-item-${index + 1}` }, namedDescriptor(t, item)),
+              { key: id },
+              h('span', { 'data-testid': `rank-order-item-${index + 1}` }, namedDescriptor(t, text)),
               ' ',
-              h('button', { type: 'button', 'data-testid': `rank-order-up-${index + 1}`, disabled: busy || index === 0, onClick: () => move(index, -1) }, t('app.rank-order.up.button')),
+              h('button', arrow('up', { 'data-testid': `rank-order-up-${index + 1}`, index, count: entries.length, busy, move }), t('app.rank-order.up.button')),
               ' ',
-              h('button', { type: 'button', 'data-testid': `rank-order-down-${index + 1}`, disabled: busy || index === list.length - 1, onClick: () => move(index, 1) }, t('app.rank-order.down.button')),
+              h('button', arrow('down', { 'data-testid': `rank-order-down-${index + 1}`, index, count: entries.length, busy, move }), t('app.rank-order.down.button')),
               ' ',
-              h('button', { type: 'button', 'data-testid': `rank-order-remove-${index + 1}`, disabled: busy, onClick: () => setList(list.filter((_, at) => at !== index)) }, t('app.rank-order.remove.button')),
+              h('button', { type: 'button', 'data-testid': `rank-order-remove-${index + 1}`, disabled: busy, onClick: () => setEntries(entries.filter((_, at) => at !== index)) }, t('app.rank-order.remove.button')),
             ),
           ),
         ),

@@ -6,6 +6,7 @@
 import { h } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { useL10n, useTexts } from '../../l10n/texts.js';
+import { swapped, useItemArrows } from '../../shell/ordered-list.js';
 import { descriptorName, rankCell, valueCell } from './descriptors.js';
 import './standings.css';
 
@@ -209,11 +210,8 @@ function LotsGroup({ t, group, players, busy, onDraw, onRecord }) {
     const player = players.get(id);
     return player ? t('app.standings.lots-member.message', { name: player.fullName, tpn: player.tpn }) : id;
   };
-  const move = (index, by) => {
-    const next = [...order];
-    [next[index], next[index + by]] = [next[index + by], next[index]];
-    setOrder(next);
-  };
+  const arrow = useItemArrows();
+  const move = (index, by) => setOrder(swapped(order, index, by));
   const testId = group.join('-');
   return h(
     'div',
@@ -234,9 +232,9 @@ function LotsGroup({ t, group, players, busy, onDraw, onRecord }) {
             { key: id, 'data-testid': `lots-member-${id}` },
             member(id),
             ' ',
-            h('button', { type: 'button', disabled: busy || index === 0, onClick: () => move(index, -1) }, t('app.rank-order.up.button')),
+            h('button', arrow('up', { index, count: order.length, busy, move }), t('app.rank-order.up.button')),
             ' ',
-            h('button', { type: 'button', disabled: busy || index === order.length - 1, onClick: () => move(index, 1) }, t('app.rank-order.down.button')),
+            h('button', arrow('down', { index, count: order.length, busy, move }), t('app.rank-order.down.button')),
           ),
         ),
       ),

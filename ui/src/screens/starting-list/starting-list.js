@@ -8,6 +8,7 @@ import { h } from 'preact';
 import { memo } from 'preact/compat';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { useL10n, useTexts } from '../../l10n/texts.js';
+import { swapped, useItemArrows } from '../../shell/ordered-list.js';
 import { PlayersTable } from '../tournament/players.js';
 import { NUMBER_ORDER, ORDER_KEYS, copyOrder, keyLabelId, ordersEqual, sortedBy } from './order.js';
 import { ChangesDialog, MoveDialog, RenumberingRecords, useMounted } from './renumbering.js';
@@ -48,12 +49,8 @@ export function OrderPanel({ order, defaultOrder, numberedByOrder, busy, onSave,
   const [adding, setAdding] = useState('');
   const dirty = !ordersEqual(working, order);
   const missing = ORDER_KEYS.filter((key) => !working.some((entry) => entry.key === key));
-  const swap = (at, other) =>
-    setWorking((list) => {
-      const next = copyOrder(list);
-      [next[at], next[other]] = [next[other], next[at]];
-      return next;
-    });
+  const arrow = useItemArrows();
+  const move = (at, by) => setWorking((list) => swapped(copyOrder(list), at, by));
 
   return h(
     'section',
@@ -87,24 +84,12 @@ export function OrderPanel({ order, defaultOrder, numberedByOrder, busy, onSave,
           ' ',
           h(
             'button',
-            {
-              type: 'button',
-              'data-testid': `order-up-${entry.key}`,
-              'aria-label': t('app.order.move-up.label', { key }),
-              disabled: index === 0,
-              onClick: () => swap(index, index - 1),
-            },
+            arrow('up', { 'data-testid': `order-up-${entry.key}`, 'aria-label': t('app.order.move-up.label', { key }), index, count: working.length, move }),
             t('app.order.move-up.button'),
           ),
           h(
             'button',
-            {
-              type: 'button',
-              'data-testid': `order-down-${entry.key}`,
-              'aria-label': t('app.order.move-down.label', { key }),
-              disabled: index === working.length - 1,
-              onClick: () => swap(index, index + 1),
-            },
+            arrow('down', { 'data-testid': `order-down-${entry.key}`, 'aria-label': t('app.order.move-down.label', { key }), index, count: working.length, move }),
             t('app.order.move-down.button'),
           ),
           h(
