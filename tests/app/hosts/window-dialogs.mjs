@@ -242,6 +242,8 @@ async function main() {
     await page(click('move-to-number'));
     await untilDialog(page, 'move-dialog');
     await page(focusOn('move-number'));
+    // The number and its Return are the arbiter's, typed once the dialog takes keys.
+    await untilKeysTaken(page);
     await keys(env, ['5', 'Return']);
     await untilDialog(page, 'changes-dialog');
     await untilKeysTaken(page);

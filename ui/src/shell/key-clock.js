@@ -42,8 +42,8 @@
 // What a field holds changed by the person is their next action, however it came: typed, or with
 // no key that types (Ctrl+V or Shift+Insert, Ctrl+X, Ctrl+Z, the context menu, the middle button,
 // a drop, an input method's commit, autofill), each of which the engine tells by an `input` event
-// on the field. The rule: a Return is never dropped on a field or form whose values differ from
-// what its last submission sent. So
+// on the field. The rule: a Return is never dropped as the second press of the one that submitted
+// a field or form whose values now differ from what that submission sent. So
 //
 // - a change of a text field's value or of a list's choice ends every hold of a key (the second
 //   press of the one that submitted), whenever it comes, also while the submission's request is
@@ -53,7 +53,11 @@
 //   not one that types) ends the first moments of every other hold whose moment came before it:
 //   the person has seen what the hold waited for, and chose to change a value in it. Typing alone
 //   does not end them, so that a letter typed ahead into a dialog that has just come up does not
-//   let the Return after it answer the dialog;
+//   let the Return after it answer the dialog. This is the one exception to the rule above: a
+//   value typed into a dialog and its Return within its first moments (after it, or the answer of
+//   its own request, is drawn) are held, the value kept for the next Return; a number typed into
+//   Move to number… just after its refusal is one. Nothing tells a typed correction from keys
+//   typed ahead by their moments alone;
 // - a key an input method is composing (`Process`, or marked `isComposing`) is never held: it
 //   belongs to a text being written, and its Return commits that text rather than answering.
 //

@@ -81,8 +81,11 @@ async function returnTwice(page, gap, presses = 2) {
  * hands over a key typed while the page was busy.
  */
 async function lateKey(page, pressedAt, key = 'Enter') {
+  // Never handed over before its moment: the page reckons its clock against the engine's from how
+  // long keys take to arrive, and a key that came before it was pressed would set that wrong.
+  await sleep(Math.max(0, pressedAt - Date.now()));
   const session = await page.context().newCDPSession(page);
-  const codes = { Enter: { code: 'Enter', keyCode: 13, text: '\r' }, Tab: { code: 'Tab', keyCode: 9, text: '' } }[key];
+  const codes = { Enter: { code: 'Enter', keyCode: 13, text: '\r' }, Tab: { code: 'Tab', keyCode: 9, text: '' }, 4: { code: 'Digit4', keyCode: 52, text: '4' } }[key];
   const base = { key, code: codes.code, windowsVirtualKeyCode: codes.keyCode, nativeVirtualKeyCode: codes.keyCode, timestamp: pressedAt / 1000 };
   await session.send('Input.dispatchKeyEvent', { type: codes.text ? 'keyDown' : 'rawKeyDown', ...(codes.text ? { text: codes.text } : {}), ...base });
   await session.send('Input.dispatchKeyEvent', { type: 'keyUp', ...base });
@@ -288,6 +291,54 @@ describe('a key typed ahead never answers a dialog the arbiter has not seen, nor
     await page.context().close();
   });
 
+  it('holds a Return typed in the move dialog\'s first moments after its refusal, the number typed kept; a Return once they are over moves', async () => {
+    // The dialog's first moments hold a typed value's Return, so that typing ahead never answers
+    // a dialog unseen; a number typed (not pasted, tests/host/changed-value.test.mjs) with its
+    // Return within them is kept in the dialog for the next Return.
+    await newTournament(desk.host, lettered(6));
+    const page = await open();
+    await page.getByTestId('select-player-2').check();
+    await page.getByTestId('move-to-number').click();
+    await page.getByTestId('move-number').waitFor();
+    await keysTaken(page);
+    await page.getByTestId('move-number').fill('99');
+    // When the refusal's first moments begin: the dialog's request over, its box no longer busy (epoch ms).
+    await page.evaluate(() => {
+      const box = document.querySelector('[data-testid="move-dialog"]');
+      window.heldFrom = new Promise((resolve) => {
+        const observer = new MutationObserver((records) => {
+          if (!records.some((record) => record.oldValue === 'true') || box.getAttribute('aria-busy') === 'true') return;
+          observer.disconnect();
+          resolve(performance.timeOrigin + performance.now());
+        });
+        observer.observe(box, { attributes: true, attributeFilter: ['aria-busy'], attributeOldValue: true });
+      });
+    });
+    const mark = page.sent.length;
+    await keyNotes(page);
+    await page.keyboard.press('Enter');
+    const heldFrom = await page.evaluate(() => window.heldFrom);
+    assert.match(plain(await page.getByTestId('move-problem').textContent()), /no place 99/);
+    // 4 typed over the number 100 ms into them, Return 200 ms: by their own moments, however late they arrive.
+    await page.getByTestId('move-number').evaluate((input) => input.select());
+    await lateKey(page, heldFrom + 100, '4');
+    await lateKey(page, heldFrom + 200);
+    await sleep(SEEN_MS);
+    assert.equal(await page.getByTestId('move-number').inputValue(), '4');
+    assert.equal(await page.getByTestId('move-dialog').count(), 1, 'the dialog answered in its first moments');
+    assert.deepEqual(namesSince(page, mark), ['move_changes']);
+    assert.deepEqual(await keyNotes(page), ['Enter at move-number', '4 at move-number', 'Enter at move-number dropped']);
+    // Once the page takes keys, Return moves the player to the number typed.
+    await keysTaken(page);
+    await page.keyboard.press('Enter');
+    await came(page.getByTestId('changes-dialog'));
+    assert.deepEqual(page.sent.slice(mark).map((entry) => [entry.name, entry.args]), [
+      ['move_changes', { player: 2, place: 99 }], ['move_changes', { player: 2, place: 4 }],
+    ]);
+    await page.keyboard.press('Escape');
+    await page.context().close();
+  });
+
   it('drops a key pressed while a busy command was under way that arrives after it: Pair is not pressed again, the opener of a closed dialog not pressed', async () => {
     await newTournament(desk.host, lettered(6));
     const page = await open();
@@ -310,8 +361,10 @@ describe('a key typed ahead never answers a dialog the arbiter has not seen, nor
     await sleep(500);
     const pairs = namesSince(page, mark).filter((name) => name === 'generate_next_round');
     assert.deepEqual(pairs, ['generate_next_round'], `the late key: sent ${namesSince(page, mark).join(', ')}; keys ${(await keyNotes(page)).join('; ')}`);
-    // A key pressed now presses Pair.
+    // A key pressed once the page's rule lets it act presses Pair: the arbiter's next action, not
+    // a second press of the first (which a fast build answers within its second).
     const pairings = () => namesSince(page, mark).filter((name) => name === 'generate_next_round').length;
+    await keysTaken(page);
     await keyNotes(page);
     await page.keyboard.press('Enter');
     for (let waited = 0; pairings() < 2 && waited < 10_000; waited += 100) await sleep(100);
@@ -352,6 +405,9 @@ describe('a control answered once is pressed once, however fast its answer, and 
     const problems = [];
     for (const gap of [0, 100, 300, 500]) {
       await page.getByTestId('pair').focus();
+      // Each round's first Return is the arbiter's next action: once the page's rule lets it act
+      // (a fast build answers the round before within a second of its first press).
+      await keysTaken(page);
       await keyNotes(page);
       const mark = page.sent.length;
       await returnTwice(page, gap);
@@ -367,6 +423,7 @@ describe('a control answered once is pressed once, however fast its answer, and 
     assert.deepEqual(problems, []);
     // Seen: Return presses Pair again.
     await page.getByTestId('pair').focus();
+    await keysTaken(page);
     const mark = page.sent.length;
     await page.keyboard.press('Enter');
     await waitForSent(page, (sent) => sent.slice(mark).some((entry) => entry.name === 'generate_next_round'));

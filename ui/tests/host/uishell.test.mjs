@@ -539,9 +539,14 @@ describe('the document toolbar, autosave and the unsaved-changes guard', () => {
     await status.filter({ hasText: 'recent-a' }).waitFor();
     await recent.locator('option').nth(2).waitFor({ state: 'attached' });
     assert.equal(await recent.inputValue(), '');
-    // Enter on the first entry opens nothing; an entry chosen with the pointer opens at once.
+    // Enter on the first entry opens nothing, pressed once the page takes keys (else the hold of
+    // the Enter that opened the entry before would drop it, and the check would check nothing);
+    // an entry chosen with the pointer opens at once.
     await recent.focus();
+    await keysTaken(page);
     await page.keyboard.press('Enter');
+    // A command is sent a task after the key at the least: looked for once the page has drawn.
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 100))));
     assert.deepEqual(opened(), [first]);
     await recent.dispatchEvent('pointerdown');
     await recent.selectOption(second);
