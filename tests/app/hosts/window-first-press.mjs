@@ -24,6 +24,13 @@
 //   Code list, where Return would open the list of codes: no next key then); Return then reaches
 //   the control it is on, which removes that item too when it is its Remove. The order is set back
 //   (Cancel) after each press;
+// - Up pressed twice on the order's third item, 100, 300 or 700 ms apart (Tournament screen): the
+//   item moves to the top, the keyboard with it, on its Down (its Up disabled there); Return then
+//   moves it one place down, the keyboard on its Down still. The order is set back after each;
+// - Dismiss of the refusal of Withdraw (player 1 before round 1, the Return on Withdraw typed, the
+//   keyboard then put on the banner's Dismiss): the banner goes, the keyboard back on Withdraw,
+//   not on the screen's first control (Edit, whose Return opens the information editor); Return
+//   then presses Withdraw, refused again;
 // - Show notices (About screen): the notices take the button's place, the keyboard is in the About
 //   screen, not on the toolbar's Export; a Return 1.5 s after the press reaches the control it is
 //   on and no other: no export starts, no window (a file chooser) comes. The screen is drawn anew
@@ -52,7 +59,7 @@ if (!brenmoor || !artefacts || (options.length > 0 && options[0] !== '--only')) 
   console.error('usage: node window-first-press.mjs BRENMOOR ARTEFACTS [--only TEXT]');
   process.exit(2);
 }
-const end = deadline(600);
+const end = deadline(900);
 const left = () => Math.max(end - Date.now(), 1000);
 /** The longest wait for an answer, a control or the keys taken again, on a loaded machine too. */
 const within = () => Math.min(30_000, left());
@@ -181,6 +188,62 @@ const CONTROLS = {
       await untilPage(page, 'the order set back', shown('rank-order-item-4'), 'shown', within());
     },
   },
+  up: {
+    name: "Up pressed twice on the standings order's third item",
+    screen: 'tournament',
+    ready: async ({ page }) => ((await untilPage(page, 'the four items', shown('rank-order-item-4'), 'shown', within())) ? 'rank-order-up-3' : { problem: 'the order has no four items' }),
+    before: async (page) => JSON.parse(await page(orderItems)),
+    // Both presses moved the item: it stands first.
+    done: (items) => `JSON.parse(${orderItems})[0] === ${JSON.stringify(items[2])} ? 'done' : 'not yet'`,
+    landing: (where, items) => (where.focus === 'rank-order-down-1' && where.item === items[2] ? null : `the keyboard is on ${described(where)}, not on the Down of the item moved up (${items[2]}), first now`),
+    // The arbiter's next key, once the page takes keys: Down moves the item one place back.
+    next: 'Return',
+    nextOnceLanded: true,
+    afterNext: async ({ page }, where, items) => {
+      const wanted = JSON.stringify([items[0], items[2], items[1], items[3]]);
+      const problems = [];
+      if (!(await untilPage(page, 'the item moved down once', orderItems, wanted, within()))) problems.push(`Return on its Down: the order reads ${await page(orderItems)}, not ${wanted}`);
+      const after = JSON.parse(await page(whereScript));
+      if (after.focus !== 'rank-order-down-2' || after.item !== items[2]) problems.push(`Return on its Down: the keyboard on ${described(after)}, not on the Down of ${items[2]}`);
+      return problems;
+    },
+    tidy: async ({ page }) => {
+      if ((await page(`document.querySelector('[data-testid="rank-order-cancel"]').disabled ? 'kept' : 'changed'`)) === 'kept') return;
+      await pressIn(page, 'rank-order-cancel', within());
+      await untilPage(page, 'the order set back', `document.querySelector('[data-testid="rank-order-cancel"]').disabled ? 'kept' : 'changed'`, 'kept', within());
+    },
+  },
+  dismiss: {
+    name: 'Dismiss of a refusal of Withdraw',
+    screen: 'tournament',
+    // The arbiter's Return on Withdraw, refused before round 1: the keyboard stays on Withdraw.
+    ready: async (inWindow) => {
+      const { page, env } = inWindow;
+      if ((await page(focusOn('withdraw-1'))) !== 'focused') return { problem: 'Withdraw of player 1 did not take the keyboard' };
+      await activate(inWindow);
+      await untilPage(page, 'quiet before Withdraw', quiet, 'quiet', within());
+      await press(env, 'Return');
+      if (!(await untilPage(page, 'the refusal', shown('error-banner'), 'shown', within()))) return { problem: 'Withdraw was not refused' };
+      await untilPage(page, 'quiet after the refusal', quiet, 'quiet', within());
+      const where = JSON.parse(await page(whereScript));
+      return where.focus === 'withdraw-1' ? 'error-dismiss' : { problem: `the refusal left the keyboard on ${described(where)}, not on Withdraw` };
+    },
+    done: `document.querySelector('[data-testid="error-banner"]') ? 'not yet' : 'done'`,
+    landing: (where) => (where.focus === 'withdraw-1' ? null : `the keyboard is on ${described(where)}, not back on Withdraw, where it came from`),
+    // The arbiter's next Return acts where the keyboard landed: Withdraw, refused again; no editor opens.
+    next: 'Return',
+    nextOnceLanded: true,
+    afterNext: async ({ page }) => {
+      const problems = [];
+      if (!(await untilPage(page, 'the refusal again', shown('error-banner'), 'shown', within()))) problems.push('the Return did not press Withdraw');
+      if ((await page(shown('edit-info-save'))) === 'shown') problems.push("the Return opened the tournament's information editor");
+      return problems;
+    },
+    tidy: async ({ page }) => {
+      if ((await page(shown('error-banner'))) === 'shown') await pressIn(page, 'error-dismiss', within());
+      if ((await page(shown('edit-info-save'))) === 'shown') await pressIn(page, 'edit-info-cancel', within());
+    },
+  },
   notices: {
     name: 'Show notices',
     screen: 'about',
@@ -223,10 +286,10 @@ const press = (env, key) => run('xdotool', heldKey(key), { env });
  * `control` pressed once with `key` (Return, space), `busy` beside busy loops: the press acts, the
  * keyboard lands where the arbiter was, and the next key acts there. Answers problems.
  */
-async function firstPress(inWindow, control, key, busy) {
+async function firstPress(inWindow, control, key, busy, gap = null) {
   const { page, log, env } = inWindow;
   const kase = CONTROLS[control];
-  const name = `${kase.name}, ${key}${busy ? ' beside busy loops' : ''}`;
+  const name = `${kase.name}, ${key}${gap !== null ? ` ${gap} ms apart` : ''}${busy ? ' beside busy loops' : ''}`;
   if (!(await onScreen(inWindow, kase.screen))) return [`${name}: the ${kase.screen} screen is not shown`];
   const target = await kase.ready(inWindow);
   if (typeof target !== 'string') return [`${name}: ${target.problem}`];
@@ -239,12 +302,15 @@ async function firstPress(inWindow, control, key, busy) {
     await untilPage(page, `${name}: quiet`, quiet, 'quiet', within());
     const before = kase.before ? await kase.before(page) : null;
     const at = Date.now() - 20;
-    await press(env, key);
-    const acted = await untilPage(page, `${name}: acted`, kase.done, 'done', within());
-    await keysHandled(log, at, within(), 1);
+    // Twice, `gap` ms apart by the display's clock: one command of xdotool.
+    if (gap !== null) await run('xdotool', [...heldKey(key), 'sleep', String((gap - 80) / 1000), ...heldKey(key)], { env });
+    else await press(env, key);
+    const done = typeof kase.done === 'function' ? kase.done(before) : kase.done;
+    const acted = await untilPage(page, `${name}: acted`, done, 'done', within());
+    await keysHandled(log, at, within(), gap !== null ? 2 : 1);
     await untilPage(page, `${name}: quiet again`, quiet, 'quiet', within());
     const where = JSON.parse(await page(whereScript));
-    await run('import', ['-window', 'root', path.join(artefacts, `window-first-${control}-${key}-${busy ? 'loaded' : 'quiet'}.png`)], { env });
+    await run('import', ['-window', 'root', path.join(artefacts, `window-first-${control}-${key}${gap !== null ? `-${gap}` : ''}-${busy ? 'loaded' : 'quiet'}.png`)], { env });
     const pressed = await pageKeys(log, at);
     console.log(`${name}: the keyboard landed on ${described(where)}`);
     const problems = [];
@@ -297,10 +363,12 @@ async function main() {
     // A file chooser an Export would open opens in a folder of the test's own.
     const inWindow = await openInWindow(brenmoor, documents.order, { work, artefacts, name: 'first-press-order', left, cwd: await workFolder(work, 'order') });
     try {
-      for (const [control, key, busy] of only([
+      for (const [control, key, busy, gap] of only([
         ['remove', 'Return', false], ['notices', 'Return', false], ['remove', 'space', false], ['notices', 'space', false],
         ['remove', 'Return', true], ['notices', 'Return', true],
-      ])) problems.push(...await firstPress(inWindow, control, key, busy));
+        ['up', 'Return', false, 100], ['up', 'space', false, 300], ['up', 'Return', true, 700], ['up', 'space', true, 100],
+        ['dismiss', 'Return', false], ['dismiss', 'space', false], ['dismiss', 'Return', true], ['dismiss', 'space', true],
+      ])) problems.push(...await firstPress(inWindow, control, key, busy, gap ?? null));
     } finally {
       await closeBrenmoor(inWindow);
     }
@@ -308,7 +376,7 @@ async function main() {
       console.error(`FAILED:\n${problems.join('\n')}\nthe key logs: ${artefacts}/window-first-press-*-keys.log`);
       return 1;
     }
-    console.log('One press of Draw lots, Record this order, Remove and Show notices leaves the keyboard where the arbiter was, and the next key acts there');
+    console.log('One press of Draw lots, Record this order, Remove, Show notices and a refusal\'s Dismiss, and two quick presses of Up, leave the keyboard where the arbiter was, and the next key acts there');
     return 0;
   } finally {
     await removeWork(work);

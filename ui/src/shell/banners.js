@@ -46,7 +46,7 @@ export function ErrorBanner({ error, onDismiss }) {
         elements: { code: (children) => h('code', { 'data-testid': 'error-code' }, children) },
       }),
     ),
-    h('button', { type: 'button', onClick: onDismiss }, t('app.errors.dismiss.button')),
+    h('button', { type: 'button', 'data-testid': 'error-dismiss', onClick: onDismiss }, t('app.errors.dismiss.button')),
   );
 }
 
@@ -94,7 +94,7 @@ export function NoticesBanner({ notices, onDismiss, onCheckParticipant }) {
         );
       }),
     ),
-    h('button', { type: 'button', onClick: onDismiss }, t('app.notices.dismiss.button')),
+    h('button', { type: 'button', 'data-testid': 'notices-dismiss', onClick: onDismiss }, t('app.notices.dismiss.button')),
   );
 }
 
