@@ -24,13 +24,18 @@
 //   Code list, where Return would open the list of codes: no next key then); Return then reaches
 //   the control it is on, which removes that item too when it is its Remove. The order is set back
 //   (Cancel) after each press;
-// - Up pressed twice on the order's third item, 100, 300 or 700 ms apart (Tournament screen): the
-//   item moves to the top, the keyboard with it, on its Down (its Up disabled there); Return then
-//   moves it one place down, the keyboard on its Down still. The order is set back after each;
+// - Up pressed twice on the third item of each list ordered on the page, 100 to 700 ms apart: the
+//   standings order (Tournament screen) and the drawing at the venue (Standings screen, on a copy of
+//   the tied document): the item moves to the top, the keyboard with it, on its Down (its Up
+//   disabled there); Return then moves it one place down, the keyboard on its Down still. Down
+//   pressed twice on the first key of Order… (five keys): the key moves two places, the keyboard
+//   with it; Return moves it once more. Each list is set back after each;
 // - Dismiss of the refusal of Withdraw (player 1 before round 1, the Return on Withdraw typed, the
 //   keyboard then put on the banner's Dismiss): the banner goes, the keyboard back on Withdraw,
 //   not on the screen's first control (Edit, whose Return opens the information editor); Return
-//   then presses Withdraw, refused again;
+//   then presses Withdraw, refused again. Dismiss of the notices of a document of an older version
+//   (a copy opened anew for each press), the keyboard put there from Order…: back on Order…, whose
+//   Return then opens it;
 // - Show notices (About screen): the notices take the button's place, the keyboard is in the About
 //   screen, not on the toolbar's Export; a Return 1.5 s after the press reaches the control it is
 //   on and no other: no export starts, no window (a file chooser) comes. The screen is drawn anew
@@ -45,6 +50,7 @@
 
 import { copyFile, mkdir, mkdtemp } from 'node:fs/promises';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { must, newTournament, playRound } from '../../../ui/tests/support/uistand-play.mjs';
 import {
@@ -60,6 +66,8 @@ if (!brenmoor || !artefacts || (options.length > 0 && options[0] !== '--only')) 
   process.exit(2);
 }
 const end = deadline(900);
+/** A document of an older version, whose reading leaves notices (a name split without a comma). */
+const OLDER_DOCUMENT = fileURLToPath(new URL('../../quorvane_json/fixtures/documents/schema-01.brenmoor', import.meta.url));
 const left = () => Math.max(end - Date.now(), 1000);
 /** The longest wait for an answer, a control or the keys taken again, on a loaded machine too. */
 const within = () => Math.min(30_000, left());
@@ -72,6 +80,9 @@ const documentsIn = (work) => makeDocuments(work, async ({ host, save }) => {
   await must(host, 'correct_sequence', { sequence: ['BH', 'SB'], remainingTies: 'DRAWING_OF_LOTS' });
   const tied = await save('tied.brenmoor');
   await newTournament(host, { players: 6, sequence: ['BH', 'SB', 'DE', 'WIN'] });
+  await must(host, 'set_order_specification', {
+    order: ['international_rating', 'title', 'national_rating', 'surname', 'given_name'].map((key) => ({ key, direction: key.endsWith('name') ? 'ascending' : 'descending' })),
+  });
   const order = await save('order.brenmoor');
   return { tied, order };
 });
@@ -89,6 +100,10 @@ const quiet = `(() => { if (document.documentElement.hasAttribute('data-keys-hel
 const firstWith = (prefix) => `(() => { const e = document.querySelector('[data-testid^="${prefix}"]'); return e ? e.dataset.testid : 'none'; })()`;
 /** The standings order's items, as JSON: their texts. */
 const orderItems = `JSON.stringify([...document.querySelectorAll('[data-testid^="rank-order-item-"]')].map((e) => e.textContent.replace(/[\\u2068\\u2069]/g, '').trim()))`;
+/** The members of the drawing at the venue, as JSON: their test ids, in order. */
+const lotsMembers = `JSON.stringify([...document.querySelectorAll('[data-testid^="lots-order-"] > li')].map((e) => e.dataset.testid))`;
+/** The keys of Order…, as JSON: their test ids, in order. */
+const orderKeys = `JSON.stringify([...document.querySelectorAll('[data-testid="order-keys"] > li')].map((e) => e.dataset.testid))`;
 const screenShown = `(() => { const main = document.querySelector('main[data-screen]'); return main ? main.dataset.screen : 'none'; })()`;
 
 /** The keys pressed, as xdotool and the page name them. */
@@ -212,6 +227,67 @@ const CONTROLS = {
       await pressIn(page, 'rank-order-cancel', within());
       await untilPage(page, 'the order set back', `document.querySelector('[data-testid="rank-order-cancel"]').disabled ? 'kept' : 'changed'`, 'kept', within());
     },
+  },
+  lotsUp: {
+    name: "Up pressed twice on the third member of the drawing at the venue",
+    screen: 'standings',
+    ready: async (inWindow) => {
+      const ready = await CONTROLS.record.ready(inWindow);
+      if (typeof ready !== 'string') return ready;
+      const third = await inWindow.page(`(() => { const li = document.querySelector('[data-testid^="lots-order-"] > li:nth-child(3)'); return li ? li.dataset.testid.replace('lots-member-', '') : 'none'; })()`);
+      return third === 'none' ? { problem: 'the drawing has no third member' } : `lots-up-${third}`;
+    },
+    before: async (page) => JSON.parse(await page(lotsMembers)),
+    done: (members) => `JSON.parse(${lotsMembers})[0] === ${JSON.stringify(members[2])} ? 'done' : 'not yet'`,
+    landing: (where, members) => (where.focus === members[2].replace('lots-member-', 'lots-down-') ? null : `the keyboard is on ${described(where)}, not on the Down of the member moved up (${members[2]}), first now`),
+    next: 'Return',
+    nextOnceLanded: true,
+    afterNext: async ({ page }, where, members) => {
+      const wanted = JSON.stringify([members[0], members[2], members[1], members[3]]);
+      const problems = [];
+      if (!(await untilPage(page, 'the member moved down once', lotsMembers, wanted, within()))) problems.push(`Return on its Down: the drawing reads ${await page(lotsMembers)}, not ${wanted}`);
+      const after = JSON.parse(await page(whereScript));
+      if (after.focus !== members[2].replace('lots-member-', 'lots-down-')) problems.push(`Return on its Down: the keyboard on ${described(after)}`);
+      return problems;
+    },
+  },
+  orderDown: {
+    name: "Down pressed twice on the first key of Order…",
+    screen: 'tournament',
+    ready: async ({ page }) => {
+      if ((await page(shown('order-panel'))) !== 'shown') await pressIn(page, 'order-toggle', within());
+      if (!(await untilPage(page, 'the order keys', `document.querySelectorAll('[data-testid="order-keys"] > li').length >= 5 ? 'shown' : 'none'`, 'shown', within()))) return { problem: 'the order has no five keys' };
+      const keys = JSON.parse(await page(orderKeys));
+      return `order-down-${keys[0].replace('order-key-', '')}`;
+    },
+    before: async (page) => JSON.parse(await page(orderKeys)),
+    done: (keys) => `JSON.parse(${orderKeys})[2] === ${JSON.stringify(keys[0])} ? 'done' : 'not yet'`,
+    landing: (where, keys) => (where.focus === keys[0].replace('order-key-', 'order-down-') ? null : `the keyboard is on ${described(where)}, not on the Down of the key moved (${keys[0]}), third now`),
+    next: 'Return',
+    nextOnceLanded: true,
+    afterNext: async ({ page }, where, keys) => {
+      const wanted = JSON.stringify([keys[1], keys[2], keys[3], keys[0], ...keys.slice(4)]);
+      return (await untilPage(page, 'the key moved down again', orderKeys, wanted, within())) ? [] : [`Return on its Down: the order reads ${await page(orderKeys)}, not ${wanted}`];
+    },
+    // Closed and opened again, Order… starts from the saved order.
+    tidy: async ({ page }) => {
+      if ((await page(shown('order-panel'))) === 'shown') await pressIn(page, 'order-toggle', within());
+      await untilPage(page, 'Order… closed', shown('order-panel'), 'none', within());
+    },
+  },
+  noticesDismiss: {
+    name: "Dismiss of the notices of an older document",
+    screen: 'tournament',
+    // The arbiter was on Order… when they went to the banner's Dismiss.
+    ready: async ({ page }) => {
+      if (!(await untilPage(page, 'the notices', shown('notices-dismiss'), 'shown', within()))) return { problem: 'no notices are shown' };
+      return (await page(focusOn('order-toggle'))) === 'focused' ? 'notices-dismiss' : { problem: 'Order… did not take the keyboard' };
+    },
+    done: `document.querySelector('[data-testid="notices-banner"]') ? 'not yet' : 'done'`,
+    landing: (where) => (where.focus === 'order-toggle' ? null : `the keyboard is on ${described(where)}, not back on Order…, where it came from`),
+    next: 'Return',
+    nextOnceLanded: true,
+    afterNext: async ({ page }) => ((await untilPage(page, 'Order… opened', shown('order-panel'), 'shown', within())) ? [] : ['the Return did not open Order…']),
   },
   dismiss: {
     name: 'Dismiss of a refusal of Withdraw',
@@ -349,11 +425,25 @@ async function main() {
     const problems = [];
     // Each press of the tied group in a brenmoor of its own, on a copy of the document.
     const only = (list) => list.filter(([control]) => CONTROLS[control].name.includes(ONLY));
-    const lots = [['draw', 'Return', false], ['record', 'Return', false], ['draw', 'space', false], ['draw', 'Return', true], ['record', 'Return', true], ['record', 'space', true]];
-    for (const [n, [control, key, busy]] of only(lots).entries()) {
+    const lots = [
+      ['draw', 'Return', false], ['record', 'Return', false], ['draw', 'space', false], ['draw', 'Return', true], ['record', 'Return', true], ['record', 'space', true],
+      ['lotsUp', 'Return', false, 100], ['lotsUp', 'space', true, 300],
+    ];
+    for (const [n, [control, key, busy, gap]] of only(lots).entries()) {
       const copy = path.join(work, `tied-${n + 1}.brenmoor`);
       await copyFile(documents.tied, copy);
       const inWindow = await openInWindow(brenmoor, copy, { work, artefacts, name: `first-press-lots-${n + 1}`, left });
+      try {
+        problems.push(...await firstPress(inWindow, control, key, busy, gap ?? null));
+      } finally {
+        await closeBrenmoor(inWindow);
+      }
+    }
+    // The notices of a document of an older version, each press on a copy opened anew: Dismiss takes them away.
+    for (const [n, [control, key, busy]] of only([['noticesDismiss', 'Return', false], ['noticesDismiss', 'space', false], ['noticesDismiss', 'Return', true], ['noticesDismiss', 'space', true]]).entries()) {
+      const copy = path.join(work, `older-${n + 1}.brenmoor`);
+      await copyFile(OLDER_DOCUMENT, copy);
+      const inWindow = await openInWindow(brenmoor, copy, { work, artefacts, name: `first-press-notices-${n + 1}`, left });
       try {
         problems.push(...await firstPress(inWindow, control, key, busy));
       } finally {
@@ -367,6 +457,7 @@ async function main() {
         ['remove', 'Return', false], ['notices', 'Return', false], ['remove', 'space', false], ['notices', 'space', false],
         ['remove', 'Return', true], ['notices', 'Return', true],
         ['up', 'Return', false, 100], ['up', 'space', false, 300], ['up', 'Return', true, 700], ['up', 'space', true, 100],
+        ['orderDown', 'Return', false, 200], ['orderDown', 'space', true, 100],
         ['dismiss', 'Return', false], ['dismiss', 'space', false], ['dismiss', 'Return', true], ['dismiss', 'space', true],
       ])) problems.push(...await firstPress(inWindow, control, key, busy, gap ?? null));
     } finally {

@@ -31,7 +31,7 @@ const TIED_GROUP = {
   // The lots drawn order the tied group's rows by chance.
   byChance: ['lots-draw'],
   // The Down of the drawing's first member moves it short of the end: each press moves it.
-  repeatable: ['lots-member "Down"'],
+  repeatable: ['lots-down'],
   views: [
     { name: 'the tied group', screen: 'standings', prepare: (page) => page.getByTestId('lots-group-1-2-3-4').waitFor() },
     {
