@@ -175,20 +175,24 @@ export function createFocusKeeper({ isBusy, lost = () => null, home = () => null
   const note = (element) => {
     last = element instanceof win.Element && element !== doc.body && element.closest('[aria-modal="true"]') === null ? { element, trail: trail(element) } : null;
   };
-  // The control the keyboard came into each part of the page from (outside the screen: a banner),
-  // by the part; and the control that had it last, whatever moved it.
+  // The control the keyboard came into each part of the page outside the screen and the dialogs
+  // (a banner) from, by the part; and the control that had it last, whatever moved it. A status
+  // line inside the screen is the screen's.
+  const OWN_PLACES = 'main, [aria-modal="true"]';
   const cameFrom = new WeakMap();
   let previous = null;
   const enter = (element) => {
     if (!(element instanceof win.Element) || element === doc.body) return;
     const part = element.closest(PARTS);
-    if (part !== null && !part.matches('main, [aria-modal="true"]') && (previous === null || !part.contains(previous))) cameFrom.set(part, previous);
+    if (part !== null && element.closest(OWN_PLACES) === null && (previous === null || !part.contains(previous))) cameFrom.set(part, previous);
     previous = element;
   };
   /** The part of the page `where` (a trail) stood in, when it is gone: a banner no longer there. */
   const partGone = (where) => {
-    const part = [where.element, ...where.steps.map(({ node }) => node)].find((node) => node.matches(PARTS));
-    return part !== undefined && !part.isConnected && !part.matches('main, [aria-modal="true"]') ? part : null;
+    const nodes = [where.element, ...where.steps.map(({ node }) => node)];
+    if (nodes.some((node) => node.matches(OWN_PLACES))) return null;
+    const part = nodes.find((node) => node.matches(PARTS));
+    return part !== undefined && !part.isConnected ? part : null;
   };
   /** The place for the keyboard when the control of `noted` ({element, trail}) can no longer have it. */
   const placeFor = (noted) => {
