@@ -24,7 +24,7 @@
 //   Code list, where Return would open the list of codes: no next key then); Return then reaches
 //   the control it is on, which removes that item too when it is its Remove. The order is set back
 //   (Cancel) after each press;
-// - Up pressed twice on the third item of each list ordered on the page, 100 to 700 ms apart: the
+// - Up pressed twice on the third item of each list ordered on the page, 60 to 700 ms apart: the
 //   standings order (Tournament screen) and the drawing at the venue (Standings screen, on a copy of
 //   the tied document): the item moves to the top, the keyboard with it, on its Down (its Up
 //   disabled there); Return then moves it one place down, the keyboard on its Down still. Down
@@ -378,8 +378,13 @@ async function firstPress(inWindow, control, key, busy, gap = null) {
     await untilPage(page, `${name}: quiet`, quiet, 'quiet', within());
     const before = kase.before ? await kase.before(page) : null;
     const at = Date.now() - 20;
-    // Twice, `gap` ms apart by the display's clock: one command of xdotool.
-    if (gap !== null) await run('xdotool', [...heldKey(key), 'sleep', String((gap - 80) / 1000), ...heldKey(key)], { env });
+    // Twice, `gap` ms apart by the display's clock, each held as a person holds it, at most half
+    // the gap: one command of xdotool.
+    if (gap !== null) {
+      const hold = Math.min(80, Math.floor(gap / 2));
+      const once = ['keydown', '--delay', '0', key, 'sleep', String(hold / 1000), 'keyup', '--delay', '0', key];
+      await run('xdotool', [...once, 'sleep', String((gap - hold) / 1000), ...once], { env });
+    }
     else await press(env, key);
     const done = typeof kase.done === 'function' ? kase.done(before) : kase.done;
     const acted = await untilPage(page, `${name}: acted`, done, 'done', within());
@@ -456,7 +461,7 @@ async function main() {
       for (const [control, key, busy, gap] of only([
         ['remove', 'Return', false], ['notices', 'Return', false], ['remove', 'space', false], ['notices', 'space', false],
         ['remove', 'Return', true], ['notices', 'Return', true],
-        ['up', 'Return', false, 100], ['up', 'space', false, 300], ['up', 'Return', true, 700], ['up', 'space', true, 100],
+        ['up', 'Return', false, 100], ['up', 'space', false, 300], ['up', 'Return', true, 700], ['up', 'space', true, 100], ['up', 'Return', true, 60],
         ['orderDown', 'Return', false, 200], ['orderDown', 'space', true, 100],
         ['dismiss', 'Return', false], ['dismiss', 'space', false], ['dismiss', 'Return', true], ['dismiss', 'space', true],
       ])) problems.push(...await firstPress(inWindow, control, key, busy, gap ?? null));

@@ -1,7 +1,7 @@
 // Every list the arbiter orders on the page with Up and Down and saves with a button of its own, in
 // Chromium against the real commands: the standings order (Tournament screen), the tournament order
 // of the starting list's Order… panel, and a drawing of lots made at the venue (Standings screen).
-// Every press of an arrow moves its item, however quick (100, 300 and 700 ms apart by the keys' own
+// Every press of an arrow moves its item, however quick (60 to 700 ms apart by the keys' own
 // moments, Return and Space), the keyboard goes with the item (on the same arrow, in the item's new
 // place), and where the item reached the end of the list, on the item's other arrow, where a press
 // more than was meant, as quick, is held rather than moving the item straight back; a press there
@@ -123,7 +123,7 @@ describe('an ordered list moves with each press, the keyboard with the item', ()
       const problems = [];
       const cases = [
         // [key, gap between presses]
-        ['Return', 100], ['Space', 300], ['Return', 700], ['Space', 100],
+        ['Return', 100], ['Space', 300], ['Return', 700], ['Space', 60],
       ];
       for (const [key, gap] of cases) {
         const start = await read(page, kase);
